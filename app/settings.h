@@ -1,0 +1,110 @@
+#pragma once
+
+// The program's persistent configuration in the INI file (domain "Korvex", product "Vindalo", top group
+// "vindalo"). Every key is read with its default at construction and written straight back, so the file
+// holds every key after the first start; each setter writes its key at once.
+
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+class Settings
+{
+public:
+    Settings();
+
+    static int GetVersionMajor() { return 1; }
+    static int GetVersionMinor() { return 5; }
+    static int GetVersionBuild() { return 13; }
+
+    int GetDisplayMode() const { return displayMode; }
+    void SetDisplayMode(int value);
+    int GetReferenceMode() const { return referenceMode; }
+    void SetReferenceMode(int value);
+    int GetObjectType() const { return objectType; }
+    void SetObjectType(int value);
+    int GetIntensityCutoff() const { return intensityCutoff; }
+    void SetIntensityCutoff(int value);
+    int GetMagnitudeCutoff() const { return magnitudeCutoff; }
+    void SetMagnitudeCutoff(int value);
+    double GetThickness() const { return thickness; }
+    void SetThickness(double value);
+    bool GetThicknessFromImage() const { return thicknessFromImage; }
+    void SetThicknessFromImage(bool value);
+    double GetMagnitudeLimit() const { return magnitudeLimit; }
+    void SetMagnitudeLimit(double value);
+    int GetMagnitudeLimitUnit() const { return magnitudeLimitUnit; }
+    void SetMagnitudeLimitUnit(int value);
+    int GetDirectionPalette() const { return directionPalette; }
+    void SetDirectionPalette(int value);
+    int GetMagnitudePalette() const { return magnitudePalette; }
+    void SetMagnitudePalette(int value);
+    int GetIntensityPalette() const { return intensityPalette; }
+    void SetIntensityPalette(int value);
+    QString GetUserPalette() const { return userPalette; }
+    void SetUserPalette(const QString &value);
+    bool GetKeepROI() const { return keepROI; }
+    void SetKeepROI(bool value);
+    bool GetKeepROIMeasurement() const { return keepROIMeasurement; }
+    void SetKeepROIMeasurement(bool value);
+    bool GetKeepROINewMeasurement() const { return keepROINewMeasurement; }
+    void SetKeepROINewMeasurement(bool value);
+    // Device ids are single characters: the INI file holds the number, the field '0' + number.
+    char GetAnalizatorId() const { return analizator; }
+    void SetAnalizatorId(char value);
+    char GetPolarizatorId() const { return polarizator; }
+    void SetPolarizatorId(char value);
+    bool GetInch() const { return inch; }
+    void SetInch(bool value);
+    double GetLambda() const { return lambda; }
+    void SetLambda(double value);
+    QString GetLogPath() const { return logPath; }
+    void SetLogPath(const QString &value);
+    QString GetPdfReaderPath() const { return pdfReaderPath; }
+    void SetPdfReaderPath(const QString &value);
+    // The calibration factors change only by editing the INI file.
+    double GetCal1() const { return cal1; }
+    double GetCal2() const { return cal2; }
+    double GetCal3() const { return cal3; }
+
+    // Recently opened measurement files, oldest first, at most 10.
+    QStringList GetRecentFiles() const { return recentFiles; }
+    void AddRecentFile(const QString &file);
+
+private:
+    void writeKey(const char *group, const char *key, const QVariant &value);
+
+    int displayMode = 0;
+    int referenceMode = 0;
+    int objectType = 0;
+    int intensityCutoff = 10;
+    int magnitudeCutoff = 10;
+    double thickness = 3.5;
+    bool thicknessFromImage = false;
+    double magnitudeLimit = 20;
+    int magnitudeLimitUnit = 0;
+    int directionPalette = 0;
+    int magnitudePalette = 0;
+    int intensityPalette = 0;
+    QString userPalette;
+    bool keepROI = false;
+    bool keepROIMeasurement = true;
+    bool keepROINewMeasurement = true;
+    char analizator = '1';
+    char polarizator = '0';
+    bool inch = false;
+    double lambda = 625;
+    QString logPath;
+    QString pdfReaderPath;
+    double cal1 = 1.38;
+    double cal2 = 0;
+    double cal3 = 0;
+    QStringList recentFiles;
+};
+
+// The process-wide settings store, built on first use (main touches it first).
+Settings &settings();
+
+// Mount point of a removable medium, from the first line of "/media/.hal-mtab". Not used by the program.
+QString RemovableMediaPath();
