@@ -5,5 +5,6 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --target vindalo
+mkdir -p data
 cd data
 exec ../build/vindalo "$@"

@@ -1,14 +1,48 @@
 #include "app/debugchannel.h"
+#include "app/logarchiver.h"
+#include "app/options.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "mainwindow/vindalo.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentVector(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void configureLevelLog(const Options &options)
+{
+    LogArchiver &log = logArchiver();
+    log.threshold = options.threshold;
+    log.SetScreen(options.screen);
+    log.SetTextFile(options.textFileName);
+    log.textMaxSize = options.textMaxSize;
+    log.EnableText(options.textLog);
+    log.SetBinaryFile(options.binaryFileName);
+    log.binaryMaxSize = options.binaryMaxSize;
+    log.EnableBinary(options.binaryLog);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // The settings and the level log exist before anything else uses them.
     settings();
+    logArchiver();
+
+    // The toolkit takes its own options out of the vector first.
     QApplication app(argc, argv);
     qInstallMessageHandler(MessageHandler);
     QFile::remove(debugLogFileName());
@@ -18,9 +52,24 @@ int main(int argc, char **argv)
               .arg(Settings::GetVersionMinor())
               .arg(Settings::GetVersionBuild()));
 
+    const Options options = parseOptions(argumentVector(argc, argv));
+    if (options.help) {
+        const QByteArray help = optionHelp();
+        std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
+    QTranslator translator;
+    if (!translator.load(QStringLiteral("src_hu.qm"), QStringLiteral(".")))
+        logArchiver().Log(WARNING, QStringLiteral("Translation file is not available"));
+    QCoreApplication::installTranslator(&translator);
+
+    configureLevelLog(options);
+
     auto *window = new vindalo(nullptr, "Vindalo");
     window->showMaximized();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     const int result = app.exec();
     TRACE(QStringLiteral("END"));
     return result;
