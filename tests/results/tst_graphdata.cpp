@@ -1,0 +1,122 @@
+// The graph record's byte layout, built here byte by byte.
+
+#include "results/graphdata.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+void AppendInt(QByteArray &bytes, qint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    bytes.append(b, 4);
+}
+
+void AppendDouble(QByteArray &bytes, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    char b[8];
+    qToBigEndian(bits, b);
+    bytes.append(b, 8);
+}
+
+QByteArray Record(qint32 unit, const QVector<double> &fields, qint32 undetermined, qint32 limit, qint32 count,
+                  const QVector<double> &values)
+{
+    QByteArray bytes;
+    AppendInt(bytes, unit);
+    for (double f : fields)
+        AppendDouble(bytes, f);
+    AppendInt(bytes, undetermined);
+    AppendInt(bytes, limit);
+    AppendInt(bytes, count);
+    for (double v : values)
+        AppendDouble(bytes, v);
+    return bytes;
+}
+
+GraphData Sample()
+{
+    GraphData data;
+    data.unit = 7;
+    data.xMin = -1.5;
+    data.xMax = 35;
+    data.yMin = 0.25;
+    data.yMax = 180;
+    data.xStep = 0.125;
+    data.areaPerPixel = 0.0034027777777777776;
+    data.total = 976.3284027777779;
+    data.undetermined = 12;
+    data.limitIndex = 255;
+    data.values = {1, 2, 3};
+    return data;
+}
+
+} // namespace
+
+class TestGraphData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheBigEndianLayout()
+    {
+        const GraphData data = Sample();
+        const QByteArray expected = Record(7, {-1.5, 35, 0.25, 180, 0.125, 0.0034027777777777776, 976.3284027777779},
+                                           12, 255, 3, {1, 2, 3});
+        const QByteArray written = data.ToByteArray();
+        QCOMPARE(written.size(), 96);
+        QCOMPARE(written.mid(68, 4), QByteArray("\x00\x00\x00\x03", 4));
+        QCOMPARE(written, expected);
+    }
+
+    void readsWhatItWasGiven()
+    {
+        const QByteArray bytes =
+            Record(2, {0, 35, -27.9, 27.9, 1, 1, 600}, 0, 37, 2, {100000, -3.25});
+        GraphData data;
+        QVERIFY(GraphData::FromByteArray(bytes, data));
+        QCOMPARE(data.unit, 2);
+        QCOMPARE(data.xMax, 35.0);
+        QCOMPARE(data.yMin, -27.9);
+        QCOMPARE(data.total, 600.0);
+        QCOMPARE(data.limitIndex, 37);
+        QCOMPARE(data.values, QVector<double>({100000, -3.25}));
+        QCOMPARE(data.ToByteArray(), bytes);
+    }
+
+    void rejectsMalformedRecords_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray good = Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 2, {1, 2});
+        QTest::newRow("null") << QByteArray();
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("header cut short") << good.left(70);
+        QTest::newRow("values cut short") << good.left(good.size() - 1);
+        QTest::newRow("negative count") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, -1, {});
+        QTest::newRow("huge count") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 0x7fffffff, {1});
+    }
+
+    void rejectsMalformedRecords()
+    {
+        QFETCH(QByteArray, record);
+        GraphData data = Sample();
+        QVERIFY(!GraphData::FromByteArray(record, data));
+        QCOMPARE(data.ToByteArray(), Sample().ToByteArray());
+    }
+
+    void readsAnEmptyLineScan()
+    {
+        GraphData data = Sample();
+        QVERIFY(GraphData::FromByteArray(Record(0, {0, 0, 0, 180, 1, 1, 0}, 0, 0, 0, {}), data));
+        QVERIFY(data.values.isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGraphData)
+#include "tst_graphdata.moc"
