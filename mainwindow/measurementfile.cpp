@@ -1,0 +1,380 @@
+#include "mainwindow/measurementfile.h"
+
+#include "app/settings.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace measurementfile {
+
+namespace {
+
+// The magic as the stream writes a zero-terminated string: the length with the zero, then the characters.
+const QByteArray &magicBytes()
+{
+    static const QByteArray bytes = QByteArray::fromRawData("\x00\x00\x00\x08vindalo\x00", 12);
+    return bytes;
+}
+
+const QByteArray &pngSignature()
+{
+    static const QByteArray bytes = QByteArray::fromRawData("\x89PNG\r\n\x1a\n", 8);
+    return bytes;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MeasurementFile", text);
+}
+
+// A zlib stream cannot expand by more than about 1032:1; a larger declared size is not a real block.
+constexpr qint64 maxExpansion = 1100;
+constexpr qint64 maxStreamSize = 512LL * 1024 * 1024;
+
+void writeDateTime(QDataStream &s, const QDateTime &dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    s << quint32(date.isValid() ? date.toJulianDay() : 0) << quint32(time.isValid() ? time.msecsSinceStartOfDay() : 0);
+}
+
+QDateTime readDateTime(QDataStream &s)
+{
+    quint32 julianDay = 0;
+    quint32 msecs = 0;
+    s >> julianDay >> msecs;
+    const QDate date = julianDay ? QDate::fromJulianDay(julianDay) : QDate();
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(msecs));
+    if (!date.isValid() && msecs == 0)
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+void writeRegion(QDataStream &s, const MeasurementRegion &r)
+{
+    s << qint32(r.pointerX) << qint32(r.pointerY) << r.lineStart << r.lineEnd << r.histogramRect;
+    s << qint32(r.displayMode) << qint32(r.referenceMode) << qint32(r.intensityCutoff) << qint32(r.magnitudeCutoff);
+    s << qint32(r.thicknessWhole) << qint32(r.thicknessTenths) << qint32(r.thicknessFromImage);
+    s << qint32(r.limitIndex) << qint32(r.objectType);
+    s << qint32(r.directionPalette) << qint32(r.magnitudePalette) << qint32(r.intensityPalette);
+    s << r.userPalette;
+    s << qint32(r.displayWidth) << qint32(r.panX) << qint32(r.panY);
+}
+
+void readInts(QDataStream &s, std::initializer_list<int *> targets)
+{
+    for (int *target : targets) {
+        qint32 value = 0;
+        s >> value;
+        *target = value;
+    }
+}
+
+void readRegion(QDataStream &s, MeasurementRegion &r)
+{
+    readInts(s, {&r.pointerX, &r.pointerY});
+    s >> r.lineStart >> r.lineEnd >> r.histogramRect;
+    readInts(s, {&r.displayMode, &r.referenceMode, &r.intensityCutoff, &r.magnitudeCutoff, &r.thicknessWhole,
+                 &r.thicknessTenths, &r.thicknessFromImage, &r.limitIndex, &r.objectType, &r.directionPalette,
+                 &r.magnitudePalette, &r.intensityPalette});
+    s >> r.userPalette;
+    readInts(s, {&r.displayWidth, &r.panX, &r.panY});
+}
+
+QString checkRegion(const MeasurementRegion &r)
+{
+    auto outside = [](int value, int high) { return value < 0 || value > high; };
+    if (outside(r.displayMode, maxDisplayMode) || outside(r.referenceMode, maxReferenceMode))
+        return tr("The display or reference mode is out of range.");
+    if (outside(r.directionPalette, maxDirectionPalette) || outside(r.magnitudePalette, maxMagnitudePalette) ||
+        outside(r.intensityPalette, maxIntensityPalette))
+        return tr("A palette index is out of range.");
+    if (outside(r.thicknessWhole, 99) || outside(r.thicknessTenths, 9))
+        return tr("The thickness is out of range.");
+    if (!r.userPalette.isEmpty() && !isPlainPaletteName(r.userPalette))
+        return tr("The user palette name is not a plain file name.");
+    if (r.displayWidth < 0)
+        return tr("The display width is negative.");
+    return QString();
+}
+
+// Finds the end of the PNG file that starts at pos: walks its chunks up to IEND. Returns -1 when the bytes are
+// not one complete PNG, or when its header announces a picture too large to be a result image.
+qsizetype pngEnd(const QByteArray &data, qsizetype pos)
+{
+    if (data.size() - pos < pngSignature().size() || data.mid(pos, pngSignature().size()) != pngSignature())
+        return -1;
+    qsizetype at = pos + pngSignature().size();
+    bool first = true;
+    while (data.size() - at >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
+        const QByteArray type = data.mid(at + 4, 4);
+        if (length > quint32(data.size() - at - 12))
+            return -1;
+        if (first) {
+            if (type != "IHDR" || length < 8)
+                return -1;
+            const quint32 width = qFromBigEndian<quint32>(data.constData() + at + 8);
+            const quint32 height = qFromBigEndian<quint32>(data.constData() + at + 12);
+            if (width == 0 || height == 0 || width > quint32(maxImageSide) || height > quint32(maxImageSide))
+                return -1;
+            first = false;
+        }
+        at += 12 + qsizetype(length);
+        if (type == "IEND")
+            return at;
+    }
+    return -1;
+}
+
+// Reads one image field: the marker and, unless it is 0, exactly one PNG file.
+bool readImage(QDataStream &s, const QByteArray &stream, QImage &image)
+{
+    qint32 marker = 0;
+    s >> marker;
+    if (s.status() != QDataStream::Ok)
+        return false;
+    if (marker == 0) {
+        image = QImage();
+        return true;
+    }
+    if (marker != 1)
+        return false;
+    const qsizetype start = s.device()->pos();
+    const qsizetype end = pngEnd(stream, start);
+    if (end < 0)
+        return false;
+    const QImage decoded = QImage::fromData(QByteArrayView(stream).sliced(start, end - start), "PNG");
+    image = toIndexed8(decoded);
+    s.device()->seek(end);
+    return !image.isNull();
+}
+
+QString checkImages(const std::array<QImage, 6> &images)
+{
+    QSize size;
+    for (const QImage &image : images) {
+        if (image.isNull())
+            continue;
+        if (size.isValid() && image.size() != size)
+            return tr("The result images differ in size.");
+        size = image.size();
+    }
+    return QString();
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+QString suffixForKind(int kind)
+{
+    switch (kind) {
+    case ResultFileAll:
+        return QStringLiteral(".kvx");
+    case ResultFileImages:
+        return QStringLiteral(".pdt");
+    case ResultFileRoi:
+        return QStringLiteral(".roi");
+    default:
+        return QString();
+    }
+}
+
+bool hasImages(const QString &lowerSuffix)
+{
+    return lowerSuffix == QLatin1String(".kvx") || lowerSuffix == QLatin1String(".pdt");
+}
+
+bool hasRegion(const QString &lowerSuffix)
+{
+    return lowerSuffix == QLatin1String(".kvx") || lowerSuffix == QLatin1String(".roi");
+}
+
+QString lowerSuffix(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+QString withKindSuffix(const QString &name, int kind)
+{
+    const QString suffix = suffixForKind(kind);
+    return name.right(4) == suffix ? name : name + suffix;
+}
+
+namespace {
+QString withLineBreak(const QString &text)
+{
+    return text.size() > 15 ? text.left(15) + QLatin1Char('\n') + text.mid(15) : text;
+}
+} // namespace
+
+QString nameLabelForSave(const QString &path)
+{
+    const QString base = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    return withLineBreak(dot < 0 ? base : base.left(dot));
+}
+
+QString nameLabelForLoad(const QString &path)
+{
+    const QString base = path.section(QLatin1Char('/'), -1);
+    // A name without a dot has no extension to strip: it is shown whole.
+    if (!base.contains(QLatin1Char('.')))
+        return withLineBreak(base);
+    return withLineBreak(base.section(QLatin1Char('.'), -2, -2));
+}
+
+QByteArray writeStream(const MeasurementRecord &record, int kind)
+{
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
+    s.setVersion(QDataStream::Qt_3_3);
+    s.writeRawData(magicBytes().constData(), int(magicBytes().size()));
+    s << qint32(Settings::GetVersionMajor()) << qint32(Settings::GetVersionMinor())
+      << qint32(Settings::GetVersionBuild());
+    const bool images = kind == ResultFileAll || kind == ResultFileImages;
+    if (images) {
+        for (const QImage &image : record.images)
+            s << image;
+    }
+    if (kind == ResultFileAll || kind == ResultFileRoi)
+        writeRegion(s, record.region);
+    writeDateTime(s, record.dateTime);
+    s << qint32(record.fieldOfViewWidth) << qint32(record.fieldOfViewHeight) << qint32(record.objectiveZoom);
+    s << record.polariserAngle;
+    if (images)
+        s << record.wavelength;
+    return stream;
+}
+
+bool save(const QString &path, const MeasurementRecord &record, int kind, QString *error)
+{
+    const QByteArray block = qCompress(writeStream(record, kind));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, file.errorString());
+    if (file.write(block) != block.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(error, reason);
+    }
+    if (!file.commit())
+        return fail(error, file.errorString());
+    return true;
+}
+
+bool readStream(const QByteArray &stream, const QString &suffix, MeasurementRecord *record, QString *error)
+{
+    if (!stream.startsWith(magicBytes()))
+        return fail(error, tr("This is not a measurement file."));
+    QBuffer buffer;
+    buffer.setData(stream);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream s(&buffer);
+    s.setVersion(QDataStream::Qt_3_3);
+    s.skipRawData(int(magicBytes().size()));
+    qint32 version[3];
+    s >> version[0] >> version[1] >> version[2];
+    const QString truncated = tr("The file is truncated or corrupted.");
+    if (s.status() != QDataStream::Ok)
+        return fail(error, truncated);
+
+    MeasurementRecord staged;
+    if (hasImages(suffix)) {
+        for (QImage &image : staged.images) {
+            if (!readImage(s, stream, image))
+                return fail(error, tr("A result image is damaged or not an 8-bit image."));
+        }
+        const QString imageProblem = checkImages(staged.images);
+        if (!imageProblem.isEmpty())
+            return fail(error, imageProblem);
+    }
+    if (hasRegion(suffix)) {
+        readRegion(s, staged.region);
+        if (s.status() != QDataStream::Ok)
+            return fail(error, truncated);
+        const QString regionProblem = checkRegion(staged.region);
+        if (!regionProblem.isEmpty())
+            return fail(error, regionProblem);
+    }
+    staged.dateTime = readDateTime(s);
+    readInts(s, {&staged.fieldOfViewWidth, &staged.fieldOfViewHeight, &staged.objectiveZoom});
+    if (s.status() != QDataStream::Ok)
+        return fail(error, truncated);
+    staged.objectiveZoom = qBound(minObjectiveZoom, staged.objectiveZoom, maxObjectiveZoom);
+    // Older files may end after the objective zoom or after the polariser direction.
+    staged.polariserAngle = 0.0;
+    if (!s.atEnd())
+        s >> staged.polariserAngle;
+    staged.wavelength = 600.0;
+    if (hasImages(suffix) && !s.atEnd())
+        s >> staged.wavelength;
+    if (s.status() != QDataStream::Ok)
+        return fail(error, truncated);
+    *record = staged;
+    return true;
+}
+
+bool load(const QString &path, MeasurementRecord *record, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, file.errorString());
+    const QByteArray block = file.readAll();
+    file.close();
+    if (block.size() <= 4)
+        return fail(error, tr("The file is empty or too short."));
+    const qint64 declared = qFromBigEndian<quint32>(block.constData());
+    if (declared == 0 || declared > maxStreamSize || declared > (block.size() - 4) * maxExpansion)
+        return fail(error, tr("This is not a measurement file."));
+    const QByteArray stream = qUncompress(block);
+    if (stream.isEmpty() || stream.size() != declared)
+        return fail(error, tr("The file does not uncompress."));
+    return readStream(stream, lowerSuffix(path), record, error);
+}
+
+QImage toIndexed8(const QImage &image)
+{
+    if (image.format() == QImage::Format_Indexed8)
+        return image;
+    if (image.format() != QImage::Format_Grayscale8)
+        return QImage();
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    QList<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = qRgb(i, i, i);
+    indexed.setColorTable(grey);
+    const qsizetype lineBytes = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(lineBytes));
+    return indexed;
+}
+
+bool isPlainPaletteName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+} // namespace measurementfile

@@ -1,0 +1,107 @@
+#pragma once
+
+// Measurement files: ".kvx" (images, region and settings), ".pdt" (images) and ".roi" (region and settings).
+//
+// The whole file is one qCompress block around a QDataStream at the Qt 3.3 stream version, big-endian. This is
+// the one reader and the one writer of that layout; the main window only moves values between a
+// MeasurementRecord and its widgets. Reading is all or nothing: the record is filled completely or the call
+// fails with a reason and the caller's record is left untouched.
+
+#include <QDateTime>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+// Which part of a measurement file is saved or loaded.
+enum ResultFileKind { ResultFileAll = 1, ResultFileImages = 2, ResultFileRoi = 3 };
+
+// The region of interest and the display settings (the ".roi" block).
+struct MeasurementRegion
+{
+    int pointerX = 0;
+    int pointerY = 0;
+    QPoint lineStart;
+    QPoint lineEnd;
+    QRect histogramRect;
+    int displayMode = 0;
+    int referenceMode = 0;
+    int intensityCutoff = 0;
+    int magnitudeCutoff = 0;
+    int thicknessWhole = 0;  // whole millimetres
+    int thicknessTenths = 0; // tenths digit, 0..9
+    int thicknessFromImage = 0;
+    int limitIndex = 0;
+    int objectType = 0;
+    int directionPalette = 0;
+    int magnitudePalette = 0;
+    int intensityPalette = 0;
+    QString userPalette;
+    int displayWidth = 0;
+    int panX = 0;
+    int panY = 0;
+};
+
+struct MeasurementRecord
+{
+    // Stream order of the six images: direction, direction error, magnitude, magnitude error, intensity,
+    // and the intensity again, which a reader takes as the reference intensity.
+    static constexpr std::array<int, 6> imageTypes{4, 5, 2, 3, 6, 8};
+
+    std::array<QImage, 6> images;
+    MeasurementRegion region;
+    QDateTime dateTime;
+    int fieldOfViewWidth = 35;
+    int fieldOfViewHeight = 28;
+    int objectiveZoom = 10;
+    double polariserAngle = 0.0; // radians
+    double wavelength = 600.0;   // nm
+};
+
+namespace measurementfile {
+
+// Highest values of the indexes a file may carry (the combo-box ranges of the main form).
+constexpr int maxDisplayMode = 7;
+constexpr int maxReferenceMode = 3;
+constexpr int maxDirectionPalette = 8;
+constexpr int maxMagnitudePalette = 3;
+constexpr int maxIntensityPalette = 3;
+constexpr int minObjectiveZoom = 10;
+constexpr int maxObjectiveZoom = 60;
+// Result images are at most the high-quality camera width; anything far beyond is not a result image.
+constexpr int maxImageSide = 8192;
+
+// ".kvx", ".pdt" or ".roi" for a kind; empty for anything else.
+QString suffixForKind(int kind);
+bool hasImages(const QString &lowerSuffix);
+bool hasRegion(const QString &lowerSuffix);
+// The lower-cased suffix of a path (".kvx"), or empty.
+QString lowerSuffix(const QString &path);
+
+// The save name: the kind's suffix is appended unless the name already ends in it exactly (case-sensitive).
+QString withKindSuffix(const QString &name, int kind);
+// The texts the "_name" label shows after saving and after loading.
+QString nameLabelForSave(const QString &path);
+QString nameLabelForLoad(const QString &path);
+
+// The uncompressed stream of a record as the kind lays it out.
+QByteArray writeStream(const MeasurementRecord &record, int kind);
+// Writes the compressed block through a temporary file that replaces the target only when complete.
+bool save(const QString &path, const MeasurementRecord &record, int kind, QString *error);
+
+// Parses an uncompressed stream whose sections follow the lower-cased suffix. On failure returns false, sets
+// the reason and leaves record untouched.
+bool readStream(const QByteArray &stream, const QString &lowerSuffix, MeasurementRecord *record, QString *error);
+// Reads, uncompresses and parses a file; the sections follow its suffix.
+bool load(const QString &path, MeasurementRecord *record, QString *error);
+
+// An 8-bit result image as the program keeps it: indexed, pixel codes unchanged. A greyscale image (what a
+// PNG of the exact grey ramp reads back as) gets its scan lines copied under the grey colour table.
+QImage toIndexed8(const QImage &image);
+
+// A user palette name that names a file inside "./palettes/" (no separators, no "..").
+bool isPlainPaletteName(const QString &name);
+
+} // namespace measurementfile

@@ -1,0 +1,117 @@
+#pragma once
+
+// Measurement-file fixtures built byte by byte, independently of the program's reader and writer: a small
+// big-endian writer, hand-assembled PNG files and the zlib block in the qCompress layout.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace fixtures {
+
+class BigEndian
+{
+public:
+    QByteArray bytes;
+
+    BigEndian &i32(qint32 v)
+    {
+        char b[4];
+        qToBigEndian(v, b);
+        bytes.append(b, 4);
+        return *this;
+    }
+    BigEndian &u32(quint32 v) { return i32(qint32(v)); }
+    BigEndian &f64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        char b[8];
+        qToBigEndian(bits, b);
+        bytes.append(b, 8);
+        return *this;
+    }
+    // A null string is 0xFFFFFFFF; otherwise the byte count and UTF-16BE.
+    BigEndian &str(const QString &s)
+    {
+        if (s.isNull())
+            return u32(0xFFFFFFFFu);
+        u32(quint32(s.size() * 2));
+        for (QChar c : s) {
+            bytes.append(char(c.unicode() >> 8));
+            bytes.append(char(c.unicode() & 0xFF));
+        }
+        return *this;
+    }
+    BigEndian &magic()
+    {
+        bytes.append(QByteArray("\x00\x00\x00\x08vindalo\x00", 12));
+        return *this;
+    }
+    BigEndian &raw(const QByteArray &b)
+    {
+        bytes.append(b);
+        return *this;
+    }
+};
+
+inline QByteArray chunk(const char *type, const QByteArray &data)
+{
+    BigEndian out;
+    out.u32(quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.raw(typed);
+    out.u32(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+    return out.bytes;
+}
+
+inline QByteArray zlibCompress(const QByteArray &raw)
+{
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray out(int(size), '\0');
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(raw.constData()),
+              uLong(raw.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(int(size));
+    return out;
+}
+
+// The qCompress layout: big-endian uncompressed length, then the zlib stream.
+inline QByteArray qCompressLayout(const QByteArray &raw)
+{
+    BigEndian out;
+    out.u32(quint32(raw.size()));
+    out.raw(zlibCompress(raw));
+    return out.bytes;
+}
+
+// An 8-bit PNG: colour type 3 (palette, with a 256-entry table that is not the grey ramp) or 0 (grey).
+inline QByteArray png(int width, int height, const QList<quint8> &pixels, bool palette)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    BigEndian header;
+    header.u32(quint32(width)).u32(quint32(height));
+    header.bytes.append(char(8)).append(char(palette ? 3 : 0)).append('\0').append('\0').append('\0');
+    png += chunk("IHDR", header.bytes);
+    if (palette) {
+        QByteArray table;
+        for (int i = 0; i < 256; ++i)
+            table.append(char(i)).append(char(255 - i)).append(char((i * 7) & 0xFF));
+        png += chunk("PLTE", table);
+    }
+    QByteArray rows;
+    for (int y = 0; y < height; ++y) {
+        rows.append('\0');
+        for (int x = 0; x < width; ++x)
+            rows.append(char(pixels[y * width + x]));
+    }
+    png += chunk("IDAT", zlibCompress(rows));
+    png += chunk("IEND", QByteArray());
+    return png;
+}
+
+} // namespace fixtures

@@ -1,0 +1,448 @@
+#include "filefixtures.h"
+#include "mainwindow/measurementfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using fixtures::BigEndian;
+namespace mf = measurementfile;
+
+namespace {
+
+const int W = 8;
+const int H = 6;
+
+QList<quint8> codes(int shift)
+{
+    static const quint8 values[] = {0, 90, 180, 253, 254, 255};
+    QList<quint8> pixels;
+    for (int i = 0; i < W * H; ++i)
+        pixels.append(values[(i + shift) % 6]);
+    return pixels;
+}
+
+void header(BigEndian &out)
+{
+    out.magic().i32(1).i32(5).i32(13);
+}
+
+// Six images: odd ones as grey PNGs, even ones as palette PNGs, each with its own pixel pattern.
+void images(BigEndian &out, int heightOfLast = H)
+{
+    for (int i = 0; i < 6; ++i) {
+        const int h = i == 5 ? heightOfLast : H;
+        out.i32(1).raw(fixtures::png(W, h, codes(i).mid(0, W * h), i % 2 == 0));
+    }
+}
+
+// Fields 11 to 31 with the given display mode, palette index and user palette name.
+void region(BigEndian &out, int displayMode = 1, int directionPalette = 5, const QString &user = "black")
+{
+    out.i32(10).i32(20);                    // pointer
+    out.i32(1).i32(2).i32(3).i32(4);        // line start, end
+    out.i32(5).i32(6).i32(7).i32(8);        // rectangle
+    out.i32(displayMode).i32(2).i32(10).i32(12); // display, reference, cutoffs
+    out.i32(3).i32(5).i32(0);               // thickness 3.5, not from the image
+    out.i32(20).i32(1);                     // limit index, object type
+    out.i32(directionPalette).i32(0).i32(1).str(user);
+    out.i32(214).i32(12).i32(3);            // width, pan
+}
+
+void tail(BigEndian &out, int zoom = 10)
+{
+    out.u32(0x00257579).u32(0x02932E05); // 2009-03-14 12:00:00.005
+    out.i32(35).i32(28).i32(zoom);
+}
+
+QByteArray fullKvx(int zoom = 10)
+{
+    BigEndian out;
+    header(out);
+    images(out);
+    region(out);
+    tail(out, zoom);
+    out.f64(0.5).f64(632.8);
+    return out.bytes;
+}
+
+MeasurementRecord knownRecord()
+{
+    MeasurementRecord r;
+    MeasurementRegion &g = r.region;
+    g.pointerX = 10;
+    g.pointerY = 20;
+    g.lineStart = QPoint(1, 2);
+    g.lineEnd = QPoint(3, 4);
+    g.histogramRect = QRect(QPoint(5, 6), QPoint(7, 8));
+    g.displayMode = 1;
+    g.referenceMode = 2;
+    g.intensityCutoff = 10;
+    g.magnitudeCutoff = 12;
+    g.thicknessWhole = 3;
+    g.thicknessTenths = 5;
+    g.limitIndex = 20;
+    g.objectType = 1;
+    g.directionPalette = 5;
+    g.magnitudePalette = 0;
+    g.intensityPalette = 1;
+    g.userPalette = QStringLiteral("black");
+    g.displayWidth = 214;
+    g.panX = 12;
+    g.panY = 3;
+    r.dateTime = QDateTime(QDate(2009, 3, 14), QTime(12, 0, 0, 5));
+    r.polariserAngle = 0.5;
+    r.wavelength = 632.8;
+    return r;
+}
+
+QImage indexedImage(int shift)
+{
+    QImage image(W, H, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i)
+        table.append(qRgb(i, 255 - i, 3 * i & 0xFF));
+    image.setColorTable(table);
+    const QList<quint8> pixels = codes(shift);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            image.setPixel(x, y, pixels[y * W + x]);
+    return image;
+}
+
+void comparePixels(const QImage &image, const QList<quint8> &expected)
+{
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QCOMPARE(image.size(), QSize(W, H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            QCOMPARE(image.pixelIndex(x, y), int(expected[y * W + x]));
+}
+
+} // namespace
+
+class MeasurementFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roiStreamMatchesTheLayoutByteForByte()
+    {
+        BigEndian expected;
+        header(expected);
+        region(expected);
+        tail(expected);
+        expected.f64(0.5);
+        QCOMPARE(expected.bytes.size(), 166);
+        QCOMPARE(mf::writeStream(knownRecord(), ResultFileRoi), expected.bytes);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("golden.roi");
+        QVERIFY(mf::save(path, knownRecord(), ResultFileRoi, nullptr));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray block = file.readAll();
+        QCOMPARE(block.left(6), QByteArray("\x00\x00\x00\xA6\x78\x9C", 6));
+        QCOMPARE(block, fixtures::qCompressLayout(expected.bytes));
+    }
+
+    void imageStreamHoldsTheImagesThenDateZoomAngleAndWavelength()
+    {
+        MeasurementRecord record = knownRecord();
+        for (int i = 0; i < 6; ++i)
+            record.images[i] = indexedImage(i);
+        record.images[5] = record.images[4]; // the intensity travels twice
+        const QByteArray stream = mf::writeStream(record, ResultFileImages);
+
+        BigEndian start;
+        header(start);
+        QCOMPARE(stream.left(24), start.bytes);
+        qsizetype at = 24;
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(qFromBigEndian<qint32>(stream.constData() + at), 1);
+            const qsizetype end = stream.indexOf("IEND", at) + 8;
+            const QImage image = QImage::fromData(stream.mid(at + 4, end - at - 4), "PNG");
+            QCOMPARE(image.width(), W);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    QCOMPARE(qRed(image.pixel(x, y)), qRed(record.images[i].pixel(x, y)));
+            at = end;
+        }
+        BigEndian end;
+        tail(end);
+        end.f64(0.5).f64(632.8);
+        QCOMPARE(stream.mid(at), end.bytes);
+        QCOMPARE(end.bytes.right(8), QByteArray("\x40\x83\xC6\x66\x66\x66\x66\x66", 8));
+    }
+
+    void handBuiltKvxLoadsExactly()
+    {
+        MeasurementRecord record;
+        QString error;
+        QVERIFY2(mf::readStream(fullKvx(), ".kvx", &record, &error), qPrintable(error));
+        for (int i = 0; i < 6; ++i)
+            comparePixels(record.images[i], codes(i));
+        // Grey PNGs come back indexed with the grey table.
+        QCOMPARE(record.images[1].color(90), qRgb(90, 90, 90));
+        const MeasurementRecord known = knownRecord();
+        QCOMPARE(record.region.lineEnd, known.region.lineEnd);
+        QCOMPARE(record.region.histogramRect, known.region.histogramRect);
+        QCOMPARE(record.region.thicknessWhole, 3);
+        QCOMPARE(record.region.thicknessTenths, 5);
+        QCOMPARE(record.region.userPalette, QStringLiteral("black"));
+        QCOMPARE(record.region.panY, 3);
+        QCOMPARE(record.dateTime, known.dateTime);
+        QCOMPARE(record.objectiveZoom, 10);
+        QCOMPARE(record.polariserAngle, 0.5);
+        QCOMPARE(record.wavelength, 632.8);
+    }
+
+    void saveThenLoadGivesTheSameStream_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("kvx") << int(ResultFileAll);
+        QTest::newRow("pdt") << int(ResultFileImages);
+        QTest::newRow("roi") << int(ResultFileRoi);
+    }
+    void saveThenLoadGivesTheSameStream()
+    {
+        QFETCH(int, kind);
+        MeasurementRecord record = knownRecord();
+        for (int i = 0; i < 6; ++i)
+            record.images[i] = indexedImage(i);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("round" + mf::suffixForKind(kind));
+        QVERIFY(mf::save(path, record, kind, nullptr));
+        MeasurementRecord loaded;
+        QString error;
+        QVERIFY2(mf::load(path, &loaded, &error), qPrintable(error));
+        QCOMPARE(mf::writeStream(loaded, kind), mf::writeStream(record, kind));
+    }
+
+    void toleratedEndsAndObjectiveZoomBounds_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<double>("wavelength");
+        QByteArray full = fullKvx();
+        QTest::newRow("ends after zoom") << full.left(full.size() - 16) << 10 << 0.0 << 600.0;
+        QTest::newRow("ends after angle") << full.left(full.size() - 8) << 10 << 0.5 << 600.0;
+        QByteArray five = fullKvx(5);
+        QTest::newRow("zoom 5 reads 10") << five << 10 << 0.5 << 632.8;
+        QTest::newRow("zoom 75 reads 60") << fullKvx(75) << 60 << 0.5 << 632.8;
+    }
+    void toleratedEndsAndObjectiveZoomBounds()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, zoom);
+        MeasurementRecord record;
+        QString error;
+        QVERIFY2(mf::readStream(stream, ".kvx", &record, &error), qPrintable(error));
+        QCOMPARE(record.objectiveZoom, zoom);
+        QTEST(record.polariserAngle, "angle");
+        QTEST(record.wavelength, "wavelength");
+    }
+
+    void suffixDecidesTheSections()
+    {
+        BigEndian roi;
+        header(roi);
+        region(roi);
+        tail(roi);
+        roi.f64(0.25);
+        MeasurementRecord record;
+        QVERIFY(mf::readStream(roi.bytes, ".roi", &record, nullptr));
+        QVERIFY(record.images[0].isNull());
+        QCOMPARE(record.region.pointerY, 20);
+        QCOMPARE(record.polariserAngle, 0.25);
+
+        BigEndian pdt;
+        header(pdt);
+        images(pdt);
+        tail(pdt);
+        pdt.f64(0.5).f64(625.0);
+        QVERIFY(mf::readStream(pdt.bytes, ".pdt", &record, nullptr));
+        QCOMPARE(record.wavelength, 625.0);
+        QCOMPARE(mf::lowerSuffix("/x/Sample.KVX"), QStringLiteral(".kvx"));
+    }
+
+    void nullImageMarkersAreAccepted()
+    {
+        BigEndian out;
+        header(out);
+        for (int i = 0; i < 6; ++i)
+            out.i32(0);
+        tail(out);
+        out.f64(0.0).f64(600.0);
+        MeasurementRecord record;
+        QVERIFY(mf::readStream(out.bytes, ".pdt", &record, nullptr));
+        QVERIFY(record.images[3].isNull());
+    }
+
+    void badStreamsFailAndLeaveTheRecordAlone_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("suffix");
+        const QByteArray full = fullKvx();
+        const qsizetype secondImage = full.indexOf("IEND") + 8;
+        QTest::newRow("empty") << QByteArray() << ".kvx";
+        QTest::newRow("in the header") << full.left(18) << ".kvx";
+        QTest::newRow("in the first image") << full.left(60) << ".kvx";
+        QTest::newRow("in an image's marker") << full.left(secondImage + 2) << ".kvx";
+        QTest::newRow("in the region") << full.left(full.size() - 80) << ".kvx";
+        QTest::newRow("in the date") << full.left(full.size() - 32) << ".kvx";
+        QTest::newRow("in the angle") << full.left(full.size() - 12) << ".kvx";
+        QTest::newRow("in the wavelength") << full.left(full.size() - 3) << ".kvx";
+        QTest::newRow("wrong magic") << QByteArray(full).replace(4, 7, "vindaLO") << ".kvx";
+        QByteArray corruptPng = full;
+        corruptPng[40] = corruptPng[40] ^ 0x55;
+        QTest::newRow("corrupt png") << corruptPng << ".kvx";
+
+        BigEndian sizes;
+        header(sizes);
+        images(sizes, H - 1);
+        region(sizes);
+        tail(sizes);
+        QTest::newRow("images of two sizes") << sizes.bytes << ".kvx";
+
+        auto withRegion = [](int mode, int palette, const QString &name) {
+            BigEndian out;
+            header(out);
+            region(out, mode, palette, name);
+            tail(out);
+            return out.bytes;
+        };
+        QTest::newRow("display mode 8") << withRegion(8, 5, "black") << ".roi";
+        QTest::newRow("display mode -1") << withRegion(-1, 5, "black") << ".roi";
+        QTest::newRow("direction palette 9") << withRegion(1, 9, "black") << ".roi";
+        QTest::newRow("palette name ../x") << withRegion(1, 5, "../x") << ".roi";
+        QTest::newRow("palette name a/b") << withRegion(1, 5, "a/b") << ".roi";
+        QTest::newRow("palette name c:x") << withRegion(1, 5, "c:x") << ".roi";
+
+        BigEndian rgb;
+        header(rgb);
+        QImage colour(W, H, QImage::Format_RGB32);
+        colour.fill(Qt::red);
+        QByteArray rgbPng;
+        {
+            QBuffer buffer(&rgbPng);
+            buffer.open(QIODevice::WriteOnly);
+            colour.save(&buffer, "PNG");
+        }
+        for (int i = 0; i < 6; ++i)
+            rgb.i32(1).raw(rgbPng);
+        tail(rgb);
+        QTest::newRow("colour image") << rgb.bytes << ".pdt";
+    }
+    void badStreamsFailAndLeaveTheRecordAlone()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, suffix);
+        MeasurementRecord record;
+        record.wavelength = 123.0;
+        record.region.pointerX = 77;
+        QString error;
+        QVERIFY(!mf::readStream(stream, suffix, &record, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(record.wavelength, 123.0);
+        QCOMPARE(record.region.pointerX, 77);
+        QVERIFY(record.images[0].isNull());
+    }
+
+    void badFilesFail_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("random bytes") << QByteArray("\x13\x37\xC0\xDE not zlib at all, just text", 32);
+        QTest::newRow("zlib block of nothing") << fixtures::qCompressLayout(QByteArray());
+        QByteArray lying = fixtures::qCompressLayout(fullKvx());
+        qToBigEndian(quint32(0x7FFFFFFF), lying.data());
+        QTest::newRow("length beyond the block") << lying;
+        QByteArray cut = fixtures::qCompressLayout(fullKvx());
+        QTest::newRow("zlib cut short") << cut.left(cut.size() / 2);
+    }
+    void badFilesFail()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.kvx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        MeasurementRecord record;
+        QString error;
+        QVERIFY(!mf::load(path, &record, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!mf::load(dir.filePath("missing.kvx"), &record, &error));
+    }
+
+    void failedSaveKeepsThePreviousFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("keep.kvx");
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write(QByteArray(100, 'k'));
+        previous.close();
+
+        MeasurementRecord record = knownRecord();
+        QImage noise(600, 480, QImage::Format_Indexed8);
+        noise.setColorCount(256);
+        QRandomGenerator random(42);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, random.bounded(181));
+        record.images.fill(noise);
+
+        // Limit the size of written files so the save fails part-way, whoever runs the test.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        const bool saved = mf::save(path, record, ResultFileAll, &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.readAll(), QByteArray(100, 'k'));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.kvx"});
+        QVERIFY(!mf::save(dir.filePath("no/such/dir/x.kvx"), record, ResultFileAll, &error));
+    }
+
+    void saveNamesAndLabels_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("plain") << "/d/sample" << 3 << "/d/sample.roi";
+        QTest::newRow("has suffix") << "/d/sample.kvx" << 1 << "/d/sample.kvx";
+        QTest::newRow("upper case") << "/d/sample.KVX" << 1 << "/d/sample.KVX.kvx";
+        QTest::newRow("other kind") << "/d/sample.kvx" << 2 << "/d/sample.kvx.pdt";
+    }
+    void saveNamesAndLabels()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QTEST(mf::withKindSuffix(typed, kind), "saved");
+        QCOMPARE(mf::nameLabelForSave("/d/a.b.kvx"), QStringLiteral("a.b"));
+        QCOMPARE(mf::nameLabelForLoad("/d/a.b.kvx"), QStringLiteral("b"));
+        QCOMPARE(mf::nameLabelForLoad("/d/plain"), QStringLiteral("plain"));
+        QCOMPARE(mf::nameLabelForSave("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
+        QCOMPARE(mf::nameLabelForLoad("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
+    }
+};
+
+QTEST_GUILESS_MAIN(MeasurementFileTest)
+#include "tst_measurementfile.moc"
