@@ -1,0 +1,70 @@
+#include "results/floatspinbox.h"
+
+#include "app/trace.h"
+
+#include <QDoubleValidator>
+#include <QLocale>
+
+#include <cmath>
+
+FloatSpinBox::FloatSpinBox(QWidget *parent, const char *name) : QSpinBox(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    trace::plain(QStringLiteral("CONSTRUCTOR FloatSpinBox start %1").arg(objectName()));
+    m_validator = new QDoubleValidator(this);
+    m_validator->setObjectName(QStringLiteral("doubleValidator"));
+    // The text is read back with the C locale, so the validator must accept "." whatever the desktop locale.
+    m_validator->setLocale(QLocale::c());
+    setDivisor(10);
+    trace::plain(QStringLiteral("CONSTRUCTOR FloatSpinBox end"));
+}
+
+FloatSpinBox::~FloatSpinBox()
+{
+    trace::plain(QStringLiteral("DESTRUCTOR FloatSpinBox %1").arg(objectName()));
+    trace::plain(QStringLiteral("DESTRUCTOR FloatSpinBox end"));
+}
+
+void FloatSpinBox::setDivisor(int divisor)
+{
+    m_divisor = divisor;
+}
+
+int FloatSpinBox::decimalsFor(int divisor)
+{
+    if (divisor == 10)
+        return 1;
+    if (divisor <= 0)
+        return 0;
+    // Natural logarithms on purpose: log(1000)/log(10) falls just below 3, so divisor 1000 shows 3 decimals.
+    return int(std::log(double(divisor)) / std::log(10.0) + 1.0);
+}
+
+QString FloatSpinBox::textForValue(int value, int divisor)
+{
+    const double shown = divisor != 0 ? double(value) / divisor : double(value);
+    return QStringLiteral("%1").arg(shown, 0, 'f', decimalsFor(divisor));
+}
+
+int FloatSpinBox::valueForText(const QString &text, int divisor)
+{
+    const double t = text.trimmed().toDouble(); // 0 when the text is not a number
+    if (divisor == 0)
+        return int(t);
+    return int((t + 0.5 / divisor) * divisor);
+}
+
+QString FloatSpinBox::textFromValue(int value) const
+{
+    return textForValue(value, m_divisor);
+}
+
+int FloatSpinBox::valueFromText(const QString &text) const
+{
+    return valueForText(text, m_divisor);
+}
+
+QValidator::State FloatSpinBox::validate(QString &text, int &pos) const
+{
+    return m_validator->validate(text, pos);
+}

@@ -1,0 +1,732 @@
+#include "results/resultdisplay.h"
+
+#include "app/settings.h"
+#include "app/trace.h"
+#include "results/resultpalettes.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------------------------
+// Arithmetic of the view
+
+namespace resultview {
+
+int scaledHeight(QSize source, int width)
+{
+    if (source.width() <= 0 || width <= 0)
+        return 0;
+    return qMax(1, qRound(double(source.height()) * width / source.width()));
+}
+
+// The fixed-point stepping of Qt's nearest-neighbour scaler: the inverse scale in 1/4096 steps, truncated, and
+// the sample taken at the middle of each target pixel.
+AxisMap::AxisMap(int sourceLength, int scaledLength)
+{
+    const double scale = double(scaledLength) / double(sourceLength);
+    const double inverse = 1.0 / scale;
+    const int step = int(inverse * 4096.0);
+    m_step = unsigned(step);
+    m_start = unsigned(step / 2);
+}
+
+namespace {
+
+// Source index per shown column (or row); -1 where the shown pixel lies outside the zoomed image.
+std::vector<int> axisTable(int sourceLength, int zoomedLength, int offset, int shownLength)
+{
+    std::vector<int> table(size_t(qMax(0, shownLength)), -1);
+    if (sourceLength <= 0 || zoomedLength <= 0)
+        return table;
+    const AxisMap map(sourceLength, zoomedLength);
+    for (int i = 0; i < shownLength; ++i) {
+        const int z = offset + i;
+        if (z >= 0 && z < zoomedLength)
+            table[size_t(i)] = map.sourceIndex(z);
+    }
+    return table;
+}
+
+template <typename Pixel>
+void copyRows(const QImage &source, QImage &target, const std::vector<int> &columns, const std::vector<int> &rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto *out = reinterpret_cast<Pixel *>(target.scanLine(int(r)));
+        if (rows[r] < 0) {
+            std::memset(out, 0, columns.size() * sizeof(Pixel));
+            continue;
+        }
+        const auto *in = reinterpret_cast<const Pixel *>(source.constScanLine(rows[r]));
+        for (size_t c = 0; c < columns.size(); ++c)
+            out[c] = columns[c] < 0 ? Pixel(0) : in[columns[c]];
+    }
+}
+
+} // namespace
+
+QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown)
+{
+    if (source.isNull() || shown.isEmpty())
+        return QImage();
+    const bool indexed = source.depth() == 8;
+    const QImage &input = (indexed || source.depth() == 32) ? source : source.convertToFormat(QImage::Format_ARGB32);
+    QImage target(shown, input.format());
+    if (indexed)
+        target.setColorTable(input.colorTable());
+    const std::vector<int> columns = axisTable(input.width(), zoomed.width(), offset.x(), shown.width());
+    const std::vector<int> rows = axisTable(input.height(), zoomed.height(), offset.y(), shown.height());
+    if (indexed)
+        copyRows<uchar>(input, target, columns, rows);
+    else
+        copyRows<quint32>(input, target, columns, rows);
+    return target;
+}
+
+double panAfterZoom(double pan, int point, double zoom)
+{
+    if (zoom <= 0.0)
+        return 0.0;
+    return pan + point * (zoom - 1.0);
+}
+
+double clampPan(double pan, int shownLength, int zoomedLength)
+{
+    // Far edge first, then zero: a zoomed image narrower than the widget shows from its left edge.
+    if (pan + shownLength > zoomedLength)
+        pan = zoomedLength - shownLength;
+    if (pan < 0.0)
+        pan = 0.0;
+    return pan;
+}
+
+ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor)
+{
+    if (factor > 0.0) {
+        if (double(maxZoomTimesWidget) * widgetWidth > displayWidth * factor)
+            displayWidth = int(displayWidth * factor);
+        else
+            factor = 1.0;
+    } else {
+        displayWidth = widgetWidth;
+    }
+    return {qMax(displayWidth, widgetWidth), factor};
+}
+
+int logicalToWidget(int logical, int displayWidth, double pan)
+{
+    return int(double(logical) * displayWidth / logicalWidth - pan);
+}
+
+namespace {
+
+double toLogical(double pos, double pan, int displayWidth)
+{
+    return displayWidth > 0 ? (pos + pan) * logicalWidth / displayWidth : 0.0;
+}
+
+} // namespace
+
+int widgetToLogicalRounded(double pos, double pan, int displayWidth)
+{
+    const double v = toLogical(pos, pan, displayWidth);
+    return int(v > 0 ? v + 0.5 : v - 0.5);
+}
+
+int widgetToLogicalTruncated(double pos, double pan, int displayWidth)
+{
+    return int(toLogical(pos, pan, displayWidth));
+}
+
+double polDirAngleOfDrag(QPoint start, QPoint end)
+{
+    if (start == end)
+        return 0.0;
+    double angle = std::atan2(double(end.y() - start.y()), double(end.x() - start.x())) + M_PI / 2.0;
+    while (angle > M_PI)
+        angle -= M_PI;
+    while (angle < 0.0)
+        angle += M_PI;
+    return angle;
+}
+
+Corner cornerAt(const QRect &selection, QPoint p)
+{
+    const int x1 = selection.left(), y1 = selection.top(), x2 = selection.right(), y2 = selection.bottom();
+    const auto inSquare = [p](int left, int top) {
+        return p.x() >= left && p.x() <= left + 29 && p.y() >= top && p.y() <= top + 29;
+    };
+    if (inSquare(x2, y2))
+        return BottomRight;
+    if (inSquare(x1 - 30, y1 - 30))
+        return TopLeft;
+    if (inSquare(x1 - 30, y2))
+        return BottomLeft;
+    if (inSquare(x2, y1 - 30))
+        return TopRight;
+    return NoCorner;
+}
+
+} // namespace resultview
+
+using namespace resultview;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction, palettes
+
+ResultDisplay::ResultDisplay(QWidget *parent, const char *name) : QWidget(parent)
+{
+    TRACE_CLASS_CONSTRUCTOR("ResultDisplay");
+    setObjectName(QString::fromLatin1(name));
+    // The shown image covers the whole widget: no background erase before a repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    paletteImage = QImage(10, 10, QImage::Format_Indexed8);
+    paletteImage.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        paletteImage.setColor(i, qRgb(i, i, i));
+    paletteImage.fill(0);
+    displayWidth = width();
+    SetPaletteMode(0);
+}
+
+ResultDisplay::~ResultDisplay()
+{
+    TRACE_CLASS_DESTRUCTOR("ResultDisplay");
+}
+
+void ResultDisplay::SetPalette(int id)
+{
+    paletteId = id;
+    const auto palette = resultpalettes::builtInPalette(id);
+    if (!palette)
+        return;
+    for (int i = 0; i < 256; ++i)
+        paletteImage.setColor(i, palette->colors[i]);
+    outlineColor = QColor::fromRgb(palette->outlineColor);
+    markColor = QColor::fromRgb(palette->markColor);
+}
+
+void ResultDisplay::LoadUserPalette(const QString &name)
+{
+    outlineColor = Qt::white;
+    markColor = Qt::white;
+    userPaletteName = name;
+    // Until the palette-file reader is available every user palette reads as a missing file: all black.
+    for (int i = 0; i < 256; ++i)
+        paletteImage.setColor(i, qRgb(0, 0, 0));
+}
+
+void ResultDisplay::SetPaletteMode(int mode)
+{
+    paletteMode = mode;
+    update();
+}
+
+void ResultDisplay::ApplyPalette()
+{
+    if (paletteMode == 2)
+        LoadUserPalette(userPaletteName);
+    if (sourceImage.isNull() || sourceImage.format() != QImage::Format_Indexed8)
+        return;
+    sourceImage.setColorCount(256);
+    for (int i = 0; i < 256; ++i) {
+        const int from = (paletteMode == 1 && i <= 180) ? resultpalettes::rotatedDirectionIndex(i, polDirAngle) : i;
+        sourceImage.setColor(i, paletteImage.color(from));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Image, overlays, zoom and pan
+
+bool ResultDisplay::SetImage(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    sourceImage = image;
+    ApplyPalette();
+    const QSize shown(width(), scaledHeight(sourceImage.size(), width()));
+    // Only the size of the fitted picture matters here: Rescale renders the visible part right away.
+    shownImage = QImage(shown, sourceImage.format());
+    Rescale(1.0, 0, 0);
+    update();
+    return true;
+}
+
+void ResultDisplay::ClearImage()
+{
+    if (!sourceImage.isNull())
+        sourceImage.fill(0);
+    if (!shownImage.isNull())
+        shownImage.fill(0);
+}
+
+void ResultDisplay::SetPointer(int x, int y)
+{
+    pointerX = x;
+    pointerY = y;
+    update();
+}
+
+void ResultDisplay::SetLine(int x1, int y1, int x2, int y2, int width)
+{
+    lineX1 = x1;
+    lineY1 = y1;
+    lineX2 = x2;
+    lineY2 = y2;
+    lineWidth = width;
+    update();
+}
+
+void ResultDisplay::SetLineWidth(int width)
+{
+    lineWidth = width;
+    update();
+}
+
+void ResultDisplay::SetRect(int x1, int y1, int x2, int y2)
+{
+    selection = QRect(QPoint(x1, y1), QPoint(x2, y2));
+    update();
+}
+
+void ResultDisplay::SetDisplayWidth(int width)
+{
+    displayWidth = width;
+}
+
+int ResultDisplay::zoomedHeight() const
+{
+    return scaledHeight(sourceImage.size(), displayWidth);
+}
+
+void ResultDisplay::Rescale(double zoom, int x, int y)
+{
+    if (shownImage.isNull() || sourceImage.isNull())
+        return;
+    setFixedSize(shownImage.size());
+    const QSize zoomed(displayWidth, zoomedHeight());
+    panX = clampPan(panAfterZoom(panX, x, zoom), shownImage.width(), zoomed.width());
+    panY = clampPan(panAfterZoom(panY, y, zoom), shownImage.height(), zoomed.height());
+    shownImage = renderVisible(sourceImage, zoomed, QPoint(int(panX), int(panY)), shownImage.size());
+    update();
+}
+
+void ResultDisplay::Zoom(double factor, int x, int y)
+{
+    const ZoomStep step = zoomStep(displayWidth, width(), factor);
+    displayWidth = step.displayWidth;
+    if (x < 0)
+        x = int(shownImage.width() * 0.5);
+    if (y < 0)
+        y = int(shownImage.height() * 0.5);
+    emit signalResize(displayWidth, step.factor, x, y);
+}
+
+void ResultDisplay::Pan(double dx, double dy)
+{
+    panX -= dx;
+    panY -= dy;
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetPanX(double x)
+{
+    panX = x;
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetPanY(double y)
+{
+    panY = y;
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetGridVisible(bool visible)
+{
+    gridVisible = visible;
+    update();
+}
+
+void ResultDisplay::SetPanMode(bool on)
+{
+    panMode = on;
+}
+
+void ResultDisplay::SetPolDirAngle(double radians)
+{
+    polDirAngle = radians;
+    ApplyPalette();
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::slotResize(int displaywidth, double zoom, int x, int y)
+{
+    Q_UNUSED(displaywidth)
+    Rescale(zoom, x, y);
+}
+
+void ResultDisplay::ClearSelection()
+{
+    SetRect(0, 0, -1, -1);
+    emit signalRightButtonReleased(selection);
+    lineStart = QPoint(0, 0);
+    lineEnd = QPoint(0, 0);
+    SetLine(0, 0, 0, 0, lineWidth);
+    emit signalMidButtonReleased(lineStart, lineEnd);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Mouse, wheel and keys
+
+QPoint ResultDisplay::logicalRounded(const QPointF &pos) const
+{
+    return {widgetToLogicalRounded(pos.x(), panX, displayWidth), widgetToLogicalRounded(pos.y(), panY, displayWidth)};
+}
+
+QPoint ResultDisplay::logicalTruncated(const QPointF &pos) const
+{
+    return {widgetToLogicalTruncated(pos.x(), panX, displayWidth),
+            widgetToLogicalTruncated(pos.y(), panY, displayWidth)};
+}
+
+void ResultDisplay::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = logicalRounded(event->position());
+    switch (event->button()) {
+    case Qt::LeftButton:
+        pressLeft(event, p);
+        break;
+    case Qt::RightButton:
+        rectDrag = true;
+        rectStart = p;
+        break;
+    case Qt::MiddleButton:
+        if (midButtonLineEnabled) {
+            lineDrag = true;
+            lineStart = p;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ResultDisplay::pressLeft(QMouseEvent *event, QPoint p)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        polDirDrag = true;
+        polDirStart = p;
+        polDirEnd = p;
+    } else if (selection.contains(p)) {
+        rectMove = true;
+        rectMoveLast = p;
+    } else if (const Corner corner = cornerAt(selection, p); corner != NoCorner) {
+        resizeCorner = corner;
+    } else if (panMode) {
+        panDrag = true;
+        panPress = event->position().toPoint();
+        panLast = panPress;
+    } else {
+        pointerDrag = true;
+        emit signalPointer(p.x(), p.y());
+    }
+}
+
+void ResultDisplay::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = logicalRounded(event->position());
+    switch (event->button()) {
+    case Qt::RightButton:
+        if (rectDrag) {
+            rectDrag = false;
+            rectEnd = p;
+            if (rectEnd == rectStart)
+                SetRect(0, 0, -1, -1);
+            else
+                SetRect(qMin(rectStart.x(), p.x()), qMin(rectStart.y(), p.y()), qMax(rectStart.x(), p.x()),
+                        qMax(rectStart.y(), p.y()));
+            emit signalRightButtonReleased(selection);
+        }
+        break;
+    case Qt::LeftButton:
+        releaseLeft(event, p);
+        break;
+    case Qt::MiddleButton:
+        if (midButtonLineEnabled && lineDrag) {
+            lineDrag = false;
+            lineEnd = p;
+            if (lineEnd == lineStart)
+                lineStart = lineEnd = QPoint(0, 0);
+            SetLine(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), lineWidth);
+            emit signalMidButtonReleased(lineStart, lineEnd);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ResultDisplay::releaseLeft(QMouseEvent *event, QPoint p)
+{
+    if (panDrag) {
+        panDrag = false;
+        panRelease = panLast;
+        emit signalPanned(double(panRelease.x() - panPress.x()), double(panRelease.y() - panPress.y()));
+    }
+    if (rectMove) {
+        SetRect(selection.left(), selection.top(), selection.right(), selection.bottom());
+        emit signalRightButtonReleased(selection);
+    }
+    if (resizeCorner == NoCorner) {
+        emit signalLeftButtonReleased(this, event);
+    } else {
+        SetRect(selection.left(), selection.top(), selection.right(), selection.bottom());
+        emit signalRightButtonReleased(selection);
+    }
+    rectMove = false;
+    pointerDrag = false;
+    resizeCorner = NoCorner;
+    if (polDirDrag) {
+        polDirDrag = false;
+        polDirEnd = p;
+        polDirAngle = polDirAngleOfDrag(polDirStart, polDirEnd);
+        emit signalPolDirChanged(polDirAngle);
+        update();
+    }
+}
+
+void ResultDisplay::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint p = logicalTruncated(event->position());
+    emit signalPointer(p.x(), p.y());
+    emit signalDoubleClick(this, event);
+}
+
+void ResultDisplay::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = logicalTruncated(event->position());
+    if (!moveDrag(event, p))
+        updateCursor(p);
+}
+
+// Moves whichever drag is under way, in the order line, rectangle, pointer, rectangle move, corner resize, pan,
+// polariser direction; false when none is.
+bool ResultDisplay::moveDrag(QMouseEvent *event, QPoint p)
+{
+    if (lineDrag) {
+        SetLine(lineStart.x(), lineStart.y(), p.x(), p.y(), lineWidth);
+    } else if (rectDrag) {
+        SetRect(qMin(rectStart.x(), p.x()), qMin(rectStart.y(), p.y()), qMax(rectStart.x(), p.x()),
+                qMax(rectStart.y(), p.y()));
+    } else if (pointerDrag) {
+        SetPointer(p.x(), p.y());
+        emit signalPointer(p.x(), p.y());
+    } else if (rectMove) {
+        const QRect moved = selection.translated(p - rectMoveLast);
+        rectMoveLast = p;
+        SetRect(moved.left(), moved.top(), moved.right(), moved.bottom());
+    } else if (resizeCorner != NoCorner) {
+        const int x1 = selection.left(), y1 = selection.top(), x2 = selection.right(), y2 = selection.bottom();
+        QPoint kept;
+        switch (resizeCorner) {
+        case BottomLeft:
+            kept = QPoint(x2, y1);
+            break;
+        case TopLeft:
+            kept = QPoint(x2, y2);
+            break;
+        case BottomRight:
+            kept = QPoint(x1, y1);
+            break;
+        default:
+            kept = QPoint(x1, y2);
+            break;
+        }
+        SetRect(qMin(kept.x(), p.x()), qMin(kept.y(), p.y()), qMax(kept.x(), p.x()), qMax(kept.y(), p.y()));
+    } else if (panDrag) {
+        const QPoint pos = event->position().toPoint();
+        const QPoint delta = pos - panLast;
+        panLast = pos;
+        Pan(delta.x(), delta.y());
+    } else if (polDirDrag) {
+        polDirEnd = p;
+        update();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ResultDisplay::updateCursor(QPoint p)
+{
+    if (selection.contains(p)) {
+        setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    switch (cornerAt(selection, p)) {
+    case BottomRight:
+    case TopLeft:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    case BottomLeft:
+    case TopRight:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+    default:
+        setCursor(panMode ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        break;
+    }
+}
+
+void ResultDisplay::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (measurementView || delta == 0) {
+        event->ignore();
+        return;
+    }
+    const double factor = delta < 0 ? 0.95 : 1.0 / 0.95;
+    const QPointF pos = event->position();
+    Zoom(factor, int(pos.x() + panX), int(pos.y() + panY));
+}
+
+void ResultDisplay::keyPressEvent(QKeyEvent *event)
+{
+    const int x = int(double(displayWidth) * pointerX / logicalWidth);
+    const int y = int(double(displayWidth) * pointerY / logicalWidth);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        Zoom(1.0 / 0.95, x, y);
+        break;
+    case Qt::Key_Minus:
+        Zoom(0.95, x, y);
+        break;
+    case Qt::Key_O:
+        Zoom(-1, -1, -1);
+        break;
+    case Qt::Key_Escape:
+        // Only the enlarged copy, a window of its own, closes; a view embedded in the main form would be gone
+        // for the rest of the session.
+        if (isWindow())
+            close();
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Painting
+
+void ResultDisplay::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    for (const QRect &r : event->region()) {
+        const QRect inImage = r.intersected(shownImage.rect());
+        if (!inImage.isEmpty())
+            painter.drawImage(inImage.topLeft(), shownImage, inImage);
+        // Before the first image the widget may be larger than the shown picture.
+        for (const QRect &rest : QRegion(r).subtracted(QRegion(inImage)))
+            painter.fillRect(rest, palette().window());
+    }
+    paintCaption(painter);
+    if (gridVisible)
+        paintGrid(painter);
+    paintMeasuringLine(painter);
+    paintSelection(painter);
+    paintPointer(painter);
+    if (!measurementView)
+        paintPolDirLine(painter);
+}
+
+void ResultDisplay::paintCaption(QPainter &painter) const
+{
+    if (caption.isEmpty())
+        return;
+    const int w = width(), h = height();
+    QRect box = painter.boundingRect(QRect(QPoint(10, h - 10), QPoint(w - 1, h - 1)), 0, caption);
+    box.translate(0, -int(0.9 * box.height()));
+    painter.fillRect(box, Qt::cyan);
+    painter.drawText(10, h - 10, caption);
+}
+
+void ResultDisplay::paintGrid(QPainter &painter) const
+{
+    if (fieldOfViewWidth <= 0)
+        return;
+    double step = double(displayWidth) / fieldOfViewWidth;
+    if (settings().GetInch())
+        step *= 2.54;
+    if (step <= 0.0)
+        return;
+    painter.setPen(QPen(outlineColor, 1));
+    const int w = shownImage.width(), h = shownImage.height();
+    for (int k = 0; k * step <= w; ++k)
+        painter.drawLine(int(k * step), 0, int(k * step), h);
+    for (int k = 0; k * step <= h; ++k)
+        painter.drawLine(0, int(k * step), w, int(k * step));
+}
+
+void ResultDisplay::paintMeasuringLine(QPainter &painter) const
+{
+    painter.setPen(QPen(markColor, lineWidth));
+    const bool singlePoint = lineX1 == lineX2 && lineY1 == lineY2;
+    if (measurementView && !(showMeasuringLine && !singlePoint)) {
+        painter.drawLine(displayWidth / 2, 0, displayWidth / 2, height());
+        return;
+    }
+    painter.drawLine(logicalToWidget(lineX1, displayWidth, panX), logicalToWidget(lineY1, displayWidth, panY),
+                     logicalToWidget(lineX2, displayWidth, panX), logicalToWidget(lineY2, displayWidth, panY));
+}
+
+void ResultDisplay::paintSelection(QPainter &painter) const
+{
+    const double scale = double(displayWidth) / logicalWidth;
+    const int left = logicalToWidget(selection.left(), displayWidth, panX);
+    const int top = logicalToWidget(selection.top(), displayWidth, panY);
+    const int w = int((selection.right() - selection.left() + 1) * scale);
+    const int h = int((selection.bottom() - selection.top() + 1) * scale);
+    if (w == 0 || h == 0)
+        return;
+    painter.setPen(QPen(markColor, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(left, top, w, h).normalized());
+}
+
+void ResultDisplay::paintPointer(QPainter &painter) const
+{
+    const int px = logicalToWidget(pointerX, displayWidth, panX);
+    const int py = logicalToWidget(pointerY, displayWidth, panY);
+    painter.setPen(QPen(outlineColor, 1));
+    for (int d : {-1, 1}) {
+        painter.drawLine(px - 10, py + d, px + 10, py + d);
+        painter.drawLine(px + d, py - 10, px + d, py + 10);
+    }
+    painter.setPen(QPen(markColor, 1));
+    painter.drawLine(px - 10, py, px + 10, py);
+    painter.drawLine(px, py - 10, px, py + 10);
+}
+
+void ResultDisplay::paintPolDirLine(QPainter &painter) const
+{
+    painter.setPen(QPen(QColor(255, 0, 0), 1));
+    if (polDirDrag) {
+        painter.drawLine(logicalToWidget(polDirStart.x(), displayWidth, panX),
+                         logicalToWidget(polDirStart.y(), displayWidth, panY),
+                         logicalToWidget(polDirEnd.x(), displayWidth, panX),
+                         logicalToWidget(polDirEnd.y(), displayWidth, panY));
+        return;
+    }
+    const double w = width(), h = height();
+    const double s = std::sin(polDirAngle), c = std::cos(polDirAngle);
+    painter.drawLine(int((0.5 + s) * w), int(h / 2 - c * w), int((0.5 - s) * w), int(h / 2 + c * w));
+}

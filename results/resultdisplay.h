@@ -1,0 +1,222 @@
+#pragma once
+
+// The result view: one 8-bit result image (direction, magnitude, intensity, user-palette classes, or the live
+// and measurement picture) shown through its palette, zoomed and panned, with the millimetre grid, the pointer
+// cross, the measuring line of the line scan, the histogram rectangle and the polariser-direction line.
+//
+// Pointer, line and rectangle are kept in logical units: the whole zoomed image is 960 units wide whatever its
+// pixel width, with the same scale vertically. The main window keeps several views in step by answering
+// signalResize and signalPanned on all of them.
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QMouseEvent;
+
+// The view's arithmetic, free of widgets: zoom, pan, the coordinate mapping and the nearest-neighbour render.
+namespace resultview {
+
+// Width of the logical coordinate system across the whole zoomed image.
+constexpr int logicalWidth = 960;
+// The view never zooms to ten times its widget width or beyond.
+constexpr int maxZoomTimesWidget = 10;
+
+// Height of an image of the given size scaled to `width` with its aspect kept.
+int scaledHeight(QSize source, int width);
+
+// Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
+// QImage::scaled uses with Qt::FastTransformation.
+class AxisMap
+{
+public:
+    AxisMap(int sourceLength, int scaledLength);
+    int sourceIndex(int scaledIndex) const
+    {
+        return int((m_start + unsigned(scaledIndex) * m_step) >> 12);
+    }
+
+private:
+    unsigned m_step;
+    unsigned m_start;
+};
+
+// The part of `source` scaled to `zoomed` that starts at `offset` and has size `shown`: the same pixels as
+// source.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(QRect(offset, shown)), but only the
+// shown pixels are computed. Pixels outside the zoomed image are index 0 (transparent for 32-bit images).
+// Indexed images keep their colour table.
+QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown);
+
+// Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
+double panAfterZoom(double pan, int point, double zoom);
+// Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative.
+double clampPan(double pan, int shownLength, int zoomedLength);
+
+// The outcome of one zoom request: the new display width and the factor that is passed on.
+struct ZoomStep {
+    int displayWidth;
+    double factor;
+};
+// factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
+// factor <= 0 fits the widget width. The display width never falls below the widget width.
+ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);
+
+// Logical unit to widget pixel: trunc(l * displayWidth / 960 - pan).
+int logicalToWidget(int logical, int displayWidth, double pan);
+// Widget pixel to logical unit, (pos + pan) * 960 / displayWidth, to the nearest unit with halves away from zero
+// (mouse presses and releases) ...
+int widgetToLogicalRounded(double pos, double pan, int displayWidth);
+// ... or truncated (mouse moves and double clicks).
+int widgetToLogicalTruncated(double pos, double pan, int displayWidth);
+
+// Polariser direction of a drag from start to end (y grows downward) in 0..pi: 0 for a vertical drag or a click,
+// pi/2 for a horizontal drag.
+double polDirAngleOfDrag(QPoint start, QPoint end);
+
+// Corners of the histogram rectangle, numbered as the resize drag keeps them.
+enum Corner { NoCorner = 0, BottomLeft = 1, TopLeft = 2, BottomRight = 3, TopRight = 4 };
+// The corner whose 30 x 30 square just outside the rectangle (x1, y1, x2, y2) holds p, tested bottom-right,
+// top-left, bottom-left, top-right.
+Corner cornerAt(const QRect &selection, QPoint p);
+
+} // namespace resultview
+
+class ResultDisplay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ResultDisplay(QWidget *parent = nullptr, const char *name = nullptr);
+    ~ResultDisplay() override;
+
+    // Image
+    bool SetImage(const QImage &image);
+    void ClearImage();
+    void SetPointer(int x, int y);
+    void SetLine(int x1, int y1, int x2, int y2, int width);
+    void SetLineWidth(int width);
+    void SetRect(int x1, int y1, int x2, int y2);
+
+    // Zoom and pan
+    void SetDisplayWidth(int width);
+    void Rescale(double zoom, int x, int y);
+    void Zoom(double factor, int x, int y);
+    void Pan(double dx, double dy);
+    double PanX() const { return panX; }
+    double PanY() const { return panY; }
+    void SetPanX(double x);
+    void SetPanY(double y);
+
+    // Display settings
+    void SetGridVisible(bool visible);
+    void SetPanMode(bool on);
+    void SetPolDirAngle(double radians);
+    double PolDirAngle() const { return polDirAngle; }
+    void ClearSelection();
+
+    // Palettes
+    void SetPalette(int id);
+    void LoadUserPalette(const QString &name);
+    void SetPaletteMode(int mode);
+    void ApplyPalette();
+
+    // Read-only state for the palette viewers, exports and checks.
+    int PaletteMode() const { return paletteMode; }
+    QColor OutlineColor() const { return outlineColor; }
+    QColor MarkColor() const { return markColor; }
+    int LineWidth() const { return lineWidth; }
+    bool GridVisible() const { return gridVisible; }
+    bool PanMode() const { return panMode; }
+    // The crop of the zoomed source that fills the widget.
+    const QImage &ShownImage() const { return shownImage; }
+
+    QImage sourceImage;
+    QImage paletteImage;
+    int paletteId = -1;
+    QString userPaletteName;
+    int displayWidth;
+    double panX = 0.0;
+    double panY = 0.0;
+    int pointerX = 0;
+    int pointerY = 0;
+    int lineX1 = 0;
+    int lineY1 = 0;
+    int lineX2 = 0;
+    int lineY2 = 0;
+    QRect selection{QPoint(0, 0), QPoint(-1, -1)};
+    int fieldOfViewWidth = 35;
+    int fieldOfViewHeight = 28;
+    bool midButtonLineEnabled = false;
+    bool measurementView = false;
+    bool showMeasuringLine = false;
+
+public slots:
+    void slotResize(int displaywidth, double zoom, int x = 0, int y = 0);
+
+signals:
+    void signalSizeChanged();
+    void signalLeftButtonReleased(ResultDisplay *view, QMouseEvent *event);
+    void signalMidButtonReleased(QPoint start, QPoint end);
+    void signalRightButtonReleased(QRect rect);
+    void signalDoubleClick(ResultDisplay *view, QMouseEvent *event);
+    void signalPointer(int x, int y);
+    void signalResize(int displaywidth, double zoom, int x, int y);
+    void signalPanned(double dx, double dy);
+    void signalPolDirChanged(double angle);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPoint logicalRounded(const QPointF &pos) const;
+    QPoint logicalTruncated(const QPointF &pos) const;
+    int zoomedHeight() const;
+    void pressLeft(QMouseEvent *event, QPoint p);
+    void releaseLeft(QMouseEvent *event, QPoint p);
+    bool moveDrag(QMouseEvent *event, QPoint p);
+    void updateCursor(QPoint p);
+    void paintGrid(QPainter &painter) const;
+    void paintMeasuringLine(QPainter &painter) const;
+    void paintSelection(QPainter &painter) const;
+    void paintPointer(QPainter &painter) const;
+    void paintPolDirLine(QPainter &painter) const;
+    void paintCaption(QPainter &painter) const;
+
+    QImage shownImage;
+    QString caption;
+    int lineWidth = 1;
+    double polDirAngle = 0.0;
+    bool gridVisible = false;
+    bool panMode = false;
+    int paletteMode = 0;
+    QColor outlineColor = Qt::white;
+    QColor markColor = Qt::white;
+
+    // Drag state, idle between a release and the next press.
+    bool lineDrag = false;
+    QPoint lineStart;
+    QPoint lineEnd;
+    bool rectDrag = false;
+    QPoint rectStart;
+    QPoint rectEnd;
+    bool rectMove = false;
+    QPoint rectMoveLast;
+    resultview::Corner resizeCorner = resultview::NoCorner;
+    bool pointerDrag = false;
+    bool panDrag = false;
+    QPoint panPress;
+    QPoint panLast;
+    QPoint panRelease;
+    bool polDirDrag = false;
+    QPoint polDirStart;
+    QPoint polDirEnd;
+};
