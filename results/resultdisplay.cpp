@@ -1,5 +1,6 @@
 #include "results/resultdisplay.h"
 
+#include "app/logarchiver.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/resultpalettes.h"
@@ -247,6 +248,7 @@ void ResultDisplay::ApplyPalette()
 
 bool ResultDisplay::SetImage(const QImage &image)
 {
+    logArchiver().Log(DEBUG_3, QStringLiteral("imagedispaly"));
     if (image.isNull())
         return false;
     sourceImage = image;
