@@ -1,0 +1,131 @@
+#pragma once
+
+// Shared vocabulary of the result images and their read-out: image types, pixel codes, the special read-out
+// values, magnitude units, reference modes, glass types and the display-settings record.
+
+#include <QByteArray>
+#include <QString>
+
+// The unit every magnitude read-out, limit and palette range is given in.
+enum MagnitudeUnit : int {
+    UnitStressMPa = 0,
+    UnitNanometre = 1,
+    UnitWavelengths = 2,
+    UnitRotationDegrees = 3,
+    UnitPhaseDegrees = 4,
+    UnitPhaseRadians = 5,
+    UnitNatural = 6,
+    UnitStressPSI = 7,
+};
+constexpr int MagnitudeUnitCount = 8;
+
+// The display-mode list texts, in unit order (translated by the forms that show them).
+inline const char *const MagnitudeUnitTexts[MagnitudeUnitCount] = {
+    "Stress (MPa)",
+    "Birefringent in nm",
+    "Biefringent as wavelenght",
+    "Rotation angle in degrees",
+    "Phase shift in degrees",
+    "Phase shift in radians",
+    "Birefringent in natural units",
+    "Stress (PSI)",
+};
+
+// Which direction is zero and which sign the magnitude carries.
+enum ReferenceMode : int {
+    RefVerticalPlusHorizontalMinus = 0,
+    RefVerticalMinusHorizontalPlus = 1,
+    RefVertical = 2,
+    RefHorizontal = 3,
+};
+constexpr int ReferenceModeCount = 4;
+
+inline const char *const ReferenceModeTexts[ReferenceModeCount] = {
+    "Vertical plus - horizontal minus",
+    "Vertical minus - horizontal plus",
+    "Respect to vertical",
+    "Respect to horizontal",
+};
+
+// True for the modes that count directions from the horizontal.
+constexpr bool IsHorizontalReference(int mode)
+{
+    return mode == RefVerticalMinusHorizontalPlus || mode == RefHorizontal;
+}
+
+// The result images a measurement delivers, by the code used in signals, files and read-outs.
+enum ResultImageType : int {
+    ImageMagnitude = 2,
+    ImageMagnitudeError = 3,
+    ImageDirection = 4,
+    ImageDirectionError = 5,
+    ImageIntensity = 6,
+    ImageUserClass = 7,
+    ImageReferenceIntensity = 8,
+};
+
+// Codes in 8-bit result images; 0 to 180 are values.
+enum ResultPixelCode : int {
+    PixelMaxValue = 180,
+    PixelUndetermined = 253,
+    PixelTooDark = 254,
+    PixelOverexposed = 255,
+};
+
+// Read-out values that stand in for a physical value; every physical value is below them.
+enum ResultSpecialValue : int {
+    ValueUndetermined = 100000,
+    ValueOverexposed = 100001,
+    ValueTooDark = 100002,
+    ValueTooThin = 100003,
+};
+
+constexpr bool IsSpecialValue(double value)
+{
+    return !(value < ValueUndetermined);
+}
+
+// The special read-out value of a pixel code above 180.
+constexpr int SpecialValueOfCode(int code)
+{
+    return code == PixelTooDark ? ValueTooDark : code == PixelOverexposed ? ValueOverexposed : ValueUndetermined;
+}
+
+// One entry of the glass-type list ("glasstypes.dat").
+struct GlassType {
+    QString name;
+    double extinction = 0.0;       // per mm
+    double brewsterConstant = 0.0; // stress-optic constant
+};
+
+// The settings records the Properties dialog and the main window exchange.
+enum SettingsRecordType : int {
+    SettingsRecordDisplay = 1,
+    SettingsRecordPalettes = 2,
+    SettingsRecordInputOutput = 3,
+};
+
+// The display-settings record (type 1): 13 big-endian fields, 60 bytes.
+struct InitialSettingsRecord {
+    qint32 displayMode = 0;        // MagnitudeUnit
+    qint32 referenceMode = 0;      // ReferenceMode
+    qint32 objectType = 0;         // glass-type index
+    qint32 intensityCutoff = 0;
+    qint32 magnitudeCutoff = 0;
+    qint32 thicknessMm = 0;        // whole millimetres
+    qint32 thicknessTenths = 0;    // tenths of a millimetre
+    double magnitudeLimit = 0.0;
+    qint32 magnitudeLimitUnit = 0; // MagnitudeUnit
+    double wavelength = 0.0;       // nm
+    qint32 inch = 0;
+    qint32 keepROIOnLoad = 0;
+    qint32 keepROIOnNew = 0;
+
+    static constexpr int Size = 60;
+    // The number of leading fields the result model takes from the record.
+    static constexpr int ResultFieldCount = 9;
+
+    QByteArray ToByteArray() const;
+    // Reads the first `fields` fields (all 13 by default); false when the record is shorter than that.
+    static bool FromByteArray(const QByteArray &bytes, InitialSettingsRecord *record, int fields = 13);
+};

@@ -1,0 +1,261 @@
+#include "results/userpalettefile.h"
+
+#include "app/settings.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace UserPaletteFile {
+
+namespace {
+
+const char *const HeaderLine = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+
+// Reads a palette file line by line with the shared rules: at most 999 characters per line (a longer line is
+// split and its rest read as the next line), a read past the end repeats the last line, and a file that
+// cannot be opened reads as empty lines throughout.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &path) : m_file(path) { m_file.open(QIODevice::ReadOnly); }
+
+    const QString &Next()
+    {
+        if (m_file.isOpen()) {
+            char buffer[1000];
+            const qint64 length = m_file.readLine(buffer, sizeof buffer);
+            if (length > 0)
+                m_line = QString::fromLatin1(buffer, length);
+        }
+        return m_line;
+    }
+
+private:
+    QFile m_file;
+    QString m_line;
+};
+
+// A TAB-separated section of a line; a missing one is empty.
+QString FieldOf(const QString &line, int field)
+{
+    return line.section(QLatin1Char('\t'), field, field);
+}
+
+// A field read as a decimal number. `negative` tells whether the text is a negative number at all, which ends a
+// table whatever the field's range; `value` is valid only when `finite` holds.
+struct Number {
+    bool finite = false;
+    bool negative = false;
+    double value = 0.0;
+};
+
+Number ParseNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    Number number;
+    number.negative = ok && value < 0;
+    number.finite = ok && std::isfinite(value);
+    number.value = value;
+    return number;
+}
+
+// The stored value of a field by the editor's rules, or 0 when the number is missing or out of the field's range.
+double Validated(int field, const Number &number, double lowestMagnitude)
+{
+    if (!number.finite)
+        return 0.0;
+    const double v = number.value;
+    if (field == DirStart || field == DirEnd)
+        return v >= -180 && v <= 180 ? std::trunc(v) : 0.0;
+    if (field == MagStart || field == MagEnd)
+        return v >= lowestMagnitude ? v : 0.0;
+    return v >= 0 && v <= 255 ? std::trunc(v) : 0.0;
+}
+
+int UnitOfLine(const QString &line)
+{
+    bool ok = false;
+    const uint unit = FieldOf(line, 4).toUInt(&ok, 10);
+    return ok && unit <= MaxUnit ? int(unit) : FallbackUnit;
+}
+
+} // namespace
+
+Table NewTable()
+{
+    Table table{};
+    for (Row &row : table) {
+        row.fill(0.0);
+        row[DirEnd] = 180;
+        row[IntEnd] = 255;
+    }
+    return table;
+}
+
+int MagnitudeDecimals(int unit)
+{
+    switch (unit) {
+    case 0:
+    case 5:
+        return 2;
+    case 2:
+        return 3;
+    case 6:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int FieldDecimals(int field, int unit)
+{
+    return field == MagStart || field == MagEnd ? MagnitudeDecimals(unit) : 0;
+}
+
+QString Folder()
+{
+    return QStringLiteral("./palettes/");
+}
+
+QString PathOfName(const QString &name)
+{
+    return Folder() + name + QStringLiteral(".pal");
+}
+
+QString NameOfPath(const QString &path)
+{
+    QString name = path.section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String(".pal")))
+        name.chop(4);
+    return name;
+}
+
+QString SavePath(const QString &chosen)
+{
+    return chosen.endsWith(QLatin1String(".pal")) ? chosen : chosen + QStringLiteral(".pal");
+}
+
+QByteArray Compose(const Table &table, int unit)
+{
+    QString text = QStringLiteral("vindalo\t%1\t%2\t%3\t%4\t\n")
+                       .arg(Settings::GetVersionMajor())
+                       .arg(Settings::GetVersionMinor())
+                       .arg(Settings::GetVersionBuild())
+                       .arg(unit);
+    text += QLatin1String(HeaderLine);
+    for (const Row &row : table) {
+        for (int field = 0; field < FieldCount; ++field)
+            text += QString::number(row[field], 'f', FieldDecimals(field, unit)) + QLatin1Char('\t');
+        text += QLatin1Char('\n');
+    }
+    return text.toLatin1();
+}
+
+bool Write(const QString &path, const Table &table, int unit, QString *error)
+{
+    const QByteArray text = Compose(table, unit);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+int ReadUnit(const QString &path)
+{
+    LineReader reader(path);
+    return UnitOfLine(reader.Next());
+}
+
+int ReadFull(const QString &path, Table *table, int *unit)
+{
+    LineReader reader(path);
+    *unit = UnitOfLine(reader.Next());
+    reader.Next();
+    for (int row = 0; row < RowCount; ++row) {
+        const QString &line = reader.Next();
+        for (int field = 0; field < FieldCount; ++field) {
+            const Number number = ParseNumber(FieldOf(line, field));
+            (*table)[row][field] = Validated(field, number, -1.0);
+            if (number.negative)
+                return row + 1;
+        }
+    }
+    return RowCount;
+}
+
+void ReadRanges(const QString &path, Ranges *ranges, int *unit)
+{
+    for (RangeRow &row : *ranges)
+        row.fill(0.0);
+    LineReader reader(path);
+    *unit = UnitOfLine(reader.Next());
+    reader.Next();
+    for (int row = 0; row < RowCount; ++row) {
+        const QString &line = reader.Next();
+        for (int field = 0; field < RangeFieldCount; ++field) {
+            const Number number = ParseNumber(FieldOf(line, field));
+            if (number.negative)
+                return;
+            (*ranges)[row][field] = Validated(field, number, 0.0);
+        }
+    }
+}
+
+QList<QRgb> ReadColours(const QString &path)
+{
+    LineReader reader(path);
+    reader.Next();
+    reader.Next();
+    QList<QRgb> colours;
+    colours.reserve(RowCount);
+    for (int row = 0; row < RowCount; ++row) {
+        const QString &line = reader.Next();
+        int component[3];
+        for (int c = 0; c < 3; ++c) {
+            bool ok = false;
+            const uint value = FieldOf(line, Red + c).toUInt(&ok, 10);
+            component[c] = ok ? int(value & 0xffu) : 0;
+        }
+        colours.append(qRgb(component[0], component[1], component[2]));
+    }
+    return colours;
+}
+
+} // namespace UserPaletteFile
+
+QByteArray UserPaletteData::ToByteArray() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_3_3);
+    for (const UserPaletteFile::RangeRow &row : ranges)
+        for (double value : row)
+            out << value;
+    out << unit << referenceMagnitude;
+    return bytes;
+}
+
+bool UserPaletteData::FromByteArray(const QByteArray &bytes, UserPaletteData *data)
+{
+    if (bytes.size() < Size)
+        return false;
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_3_3);
+    UserPaletteData read;
+    for (UserPaletteFile::RangeRow &row : read.ranges)
+        for (double &value : row)
+            in >> value;
+    in >> read.unit >> read.referenceMagnitude;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    *data = read;
+    return true;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The user palette file (".pal" in "./palettes/"): a TAB-separated text of 256 classes, each a direction,
+// magnitude and intensity range and a colour, with the magnitude unit of the whole palette on line 1.
+//
+// Four readers share the line rules (lines of at most 999 characters, a missing line repeats the last one, an
+// unopenable file reads as empty lines) but differ in what they take from a row:
+//  - ReadFull: the palette editor's load, all nine fields into an existing table;
+//  - ReadRanges: the result model, the six range fields, a negative number ends the table;
+//  - ReadColours: the result view, the three colour fields of every row;
+//  - ReadUnit: line 1 alone.
+
+#include <QByteArray>
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+#include <array>
+
+namespace UserPaletteFile {
+
+// The fields of a row, in file order.
+enum Field : int {
+    DirStart = 0,
+    DirEnd = 1,
+    MagStart = 2,
+    MagEnd = 3,
+    IntStart = 4,
+    IntEnd = 5,
+    Red = 6,
+    Green = 7,
+    Blue = 8,
+};
+constexpr int FieldCount = 9;
+constexpr int RangeFieldCount = 6;
+constexpr int RowCount = 256;
+// Units 0 to 6 may be a palette's unit; anything else on line 1 reads as this one.
+constexpr int MaxUnit = 6;
+constexpr int FallbackUnit = 4;
+
+using Row = std::array<double, FieldCount>;
+using Table = std::array<Row, RowCount>;
+using RangeRow = std::array<double, RangeFieldCount>;
+using Ranges = std::array<RangeRow, RowCount>;
+
+// A new editor table: directions 0 to 180, magnitudes 0 to 0, intensities 0 to 255, black.
+Table NewTable();
+
+// The decimals with which a field is shown and written; the magnitude fields follow the palette's unit.
+int MagnitudeDecimals(int unit);
+int FieldDecimals(int field, int unit);
+
+// "./palettes/" and the file that a palette name opens.
+QString Folder();
+QString PathOfName(const QString &name);
+// The name under which a palette file is listed and opened: the last path component without its final ".pal",
+// so that PathOfName(NameOfPath(p)) opens p when p lies in the palette folder.
+QString NameOfPath(const QString &path);
+// The path the editor writes for a chosen name: ".pal" is appended unless the name already ends in it.
+QString SavePath(const QString &chosen);
+
+// The whole file text for a table and unit.
+QByteArray Compose(const Table &table, int unit);
+// Writes the text atomically (the old file stays intact when anything fails). On failure returns false and
+// describes the failure in *error.
+bool Write(const QString &path, const Table &table, int unit, QString *error = nullptr);
+
+// Line 1's unit (0 to 6, else 4).
+int ReadUnit(const QString &path);
+
+// The editor's load into an existing table: every field that is read is validated (out of range or not a
+// number gives 0); a negative number ends the load after its field, and every field not read keeps its value.
+// Returns the number of rows touched (the row that ended the load included); *unit receives line 1's unit.
+int ReadFull(const QString &path, Table *table, int *unit);
+
+// The result model's read: the table starts all zero; a negative number ends the table, leaving that field,
+// the rest of its row and all later rows zero. *unit receives line 1's unit.
+void ReadRanges(const QString &path, Ranges *ranges, int *unit);
+
+// The result view's read: 256 opaque colours from fields 6 to 8 (low eight bits of unsigned whole numbers,
+// anything else 0). A missing file gives 256 black entries.
+QList<QRgb> ReadColours(const QString &path);
+
+} // namespace UserPaletteFile
+
+// The range table of the user palette last applied, as the result model hands it to the combined palette viewer:
+// 256 × 6 doubles, the int32 unit and the reference magnitude (big-endian, 12300 bytes).
+struct UserPaletteData {
+    UserPaletteFile::Ranges ranges{};
+    qint32 unit = 0;                 // the palette's MagnitudeUnit
+    double referenceMagnitude = 0.0; // 100 in the palette's unit, in the current display unit
+
+    static constexpr int Size = 12300;
+
+    QByteArray ToByteArray() const;
+    // False (and *data unchanged) when the record is shorter than Size.
+    static bool FromByteArray(const QByteArray &bytes, UserPaletteData *data);
+};
