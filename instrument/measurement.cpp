@@ -1,0 +1,404 @@
+#include "instrument/measurement.h"
+
+#include "app/settings.h"
+#include "app/trace.h"
+#include "instrument/grabimage.h"
+#include "instrument/izator.h"
+#include "instrument/sleeper.h"
+#include "instrument/sinusfit.h"
+#include "instrument/workerevents.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+namespace {
+
+constexpr int previewWidth = 280;
+constexpr double displayWidth = 960.0;
+const double analyserAngles[6] = {0.0, 30.0, 60.0, 90.0, 120.0, 150.0};
+
+bool onApplicationThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+Measurement::Measurement()
+{
+    trace::plain(QStringLiteral("CONSTRUCTOR Measurement"));
+    m_fit = std::make_unique<Sinusfit>(analyserAngles, 6);
+    trace::plain(QStringLiteral("CONSTRUCTOR Measurement end"));
+}
+
+Measurement::~Measurement()
+{
+    trace::plain(QStringLiteral("DESTRUCTOR Measurement"));
+    Finish();
+    m_fit.reset();
+    trace::plain(QStringLiteral("DESTRUCTOR Measurement end"));
+}
+
+void Measurement::postAndProcess(QEvent *e)
+{
+    QCoreApplication::postEvent(this, e);
+    if (onApplicationThread())
+        QCoreApplication::processEvents();
+}
+
+void Measurement::postFlag(char letter, int flagOrResult, bool isResult)
+{
+    const StatusFlag flag = isResult ? flagForResult(flagOrResult) : StatusFlag(flagOrResult);
+    postAndProcess(new FlagEvent(letter, flag));
+}
+
+bool Measurement::event(QEvent *e)
+{
+    if (!isWorkerEvent(e))
+        return QThread::event(e);
+    TRACE_FUNC_LC("event");
+    switch (int(e->type())) {
+    case FlagEventType: {
+        const auto *f = static_cast<FlagEvent *>(e);
+        trace::plain(QStringLiteral("setflagevent1"));
+        emit signalSetFlag(f->devicecheck, statusPixmap(f->flag, FlagStyle::Measurement), f->percent);
+        return true;
+    }
+    case MessageEventType: {
+        const auto *m = static_cast<MessageEvent *>(e);
+        emit signalMessage(m->messagetype, m->message);
+        return true;
+    }
+    case ImageEventType: {
+        const auto *i = static_cast<ImageEvent *>(e);
+        emit signalImageReady(i->screen, i->image);
+        return true;
+    }
+    case FinishEventType:
+        emit signalFinish();
+        return true;
+    default:
+        return false; // status events belong to the panels
+    }
+}
+
+void Measurement::ReleaseDevices()
+{
+    if (m_polarizator)
+        m_polarizator->LaserOff();
+    m_polarizator.reset();
+    m_analizator.reset();
+    m_camera.reset();
+}
+
+int Measurement::Initialization()
+{
+    // A recalibration ends here again: the devices of the previous set-up give up their ports first.
+    ReleaseDevices();
+    m_analizator = std::make_unique<Izator>(settings().GetAnalizatorId());
+    m_polarizator = std::make_unique<Izator>(settings().GetPolarizatorId());
+
+    const int analyser = (m_analizator->connected && m_analizator->IsOpen()) ? StepOk : StepError;
+
+    int light = StepError;
+    bool lightOffPending = false;
+    if (m_polarizator->connected && m_polarizator->IsOpen()) {
+        if (m_polarizator->LaserOn() == StepError)
+            m_polarizator->LaserOff();
+        else
+            lightOffPending = true;
+    } else {
+        m_polarizator->LaserOff();
+    }
+
+    int camera = StepOk;
+    if (analyser != StepError) {
+        m_camera = std::make_unique<Grabimage>(nullptr, 0);
+        camera = StepError;
+        if (m_camera->Open())
+            camera = m_camera->Init();
+    }
+    if (lightOffPending)
+        light = m_polarizator->LaserOff();
+
+    m_initialised = true;
+    return combineResults({camera, analyser, light});
+}
+
+void Measurement::Finish()
+{
+    m_running = false;
+    wait(QDeadlineTimer(3000));
+    ReleaseDevices();
+}
+
+void Measurement::SetMeasurementBaseImage(const QImage &image, int anglenb)
+{
+    if (anglenb < 0 || anglenb > 5)
+        return;
+    m_rawBaseImages[anglenb] = CopyImage(image);
+    // A recalibration at the same measurement width must not leave the previous base images in use.
+    m_baseImagesChanged = true;
+}
+
+void Measurement::SetBaseImage(int type, const QImage &image)
+{
+    if (type >= 1 && type <= 3)
+        m_baseImagesByType[type - 1] = CopyImage(image);
+}
+
+int Measurement::GetImages()
+{
+    TRACE(QStringLiteral("Measurement: Getting images for measurements."));
+    postFlag(CheckGettingImages, FlagBusy, false);
+
+    // A device the engine does not hold counts as one that failed.
+    int light = m_polarizator ? m_polarizator->LaserOn() : StepError;
+    int analyser = m_analizator ? StepOk : StepError;
+    int camera = m_camera ? StepOk : StepError;
+    for (int i = 0; i < 6; ++i) {
+        if (camera != StepError)
+            camera = m_camera->Grab();
+        if (camera != StepError)
+            camera = m_camera->Grab(); // the first frame after a move is thrown away
+        if (camera != StepError)
+            m_measurementImages[i] = CopyImage(m_camera->GetImage());
+        postAndProcess(new ImageEvent(ScreenMeasure, scaledFrameToWidth(m_measurementImages[i], previewWidth)));
+        if (analyser != StepError)
+            analyser = m_analizator->RotateDeg(30.0);
+    }
+    if (analyser != StepError)
+        analyser = m_analizator->RotateDeg(-180.0);
+    if (light != StepError)
+        light = m_polarizator->LaserOff();
+
+    const int result = combineResults({analyser, light, camera});
+    postFlag(CheckGettingImages, result, true);
+    return result;
+}
+
+int Measurement::RecordBaseImages()
+{
+    TRACE(QStringLiteral("Calibration: Baseimages started."));
+    postFlag(CheckNewBaseImages, FlagBusy, false);
+
+    int light = m_polarizator ? m_polarizator->LaserOn() : StepError;
+    if (light != StepError)
+        light = m_polarizator->RotateDeg(-45.0);
+    int camera = StepOk;
+    if (!m_camera)
+        camera = StepError;
+    else if (m_running)
+        camera = m_camera->AutoShutter(); // exposure set with the polariser at -45 degrees
+    if (light != StepError)
+        m_polarizator->RotateDeg(45.0);
+
+    int analyser = m_analizator ? StepOk : StepError;
+    SixImages recorded;
+    for (int i = 0; i < 6; ++i) {
+        if (camera != StepError)
+            camera = m_camera->Grab();
+        if (camera != StepError)
+            camera = m_camera->Grab();
+        if (camera != StepError)
+            recorded[i] = CopyImage(m_camera->GetImage());
+        postAndProcess(new ImageEvent(ScreenMeasure, m_camera ? m_camera->GetImage(previewWidth) : QImage()));
+        if (analyser != StepError)
+            analyser = m_analizator->RotateDeg(30.0);
+    }
+    if (analyser != StepError)
+        analyser = m_analizator->RotateDeg(-180.0);
+    if (light != StepError)
+        light = m_polarizator->LaserOff();
+
+    int result = combineResults({analyser, camera, light});
+    // Only a complete set replaces the base images in use; a failed recording keeps the previous set.
+    if (result != StepError && !sameSizeIndexed(recorded))
+        result = StepError;
+    postFlag(CheckNewBaseImages, result, true);
+    m_baseImagesRequested = false;
+    if (result != StepError) {
+        m_rawBaseImages = recorded;
+        m_baseImagesChanged = true;
+    }
+    return result;
+}
+
+bool Measurement::RescaleBaseImages()
+{
+    if (!sameSizeIndexed(m_rawBaseImages) || m_width <= 0)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        m_baseImages[i] = CopyImage(scaledFrameToWidth(m_rawBaseImages[i], m_width));
+    BaseIntensityImage();
+    m_baseImagesChanged = false;
+    return true;
+}
+
+PixelRange Measurement::MeasurementRange(int w, int h)
+{
+    QMutexLocker lock(&m_mutex);
+    return mapRegion(m_x0, m_y0, m_x1, m_y1, w, h, w / displayWidth);
+}
+
+int Measurement::BaseIntensityImage()
+{
+    const int w = m_baseImages[0].width();
+    const int h = m_baseImages[0].height();
+    trace::plain(QStringLiteral("w %1, h %2").arg(w).arg(h));
+    m_referenceIntensity = referenceIntensity(m_baseImages);
+    if (m_referenceIntensity.isNull())
+        return StepError;
+    emit signalSetResultImage(m_referenceIntensity.copy(), ResultReferenceIntensity);
+    TRACE(QStringLiteral("Measurement: Intensity base image average ready"));
+    return StepOk;
+}
+
+int Measurement::CalculateBirefringence()
+{
+    TRACE(QStringLiteral("Measurement: Calculating Birefringence parameters."));
+    postFlag(CheckCalculation, FlagBusy, false);
+    int result = StepOk;
+    // Measurement images, base images and reference intensity must agree in size; anything else cannot be
+    // fitted pixel by pixel.
+    if (!sameSizeIndexed(m_measurementImages, &m_referenceIntensity)) {
+        TRACE(QStringLiteral("Measurement: cannot fit cosine"));
+        result = StepError;
+    } else {
+        const int w = m_measurementImages[0].width();
+        const int h = m_measurementImages[0].height();
+        m_results = computeBirefringence(m_measurementImages, m_referenceIntensity, MeasurementRange(w, h),
+                                         settings().GetCal1(), *m_fit);
+    }
+    postFlag(CheckCalculation, result, true);
+    return result;
+}
+
+int Measurement::DisplayResults()
+{
+    TRACE(QStringLiteral("Measurement: Displaying Birefringence parameters."));
+    postFlag(CheckDisplay, FlagBusy, false);
+    emit signalSetMeasureDateTime(QDateTime::currentDateTime());
+
+    const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ResultDirection},
+                                                    {&m_results.directionError, ResultDirectionError},
+                                                    {&m_results.magnitude, ResultMagnitude},
+                                                    {&m_results.magnitudeError, ResultMagnitudeError},
+                                                    {&m_results.intensity, ResultIntensity}};
+    for (const auto &[image, type] : sent)
+        emit signalSetResultImage(image->copy(), type);
+    // The result image types double as the numbers of the thumbnail screens.
+    for (const auto &[image, type] : sent)
+        QCoreApplication::postEvent(this, new ImageEvent(type, scaledFrameToWidth(*image, 240)));
+    if (onApplicationThread())
+        QCoreApplication::processEvents();
+    emit signalDisplayResultImage(-1);
+    postFlag(CheckDisplay, StepOk, true);
+    return StepOk;
+}
+
+void Measurement::Measure()
+{
+    QString text = tr("measurement finished");
+    int type = MessageInformation;
+    int imageResult = StepOk;
+    int calculationResult = StepOk;
+    TRACE(QStringLiteral("Measurement: measurement started"));
+    for (char letter : {CheckGettingImages, CheckCalculation, CheckDisplay})
+        QCoreApplication::postEvent(this, new FlagEvent(letter, FlagIdle));
+    if (onApplicationThread())
+        QCoreApplication::processEvents();
+
+    if (!m_initialised || m_live) {
+        imageResult = StepError;
+    } else {
+        if (m_camera)
+            m_camera->SetWidth(m_width);
+        // Without a complete set of base images there is nothing to measure against.
+        if ((m_widthChanged || m_baseImagesChanged) && !RescaleBaseImages())
+            imageResult = StepError;
+        if (imageResult != StepError && m_running) {
+            if (m_camera) {
+                m_camera->Grab();
+                m_camera->Grab();
+            }
+            imageResult = GetImages();
+            if (imageResult != StepError && m_running) {
+                calculationResult = CalculateBirefringence();
+                if (calculationResult != StepError && m_running)
+                    DisplayResults();
+            }
+        }
+    }
+
+    if (imageResult == StepError || calculationResult == StepError) {
+        type = MessageError;
+        text = tr("An error was occured during the measurement!\nRecalibrate the system and restart the measurement!");
+    } else if (imageResult == StepWarning || calculationResult == StepWarning) {
+        type = MessageWarning;
+        text = tr("A warning was occured during the measurement!");
+    }
+    postAndProcess(new MessageEvent(type, text));
+    TRACE(QStringLiteral("Measurement: measurement finished"));
+}
+
+void Measurement::StartMeasurement(int width)
+{
+    if (m_live) {
+        // The viewfinder keeps running; the width is kept for the next measurement.
+        m_widthChanged = width != m_width;
+        m_width = width;
+        return;
+    }
+    m_running = false;
+    wait(QDeadlineTimer(3000));
+    m_widthChanged = width != m_width;
+    m_width = width;
+    run();
+}
+
+void Measurement::NewBaseImages()
+{
+    if (m_live)
+        return;
+    m_baseImagesRequested = true;
+    run();
+}
+
+void Measurement::LiveImage(bool on)
+{
+    TRACE_FUNC_LC("LiveImage");
+    m_live = on;
+    if (on) {
+        if (isRunning())
+            wait(QDeadlineTimer(2000));
+        else
+            start();
+    }
+    sleeper().Sleep(3000);
+}
+
+void Measurement::run()
+{
+    TRACE_FUNC_LC("run");
+    m_running = true;
+    if (m_live)
+        ViewfinderLoop();
+    else if (m_baseImagesRequested)
+        RecordBaseImages();
+    else
+        Measure();
+    m_running = false;
+    QCoreApplication::postEvent(this, new FinishEvent);
+}
+
+void Measurement::slotRect(QRect rect)
+{
+    TRACE_SLOT_LC("slotRect");
+    QMutexLocker lock(&m_mutex);
+    m_x0 = rect.left();
+    m_y0 = rect.top();
+    m_x1 = rect.right();
+    m_y1 = rect.bottom();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+// The measurement engine. While initialised it owns the camera and the two rotators; it records base images,
+// takes the six-image measurement and hands the images to the per-pixel computation, and runs the live
+// stress viewfinder on its own thread.
+//
+// Progress flags, messages, previews and the end of every run travel as worker events posted to itself,
+// which event() turns into signals on the GUI thread. Result images, the measurement time and the display
+// request are emitted directly. Apart from the viewfinder loop everything runs on the calling (GUI) thread.
+
+#include "instrument/birefringence.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QMutex>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class Grabimage;
+class Izator;
+class Sinusfit;
+
+class Measurement : public QThread
+{
+    Q_OBJECT
+
+public:
+    Measurement();
+    ~Measurement() override;
+
+    // Creates the rotators and the camera and tests them; returns a step result. Devices held from an
+    // earlier call are released first.
+    int Initialization();
+    // Stops the viewfinder, switches the light off and releases the devices. Safe to call again.
+    void Finish();
+
+    // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish.
+    void StartMeasurement(int width);
+    // Records new base images. Ends with signalFinish.
+    void NewBaseImages();
+    // Switches the live viewfinder on or off.
+    void LiveImage(bool on);
+
+    // Keeps a deep copy as raw base image anglenb (0 to 5); the next measurement rescales the base images.
+    void SetMeasurementBaseImage(const QImage &image, int anglenb);
+    // Keeps a deep copy as base image of type 1, 2 or 3; other types are ignored.
+    void SetBaseImage(int type, const QImage &image);
+    // Turns the viewfinder direction by 90 degrees (tensile/compressive choice).
+    void ShiftDirection90();
+
+    bool IsInitialised() const { return m_initialised; }
+    bool IsLive() const { return m_live.load(); }
+
+    // The steps of the runs, each returning a step result.
+    int GetImages();
+    int RecordBaseImages();
+    int BaseIntensityImage();
+    int CalculateBirefringence();
+    int DisplayResults();
+    void Measure();
+
+    static QImage CopyImage(const QImage &image) { return image.copy(); }
+
+    bool event(QEvent *e) override;
+
+public slots:
+    void slotLine(QPoint a, QPoint b);
+    void slotRect(QRect rect);
+    void slotResetViewFinder();
+    void slotShutterUserChanged(int value);
+
+signals:
+    void signalImageReady(int screen, QImage image);
+    void signalMessage(int messagetype, QString message);
+    void signalSetFlag(char devicecheck, QPixmap flagimage, double percent);
+    void signalSetResultImage(QImage image, int type);
+    void signalDisplayResultImage(int type);
+    void signalFinish();
+    void signalSetMeasureDateTime(QDateTime dt);
+
+protected:
+    void run() override;
+
+private:
+    void postFlag(char letter, int flagOrResult, bool isResult);
+    void postAndProcess(QEvent *e);
+    bool RescaleBaseImages();
+    void ReleaseDevices();
+    PixelRange MeasurementRange(int w, int h);
+    void ViewfinderLoop();
+
+    std::unique_ptr<Sinusfit> m_fit;
+    SixImages m_baseImages;
+    SixImages m_rawBaseImages;
+    SixImages m_measurementImages;
+    BirefringenceImages m_results;
+    QImage m_referenceIntensity;
+    std::array<QImage, 3> m_baseImagesByType;
+
+    bool m_initialised = false;
+    std::atomic<bool> m_live{false};
+    bool m_baseImagesRequested = false;
+    std::atomic<bool> m_running{false};
+    bool m_widthChanged = false;
+    bool m_baseImagesChanged = false;
+    int m_width = 0;
+    double m_offset = 0.0;
+    int m_x0 = 0, m_y0 = 0, m_x1 = -1, m_y1 = -1;
+    double m_userShutter = 50.0;
+
+    std::unique_ptr<Grabimage> m_camera;
+    std::unique_ptr<Izator> m_analizator;
+    std::unique_ptr<Izator> m_polarizator;
+    QMutex m_mutex;
+};
