@@ -1,5 +1,6 @@
 #include "results/graphdisplay.h"
 
+#include "app/logarchiver.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/graphdata.h"
@@ -302,6 +303,8 @@ void GraphDisplay::ApplyMagnitudeLineScanTexts()
 void GraphDisplay::ApplyHistogramData()
 {
     hasData = true;
+    logArchiver().Log(DEBUG_3, QStringLiteral("GraphDisplay: sum area of undetermined points = %1")
+                                   .arg(QString::number(undetermined * areaPerPixel, 'g', 6)));
     const int n = values.size();
     limitPointerX = Trunc((limitIndex - FirstBinIndex()) * 10000 / n) + 1;
     for (int i = 1; i < n; ++i) {

@@ -1,0 +1,507 @@
+// The graph widget: ranges, ticks and statistics derived from records, the limit marker, painting and the mouse.
+
+#include "app/settings.h"
+#include "results/graphdata.h"
+#include "results/graphdisplay.h"
+
+#include <QImage>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+// A data-table value used inside an expression.
+#define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
+namespace {
+
+constexpr int margin = 35;
+
+QByteArray LineScan(const QVector<double> &samples, double yMin = 0, double yMax = 180, int unit = 0)
+{
+    GraphData data;
+    data.unit = unit;
+    data.xMax = 35;
+    data.yMin = yMin;
+    data.yMax = yMax;
+    data.total = samples.size();
+    data.values = samples;
+    return data.ToByteArray();
+}
+
+QByteArray Histogram(const QVector<double> &counts, double xMin = 0, double xStep = 1, double areaPerPixel = 1,
+                     int limitIndex = 255, int unit = 0)
+{
+    GraphData data;
+    data.unit = unit;
+    data.xMin = xMin;
+    data.xMax = xMin + xStep * (counts.size() - 1);
+    data.yMax = 100;
+    data.xStep = xStep;
+    data.areaPerPixel = areaPerPixel;
+    data.total = 50;
+    data.limitIndex = limitIndex;
+    data.values = counts;
+    return data.ToByteArray();
+}
+
+QVector<double> Bins(int size, const QVector<QPair<int, double>> &filled)
+{
+    QVector<double> bins(size, 0);
+    for (const auto &bin : filled)
+        bins[bin.first] = bin.second;
+    return bins;
+}
+
+bool IsGreen(QRgb c)
+{
+    return c == qRgb(0, 255, 0);
+}
+
+bool IsRed(QRgb c)
+{
+    return c == qRgb(255, 0, 0);
+}
+
+} // namespace
+
+class TestGraphDisplay : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+    // A widget whose plot area is plotW x plotH pixels.
+    static void Size(GraphDisplay &graph, int plotW, int plotH)
+    {
+        graph.resize(plotW + 2 * margin, plotH + 2 * margin);
+    }
+
+    static QImage Paint(GraphDisplay &graph)
+    {
+        return graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        qRegisterMetaType<QMouseEvent *>();
+        settings().SetInch(false);
+    }
+
+    void lineScanRangeAndMean_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<int>("maxAt");
+        QTest::addColumn<int>("minAt");
+        QTest::newRow("invalid middle") << QVector<double>{10, 100000, 30} << 20.0 << 10.0 << 30.0 << 2 << 0;
+        QTest::newRow("invalid first") << QVector<double>{100001, 50, 7, 50} << 35.667 << 7.0 << 50.0 << 1 << 2;
+        QTest::newRow("none valid") << QVector<double>{100000, 100002} << 0.0 << 0.0 << 180.0 << 1 << 0;
+        QTest::newRow("all equal") << QVector<double>{42, 42, 42} << 42.0 << 42.0 << 42.0 << 0 << 0;
+    }
+
+    void lineScanRangeAndMean()
+    {
+        QFETCH(QVector<double>, samples);
+        GraphDisplay graph(nullptr, "_linescan_direction");
+        graph.SetType(0, 4);
+        graph.SetGraphData(LineScan(samples));
+        QVERIFY(graph.hasData);
+        QCOMPARE(std::round(graph.lineScanMean * 1000) / 1000, FETCHED(double, mean));
+        QCOMPARE(graph.yMin, FETCHED(double, low));
+        QCOMPARE(graph.yMax, FETCHED(double, high));
+        QCOMPARE(graph.maxIndex, FETCHED(int, maxAt));
+        QCOMPARE(graph.minIndex, FETCHED(int, minAt));
+        QVERIFY(graph.yTickCount >= 1);
+        QVERIFY(graph.xTickCount >= 1);
+    }
+
+    void magnitudeLineScanTextsFollowTheUnit()
+    {
+        GraphDisplay graph;
+        graph.SetType(0, 2);
+        QCOMPARE(graph.title, QStringLiteral("Magnitude linescan"));
+        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 0));
+        QCOMPARE(graph.title, QStringLiteral("Stress linescan (MPa)"));
+        QCOMPARE(graph.yUnitText, QStringLiteral("MPa"));
+        QCOMPARE(graph.yDecimals, 2);
+        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 3));
+        QCOMPARE(graph.title, QStringLiteral("Rotation angle linescan (\u00b0 - degree)"));
+        QCOMPARE(graph.yDecimals, 0);
+        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 9));
+        QCOMPARE(graph.title, QStringLiteral("Magnitude linescan (unknown)"));
+        QCOMPARE(graph.yUnitText, QStringLiteral("\u00b0"));
+        QCOMPARE(graph.yDecimals, 0);
+    }
+
+    void typeDefaultsKeepTheData()
+    {
+        GraphDisplay graph;
+        graph.fieldOfViewWidth = 52;
+        graph.SetType(0, 4);
+        QCOMPARE(graph.xMax, 52.0);
+        QCOMPARE(graph.yMax, 180.0);
+        QCOMPARE(graph.xCaption, QStringLiteral("mm"));
+        graph.SetGraphData(LineScan({40, 46}));
+        graph.SetType(10, 2);
+        QCOMPARE(graph.title, QStringLiteral("Magnitude histogram (mm\u00b2)"));
+        QCOMPARE(graph.xMax, 90.0);
+        QCOMPARE(graph.yMax, 100.0);
+        QCOMPARE(graph.values, QVector<double>({40, 46}));
+        settings().SetInch(true);
+        graph.SetType(10, 4);
+        QCOMPARE(graph.title, QStringLiteral("Direction histogram ((0.1 inch)\u00b2)"));
+        graph.SetType(0, 2);
+        QCOMPARE(graph.xCaption, QStringLiteral("0.1 inch"));
+        settings().SetInch(false);
+    }
+
+    void tickRuleKeepsLabelsApart_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<int>("xTicks");
+        QTest::addColumn<int>("yTicks");
+        QTest::newRow("40 to 46 degrees") << QVector<double>{40, 43, 46} << 8 << 3;
+        QTest::newRow("wide range") << QVector<double>{0, 170} << 8 << 6;
+        QTest::newRow("all equal") << QVector<double>{45, 45} << 8 << 1;
+        QTest::newRow("one degree apart") << QVector<double>{45, 46} << 8 << 1;
+    }
+
+    void tickRuleKeepsLabelsApart()
+    {
+        QFETCH(QVector<double>, samples);
+        GraphDisplay graph;
+        graph.resize(420, 300);
+        graph.SetType(0, 4);
+        graph.SetGraphData(LineScan(samples));
+        QCOMPARE(graph.xTickCount, FETCHED(int, xTicks));
+        QCOMPARE(graph.yTickCount, FETCHED(int, yTicks));
+        Paint(graph); // an empty range must draw as well
+    }
+
+    void directionHistogramStatistics_data()
+    {
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("deviation");
+        QTest::newRow("around the vertical") << Bins(181, {{170, 5}, {10, 5}}) << 0.0 << 10.0;
+        QTest::newRow("folded mean below zero") << Bins(181, {{175, 6}, {5, 4}}) << 179.0 << std::sqrt(24.0);
+        QTest::newRow("one bin") << Bins(181, {{60, 9}}) << 60.0 << 0.0;
+        QTest::newRow("no pixels") << Bins(181, {}) << -1.0 << -1.0;
+    }
+
+    void directionHistogramStatistics()
+    {
+        QFETCH(QVector<double>, counts);
+        GraphDisplay graph;
+        graph.SetType(10, 4);
+        graph.SetGraphData(Histogram(counts));
+        QCOMPARE(graph.histogramMean, FETCHED(double, mean));
+        QCOMPARE(graph.histogramDeviation, FETCHED(double, deviation));
+        Paint(graph);
+    }
+
+    void histogramYDecimals_data()
+    {
+        QTest::addColumn<double>("fullestArea");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("0.5 mm2") << 0.5 << 2;
+        QTest::newRow("5 mm2") << 5.0 << 1;
+        QTest::newRow("50 mm2") << 50.0 << 0;
+    }
+
+    void histogramYDecimals()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 4);
+        graph.SetGraphData(Histogram({1, 100, 3}, 0, 1, FETCHED(double, fullestArea) / 100));
+        QCOMPARE(graph.maxIndex, 1);
+        QCOMPARE(graph.yMin, 0.0);
+        QCOMPARE(graph.yDecimals, FETCHED(int, decimals));
+    }
+
+    void magnitudeHistogramStatisticsAndTexts()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        // Bins of 0.5 MPa from -1.0: classes -1.0, -0.5, 0.0, 0.5.
+        graph.SetGraphData(Histogram({0, 2, 0, 2}, -1.0, 0.5, 1, 255, 0));
+        QCOMPARE(graph.title, QStringLiteral("Stress histogram (mm\u00b2)"));
+        QCOMPARE(graph.xCaption, QStringLiteral("MPa"));
+        QCOMPARE(graph.xDecimals, 2);
+        QCOMPARE(graph.histogramMean, 0.0);
+        QCOMPARE(graph.histogramDeviation, 0.5);
+        graph.SetGraphData(Histogram({3}, 5, 0.01, 1, 255, 2));
+        QCOMPARE(graph.valueUnitText, QStringLiteral("wl"));
+        QCOMPARE(graph.xCaption, QStringLiteral("wavelenght"));
+        QCOMPARE(graph.histogramDeviation, 0.0);
+    }
+
+    void largePsiHistogramDoesNotOverflow()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        // Index -180 and +180 at a high stress scale over a large rectangle.
+        QVector<double> counts(361, 0);
+        counts[0] = 300000;
+        counts[360] = 300000;
+        graph.SetGraphData(Histogram(counts, -8093, 8093.0 / 180, 1, 255, 7));
+        QVERIFY(std::abs(graph.histogramMean) < 1);
+        QVERIFY(graph.histogramDeviation > 8000);
+        QVERIFY(std::isfinite(graph.histogramDeviation));
+    }
+
+    void limitMarker_data()
+    {
+        QTest::addColumn<int>("bins");
+        QTest::addColumn<double>("firstIndex");
+        QTest::addColumn<int>("markerX");
+        QTest::addColumn<int>("expectedIndex");
+        QTest::addColumn<int>("expectedMarkerX");
+        QTest::newRow("left edge") << 50 << 10.0 << 0 << 10 << 0;
+        QTest::newRow("middle") << 50 << 10.0 << 5000 << 35 << 5000;
+        QTest::newRow("below index 0 snaps") << 100 << -30.0 << 1000 << 0 << 3001;
+        QTest::newRow("beyond the plot") << 50 << 10.0 << 12000 << 70 << 12000;
+    }
+
+    void limitMarker()
+    {
+        QFETCH(int, bins);
+        QFETCH(double, firstIndex);
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        graph.SetGraphData(Histogram(QVector<double>(bins, 1), firstIndex * 0.25, 0.25, 1, 20));
+        if (firstIndex == 10.0)
+            QCOMPARE(graph.limitPointerX, 2001);
+        QSignalSpy spy(&graph, &GraphDisplay::signalMagnitudeLimitChanged);
+        graph.SetLimitPointer(FETCHED(int, markerX), 7);
+        graph.SetLimitPointer(graph.limitPointerX, 7);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(graph.limitIndex, FETCHED(int, expectedIndex));
+        QCOMPARE(spy.last().at(0).toDouble(), double(graph.limitIndex));
+        QCOMPARE(graph.limitPointerX, FETCHED(int, expectedMarkerX));
+        QCOMPARE(graph.limitPointerY, 7);
+    }
+
+    void recordRoundTripReproducesTheGraph()
+    {
+        GraphDisplay source;
+        source.SetType(10, 2);
+        source.SetGraphData(Histogram({1, 4, 9, 4, 1}, -0.5, 0.25, 0.01, 30, 0));
+        source.SetLimitPointer(6000, 0);
+        GraphDisplay copy;
+        copy.SetType(10, 2);
+        copy.SetGraphData(source.GetGraphData());
+        QCOMPARE(copy.title, source.title);
+        QCOMPARE(copy.yMax, source.yMax);
+        QCOMPARE(copy.xMin, source.xMin);
+        QCOMPARE(copy.histogramMean, source.histogramMean);
+        QCOMPARE(copy.histogramDeviation, source.histogramDeviation);
+        QCOMPARE(copy.limitIndex, source.limitIndex);
+        QCOMPARE(copy.GetGraphData(), source.GetGraphData());
+
+        GraphDisplay lineSource;
+        lineSource.SetType(0, 4);
+        lineSource.SetGraphData(LineScan({30, 100000, 60}));
+        GraphDisplay lineCopy;
+        lineCopy.SetType(0, 4);
+        lineCopy.SetGraphData(lineSource.GetGraphData());
+        QCOMPARE(lineCopy.yMin, 30.0);
+        QCOMPARE(lineCopy.yMax, 60.0);
+        QCOMPARE(lineCopy.lineScanMean, 45.0);
+    }
+
+    void malformedRecordLeavesTheGraph_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("null") << QByteArray();
+        QTest::newRow("truncated") << LineScan({1, 2, 3}).left(90);
+    }
+
+    void malformedRecordLeavesTheGraph()
+    {
+        GraphDisplay graph;
+        graph.SetType(0, 4);
+        graph.SetGraphData(LineScan({10, 20}));
+        const QByteArray before = graph.GetGraphData();
+        graph.SetGraphData(FETCHED(QByteArray, record));
+        QCOMPARE(graph.GetGraphData(), before);
+    }
+
+    void emptyRecordKeepsHasData()
+    {
+        GraphDisplay graph;
+        graph.SetType(0, 2);
+        graph.SetGraphData(LineScan({}));
+        QVERIFY(!graph.hasData);
+        graph.SetGraphData(LineScan({1}));
+        graph.SetGraphData(LineScan({}));
+        QVERIFY(graph.hasData);
+        QVERIFY(graph.values.isEmpty());
+        Paint(graph);
+    }
+
+    void histogramBarsShareThePlot()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 4);
+        Size(graph, 300, 165);
+        graph.SetGraphData(Histogram({10, 20, 10, 20}));
+        const QImage image = Paint(graph);
+        QCOMPARE(graph.xTickCount, 4);
+        const int bottom = image.height() - margin;
+        // Bar heights 82 and 165: at 100 px up only the tall bars are filled.
+        const int row = bottom - 100;
+        QVERIFY(!IsGreen(image.pixel(margin + 74, row)));
+        QVERIFY(IsGreen(image.pixel(margin + 75, row)));
+        QVERIFY(IsGreen(image.pixel(margin + 149, row)));
+        QVERIFY(!IsGreen(image.pixel(margin + 150, row)));
+        QVERIFY(IsGreen(image.pixel(margin + 299, row)));
+        QVERIFY(!IsGreen(image.pixel(margin + 300, row)));
+        QVERIFY(IsGreen(image.pixel(margin + 10, bottom - 50)));
+    }
+
+    void barsTurnRedAtTheLimit()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        Size(graph, 300, 165);
+        graph.SetGraphData(Histogram({5, 5, 5, 5}));
+        graph.limitPointerX = 5100;
+        const QImage image = Paint(graph);
+        const int row = image.height() - margin - 80;
+        QVERIFY(IsGreen(image.pixel(margin + 37, row)));
+        QVERIFY(IsGreen(image.pixel(margin + 112, row)));
+        QVERIFY(IsRed(image.pixel(margin + 187, row)));
+        QVERIFY(IsRed(image.pixel(margin + 262, row)));
+    }
+
+    void smallBarsStayVisible()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 4);
+        Size(graph, 300, 165);
+        graph.SetGraphData(Histogram({1, 0, 400}));
+        const QImage image = Paint(graph);
+        const int bottom = image.height() - margin;
+        // 165 / 400 of a pixel is raised to 3 pixels; an empty bin has no bar.
+        QVERIFY(IsGreen(image.pixel(margin + 50, bottom - 3)));
+        QVERIFY(!IsGreen(image.pixel(margin + 50, bottom - 4)));
+        for (int y = margin; y < bottom - 1; ++y)
+            QVERIFY(!IsGreen(image.pixel(margin + 150, y)));
+    }
+
+    void lineScanSkipsInvalidSamples()
+    {
+        GraphDisplay graph;
+        graph.SetType(0, 4);
+        Size(graph, 300, 165);
+        graph.SetGraphData(LineScan({1, 100000, 3}));
+        const QImage image = Paint(graph);
+        auto greenInColumn = [&](int x) {
+            for (int y = 0; y < image.height(); ++y)
+                if (IsGreen(image.pixel(x, y)))
+                    return true;
+            return false;
+        };
+        for (int x = margin + 5; x < margin + 95; ++x)
+            QVERIFY(!greenInColumn(x));
+        QVERIFY(greenInColumn(margin + 150));
+        const int middle = image.height() - margin - 165 / 2;
+        QVERIFY(IsGreen(image.pixel(margin + 150, middle)) || IsGreen(image.pixel(margin + 150, middle - 1)) ||
+                IsGreen(image.pixel(margin + 150, middle + 1)));
+    }
+
+    void degenerateGraphsPaint_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no data") << 0 << 4 << QByteArray() << QSize(400, 200);
+        QTest::newRow("all undetermined") << 10 << 2 << Histogram(QVector<double>(361, 0)) << QSize(400, 200);
+        QTest::newRow("single bin, no step") << 10 << 2 << Histogram({7}, 3, std::nan("")) << QSize(400, 200);
+        QTest::newRow("tiny widget") << 0 << 2 << LineScan({1, 2, 3}) << QSize(20, 20);
+        QTest::newRow("tiny histogram") << 10 << 4 << Histogram({1, 2, 3}) << QSize(10, 60);
+    }
+
+    void degenerateGraphsPaint()
+    {
+        GraphDisplay graph;
+        graph.SetType(FETCHED(int, kind), FETCHED(int, type));
+        graph.resize(FETCHED(QSize, size));
+        graph.SetGraphData(FETCHED(QByteArray, record));
+        graph.SetPointer(20000, 0);
+        graph.SetLimitPointer(-500, 0);
+        const QImage image = Paint(graph);
+        QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
+        QVERIFY(graph.xTickCount >= 1 && graph.yTickCount >= 1);
+        QVERIFY(graph.areaOverLimit == graph.areaOverLimit);
+    }
+
+    void areaOverTheLimit()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        Size(graph, 300, 165);
+        graph.SetGraphData(Histogram({1, 1, 2, 4}, 0.5, 0.5));
+        graph.limitPointerX = 5100;
+        Paint(graph);
+        QCOMPARE(graph.areaOverLimit, 6.0 / 8 * 50);
+        QCOMPARE(graph.limitValue, 1.5);
+    }
+
+    void mouseMovesPointerAndLimit()
+    {
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        Size(graph, 200, 100);
+        graph.show();
+        QSignalSpy pointer(&graph, &GraphDisplay::signalPointer);
+        QSignalSpy limit(&graph, &GraphDisplay::signalMagnitudeLimitChanged);
+        QSignalSpy released(&graph, &GraphDisplay::signalLeftButtonReleased);
+        QSignalSpy doubleClick(&graph, &GraphDisplay::signalDoubleClick);
+        // Without data the mouse does nothing.
+        QTest::mouseClick(&graph, Qt::LeftButton, {}, QPoint(margin + 100, margin + 50));
+        QTest::mouseClick(&graph, Qt::RightButton, {}, QPoint(margin + 100, margin + 50));
+        QCOMPARE(pointer.count() + limit.count() + released.count(), 0);
+
+        graph.SetGraphData(Histogram(QVector<double>(10, 1), 0, 1, 1, 0));
+        QTest::mousePress(&graph, Qt::RightButton, {}, QPoint(margin + 100, margin + 50));
+        QCOMPARE(limit.count(), 1);
+        QCOMPARE(graph.limitIndex, 5);
+        QTest::mouseMove(&graph, QPoint(margin + 150, margin + 50));
+        QCOMPARE(limit.count(), 2);
+        QCOMPARE(graph.limitIndex, 7);
+        QCOMPARE(graph.limitPointerX, 7500);
+        QCOMPARE(pointer.count(), 1);
+        QCOMPARE(graph.pointerX, 0);
+        QTest::mouseRelease(&graph, Qt::RightButton, {}, QPoint(margin + 150, margin + 50));
+        QVERIFY(!graph.limitDragging);
+
+        QTest::mousePress(&graph, Qt::LeftButton, {}, QPoint(margin + 20, margin + 10));
+        QCOMPARE(graph.pointerX, 0);
+        QTest::mouseMove(&graph, QPoint(margin + 40, margin + 10));
+        QCOMPARE(graph.pointerX, 2000);
+        QTest::mouseRelease(&graph, Qt::LeftButton, {}, QPoint(margin - 10, margin + 10));
+        QCOMPARE(graph.pointerX, -500);
+        QCOMPARE(pointer.last().at(0).toInt(), -500);
+        QCOMPARE(pointer.last().at(1).toInt(), 1000);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.last().at(0).value<GraphDisplay *>(), &graph);
+        QCOMPARE(limit.count(), 2);
+
+        QTest::mouseDClick(&graph, Qt::LeftButton, {}, QPoint(margin + 20, margin + 10));
+        QCOMPARE(doubleClick.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestGraphDisplay)
+#include "tst_graphdisplay.moc"
