@@ -1,0 +1,112 @@
+#include "mainwindow/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+
+namespace dialogs {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("vindalo", text);
+}
+
+const int saveMode = 100;
+
+} // namespace
+
+QPixmap windowLogo()
+{
+    // A line drawing in three shades of tan on a transparent ground.
+    QPixmap logo(232, 52);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xd2, 0xb4, 0x8c), 2));
+    painter.drawRoundedRect(QRectF(2, 2, 228, 48), 10, 10);
+    painter.setPen(QPen(QColor(0xa0, 0x82, 0x5a), 2));
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(QPointF(28 + 6 * i, 26), 14 - 3 * i, 14 - 3 * i);
+    painter.setPen(QColor(0x8b, 0x6b, 0x42));
+    QFont font = painter.font();
+    font.setPixelSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(60, 0, 168, 52), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VINDALO"));
+    return logo;
+}
+
+void showWarning(const QPalette &palette, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, nullptr);
+    box.setPalette(palette);
+    box.setWindowIcon(QIcon(windowLogo()));
+    QPushButton *ok = box.addButton(tr("Ok"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, nullptr);
+    box.setPalette(palette);
+    box.setWindowIcon(QIcon(windowLogo()));
+    QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(tr("No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString askFileName(QWidget *parent, const QString &filter, int mode, const QString &suffix, QFileDialog **current)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setNameFilter(filter);
+    if (mode == saveMode) {
+        dialog->setObjectName(tr("save file dialog ") + tr("Choose a filename to save under"));
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        // The program asks its own question, about the completed name.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog->setObjectName(tr("open file dialog ") + tr("Choose a file to open"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog->setViewMode(QFileDialog::Detail);
+    if (current)
+        *current = dialog;
+
+    const QPalette palette = parent ? parent->palette() : QPalette();
+    QString name;
+    while (dialog->exec() == QDialog::Accepted) {
+        name = dialog->selectedFiles().value(0);
+        const QString directory = dialog->directory().absolutePath();
+        if (mode != saveMode)
+            break;
+        if (!suffix.isEmpty() && !name.endsWith(suffix))
+            name += suffix;
+        if (!QFileInfo::exists(name))
+            break;
+        const QString question = tr("A file called %1 already exists.\nDo you want to overwrite it?").arg(name);
+        if (askYesNo(palette, tr("Overwrite File? -- Vindalo"), question))
+            break;
+        name.clear();
+        dialog->setDirectory(directory);
+    }
+    if (dialog->result() != QDialog::Accepted)
+        name = QString();
+    if (current)
+        *current = nullptr;
+    delete dialog;
+    return name;
+}
+
+} // namespace dialogs

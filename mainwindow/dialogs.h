@@ -1,0 +1,33 @@
+#pragma once
+
+// The main window's own small dialogs: its picture, the failure box and the file-name dialog that asks before
+// overwriting.
+
+#include <QPixmap>
+#include <QString>
+
+class QFileDialog;
+class QPalette;
+class QWidget;
+
+namespace dialogs {
+
+// The 232 x 52 picture used as the window icon of the main window and of its boxes and dialogs.
+QPixmap windowLogo();
+
+// A modal warning box without parent, with the given palette, the window logo and one default button "Ok".
+void showWarning(const QPalette &palette, const QString &caption, const QString &text);
+
+// A modal question without parent: Yes (default) or No (escape). True for Yes.
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text);
+
+// The file-name dialog. Mode 100 asks for a name to save under (any name; an existing file needs the
+// operator's consent to be overwritten), any other mode for one existing file to open. A non-empty
+// `suffix` completes a save name that does not already end in it (case-sensitive) before the existence
+// test, so the question names the file that will be written. Returns the full path, or an empty string when
+// the operator cancelled. `current` receives the dialog while it exists (for the window's own use) and is
+// cleared before returning.
+QString askFileName(QWidget *parent, const QString &filter, int mode, const QString &suffix,
+                    QFileDialog **current = nullptr);
+
+} // namespace dialogs

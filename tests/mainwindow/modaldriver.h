@@ -1,0 +1,93 @@
+#pragma once
+
+// Answers the modal dialogs and boxes a test provokes, in order, as an operator would: each step waits for the
+// next modal widget, records what it showed and answers it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class ModalDriver : public QObject
+{
+public:
+    // What the driver saw, one entry per answered widget: "file:<object name>|<directory>" or
+    // "box:<caption>|<text>".
+    QStringList seen;
+
+    ModalDriver()
+    {
+        connect(&timer, &QTimer::timeout, this, &ModalDriver::tick);
+        timer.start(5);
+    }
+
+    // Picks a file in the next file dialog and accepts it.
+    ModalDriver &choose(const QString &path)
+    {
+        steps.push_back([this, path](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog)
+                return false;
+            seen << QStringLiteral("file:%1|%2").arg(dialog->objectName(), dialog->directory().absolutePath());
+            dialog->selectFile(path);
+            // selectFile leaves a focused name field alone; type the name as the operator would.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+            return true;
+        });
+        return *this;
+    }
+    // Cancels the next file dialog.
+    ModalDriver &cancel()
+    {
+        steps.push_back([this](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog)
+                return false;
+            seen << QStringLiteral("file:%1|%2").arg(dialog->objectName(), dialog->directory().absolutePath());
+            dialog->reject();
+            return true;
+        });
+        return *this;
+    }
+    // Clicks the button with this text in the next message box.
+    ModalDriver &answer(const QString &buttonText)
+    {
+        steps.push_back([this, buttonText](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return false;
+            seen << QStringLiteral("box:%1|%2").arg(box->windowTitle(), box->text());
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == buttonText) {
+                    button->click();
+                    return true;
+                }
+            }
+            box->reject();
+            return true;
+        });
+        return *this;
+    }
+    bool done() const { return steps.empty(); }
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || steps.empty() || !modal->isVisible())
+            return;
+        if (steps.front()(modal))
+            steps.pop_front();
+    }
+
+    QTimer timer;
+    std::deque<std::function<bool(QWidget *)>> steps;
+};
