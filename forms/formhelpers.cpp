@@ -1,0 +1,108 @@
+#include "forms/formhelpers.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace forms
+{
+
+QPushButton *makeIconButton(QWidget *parent, const char *name)
+{
+    auto *button = makeWidget<QPushButton>(parent, name);
+    button->setMinimumSize(27, 27);
+    button->setMaximumSize(27, QWIDGETSIZE_MAX);
+    return button;
+}
+
+void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+{
+    QSizePolicy policy(horizontal, vertical);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(policy);
+}
+
+void setPointSize(QWidget *widget, int pointSize, bool bold)
+{
+    QFont font(widget->font());
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void keepOwnFont(QWidget *widget)
+{
+    widget->setFont(QFont(widget->font()));
+}
+
+template <class L> L *setupGroupBox(QGroupBox *box, int margin, int spacing)
+{
+    setPointSize(box, 10);
+    auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(margin, margin, margin, margin);
+    outer->setSpacing(spacing);
+    auto *inner = new L();
+    outer->addLayout(inner);
+    inner->setAlignment(Qt::AlignTop);
+    return inner;
+}
+
+template QGridLayout *setupGroupBox<QGridLayout>(QGroupBox *, int, int);
+template QHBoxLayout *setupGroupBox<QHBoxLayout>(QGroupBox *, int, int);
+template QVBoxLayout *setupGroupBox<QVBoxLayout>(QGroupBox *, int, int);
+
+template <class L> static L *makeBox(const char *name, int spacing)
+{
+    auto *layout = new L();
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *makeRow(const char *name, int spacing)
+{
+    return makeBox<QHBoxLayout>(name, spacing);
+}
+
+QVBoxLayout *makeColumn(const char *name, int spacing)
+{
+    return makeBox<QVBoxLayout>(name, spacing);
+}
+
+QSpacerItem *addSpacer(QBoxLayout *layout, int width, int height, QSizePolicy::Policy horizontal,
+                       QSizePolicy::Policy vertical)
+{
+    auto *spacer = new QSpacerItem(width, height, horizontal, vertical);
+    layout->addItem(spacer);
+    return spacer;
+}
+
+void setIconButtonTexts(QAbstractButton *button, const QString &toolTip, const QKeySequence &accelerator)
+{
+    button->setText(QString());
+    button->setShortcut(accelerator);
+    button->setToolTip(toolTip);
+}
+
+void refill(QComboBox *combo, const QStringList &items)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+}
+
+QPalette paletteFromTable(const PaletteRow (&rows)[16])
+{
+    QPalette palette;
+    for (const PaletteRow &row : rows) {
+        palette.setColor(QPalette::Active, row.role, QColor::fromRgb(row.active));
+        palette.setColor(QPalette::Inactive, row.role, QColor::fromRgb(row.inactive));
+        palette.setColor(QPalette::Disabled, row.role, QColor::fromRgb(row.disabled));
+    }
+    return palette;
+}
+
+} // namespace forms

@@ -1,0 +1,71 @@
+#pragma once
+
+// Small building blocks shared by the hand-written designer forms: they keep each widget's set-up to one line
+// and the Qt 3 form conventions (icon buttons, group-box layouts, colour tables) in one place.
+
+#include <QBoxLayout>
+#include <QColor>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QPalette>
+#include <QSizePolicy>
+
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QWidget;
+
+namespace forms
+{
+
+// Creates a widget of a plain Qt class with its parent and object name.
+template <class W> W *makeWidget(QWidget *parent, const char *name)
+{
+    auto *widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A blank push button whose width is held at 27 pixels; the main window puts a picture on it.
+QPushButton *makeIconButton(QWidget *parent, const char *name);
+
+// Sets both size types with stretch 0, keeping the widget's own height-for-width flag.
+void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical);
+
+// Gives the widget a copy of its inherited font with this point size and weight.
+void setPointSize(QWidget *widget, int pointSize, bool bold = false);
+
+// Sets the inherited font on the widget explicitly, unchanged, so later changes of its parent's font pass it by.
+void keepOwnFont(QWidget *widget);
+
+// The designer's group box set-up: 10 pt at normal weight, a vertical layout with the given margin and spacing,
+// and inside it a layout of kind L aligned to the top that takes the group's content.
+template <class L> L *setupGroupBox(QGroupBox *box, int margin = 11, int spacing = 6);
+
+// A content layout created without a parent widget: margin 0 and the given spacing.
+QHBoxLayout *makeRow(const char *name, int spacing);
+QVBoxLayout *makeColumn(const char *name, int spacing);
+
+// Appends a spacer of the given size hint and size types to the layout and returns it.
+QSpacerItem *addSpacer(QBoxLayout *layout, int width, int height, QSizePolicy::Policy horizontal,
+                       QSizePolicy::Policy vertical);
+
+// Texts of an icon button: no caption, the accelerator (none by default), then the tooltip naming its action.
+void setIconButtonTexts(QAbstractButton *button, const QString &toolTip, const QKeySequence &accelerator = {});
+
+// Empties the combo box, inserts the items and makes item 0 current; none of this emits activated().
+void refill(QComboBox *combo, const QStringList &items);
+
+// One colour role of a palette in the active, inactive and disabled groups.
+struct PaletteRow {
+    QPalette::ColorRole role;
+    QRgb active;
+    QRgb inactive;
+    QRgb disabled;
+};
+
+// Builds a palette from the 16 classic colour roles.
+QPalette paletteFromTable(const PaletteRow (&rows)[16]);
+
+} // namespace forms

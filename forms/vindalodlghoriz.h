@@ -1,0 +1,405 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QEvent;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpacerItem;
+class QSpinBox;
+class QTabWidget;
+class QVBoxLayout;
+
+class CalibrationWdgt;
+class DevicesWdgt;
+class FloatSpinBox;
+class GraphDisplay;
+class ResultDisplay;
+class SmartFinder;
+
+// The landscape form of the application window: it builds the three pages of the tab widget with every widget,
+// sets their texts in languageChange() and connects the widgets to its own virtual slots. The window's behaviour
+// lives in the class derived from it, which overrides the slots and the five virtual functions; the form's own
+// slots are empty apart from forwarding save, load and export clicks and keeping the tensile/compressive choice
+// exclusive.
+class VindaloDlgHoriz : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VindaloDlgHoriz(QWidget *parent = nullptr, const char *name = nullptr, Qt::WindowFlags fl = {});
+    ~VindaloDlgHoriz() override;
+
+    // Measurement file kinds: 1 all (.kvx), 2 result images (.pdt), 3 region and display settings (.roi).
+    virtual void Save(int kind);
+    virtual void Load(int kind);
+    // Result image to export: 4 direction, 5 magnitude, 6 combined palette image, 7 intensity.
+    virtual void ExportData(int type);
+    virtual void ExportGraphs(int);
+    // The tensile/compressive choice: 0 tensile, 1 compressive. Not a slot.
+    virtual void PullingPressingSelect(int type);
+
+    QTabWidget *_tab = nullptr;
+
+    // Init page. The acquisition panels are placed there once the instrument widgets exist; until then the page
+    // stands empty and these pointers stay null.
+    QWidget *_tab_init = nullptr;
+    QLabel *textLabel1_7 = nullptr;
+    QGroupBox *groupBox13 = nullptr;
+    QLabel *_image_live = nullptr;
+    QGroupBox *groupBox3 = nullptr;
+    DevicesWdgt *_devices = nullptr;
+    QPushButton *_Test_button = nullptr;
+    QGroupBox *groupBox4 = nullptr;
+    CalibrationWdgt *_calibration = nullptr;
+    QPushButton *_calibration_button = nullptr;
+
+    // Measure page (empty for now, like the Init page).
+    QWidget *_tab_measure = nullptr;
+    QLabel *textLabel1 = nullptr;
+    QGroupBox *groupBox24 = nullptr;
+    QLabel *_image_direction = nullptr;
+    QGroupBox *groupBox27 = nullptr;
+    QLabel *_image_magnitudeerror = nullptr;
+    QGroupBox *groupBox25 = nullptr;
+    QLabel *_image_magnitude = nullptr;
+    QGroupBox *groupBox26 = nullptr;
+    QLabel *_image_directionerror = nullptr;
+    QGroupBox *groupBox28 = nullptr;
+    ResultDisplay *_image_measure = nullptr;
+    QGroupBox *groupBox4_3 = nullptr;
+    QLabel *textLabel1_4 = nullptr;
+    QLabel *_max_percent = nullptr;
+    QFrame *frame3 = nullptr;
+    SmartFinder *_max_progress = nullptr;
+    QLabel *textLabel1_4_2 = nullptr;
+    QLabel *_av_percent = nullptr;
+    QFrame *frame4 = nullptr;
+    SmartFinder *_av_progress = nullptr;
+    QPushButton *_reset_viewfinder = nullptr;
+    QGroupBox *groupBox4_2 = nullptr;
+    QPushButton *_rebase_images = nullptr;
+    QLabel *_newbaseimages_status = nullptr;
+    QLabel *_gettingimages_2 = nullptr;
+    QLabel *_gettingimages_status = nullptr;
+    QLabel *_gettingimages = nullptr;
+    QLabel *_calculation_status = nullptr;
+    QLabel *_calculation = nullptr;
+    QLabel *_display_status = nullptr;
+    QLabel *_display = nullptr;
+    QPushButton *_start_measure_HQ = nullptr;
+    QPushButton *_start_measure_fast = nullptr;
+    QPushButton *_start_measure = nullptr;
+    QGroupBox *groupBox5 = nullptr;
+    QCheckBox *_measure_roi = nullptr;
+    QFrame *line4_2 = nullptr;
+    QCheckBox *_set_alfabase = nullptr;
+    QGroupBox *buttonGroup1 = nullptr;
+    QRadioButton *_pulling = nullptr;
+    QRadioButton *_pressing = nullptr;
+    QGroupBox *groupBox26_2 = nullptr;
+    QPushButton *_button_live = nullptr;
+    QLabel *textLabel1_5 = nullptr;
+    QSlider *_shutter = nullptr;
+
+    // Result page: palette choices, magnified view and the file tool groups.
+    QWidget *_tab_result = nullptr;
+    QComboBox *_result3 = nullptr;
+    QComboBox *_result1 = nullptr;
+    QComboBox *_result2 = nullptr;
+    QComboBox *_result4 = nullptr;
+    QLabel *_logoLabel = nullptr;
+    ResultDisplay *result_magnified = nullptr;
+    QGroupBox *groupBox16 = nullptr;
+    QPushButton *_load_all = nullptr;
+    QPushButton *_load_data = nullptr;
+    QPushButton *_load_roi = nullptr;
+    QGroupBox *groupBox17 = nullptr;
+    QPushButton *_save_all = nullptr;
+    QPushButton *_save_data = nullptr;
+    QPushButton *_save_roi = nullptr;
+    QGroupBox *groupBox18 = nullptr;
+    QCheckBox *_keep_roi = nullptr;
+    QPushButton *_export_all = nullptr;
+    QPushButton *pushButton35 = nullptr;
+    QPushButton *_export_graphs = nullptr;
+    QPushButton *_export_data = nullptr;
+    QPushButton *_export_screenshot = nullptr;
+    QGroupBox *groupBox16_2 = nullptr;
+    QPushButton *button_zoom_original = nullptr;
+    QPushButton *button_zoom_in = nullptr;
+    QPushButton *button_zoom_out = nullptr;
+    QPushButton *button_grid = nullptr;
+    QPushButton *panButton = nullptr;
+
+    // Result page: name, date, status and the four graphs.
+    QGroupBox *groupBox17_2 = nullptr;
+    QLabel *_name = nullptr;
+    QGroupBox *groupBox19_2 = nullptr;
+    QLabel *_measure_datetime_label = nullptr;
+    QGroupBox *groupBox18_2 = nullptr;
+    QLabel *statusIconLabel = nullptr;
+    QLabel *statusLabel = nullptr;
+    QGroupBox *groupBox15 = nullptr;
+    GraphDisplay *_linescan_magnitude = nullptr;
+    QPushButton *export_linescan_magnitude = nullptr;
+    QPushButton *pushButton47 = nullptr;
+    GraphDisplay *_linescan_direction = nullptr;
+    QPushButton *export_linescan_direction = nullptr;
+    QPushButton *pushButton48_2 = nullptr;
+    GraphDisplay *_histogram_magnitude = nullptr;
+    QPushButton *export_histogram_magnitude = nullptr;
+    QPushButton *pushButton49 = nullptr;
+    GraphDisplay *_histogram_direction = nullptr;
+    QPushButton *export_histogram_direction = nullptr;
+    QPushButton *pushButton50 = nullptr;
+
+    // Result page: measured-data list and evaluation parameters.
+    QGroupBox *groupBox28_2 = nullptr;
+    QLineEdit *listFilename = nullptr;
+    QPushButton *pushButton39 = nullptr;
+    QLabel *textLabel1_2 = nullptr;
+    QLineEdit *noteEditor = nullptr;
+    QGroupBox *groupBox20_2 = nullptr;
+    QLabel *textLabel1_4_3_3_2 = nullptr;
+    QSpinBox *_intensity_cutoff = nullptr;
+    QLabel *textLabel1_4_3_3_2_3 = nullptr;
+    QSpinBox *_magnitude_cutoff = nullptr;
+    QLabel *textLabel1_4_3_3_2_2 = nullptr;
+    FloatSpinBox *thickness_spinbox = nullptr;
+    QComboBox *_object_type = nullptr;
+    QPushButton *pushButton41_2 = nullptr;
+    QPushButton *pushButton44 = nullptr;
+    QLabel *textLabel2 = nullptr;
+    QSpinBox *lineAvgSpinner = nullptr;
+
+    // Result page: the four result views with their buttons.
+    QGroupBox *magnitudeBox = nullptr;
+    QComboBox *_display_mode = nullptr;
+    ResultDisplay *_result_magnitude = nullptr;
+    QPushButton *palette2Button = nullptr;
+    QPushButton *_export_mag = nullptr;
+    QPushButton *pushButton48 = nullptr;
+    QPushButton *pushButton45 = nullptr;
+    QGroupBox *intensityBox = nullptr;
+    ResultDisplay *_result_intensity = nullptr;
+    QPushButton *palette3Button = nullptr;
+    QPushButton *_export_int = nullptr;
+    QPushButton *pushButton46_2 = nullptr;
+    QGroupBox *groupBox13_2 = nullptr;
+    ResultDisplay *_result_user = nullptr;
+    QPushButton *palette4Button = nullptr;
+    QPushButton *_export_CPI = nullptr;
+    QPushButton *pushButton41 = nullptr;
+    QPushButton *pushButton44_2 = nullptr;
+    QLabel *_combined_palette = nullptr;
+    QGroupBox *directionBox = nullptr;
+    QComboBox *_reference_mode = nullptr;
+    ResultDisplay *_result_direction = nullptr;
+    QPushButton *palette1Button = nullptr;
+    QPushButton *_export_dir = nullptr;
+    QPushButton *pushButton46 = nullptr;
+    QPushButton *pushButton43 = nullptr;
+    QLabel *_dir_palette = nullptr;
+
+public slots:
+    virtual void slotStart();
+    virtual void slotStartCalibration();
+    virtual void slotStartMeasurement();
+    virtual void slotResult1Changed(int);
+    virtual void slotResult2Changed(int);
+    virtual void slotResult3Changed(int);
+    virtual void slotResult4Changed(const QString &);
+    virtual void slotStartMeasurementHQ();
+    virtual void slotStartMeasurementFast();
+    virtual void slotSaveAll();
+    virtual void slotLoadAll();
+    virtual void slotSaveData();
+    virtual void slotSaveRoi();
+    virtual void slotLoadData();
+    virtual void slotLoadRoi();
+    virtual void slotExportAll();
+    virtual void slotExportData();
+    virtual void slotExportGraphs();
+    virtual void slotExportInt();
+    virtual void slotExportDir();
+    virtual void slotExportMag();
+    virtual void slotExportCPI();
+    virtual void slotExportScreen();
+    virtual void slotDisplayMode(int);
+    virtual void slotReferenceMode(int);
+    virtual void slotIntensityCutoff(int);
+    virtual void slotMagnitudeCutoff(int);
+    virtual void slotTickness(int);
+    virtual void slotTicknessFromImage();
+    virtual void slotObjectType(int);
+    virtual void slotLiveImage();
+    virtual void slotNewBaseImages();
+    virtual void slotPulling(bool on);
+    virtual void slotPressing(bool on);
+    virtual void button_zoom_original_clicked();
+    virtual void button_zoom_in_clicked();
+    virtual void button_zoom_out_clicked();
+    virtual void button_grid_clicked();
+    virtual void palette1Button_clicked();
+    virtual void palette2Button_clicked();
+    virtual void palette4Button_clicked();
+    virtual void pushButton31palette3Button_clicked();
+    virtual void palette3Button_clicked();
+    virtual void slotExportLinescanMagnitude();
+    virtual void export_histogram_magnitude_clicked();
+    virtual void slotExportHistogramMagnitude();
+    virtual void slotExportLinescanDirection();
+    virtual void slotExportHistogramDirection();
+    virtual void slotExportGraphImages();
+    virtual void slotExportCombinedPalette();
+    virtual void slotExportDirPalette();
+    virtual void slotExportMagPalette();
+    virtual void slotBrowseList();
+    virtual void slotLineWidth(int);
+    virtual void slotPanToggled(bool);
+    virtual void slotNewGlassType();
+    virtual void slotDeleteGlassType();
+    virtual void signalObjectiveZoomChanged();
+    virtual void slotClipboardDirPaletteClicked();
+    virtual void slotClipboardDir();
+    virtual void slotClipboardCPI();
+    virtual void slotClipboardMag();
+    virtual void slotClipboardInt();
+    virtual void slotClipboardLinescanMagnitude();
+    virtual void slotClipboardLinescanDirection();
+    virtual void slotClipboardHistogramMagnitude();
+    virtual void slotClipboardHistogramDirection();
+
+protected slots:
+    // Sets every text, tooltip, accelerator and list; the combo boxes are emptied first, so each run leaves
+    // exactly the listed items with item 0 current.
+    virtual void languageChange();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+    // Result page, file tool groups.
+    QGridLayout *groupBox16Layout = nullptr;
+    QHBoxLayout *layout51 = nullptr;
+    QSpacerItem *layout51Spacer1 = nullptr;
+    QSpacerItem *layout51Spacer2 = nullptr;
+    QGridLayout *groupBox17Layout = nullptr;
+    QHBoxLayout *layout52 = nullptr;
+    QSpacerItem *layout52Spacer1 = nullptr;
+    QSpacerItem *layout52Spacer2 = nullptr;
+    QGridLayout *groupBox18Layout = nullptr;
+    QVBoxLayout *layout47 = nullptr;
+    QSpacerItem *layout47Spacer = nullptr;
+    QHBoxLayout *layout46 = nullptr;
+    QSpacerItem *layout46Spacer1 = nullptr;
+    QSpacerItem *layout46Spacer2 = nullptr;
+    QSpacerItem *layout46Spacer3 = nullptr;
+    QSpacerItem *layout46Spacer4 = nullptr;
+    QGridLayout *groupBox16_2Layout = nullptr;
+    QHBoxLayout *layout58 = nullptr;
+    QSpacerItem *layout58Spacer1 = nullptr;
+    QSpacerItem *layout58Spacer2 = nullptr;
+    QSpacerItem *layout58Spacer3 = nullptr;
+    QSpacerItem *layout58Spacer4 = nullptr;
+
+    // Result page, name, date, status and graphs.
+    QGridLayout *groupBox17_2Layout = nullptr;
+    QGridLayout *groupBox19_2Layout = nullptr;
+    QGridLayout *groupBox18_2Layout = nullptr;
+    QHBoxLayout *layout191 = nullptr;
+    QGridLayout *groupBox15Layout = nullptr;
+    QVBoxLayout *layout61 = nullptr;
+    QHBoxLayout *layout72 = nullptr;
+    QVBoxLayout *layout59 = nullptr;
+    QSpacerItem *layout59Spacer = nullptr;
+    QHBoxLayout *layout74 = nullptr;
+    QVBoxLayout *layout60 = nullptr;
+    QSpacerItem *layout60Spacer = nullptr;
+    QHBoxLayout *layout73 = nullptr;
+    QVBoxLayout *layout57_2 = nullptr;
+    QSpacerItem *layout57_2Spacer = nullptr;
+    QHBoxLayout *layout75 = nullptr;
+    QVBoxLayout *layout58_2 = nullptr;
+    QSpacerItem *layout58_2Spacer = nullptr;
+
+    // Result page, list and parameters.
+    QGridLayout *groupBox28_2Layout = nullptr;
+    QVBoxLayout *layout48 = nullptr;
+    QHBoxLayout *layout46_2 = nullptr;
+    QHBoxLayout *layout47_2 = nullptr;
+    QGridLayout *groupBox20_2Layout = nullptr;
+    QVBoxLayout *layout56_2 = nullptr;
+    QHBoxLayout *layout64 = nullptr;
+    QSpacerItem *layout64Spacer = nullptr;
+    QHBoxLayout *layout65 = nullptr;
+    QSpacerItem *layout65Spacer = nullptr;
+    QHBoxLayout *layout41 = nullptr;
+    QSpacerItem *layout41Spacer = nullptr;
+    QHBoxLayout *layout57_3 = nullptr;
+    QHBoxLayout *layout49_2 = nullptr;
+
+    // Result page, result views.
+    QGridLayout *magnitudeBoxLayout = nullptr;
+    QVBoxLayout *layout61_2 = nullptr;
+    QSpacerItem *layout61_2Spacer = nullptr;
+    QHBoxLayout *layout60_2 = nullptr;
+    QSpacerItem *layout60_2Spacer = nullptr;
+    QVBoxLayout *layout59_2 = nullptr;
+    QSpacerItem *layout59_2Spacer = nullptr;
+    QGridLayout *intensityBoxLayout = nullptr;
+    QHBoxLayout *layout56_3 = nullptr;
+    QSpacerItem *layout56_3Spacer = nullptr;
+    QVBoxLayout *layout55_2 = nullptr;
+    QSpacerItem *layout55_2Spacer = nullptr;
+    QHBoxLayout *groupBox13_2Layout = nullptr;
+    QVBoxLayout *layout60_3 = nullptr;
+    QSpacerItem *layout60_3Spacer = nullptr;
+    QHBoxLayout *layout69 = nullptr;
+    QSpacerItem *layout69Spacer = nullptr;
+    QVBoxLayout *layout68 = nullptr;
+    QHBoxLayout *layout66 = nullptr;
+    QHBoxLayout *layout67_2 = nullptr;
+    QHBoxLayout *layout63 = nullptr;
+    QSpacerItem *layout63Spacer = nullptr;
+    QVBoxLayout *directionBoxLayout = nullptr;
+    QSpacerItem *directionBoxSpacer = nullptr;
+    QHBoxLayout *layout59_3 = nullptr;
+    QVBoxLayout *layout58_3 = nullptr;
+    QSpacerItem *layout58_3Spacer = nullptr;
+    QHBoxLayout *layout60_4 = nullptr;
+    QSpacerItem *layout60_4Spacer = nullptr;
+    QVBoxLayout *layout59_4 = nullptr;
+    QHBoxLayout *layout57_4 = nullptr;
+    QHBoxLayout *layout58_4 = nullptr;
+    QHBoxLayout *layout57_5 = nullptr;
+    QSpacerItem *layout57_5Spacer = nullptr;
+
+private:
+    void setWindowProperties();
+    void buildFrame();
+    void buildInitPage();
+    void buildMeasurePage();
+    void buildResultFiles();
+    void buildResultGraphs();
+    void buildResultParams();
+    void buildResultImages();
+    void buildCombinedBox();
+    void buildDirectionBox();
+    void retranslateResultFiles();
+    void retranslateResultGraphs();
+    void retranslateResultParams();
+    void retranslateResultImages();
+    void connectResultPage();
+    void setFocusChain();
+};
