@@ -48,6 +48,9 @@ bool readBool(QSettings &store, const char *key, bool defaultValue)
 QString readString(QSettings &store, const char *key, const QString &defaultValue)
 {
     const QVariant value = store.value(QLatin1String(key));
+    // A hand-edited entry with an unquoted comma comes back from the INI reader as a list: keep its text.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
     return value.isValid() ? value.toString() : defaultValue;
 }
 

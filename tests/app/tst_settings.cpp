@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,21 +35,79 @@ private slots:
     void firstStartWritesEveryKeyWithItsDefault()
     {
         Settings s;
+        QCOMPARE(s.GetDisplayMode(), 0);
+        QCOMPARE(s.GetReferenceMode(), 0);
+        QCOMPARE(s.GetObjectType(), 0);
+        QCOMPARE(s.GetIntensityCutoff(), 10);
+        QCOMPARE(s.GetMagnitudeCutoff(), 10);
+        QCOMPARE(s.GetThickness(), 3.5);
+        QCOMPARE(s.GetThicknessFromImage(), false);
+        QCOMPARE(s.GetMagnitudeLimit(), 20.0);
+        QCOMPARE(s.GetMagnitudeLimitUnit(), 0);
+        QCOMPARE(s.GetDirectionPalette(), 0);
+        QCOMPARE(s.GetMagnitudePalette(), 0);
+        QCOMPARE(s.GetIntensityPalette(), 0);
+        QCOMPARE(s.GetUserPalette(), QStringLiteral("black"));
+        QCOMPARE(s.GetKeepROI(), false);
+        QCOMPARE(s.GetKeepROIMeasurement(), true);
+        QCOMPARE(s.GetKeepROINewMeasurement(), true);
         QCOMPARE(s.GetAnalizatorId(), '1');
         QCOMPARE(s.GetPolarizatorId(), '0');
-        QCOMPARE(s.GetIntensityCutoff(), 10);
-        QCOMPARE(s.GetThickness(), 3.5);
-        QCOMPARE(s.GetUserPalette(), QStringLiteral("black"));
+        QCOMPARE(s.GetInch(), false);
         QCOMPARE(s.GetLambda(), 625.0);
+        QVERIFY(s.GetLogPath().isEmpty());
+        QCOMPARE(s.GetPdfReaderPath(), QStringLiteral("/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe"));
         QCOMPARE(s.GetCal1(), 1.38);
+        QCOMPARE(s.GetCal2(), 0.0);
+        QCOMPARE(s.GetCal3(), 0.0);
+        QVERIFY(s.GetRecentFiles().isEmpty());
 
+        const QMap<QString, QString> expected = {
+            {"ids/analizator", "1"},
+            {"ids/polarizator", "0"},
+            {"resultdisplay/displayMode", "0"},
+            {"resultdisplay/referenceMode", "0"},
+            {"resultdisplay/objectType", "0"},
+            {"resultdisplay/intensityCutoff", "10"},
+            {"resultdisplay/magnitudeCutoff", "10"},
+            {"resultdisplay/thickness", "3.5"},
+            {"resultdisplay/thicknessFromImage", "false"},
+            {"resultdisplay/magnitudeLimit", "20"},
+            {"resultdisplay/magnitudeLimitUnit", "0"},
+            {"resultdisplay/keepROIMeasurement", "true"},
+            {"resultdisplay/keepROINewMeasurement", "true"},
+            {"palette/directionPalette", "0"},
+            {"palette/magnitudePalette", "0"},
+            {"palette/intensityPalette", "0"},
+            {"palette/userPalette", "black"},
+            {"io/keepROI", "false"},
+            {"log/path", ""},
+            {"pdfreader/path", "/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe"},
+            {"units/inch", "false"},
+            {"lightsource/lambda", "625"},
+            {"calibration/cal1", "1.38"},
+            {"calibration/cal2", "0"},
+            {"calibration/cal3", "0"},
+        };
         QSettings stored = ini();
         stored.beginGroup(QStringLiteral("vindalo"));
-        QCOMPARE(stored.allKeys().size(), 25);
-        QCOMPARE(stored.value(QStringLiteral("ids/analizator")).toInt(), 1);
-        QCOMPARE(stored.value(QStringLiteral("resultdisplay/keepROIMeasurement")).toBool(), true);
-        QVERIFY(stored.childGroups().contains(QStringLiteral("pdfreader")));
-        QVERIFY(!stored.childGroups().contains(QStringLiteral("recentFiles")));
+        QMap<QString, QString> written;
+        for (const QString &key : stored.allKeys())
+            written.insert(key, stored.value(key).toString());
+        QCOMPARE(written, expected);
+    }
+
+    void setterWritesAtOnce()
+    {
+        Settings s;
+        s.SetLambda(546.1);
+        s.SetUserPalette(QStringLiteral("step4_7_10"));
+        s.SetKeepROINewMeasurement(false);
+        QCOMPARE(ini().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), 546.1);
+        Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetUserPalette(), QStringLiteral("step4_7_10"));
+        QCOMPARE(next.GetKeepROINewMeasurement(), false);
     }
 
     void corruptValueReadsAsDefaultAndIsRewritten_data()
@@ -59,6 +120,11 @@ private slots:
         QTest::newRow("double") << "resultdisplay/thickness" << "x" << "3.5";
         QTest::newRow("bool") << "io/keepROI" << "maybe" << "false";
         QTest::newRow("bool default true") << "resultdisplay/keepROIMeasurement" << "perhaps" << "true";
+        QTest::newRow("device id") << "ids/analizator" << "x" << "1";
+        QTest::newRow("double word") << "lightsource/lambda" << "red" << "625";
+        QTest::newRow("empty double") << "calibration/cal1" << "" << "1.38";
+        QTest::newRow("int with fraction") << "palette/magnitudePalette" << "1.5" << "0";
+        QTest::newRow("not a number") << "resultdisplay/magnitudeLimit" << "nan" << "20";
     }
 
     void corruptValueReadsAsDefaultAndIsRewritten()
@@ -76,7 +142,23 @@ private slots:
         QCOMPARE(s.GetThickness(), 3.5);
         QCOMPARE(s.GetKeepROI(), false);
         QCOMPARE(s.GetKeepROIMeasurement(), true);
+        QCOMPARE(s.GetAnalizatorId(), '1');
+        QCOMPARE(s.GetLambda(), 625.0);
+        QCOMPARE(s.GetCal1(), 1.38);
+        QCOMPARE(s.GetMagnitudePalette(), 0);
+        QCOMPARE(s.GetMagnitudeLimit(), 20.0);
         QCOMPARE(ini().value(QStringLiteral("vindalo/") + key).toString(), rewritten);
+    }
+
+    void handEditedPathWithCommaKeepsItsText()
+    {
+        QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("Korvex"))));
+        QFile file(ini().fileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[vindalo]\npdfreader\\path=/opt/reader, viewer/bin/show\n");
+        file.close();
+        QCOMPARE(Settings().GetPdfReaderPath(), QStringLiteral("/opt/reader, viewer/bin/show"));
+        QCOMPARE(Settings().GetPdfReaderPath(), QStringLiteral("/opt/reader, viewer/bin/show"));
     }
 
     void deviceIdIsStoredAsNumber()
@@ -99,7 +181,13 @@ private slots:
         Settings s;
         for (int i = 0; i < 10; ++i)
             s.AddRecentFile(QStringLiteral("f%1.kvx").arg(i));
+        QFile file(ini().fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
         s.AddRecentFile(QStringLiteral("f3.kvx"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
         QCOMPARE(s.GetRecentFiles().size(), 10);
         QCOMPARE(s.GetRecentFiles().last(), QStringLiteral("f9.kvx"));
 

@@ -1,0 +1,189 @@
+#include "app/debugchannel.h"
+#include "app/settings.h"
+#include "app/trace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+namespace {
+
+const char fatalChildArgument[] = "--fatal-child";
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList linesSince(int first)
+{
+    QMutexLocker locker(&debugLinesMutex);
+    return debugLines.mid(first);
+}
+
+int lineCount()
+{
+    QMutexLocker locker(&debugLinesMutex);
+    return int(debugLines.size());
+}
+
+// Run as a separate process: a trace, a warning, then a fatal message that must end the process.
+int fatalChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(MessageHandler);
+    TRACE(QStringLiteral("100%d %s"));
+    qWarning("w");
+    qFatal("%s", "the end");
+    return 0;
+}
+
+} // namespace
+
+class DebugChannelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        settings().SetLogPath(QString());
+        qInstallMessageHandler(MessageHandler);
+    }
+
+    void init()
+    {
+        settings().SetLogPath(QString());
+        QFile::remove(QStringLiteral("log.txt"));
+    }
+
+    void lineHasTimestampAndTypeInAllPlaces_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("trace") << int(QtDebugMsg) << QStringLiteral("Debug: tst_debugchannel.cpp \\d+: 100%d %s");
+        QTest::newRow("debug") << int(QtDebugMsg) << QStringLiteral("Debug: plain");
+        QTest::newRow("info") << int(QtInfoMsg) << QStringLiteral("Debug: plain");
+        QTest::newRow("warning") << int(QtWarningMsg) << QStringLiteral("Warning: plain");
+        QTest::newRow("critical") << int(QtCriticalMsg) << QStringLiteral("Warning: plain");
+    }
+
+    void lineHasTimestampAndTypeInAllPlaces()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, expected);
+        if (QTest::currentDataTag() == QLatin1String("trace"))
+            TRACE(QStringLiteral("100%d %s"));
+        else if (type == QtDebugMsg)
+            qDebug("plain");
+        else if (type == QtInfoMsg)
+            qInfo("plain");
+        else if (type == QtWarningMsg)
+            qWarning("plain");
+        else
+            qCritical("plain");
+
+        const QString line = linesSince(lineCount() - 1).value(0);
+        const QRegularExpression format(
+            QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} %1$)").arg(expected));
+        QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(QString::fromLocal8Bit(readFile(QStringLiteral("log.txt"))), line + QStringLiteral("\r\n"));
+    }
+
+    void logPathIsReadForEveryMessage()
+    {
+        const QString before = QStringLiteral("before the change");
+        TRACE(before);
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("a")));
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("a/")));
+        TRACE(QStringLiteral("into the directory"));
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("a")));
+        TRACE(QStringLiteral("beside the directory"));
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("missing/")));
+        TRACE(QStringLiteral("nowhere to write"));
+        QVERIFY(linesSince(lineCount() - 1).value(0).endsWith(QStringLiteral("nowhere to write")));
+
+        const QByteArray first = readFile(QStringLiteral("log.txt"));
+        QVERIFY(first.endsWith(": before the change\r\n"));
+        QCOMPARE(first.count('\n'), 1);
+        const QByteArray inside = readFile(m_dir.filePath(QStringLiteral("a/log.txt")));
+        QVERIFY(inside.endsWith(": into the directory\r\n"));
+        QCOMPARE(inside.count('\n'), 1);
+        QVERIFY(readFile(m_dir.filePath(QStringLiteral("alog.txt"))).endsWith(": beside the directory\r\n"));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    void twoThreadsKeepOneOrderEverywhere()
+    {
+        const int first = lineCount();
+        auto traceMany = [](const char *who) {
+            for (int i = 0; i < 1000; ++i)
+                TRACE(QStringLiteral("%1 %2").arg(QLatin1String(who)).arg(i));
+        };
+        std::thread a(traceMany, "a");
+        std::thread b(traceMany, "b");
+        a.join();
+        b.join();
+
+        const QStringList lines = linesSince(first);
+        QCOMPARE(lines.size(), 2000);
+        QStringList fileLines = QString::fromLocal8Bit(readFile(QStringLiteral("log.txt"))).split(QStringLiteral("\r\n"));
+        QCOMPARE(fileLines.takeLast(), QString());
+        QCOMPARE(fileLines, lines);
+
+        int nextA = 0;
+        for (const QString &line : lines) {
+            if (line.contains(QStringLiteral(": a ")))
+                QVERIFY(line.endsWith(QStringLiteral(": a %1").arg(nextA++)));
+        }
+        QCOMPARE(nextA, 1000);
+    }
+
+    void fatalMessageIsTheLastLineAndEndsTheProcess()
+    {
+        QTemporaryDir dir;
+        QProcess child;
+        child.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(fatalChildArgument)});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        const QByteArray out = child.readAllStandardOutput();
+        QVERIFY(!out.contains('\r'));
+        const QList<QByteArray> outLines = out.split('\n');
+        QCOMPARE(outLines.size(), 4);
+        QVERIFY(outLines.at(0).endsWith(": 100%d %s"));
+        QVERIFY(outLines.at(1).endsWith(" Warning: w"));
+        QVERIFY(outLines.at(2).endsWith(" Fatal: the end"));
+        QCOMPARE(outLines.at(3), QByteArray());
+
+        const QByteArray file = readFile(dir.filePath(QStringLiteral("log.txt")));
+        QCOMPARE(file, outLines.at(0) + "\r\n" + outLines.at(1) + "\r\n" + outLines.at(2) + "\r\n");
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], fatalChildArgument) == 0)
+        return fatalChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    DebugChannelTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_debugchannel.moc"
