@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/debugchannel.h"
 #include "app/trace.h"
 
 #include <QFile>
@@ -273,7 +274,11 @@ void Settings::SetLambda(double value)
 
 void Settings::SetLogPath(const QString &value)
 {
-    logPath = value;
+    {
+        // The debug channel reads the log path for every message, also on the viewfinder thread.
+        QMutexLocker locker(&debugLinesMutex);
+        logPath = value;
+    }
     writeKey("log", "path", value);
 }
 
