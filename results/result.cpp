@@ -1,0 +1,471 @@
+#include "results/result.h"
+
+#include "app/settings.h"
+#include "app/trace.h"
+#include "instrument/workerevents.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A pixel of an 8-bit image, or -1 where the image has no such pixel.
+int PixelAt(const QImage &image, int x, int y)
+{
+    return image.valid(x, y) ? image.constScanLine(y)[x] : -1;
+}
+
+// Whole number toward zero of a coordinate; -1 (no pixel) when it does not fit an int.
+int TruncatedCoordinate(double v)
+{
+    return v > -2147483648.0 && v < 2147483647.0 ? int(v) : -1;
+}
+
+// The units whose value depends on the thickness.
+bool IsThicknessUnit(int unit)
+{
+    return unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI;
+}
+
+// The result images are read byte by byte: keep every stored image at 8 bits per pixel. An image of another
+// depth is taken by its grey level.
+QImage EightBitCopy(const QImage &image)
+{
+    if (image.isNull() || image.depth() == 8)
+        return image.copy();
+    QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    grey.reinterpretAsFormat(QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = qRgb(i, i, i);
+    grey.setColorTable(table);
+    return grey;
+}
+
+} // namespace
+
+Result::Result()
+{
+    TRACE_CLASS_CONSTRUCTOR("Result");
+    wavelength = settings().GetLambda();
+}
+
+Result::~Result()
+{
+    TRACE_CLASS_DESTRUCTOR("Result");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Images
+
+void Result::SetImage(const QImage &image, int type)
+{
+    switch (type) {
+    case ImageMagnitude:
+        magnitudeImage = EightBitCopy(image);
+        magnitudeDisplayImage = magnitudeImage;
+        break;
+    case ImageMagnitudeError:
+        magnitudeErrorImage = EightBitCopy(image);
+        break;
+    case ImageDirection:
+        directionImage = EightBitCopy(image);
+        directionDisplayImage = directionImage;
+        break;
+    case ImageDirectionError:
+        directionErrorImage = EightBitCopy(image);
+        break;
+    case ImageIntensity:
+        intensityImage = EightBitCopy(image);
+        break;
+    case ImageReferenceIntensity:
+        referenceIntensityImage = EightBitCopy(image);
+        break;
+    default:
+        break;
+    }
+}
+
+QImage Result::GetImage(int type) const
+{
+    switch (type) {
+    case ImageMagnitude:
+        return magnitudeDisplayImage;
+    case ImageMagnitudeError:
+        return magnitudeErrorImage;
+    case ImageDirection:
+        return directionDisplayImage;
+    case ImageDirectionError:
+        return directionErrorImage;
+    case ImageUserClass:
+        return userClassImage;
+    default:
+        return intensityImage;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Setters
+
+void Result::SetThickness(double mm)
+{
+    nominalThickness = mm;
+    if (!thicknessFromImage)
+        thickness = mm;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetThicknessFromImage(bool on)
+{
+    thicknessFromImage = on;
+    if (on) {
+        thicknessMode = 1;
+        thickness = 3.0;
+    } else {
+        thickness = nominalThickness;
+        thicknessMode = 0;
+    }
+    limitIndex = MagnitudeIndex(magnitudeLimit, magnitudeLimitUnit);
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetObjectType(int type)
+{
+    objectType = type;
+    brewsterConstant = type == 1 ? 2.4 : type == 2 ? 2.9 : 2.8;
+    extinction = 0.05;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetGlassConstants(double newExtinction, double newBrewsterConstant)
+{
+    extinction = newExtinction;
+    brewsterConstant = newBrewsterConstant;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SelectGlassType(const QString &name, const QList<GlassType> &list)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&name](const GlassType &g) { return g.name == name; });
+    if (found == list.end())
+        return;
+    SetGlassConstants(found->extinction, found->brewsterConstant);
+}
+
+void Result::SelectGlassTypeIndex(int index, const QList<GlassType> &list)
+{
+    objectType = index;
+    brewsterConstant = 2.8;
+    extinction = 0.05;
+    if (index < 0 || index >= list.size())
+        return;
+    SetGlassConstants(list[index].extinction, list[index].brewsterConstant);
+}
+
+void Result::SetPolDirOffset(double radians)
+{
+    polDirOffset = radians;
+}
+
+void Result::slotMagnitudeLimitChanged(double magnitude_limit)
+{
+    // The graph hands over a marker position; anything that is no whole index in range is not a limit.
+    if (magnitude_limit > -2147483648.0 && magnitude_limit < 2147483647.0)
+        limitIndex = int(magnitude_limit);
+}
+
+void Result::ApplySettings(int type, const QByteArray &record)
+{
+    if (type != SettingsRecordDisplay || record.isEmpty())
+        return;
+    InitialSettingsRecord r;
+    // A record cut short is not a record: apply nothing rather than zeros.
+    if (!InitialSettingsRecord::FromByteArray(record, &r, InitialSettingsRecord::ResultFieldCount))
+        return;
+    unit = r.displayMode;
+    emit signalDisplayResultImage(0);
+    referenceMode = r.referenceMode;
+    emit signalDisplayResultImage(0);
+    SetObjectType(r.objectType);
+    intensityCutoff = r.intensityCutoff;
+    emit signalDisplayResultImage(0);
+    ApplyCutoffs();
+    magnitudeCutoff = r.magnitudeCutoff;
+    emit signalDisplayResultImage(0);
+    ApplyCutoffs();
+    SetThickness(r.thicknessMm + r.thicknessTenths * 0.1);
+    // Applying settings always returns to one thickness for the whole object; the limit index it computes
+    // still uses the previous limit, the next step sets it again from the record.
+    SetThicknessFromImage(false);
+    magnitudeLimit = r.magnitudeLimit;
+    magnitudeLimitUnit = r.magnitudeLimitUnit;
+    limitIndex = MagnitudeIndex(magnitudeLimit, magnitudeLimitUnit);
+}
+
+void Result::Stop()
+{
+    stopRequested = true;
+}
+
+bool Result::event(QEvent *e)
+{
+    switch (int(e->type())) {
+    case FlagEventType:
+        return true;
+    case MessageEventType: {
+        const auto *message = static_cast<const MessageEvent *>(e);
+        emit signalMessage(message->messagetype, message->message);
+        return true;
+    }
+    case ImageEventType: {
+        const auto *image = static_cast<const ImageEvent *>(e);
+        emit signalImageReady(image->screen, QPixmap::fromImage(image->image));
+        return true;
+    }
+    default:
+        return QThread::event(e);
+    }
+}
+
+void Result::run()
+{
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Unit conversion and read-out
+
+double Result::MagnitudeAtThickness(int n, int toUnit, double d) const
+{
+    const double lambda = wavelength;
+    double value;
+    switch (toUnit) {
+    case UnitStressMPa:
+        value = n * lambda / (360 * d * brewsterConstant);
+        break;
+    case UnitNanometre:
+        value = n * lambda / 360;
+        break;
+    case UnitWavelengths:
+        value = n * lambda / ReferenceWavelength / 360;
+        break;
+    case UnitRotationDegrees:
+        value = n * lambda / ReferenceWavelength * 0.5;
+        break;
+    case UnitPhaseRadians:
+        value = n * ConversionPi * lambda / ReferenceWavelength / 180;
+        break;
+    case UnitNatural:
+        value = n * lambda / (360 * d);
+        break;
+    case UnitStressPSI:
+        value = n * lambda / (360 * d * brewsterConstant) * PsiPerMPaNumerator / PsiPerMPaDenominator * 1000000;
+        break;
+    default: // phase shift in degrees, and any unknown unit
+        value = n * lambda / ReferenceWavelength;
+        break;
+    }
+    return std::isfinite(value) ? value : double(ValueUndetermined);
+}
+
+bool Result::UsesPixelThickness(int x, int y) const
+{
+    return thicknessMode == 1 && x >= 0 && y >= 0 && IsThicknessUnit(unit);
+}
+
+double Result::PixelThickness(int x, int y) const
+{
+    const int intensity = PixelAt(intensityImage, x, y);
+    const int reference = PixelAt(referenceIntensityImage, x, y);
+    if (intensity < 0 || reference < 0)
+        return ValueUndetermined;
+    return ThicknessAt(intensity, reference, 1);
+}
+
+double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness) const
+{
+    double value;
+    if (n > PixelMaxValue)
+        value = SpecialValueOfCode(n);
+    else if (pixelThickness && IsSpecialValue(d))
+        value = d; // the pixel has no thickness: its value is what stands in for the thickness
+    else
+        value = MagnitudeAtThickness(n, toUnit, d);
+    return d < 0.1 ? double(ValueTooThin) : value;
+}
+
+double Result::ConvertMagnitude(int n, int toUnit, int x, int y) const
+{
+    const bool pixelThickness = UsesPixelThickness(x, y);
+    const double d = pixelThickness ? PixelThickness(x, y) : thickness;
+    return MagnitudeWithThickness(n, toUnit, d, pixelThickness);
+}
+
+int Result::MagnitudeIndex(double value, int fromUnit) const
+{
+    const double v = std::fabs(value);
+    if (v >= ValueUndetermined)
+        return v < 2147483647.0 ? int(v) : int(ValueUndetermined);
+    const double lambda = wavelength;
+    const double d = thickness;
+    double index;
+    switch (fromUnit) {
+    case UnitStressMPa:
+        index = v * 360 * brewsterConstant * d / lambda;
+        break;
+    case UnitNanometre:
+        index = v * 360 / lambda;
+        break;
+    case UnitWavelengths:
+        index = v * 360 * ReferenceWavelength / lambda;
+        break;
+    case UnitRotationDegrees:
+        index = 2 * v * ReferenceWavelength / lambda;
+        break;
+    case UnitPhaseRadians:
+        index = v * 180 * ReferenceWavelength / lambda / ConversionPi;
+        break;
+    case UnitNatural:
+        index = v * 360 * d / lambda;
+        break;
+    case UnitStressPSI:
+        index = v / (PsiPerMPaNumerator / PsiPerMPaDenominator * 1000000) * 360 * brewsterConstant * d / lambda;
+        break;
+    default:
+        index = v * ReferenceWavelength / lambda;
+        break;
+    }
+    // A zero wavelength or an unreadable value has no index.
+    if (!(index > -2147483648.0 && index < 2147483647.0))
+        return ValueUndetermined;
+    return int(index);
+}
+
+int Result::ConvertDirection(int n, int mode) const
+{
+    if (n > PixelMaxValue)
+        return SpecialValueOfCode(n);
+    if (!IsHorizontalReference(mode))
+        return n;
+    const int fromHorizontal = 90 - n;
+    return fromHorizontal < 0 ? fromHorizontal + 180 : fromHorizontal;
+}
+
+double Result::SignedMagnitude(double value, int direction, int mode) const
+{
+    if (IsSpecialValue(value))
+        return value;
+    const bool nearHorizontal = direction >= 45 && direction <= 134;
+    if (mode == RefVerticalPlusHorizontalMinus)
+        return nearHorizontal ? -value : value;
+    if (mode == RefVerticalMinusHorizontalPlus)
+        return nearHorizontal ? value : -value;
+    return value;
+}
+
+double Result::ThicknessAt(int intensity, int reference, int mode) const
+{
+    if (intensity == 255 || reference == 255)
+        return ValueOverexposed;
+    double t;
+    if (mode == 0)
+        t = intensity;
+    else if (mode == 1)
+        t = -std::log(double(intensity) / reference) / extinction;
+    else
+        return ValueUndetermined;
+    // No light, no reference or no extinction: the absorption tells no thickness.
+    return std::isfinite(t) ? t : double(ValueUndetermined);
+}
+
+double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
+{
+    if (scale) {
+        const int w = directionImage.width();
+        x = TruncatedCoordinate(x / 960.0 * w);
+        y = TruncatedCoordinate(double(y) * w / 960.0);
+    }
+    switch (type) {
+    case ImageMagnitude: {
+        const int n = PixelAt(magnitudeImage, x, y);
+        if (n < 0)
+            return ValueUndetermined;
+        if (n > PixelMaxValue)
+            return SpecialValueOfCode(n);
+        const double value = ConvertMagnitude(n, toUnit, x, y);
+        const int direction = PixelAt(directionImage, x, y);
+        // Without a direction the sign of the signed modes is unknown.
+        if (direction < 0 && (mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus))
+            return ValueUndetermined;
+        return SignedMagnitude(value, direction, mode);
+    }
+    case ImageMagnitudeError: {
+        const int n = PixelAt(magnitudeErrorImage, x, y);
+        return n < 0 ? double(ValueUndetermined) : ConvertMagnitude(n, toUnit, -1, -1);
+    }
+    case ImageDirection: {
+        const int n = PixelAt(directionImage, x, y);
+        if (n < 0)
+            return ValueUndetermined;
+        const int c = ConvertDirection(n, mode);
+        if (c >= ValueUndetermined)
+            return c;
+        double v = c + 360 - polDirOffset * 180 / Pi;
+        if (!std::isfinite(v))
+            return ValueUndetermined;
+        v = v < 1.0e6 ? v : std::fmod(v, 180.0);
+        while (v >= 180)
+            v -= 180;
+        return v;
+    }
+    case ImageDirectionError: {
+        const int n = PixelAt(directionErrorImage, x, y);
+        if (n < 0)
+            return ValueUndetermined;
+        return n > PixelMaxValue ? double(SpecialValueOfCode(n)) : n * 0.1;
+    }
+    case ImageIntensity: {
+        const int intensity = PixelAt(intensityImage, x, y);
+        if (intensity < 0)
+            return ValueUndetermined;
+        const int reference = PixelAt(referenceIntensityImage, x, y);
+        if (reference < 0 && pixelThicknessMode != 0)
+            return ValueUndetermined;
+        return ThicknessAt(intensity, std::max(reference, 0), pixelThicknessMode);
+    }
+    case ImageUserClass: {
+        const int k = PixelAt(userClassImage, x, y);
+        return k < 0 ? double(ValueUndetermined) : k;
+    }
+    default:
+        return ValueUndetermined;
+    }
+}
+
+int Result::CorrectedMagnitudeIndex(int n, int x, int y) const
+{
+    if (thicknessMode != 1 || !IsThicknessUnit(unit))
+        return n;
+    if (!m_correctionNoted) {
+        // The histogram's magnitude bins are being re-indexed from each pixel's own thickness.
+        trace::wrapped(__FILE__, 196, QStringLiteral("TORMAG ROSSZ"));
+        m_correctionNoted = true;
+    }
+    const double v = ConvertMagnitude(n, unit, x, y);
+    return v < ValueUndetermined ? MagnitudeIndex(v, unit) : int(v);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Cutoffs and user-palette classification are in resultclassify.cpp.
+
+QByteArray Result::GetUserPaletteData() const
+{
+    UserPaletteData data;
+    data.ranges = userTable;
+    data.unit = userPaletteUnit;
+    data.referenceMagnitude = ConvertMagnitude(MagnitudeIndex(100.0, userPaletteUnit), unit, -1, -1);
+    return data.ToByteArray();
+}

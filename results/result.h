@@ -1,0 +1,183 @@
+#pragma once
+
+// The outcome of one measurement and everything needed to turn it into numbers: the 8-bit result images, the
+// display choices that govern every read-out (magnitude unit, reference direction, cutoffs), the glass
+// constants and thickness, the magnitude limit, the wavelength, the field of view, the state of the last line
+// scan and histogram, and the range table of the user palette last applied.
+//
+// Widget-free: the main window renders the views from it, reads out the pointer value, draws graphs and writes
+// exports. Every operation runs on the GUI thread.
+
+#include "results/resulttypes.h"
+#include "results/userpalettefile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QLine>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QThread>
+
+#include <array>
+
+class Result : public QThread
+{
+    Q_OBJECT
+
+public:
+    // π of the unit conversions (wavelength-based units) and π of the direction read-out.
+    static constexpr double ConversionPi = 3.14159265;
+    static constexpr double Pi = 3.141592653589793;
+    // MPa to PSI: 0.224808943 / 1550.0030968441938 × 1e6.
+    static constexpr double PsiPerMPaNumerator = 0.224808943;
+    static constexpr double PsiPerMPaDenominator = 1550.0030968441938;
+    // The wavelength in nm that wavelengths, rotation angle and phase shift refer to.
+    static constexpr double ReferenceWavelength = 560.0;
+
+    Result();
+    ~Result() override;
+
+    // --- Images, stored and returned by ResultImageType.
+    // Stores a deep copy (types 2, 3, 4, 5, 6, 8; any other type is ignored). The magnitude and direction
+    // images also become their display images until the next ApplyCutoffs. Does not emit.
+    void SetImage(const QImage &image, int type);
+    // 2 and 4 give the display images, 3, 5 and 7 their images, any other type the intensity image.
+    QImage GetImage(int type) const;
+
+    // --- Setters; each one that changes the read-out emits signalDisplayResultImage(0).
+    void SetThickness(double mm);
+    void SetThicknessFromImage(bool on);
+    void SetObjectType(int type);
+    void SetGlassConstants(double extinction, double brewsterConstant);
+    void SelectGlassType(const QString &name, const QList<GlassType> &list);
+    void SelectGlassTypeIndex(int index, const QList<GlassType> &list);
+    void SetPolDirOffset(double radians); // does not emit
+    // Applies a display-settings record (type SettingsRecordDisplay); anything else changes nothing.
+    void ApplySettings(int type, const QByteArray &record);
+    void Stop();
+
+    // --- Unit conversion and read-out. Special values (ResultSpecialValue) stand in where a pixel has no value.
+    // The value of magnitude index n in unit; (x, y) is the image pixel whose own thickness applies in the
+    // per-pixel thickness mode, or -1, -1.
+    double ConvertMagnitude(int n, int unit, int x, int y) const;
+    // The reverse conversion at the thickness in use; the sign is dropped.
+    int MagnitudeIndex(double value, int unit) const;
+    // A direction index in the frame of a reference mode (the current one without a mode).
+    int ConvertDirection(int n, int mode) const;
+    int ConvertDirection(int n) const { return ConvertDirection(n, referenceMode); }
+    // The magnitude with the sign the reference mode gives it at that direction.
+    double SignedMagnitude(double value, int direction, int mode) const;
+    double SignedMagnitude(double value, int direction) const
+    {
+        return SignedMagnitude(value, direction, referenceMode);
+    }
+    // Thickness from absorption (mode 1) or the intensity itself (mode 0).
+    double ThicknessAt(int intensity, int reference, int mode) const;
+    // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true.
+    double GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    double GetValue(int type, int x, int y, int unit) const
+    {
+        return GetValue(type, x, y, unit, referenceMode, thicknessMode, true);
+    }
+    double GetValue(int type, int x, int y) const { return GetValue(type, x, y, unit); }
+    // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
+    int CorrectedMagnitudeIndex(int n, int x, int y) const;
+    // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
+    void BeginMagnitudeCorrectionPass() const { m_correctionNoted = false; }
+
+    // --- Cutoffs and user-palette classification.
+    // Rebuilds the display images: 253 no defined direction, 254 too dark, 255 overexposed. Does not emit.
+    void ApplyCutoffs();
+    // Reads the range table of the named palette and classifies every pixel into userClassImage; polDirDegrees
+    // is the polariser-direction angle in whole degrees. Does not emit.
+    void ApplyUserPalette(const QString &name, int polDirDegrees);
+    // The UserPaletteData record of the table last read.
+    QByteArray GetUserPaletteData() const;
+
+    // --- Read access to the state the main window and the tests look at.
+    int GetObjectType() const { return objectType; }
+    bool GetThicknessFromImage() const { return thicknessFromImage; }
+    int GetThicknessMode() const { return thicknessMode; }
+    double GetNominalThickness() const { return nominalThickness; }
+    double GetExtinction() const { return extinction; }
+    double GetMagnitudeLimit() const { return magnitudeLimit; }
+    int GetMagnitudeLimitUnit() const { return magnitudeLimitUnit; }
+    double GetPolDirOffset() const { return polDirOffset; }
+    const UserPaletteFile::Ranges &GetUserTable() const { return userTable; }
+    int GetUserPaletteUnit() const { return userPaletteUnit; }
+    bool IsStopRequested() const { return stopRequested; }
+
+    // --- Fields the main window reads and writes directly.
+    int unit = UnitStressMPa;                       // MagnitudeUnit of every magnitude read-out
+    int referenceMode = RefVerticalPlusHorizontalMinus;
+    int intensityCutoff = 5;                        // at or below: too dark
+    int magnitudeCutoff = 5;                        // at or below: no defined direction
+    int limitIndex = 255;                           // the magnitude limit as a magnitude index
+    QDateTime measureDateTime;
+    int fieldOfViewWidth = 35;                      // mm
+    int fieldOfViewHeight = 28;                     // mm
+    double thickness = 2.0;                         // mm, in use
+    double brewsterConstant = 2.8;
+    double wavelength = 0.0;                        // nm, read once from the settings
+    double area = 0.0;                              // mm², of the last histogram rectangle
+
+public slots:
+    void slotMagnitudeLimitChanged(double magnitude_limit);
+
+signals:
+    void signalImageReady(int screen, QPixmap image);
+    void signalMessage(int messagetype, QString message);
+    void signalDisplayResultImage(int);
+
+protected:
+    bool event(QEvent *e) override;
+    void run() override;
+
+private:
+    // The value of index n (0 to 180) in unit at thickness d; undetermined when the constants make it infinite.
+    double MagnitudeAtThickness(int n, int unit, double d) const;
+    // Step 1 of ConvertMagnitude: whether (x, y) brings its own thickness.
+    bool UsesPixelThickness(int x, int y) const;
+    // The absorption thickness of an image pixel, or undetermined when a needed image lacks the pixel.
+    double PixelThickness(int x, int y) const;
+    // ConvertMagnitude once the thickness is known.
+    double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
+    void ClassifyPixels(int polDirDegrees);
+
+    QImage magnitudeImage;
+    QImage magnitudeDisplayImage;
+    QImage magnitudeErrorImage;
+    QImage directionImage;
+    QImage directionDisplayImage;
+    QImage directionErrorImage;
+    QImage intensityImage;
+    QImage userClassImage;
+    QImage referenceIntensityImage;
+
+    int objectType = 0;
+    bool thicknessFromImage = false;
+    int thicknessMode = 0;            // 0 one thickness, 1 thickness per pixel from the intensity
+    double nominalThickness = 0.0;    // the last thickness given to SetThickness
+    double extinction = 0.05;         // per mm
+    double magnitudeLimit = 0.0;
+    int magnitudeLimitUnit = 0;
+    double polDirOffset = 0.0;        // radians
+
+    // State of the last line scan and histogram.
+    QLine line;                       // image pixels
+    int lineLength = 0;
+    double lineAngle = 0.0;
+    QRect rect;                       // left, top, right, bottom in image pixels: 0, 0, -1, -1 at first
+    double areaPerPixel = 0.0;        // mm²
+    std::array<int, 181> directionHistogram{};
+    int directionUndetermined = 0;
+    std::array<int, 361> magnitudeHistogram{};
+    int magnitudeUndetermined = 0;
+
+    UserPaletteFile::Ranges userTable{};
+    int userPaletteUnit = 0;
+    bool stopRequested = false;
+    mutable bool m_correctionNoted = false;
+};

@@ -1,0 +1,215 @@
+// The derived images of a result: the display images with their cutoff codes, and the user class image.
+// Both run on every display refresh over every pixel, so each pass builds its lookup tables once and then walks
+// scanlines; a pixel costs a few table reads.
+
+#include "results/result.h"
+
+#include <QtCore/qalgorithms.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// One row of an 8-bit image and the number of its pixels that exist: the images of one measurement may come
+// from a file at different sizes, and a pixel missing in one of them counts as undetermined.
+struct RowSpan {
+    const uchar *data = nullptr;
+    int width = 0;
+};
+
+RowSpan RowOf(const QImage &image, int y, int width)
+{
+    if (image.isNull() || y >= image.height())
+        return {};
+    return {image.constScanLine(y), std::min(width, image.width())};
+}
+
+// A set of user-palette classes, bit k standing for palette row k.
+struct ClassMask {
+    quint64 word[4] = {0, 0, 0, 0};
+
+    void Set(int k) { word[k >> 6] |= quint64(1) << (k & 63); }
+};
+
+// The first row whose three ranges all hold the pixel, 255 when none does.
+inline uchar FirstClass(const ClassMask &direction, const ClassMask &magnitude, const ClassMask &intensity)
+{
+    for (int w = 0; w < 4; ++w) {
+        const quint64 common = direction.word[w] & magnitude.word[w] & intensity.word[w];
+        if (common)
+            return uchar(w * 64 + qCountTrailingZeroBits(common));
+    }
+    return PixelOverexposed;
+}
+
+// Which rows' magnitude ranges hold a value: the range ends, sorted, split the number line into points and
+// open stretches, each of which lies wholly inside or outside every range.
+class MagnitudeLookup
+{
+public:
+    explicit MagnitudeLookup(const UserPaletteFile::Ranges &ranges)
+    {
+        using namespace UserPaletteFile;
+        for (const RangeRow &row : ranges) {
+            m_ends.push_back(row[MagStart]);
+            m_ends.push_back(row[MagEnd]);
+        }
+        std::sort(m_ends.begin(), m_ends.end());
+        m_ends.erase(std::unique(m_ends.begin(), m_ends.end()), m_ends.end());
+        const int count = int(m_ends.size());
+        m_points.resize(count);
+        m_between.resize(count);
+        for (int k = 0; k < RowCount; ++k) {
+            const double start = ranges[k][MagStart];
+            const double end = ranges[k][MagEnd];
+            const int first = int(std::lower_bound(m_ends.begin(), m_ends.end(), start) - m_ends.begin());
+            for (int i = first; i < count && m_ends[i] <= end; ++i) {
+                m_points[i].Set(k);
+                if (i + 1 < count && m_ends[i + 1] <= end)
+                    m_between[i].Set(k);
+            }
+        }
+    }
+
+    const ClassMask &Of(double value) const
+    {
+        const int above = int(std::upper_bound(m_ends.begin(), m_ends.end(), value) - m_ends.begin());
+        if (above > 0 && m_ends[above - 1] == value)
+            return m_points[above - 1];
+        if (above == 0 || above == int(m_ends.size()))
+            return m_none;
+        return m_between[above - 1];
+    }
+
+private:
+    std::vector<double> m_ends;
+    std::vector<ClassMask> m_points;  // the rows holding m_ends[i]
+    std::vector<ClassMask> m_between; // the rows holding the stretch between m_ends[i] and m_ends[i + 1]
+    ClassMask m_none;
+};
+
+} // namespace
+
+void Result::ApplyCutoffs()
+{
+    // Per intensity level: the code it forces on a pixel, 0 for none. Overexposure wins over darkness.
+    std::array<uchar, 256> intensityCode{};
+    std::array<bool, 256> belowMagnitudeCutoff{};
+    for (int i = 0; i < 256; ++i) {
+        intensityCode[i] = i == 255 ? PixelOverexposed : i <= intensityCutoff ? PixelTooDark : 0;
+        belowMagnitudeCutoff[i] = i <= magnitudeCutoff;
+    }
+
+    QImage magnitude = magnitudeImage.copy();
+    for (int y = 0; y < magnitude.height(); ++y) {
+        uchar *out = magnitude.scanLine(y);
+        const RowSpan intensity = RowOf(intensityImage, y, magnitude.width());
+        for (int x = 0; x < intensity.width; ++x) {
+            if (const uchar code = intensityCode[intensity.data[x]])
+                out[x] = code;
+        }
+        std::fill(out + intensity.width, out + magnitude.width(), uchar(PixelUndetermined));
+    }
+    magnitudeDisplayImage = magnitude;
+
+    QImage direction = directionImage.copy();
+    for (int y = 0; y < direction.height(); ++y) {
+        uchar *out = direction.scanLine(y);
+        const RowSpan mag = RowOf(magnitudeImage, y, direction.width());
+        const RowSpan intensity = RowOf(intensityImage, y, direction.width());
+        for (int x = 0; x < direction.width(); ++x) {
+            uchar code = x >= mag.width || belowMagnitudeCutoff[mag.data[x]] ? uchar(PixelUndetermined) : 0;
+            if (x >= intensity.width)
+                code = PixelUndetermined;
+            else if (const uchar forced = intensityCode[intensity.data[x]])
+                code = forced;
+            if (code)
+                out[x] = code;
+        }
+    }
+    directionDisplayImage = direction;
+}
+
+void Result::ApplyUserPalette(const QString &name, int polDirDegrees)
+{
+    userPaletteUnit = 0;
+    for (UserPaletteFile::RangeRow &row : userTable)
+        row.fill(0.0);
+    if (!name.isEmpty())
+        UserPaletteFile::ReadRanges(UserPaletteFile::PathOfName(name), &userTable, &userPaletteUnit);
+    ClassifyPixels(polDirDegrees);
+}
+
+void Result::ClassifyPixels(int polDirDegrees)
+{
+    using namespace UserPaletteFile;
+    QImage classes = directionImage.copy();
+
+    // Direction classes per delivered direction index, turned by the polariser direction: r = (n - a) mod 180,
+    // and a row holds r when its range holds r or r - 180.
+    std::array<ClassMask, 180> byTurned{};
+    for (int k = 0; k < RowCount; ++k) {
+        const double start = userTable[k][DirStart];
+        const double end = userTable[k][DirEnd];
+        for (int r = 0; r < 180; ++r) {
+            if ((start <= r && r <= end) || (start <= r - 180 && r - 180 <= end))
+                byTurned[r].Set(k);
+        }
+    }
+    const int turn = polDirDegrees % 180;
+    std::array<ClassMask, 256> byDirection{};
+    std::array<ClassMask, 256> byIntensity{};
+    for (int i = 0; i < 256; ++i) {
+        byDirection[i] = byTurned[((i - turn) % 180 + 180) % 180];
+        for (int k = 0; k < RowCount; ++k) {
+            if (userTable[k][IntStart] <= i && i <= userTable[k][IntEnd])
+                byIntensity[i].Set(k);
+        }
+    }
+
+    // Magnitude classes per magnitude index, or per pixel where each pixel has its own thickness.
+    const MagnitudeLookup byValue(userTable);
+    const bool perPixel = UsesPixelThickness(0, 0);
+    std::array<ClassMask, 256> byIndex{};
+    std::vector<double> thicknessOf; // by intensity * 256 + reference intensity
+    if (perPixel) {
+        thicknessOf.resize(256 * 256);
+        for (int i = 0; i < 256; ++i)
+            for (int i0 = 0; i0 < 256; ++i0)
+                thicknessOf[i * 256 + i0] = ThicknessAt(i, i0, 1);
+    } else {
+        for (int n = 0; n < 256; ++n)
+            byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, thickness, false));
+    }
+
+    const int width = classes.width();
+    for (int y = 0; y < classes.height(); ++y) {
+        uchar *out = classes.scanLine(y);
+        const RowSpan magnitude = RowOf(magnitudeImage, y, width);
+        const RowSpan intensity = RowOf(intensityImage, y, width);
+        const RowSpan reference = RowOf(referenceIntensityImage, y, width);
+        for (int x = 0; x < width; ++x) {
+            if (x >= intensity.width || intensity.data[x] <= intensityCutoff) {
+                out[x] = PixelOverexposed;
+                continue;
+            }
+            const int level = intensity.data[x];
+            const int n = x < magnitude.width ? magnitude.data[x] : int(PixelUndetermined);
+            if (n <= magnitudeCutoff) {
+                out[x] = PixelTooDark;
+                continue;
+            }
+            if (perPixel) {
+                const double d = x < reference.width ? thicknessOf[level * 256 + reference.data[x]]
+                                                     : double(ValueUndetermined);
+                out[x] = FirstClass(byDirection[out[x]], byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true)),
+                                    byIntensity[level]);
+            } else {
+                out[x] = FirstClass(byDirection[out[x]], byIndex[n], byIntensity[level]);
+            }
+        }
+    }
+    userClassImage = classes;
+}
