@@ -315,8 +315,10 @@ void Measurement::Measure()
     } else {
         if (m_camera)
             m_camera->SetWidth(m_width);
-        // Without a complete set of base images there is nothing to measure against.
-        if ((m_widthChanged || m_baseImagesChanged) && !RescaleBaseImages())
+        // Without a complete set of base images there is nothing to measure against. A width stored while the
+        // viewfinder ran also needs base images of that width.
+        const bool rescale = m_widthChanged || m_baseImagesChanged || m_baseImages[0].width() != m_width;
+        if (rescale && !RescaleBaseImages())
             imageResult = StepError;
         if (imageResult != StepError && m_running) {
             if (m_camera) {

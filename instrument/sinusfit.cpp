@@ -38,7 +38,9 @@ Sinusfit::Sinusfit(const double *anglesDeg, int n)
         std::_Exit(EXIT_FAILURE);
     }
     m_n = n;
+    m_standard = n == 6;
     for (int i = 0; i < n; ++i) {
+        m_standard = m_standard && anglesDeg[i] == 30.0 * i;
         m_angles[i] = DegToRad(anglesDeg[i]);
         if (!standardAngle(anglesDeg[i], m_cos2[i], m_sin2[i])) {
             m_cos2[i] = std::cos(2.0 * m_angles[i]);

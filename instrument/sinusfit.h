@@ -34,16 +34,27 @@ private:
     // samples cancel exactly.
     double m_cos2[capacity] = {};
     double m_sin2[capacity] = {};
+    // The six standard analyser steps 0, 30, ..., 150 degrees in this order.
+    bool m_standard = false;
 };
 
 inline bool Sinusfit::Fit(const double *values, double &amplitude, double &phase, double &offset,
                           double &error) const
 {
     double x = 0.0, y = 0.0, s = 0.0;
-    for (int i = 0; i < m_n; ++i) {
-        x += values[i] * m_cos2[i];
-        y += values[i] * m_sin2[i];
-        s += values[i];
+    if (m_standard) {
+        // The steps of 30 degrees pair up (0 with 90, 30 with 150 and 60 with 120), so equal samples cancel
+        // exactly before any rounding.
+        const double *v = values;
+        x = (v[0] - v[3]) + 0.5 * ((v[1] - v[2]) + (v[5] - v[4]));
+        y = m_sin2[1] * ((v[1] + v[2]) - (v[4] + v[5]));
+        s = v[0] + v[1] + v[2] + v[3] + v[4] + v[5];
+    } else {
+        for (int i = 0; i < m_n; ++i) {
+            x += values[i] * m_cos2[i];
+            y += values[i] * m_sin2[i];
+            s += values[i];
+        }
     }
     const double norm = std::sqrt(x * x + y * y);
     amplitude = 2.0 * norm / m_n;

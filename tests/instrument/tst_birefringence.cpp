@@ -1,0 +1,268 @@
+#include "instrument/birefringence.h"
+#include "instrument/sinusfit.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const double standardAngles[6] = {0.0, 30.0, 60.0, 90.0, 120.0, 150.0};
+
+QImage uniform(int w, int h, int value)
+{
+    QImage image = newGreyImage(w, h);
+    image.fill(uint(value));
+    return image;
+}
+
+SixImages uniformSet(int w, int h, const int values[6])
+{
+    SixImages set;
+    for (int i = 0; i < 6; ++i)
+        set[i] = uniform(w, h, values[i]);
+    return set;
+}
+
+// Six measurement images of one pixel value each, sampled from offset * (1 + k cos 2(t - phase)).
+SixImages cosineSet(int w, int h, double offset, double k, double phaseDeg)
+{
+    int values[6];
+    for (int i = 0; i < 6; ++i)
+        values[i] = int(std::lround(offset * (1.0 + k * std::cos(2.0 * (standardAngles[i] - phaseDeg) * M_PI / 180.0))));
+    return uniformSet(w, h, values);
+}
+
+int pixel(const QImage &image, int x, int y)
+{
+    return image.constScanLine(y)[x];
+}
+
+} // namespace
+
+class BirefringenceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Sinusfit m_fit{standardAngles, 6};
+
+private slots:
+    void regionMapping_data()
+    {
+        QTest::addColumn<QList<int>>("region");
+        QTest::addColumn<QList<int>>("range");
+        QTest::newRow("empty region: whole image") << QList<int>{0, 0, -1, -1} << QList<int>{0, 0, 600, 480};
+        QTest::newRow("rectangle") << QList<int>{100, 100, 479, 383} << QList<int>{62, 62, 299, 239};
+        QTest::newRow("one display unit: whole image") << QList<int>{5, 5, 5, 5} << QList<int>{0, 0, 600, 480};
+        QTest::newRow("negative left edge") << QList<int>{-10, 100, 479, 383} << QList<int>{0, 62, 299, 239};
+        QTest::newRow("inverted: whole image") << QList<int>{479, 383, 100, 100} << QList<int>{0, 0, 600, 480};
+        QTest::newRow("right edge beyond the image") << QList<int>{100, 100, 2000, 383}
+                                                     << QList<int>{62, 62, 600, 239};
+        QTest::newRow("beyond the bottom: empty rows, whole image") << QList<int>{100, 900, 479, 950}
+                                                                    << QList<int>{0, 0, 600, 480};
+    }
+    void regionMapping()
+    {
+        QFETCH(QList<int>, region);
+        QFETCH(QList<int>, range);
+        const PixelRange r = mapRegion(region[0], region[1], region[2], region[3], 600, 480, 0.625);
+        QCOMPARE((QList<int>{r.xs, r.ys, r.xe, r.ye}), range);
+    }
+
+    void referenceIntensity_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("all 221: overexposed") << QList<int>{221, 221, 221, 221, 221, 221} << 255;
+        QTest::newRow("all 220") << QList<int>{220, 220, 220, 220, 220, 220} << 220;
+        QTest::newRow("one above 220") << QList<int>{10, 10, 10, 10, 10, 221} << 255;
+        QTest::newRow("mean truncated") << QList<int>{100, 101, 101, 101, 101, 101} << 100;
+        QTest::newRow("dark") << QList<int>{0, 0, 0, 0, 0, 0} << 0;
+    }
+    void referenceIntensity()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, expected);
+        const QImage r = ::referenceIntensity(uniformSet(7, 5, values.constData()));
+        QCOMPARE(r.size(), QSize(7, 5));
+        QCOMPARE(r.format(), QImage::Format_Indexed8);
+        QCOMPARE(pixel(r, 6, 4), expected);
+        QCOMPARE(pixel(r, 0, 0), expected);
+    }
+
+    void referenceOfIncompleteBaseImagesIsRefused()
+    {
+        const int values[6] = {1, 2, 3, 4, 5, 6};
+        SixImages set = uniformSet(8, 6, values);
+        set[3] = QImage();
+        QVERIFY(::referenceIntensity(set).isNull());
+        set[3] = uniform(8, 7, 4);
+        QVERIFY(::referenceIntensity(set).isNull());
+    }
+
+    void cosinePixel_data()
+    {
+        QTest::addColumn<double>("k");
+        QTest::addColumn<double>("phaseDeg");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("magnitude");
+        // phases off whole degrees: a whole-degree phase may truncate to the degree below
+        QTest::newRow("k 0.5, phase 30.5") << 0.5 << 30.5 << 165 << 41;
+        QTest::newRow("k 0.5, phase 90.5") << 0.5 << 90.5 << 45 << 41;
+        QTest::newRow("k 0.25, phase 140.5") << 0.25 << 140.5 << 95 << 19;
+        QTest::newRow("k 0.1, phase 45.5") << 0.1 << 45.5 << 0 << 7;
+    }
+    void cosinePixel()
+    {
+        QFETCH(double, k);
+        QFETCH(double, phaseDeg);
+        QFETCH(int, direction);
+        QFETCH(int, magnitude);
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const QImage reference = ::referenceIntensity(uniformSet(4, 3, base));
+        const BirefringenceImages out =
+            computeBirefringence(cosineSet(4, 3, 120.0, k, phaseDeg), reference, {0, 0, 4, 3}, 1.38, m_fit);
+        QVERIFY(std::abs(pixel(out.direction, 2, 1) - direction) <= 1);
+        QVERIFY(std::abs(pixel(out.magnitude, 2, 1) - magnitude) <= 1);
+        QVERIFY(std::abs(pixel(out.intensity, 2, 1) - 120) <= 1);
+        QVERIFY(pixel(out.directionError, 2, 1) <= 1);
+    }
+
+    void exactHalfAmplitudeGivesMagnitude41()
+    {
+        // Ratios 1.0 +- 0.5 exactly: base 100, measurement values 150, 125, 75, 50, 75, 125.
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const int values[6] = {150, 125, 75, 50, 75, 125};
+        const BirefringenceImages out = computeBirefringence(
+            uniformSet(3, 3, values), ::referenceIntensity(uniformSet(3, 3, base)), {0, 0, 3, 3}, 1.38, m_fit);
+        QCOMPARE(pixel(out.magnitude, 1, 1), 41);
+        QCOMPARE(pixel(out.direction, 1, 1), 135); // maximum at 0 degrees
+        QCOMPARE(pixel(out.directionError, 1, 1), 0);
+        QCOMPARE(pixel(out.intensity, 1, 1), 100);
+    }
+
+    void flatPixelIsDeterministic()
+    {
+        const int base[6] = {90, 90, 90, 90, 90, 90};
+        const int values[6] = {77, 77, 77, 77, 77, 77};
+        const BirefringenceImages out = computeBirefringence(
+            uniformSet(2, 2, values), ::referenceIntensity(uniformSet(2, 2, base)), {0, 0, 2, 2}, 1.38, m_fit);
+        QCOMPARE(pixel(out.direction, 0, 0), 135);
+        QCOMPARE(pixel(out.magnitude, 0, 0), 0);
+        QCOMPARE(pixel(out.directionError, 0, 0), 0); // the error is not a number
+        QCOMPARE(pixel(out.magnitudeError, 0, 0), 0);
+        QCOMPARE(pixel(out.intensity, 0, 0), 77);
+    }
+
+    void darkReferenceGivesZerosButKeepsTheIntensity()
+    {
+        const int base[6] = {0, 0, 0, 0, 0, 0};
+        const int values[6] = {150, 125, 75, 50, 75, 125};
+        const BirefringenceImages out = computeBirefringence(
+            uniformSet(2, 2, values), ::referenceIntensity(uniformSet(2, 2, base)), {0, 0, 2, 2}, 1.38, m_fit);
+        for (const QImage *image : {&out.direction, &out.directionError, &out.magnitude, &out.magnitudeError})
+            QCOMPARE(pixel(*image, 1, 1), 0);
+        QCOMPARE(pixel(out.intensity, 1, 1), 100);
+    }
+
+    void amplitudeAboveOffset_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("magnitudeError");
+        // amplitude far above the offset: undetermined
+        QTest::newRow("beyond the error margin") << QList<int>{200, 50, 0, 0, 0, 50} << 253 << 255;
+        // amplitude just above the offset, inside the fit error: magnitude 0, the error in percent stays
+        QTest::newRow("within the error margin") << QList<int>{248, 120, 33, 20, 43, 68} << 0 << 16;
+    }
+    void amplitudeAboveOffset()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, magnitude);
+        QFETCH(int, magnitudeError);
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const BirefringenceImages out = computeBirefringence(
+            uniformSet(1, 1, values.constData()), ::referenceIntensity(uniformSet(1, 1, base)), {0, 0, 1, 1}, 1.38,
+            m_fit);
+        double ratio[6];
+        for (int i = 0; i < 6; ++i)
+            ratio[i] = values[i] / 100.0;
+        double a, phase, o, e;
+        m_fit.Fit(ratio, a, phase, o, e);
+        QVERIFY(a > o);
+        QCOMPARE(pixel(out.magnitude, 0, 0), magnitude);
+        QCOMPARE(pixel(out.magnitudeError, 0, 0), magnitudeError);
+        if (magnitude == 0)
+            QCOMPARE(magnitudeError, int(e));
+    }
+
+    void largeValuesAreClampedBelowThePixelCodes()
+    {
+        // a magnitude of 90 degrees times 3.0 would be 270
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const int values[6] = {200, 150, 50, 0, 50, 150};
+        const BirefringenceImages out = computeBirefringence(
+            uniformSet(1, 1, values), ::referenceIntensity(uniformSet(1, 1, base)), {0, 0, 1, 1}, 3.0, m_fit);
+        QCOMPARE(pixel(out.magnitude, 0, 0), 252);
+        QCOMPARE(pixel(out.magnitudeError, 0, 0), 0); // infinite at amplitude = offset: stored as 0
+    }
+
+    void onlyTheRegionIsComputed()
+    {
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const BirefringenceImages out =
+            computeBirefringence(cosineSet(600, 480, 120.0, 0.5, 30.5), ::referenceIntensity(uniformSet(600, 480, base)),
+                                 mapRegion(100, 100, 479, 383, 600, 480, 0.625), 1.38, m_fit);
+        for (const QImage *image : {&out.direction, &out.magnitude, &out.intensity}) {
+            QCOMPARE(pixel(*image, 61, 100), 0);
+            QVERIFY(pixel(*image, 62, 62) != 0);
+            QVERIFY(pixel(*image, 298, 238) != 0);
+            QCOMPARE(pixel(*image, 299, 100), 0);
+            QCOMPARE(pixel(*image, 100, 61), 0);
+            QCOMPARE(pixel(*image, 100, 239), 0);
+        }
+        QCOMPARE(out.direction.colorTable().size(), 256);
+        QCOMPARE(out.direction.colorTable().at(200), qRgb(200, 200, 200));
+    }
+
+    void parallelRowsGiveTheSameBytes()
+    {
+        // a noisy scene, so that every pixel differs
+        SixImages measurement;
+        SixImages base;
+        quint32 seed = 12345;
+        auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+        for (int i = 0; i < 6; ++i) {
+            measurement[i] = newGreyImage(97, 83);
+            base[i] = newGreyImage(97, 83);
+            for (int y = 0; y < 83; ++y)
+                for (int x = 0; x < 97; ++x) {
+                    measurement[i].scanLine(y)[x] = uchar(next());
+                    base[i].scanLine(y)[x] = uchar(next());
+                }
+        }
+        const QImage serialReference = ::referenceIntensity(base, false);
+        QCOMPARE(::referenceIntensity(base, true), serialReference);
+        const PixelRange all{0, 0, 97, 83};
+        const BirefringenceImages serial = computeBirefringence(measurement, serialReference, all, 1.38, m_fit, false);
+        const BirefringenceImages parallel = computeBirefringence(measurement, serialReference, all, 1.38, m_fit, true);
+        QCOMPARE(parallel.direction, serial.direction);
+        QCOMPARE(parallel.directionError, serial.directionError);
+        QCOMPARE(parallel.magnitude, serial.magnitude);
+        QCOMPARE(parallel.magnitudeError, serial.magnitudeError);
+        QCOMPARE(parallel.intensity, serial.intensity);
+    }
+
+    void mismatchedImagesAreRefused()
+    {
+        const int base[6] = {100, 100, 100, 100, 100, 100};
+        const BirefringenceImages out = computeBirefringence(cosineSet(8, 6, 100, 0.5, 10.5),
+                                                             ::referenceIntensity(uniformSet(8, 7, base)),
+                                                             {0, 0, 8, 6}, 1.38, m_fit);
+        QVERIFY(out.direction.isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(BirefringenceTest)
+#include "tst_birefringence.moc"

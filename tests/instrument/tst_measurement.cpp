@@ -1,0 +1,422 @@
+#include "instrument/measurement.h"
+#include "instrument/sleeper.h"
+#include "instrument/workerevents.h"
+#include "simulatedinstrument.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class RecordingSleeper : public Sleeper
+{
+public:
+    void Sleep(int milliseconds) override { sleeps << milliseconds; }
+    QList<int> sleeps;
+};
+
+const QString errorText =
+    QStringLiteral("An error was occured during the measurement!\nRecalibrate the system and restart the measurement!");
+
+int pixel(const QImage &image, int x, int y)
+{
+    return image.constScanLine(y)[x];
+}
+
+// Everything the engine tells the main window, in order, as short lines.
+class EngineLog : public QObject
+{
+public:
+    explicit EngineLog(Measurement &engine)
+    {
+        connect(&engine, &Measurement::signalSetResultImage, this, [this](const QImage &image, int type) {
+            lines << QStringLiteral("result %1").arg(type);
+            results[type] = image;
+        });
+        connect(&engine, &Measurement::signalImageReady, this, [this](int screen, const QImage &image) {
+            lines << QStringLiteral("image %1 w%2").arg(screen).arg(image.width());
+        });
+        connect(&engine, &Measurement::signalSetFlag, this, [this](char letter, const QPixmap &picture, double) {
+            flags << QStringLiteral("%1%2").arg(QChar(letter)).arg(picture.toImage() == statusPixmap(FlagIdle, FlagStyle::Measurement).toImage() ? QStringLiteral(" idle")
+                                            : picture.toImage() == statusPixmap(FlagBusy, FlagStyle::Measurement).toImage() ? QStringLiteral(" busy")
+                                            : picture.toImage() == statusPixmap(FlagOk, FlagStyle::Measurement).toImage() ? QStringLiteral(" ok")
+                                            : picture.toImage() == statusPixmap(FlagError, FlagStyle::Measurement).toImage() ? QStringLiteral(" error")
+                                                                                                           : QStringLiteral(" warning"));
+        });
+        connect(&engine, &Measurement::signalMessage, this, [this](int type, const QString &text) {
+            lines << QStringLiteral("message %1").arg(type);
+            messages << text;
+        });
+        connect(&engine, &Measurement::signalSetMeasureDateTime, this, [this] { lines << QStringLiteral("datetime"); });
+        connect(&engine, &Measurement::signalDisplayResultImage, this,
+                [this](int n) { lines << QStringLiteral("display %1").arg(n); });
+        connect(&engine, &Measurement::signalFinish, this, [this] { lines << QStringLiteral("finish"); });
+    }
+    void clear()
+    {
+        lines.clear();
+        flags.clear();
+        messages.clear();
+        results.clear();
+    }
+    QStringList lines;
+    QStringList flags;
+    QStringList messages;
+    QHash<int, QImage> results;
+};
+
+} // namespace
+
+class MeasurementTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_config;
+    std::unique_ptr<SimulatedInstrument> m_bench;
+    RecordingSleeper m_sleeper;
+
+    // The engine set up as after a calibration: initialised, with base images recorded without an object.
+    void prepare(Measurement &engine)
+    {
+        QCOMPARE(engine.Initialization(), 0);
+        engine.NewBaseImages();
+        QCoreApplication::processEvents();
+    }
+
+    void finishRun()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Expected direction index of an object axis, for the analyser starting at 0 degrees.
+    int expectedDirection(double axis)
+    {
+        const double shift = m_bench->Handedness() > 0 ? 0.0 : 90.0;
+        return int(std::fmod(axis + shift + 360.0, 180.0));
+    }
+
+private slots:
+    void init()
+    {
+        m_config = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
+        m_bench = std::make_unique<SimulatedInstrument>();
+        m_bench->Install();
+        m_sleeper.sleeps.clear();
+        setSleeper(&m_sleeper);
+    }
+    void cleanup()
+    {
+        setSleeper(nullptr);
+        m_bench.reset();
+    }
+
+    void initialisationSwitchesTheLightAroundTheCameraSetUp()
+    {
+        Measurement engine;
+        QCOMPARE(engine.Initialization(), 0);
+        QVERIFY(engine.IsInitialised());
+        QStringList order;
+        for (const SimulatedCall &c : m_bench->Calls())
+            if (c.operation != QLatin1String("IsOpen"))
+                order << c.operation;
+        QCOMPARE(order, QStringList({"LaserOn", "Open", "Init", "LaserOff"}));
+    }
+
+    void initialisationWithoutAnalyserMakesNoCamera()
+    {
+        m_bench->disconnectedIds.insert('1');
+        Measurement engine;
+        QCOMPARE(engine.Initialization(), 1);
+        QVERIFY(engine.IsInitialised());
+        QCOMPARE(m_bench->Count(QStringLiteral("Open")), 0);
+        // a measurement then fails no harder than an error result
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.lines.filter(QStringLiteral("message")), QStringList({"message 1"}));
+        QCOMPARE(log.lines.last(), QStringLiteral("finish"));
+    }
+
+    void uniformObjectIsMeasured()
+    {
+        Measurement engine;
+        prepare(engine);
+        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_bench->SceneChanged();
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        const QImage direction = log.results.value(ResultDirection);
+        const QImage magnitude = log.results.value(ResultMagnitude);
+        QCOMPARE(direction.size(), QSize(600, 480));
+        for (const QPoint p : {QPoint(0, 0), QPoint(300, 240), QPoint(599, 479)}) {
+            QVERIFY2(std::abs(pixel(direction, p.x(), p.y()) - expectedDirection(60.0)) <= 1,
+                     qPrintable(QString::number(pixel(direction, p.x(), p.y()))));
+            QVERIFY(std::abs(pixel(magnitude, p.x(), p.y()) - 41) <= 1);
+            QVERIFY(std::abs(pixel(log.results.value(ResultIntensity), p.x(), p.y()) - 100) <= 1);
+        }
+        QCOMPARE(pixel(log.results.value(ResultReferenceIntensity), 10, 10), 100);
+        // the analyser is back where it started, the light is off
+        QCOMPARE(m_bench->Steps('1'), 0);
+        QVERIFY(!m_bench->LightOn());
+    }
+
+    void quadrantsKeepTheirPlaces()
+    {
+        Measurement engine;
+        prepare(engine);
+        const Retarder quadrants[4] = {{30.0, 60.0}, {20.0, 10.0}, {45.0, 120.0}, {10.0, 170.0}};
+        m_bench->object = [&](int x, int y) { return quadrants[(y >= 384 ? 2 : 0) + (x >= 480 ? 1 : 0)]; };
+        m_bench->SceneChanged();
+        EngineLog log(engine);
+        engine.StartMeasurement(960);
+        finishRun();
+        const QImage direction = log.results.value(ResultDirection);
+        const QImage magnitude = log.results.value(ResultMagnitude);
+        QCOMPARE(direction.size(), QSize(960, 768));
+        const QPoint centres[4] = {{240, 192}, {720, 192}, {240, 576}, {720, 576}};
+        for (int q = 0; q < 4; ++q) {
+            const QPoint c = centres[q];
+            QVERIFY2(std::abs(pixel(direction, c.x(), c.y()) - expectedDirection(quadrants[q].axis)) <= 1,
+                     qPrintable(QStringLiteral("quadrant %1: %2").arg(q).arg(pixel(direction, c.x(), c.y()))));
+            const int expectedMagnitude = int(quadrants[q].retardance * 1.38);
+            QVERIFY2(std::abs(pixel(magnitude, c.x(), c.y()) - expectedMagnitude) <= 1,
+                     qPrintable(QStringLiteral("quadrant %1: %2").arg(q).arg(pixel(magnitude, c.x(), c.y()))));
+        }
+    }
+
+    void regionLimitsTheCalculation()
+    {
+        Measurement engine;
+        prepare(engine);
+        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_bench->SceneChanged();
+        engine.slotRect(QRect(QPoint(100, 100), QPoint(479, 383)));
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        const QImage magnitude = log.results.value(ResultMagnitude);
+        QCOMPARE(pixel(magnitude, 61, 100), 0);
+        QVERIFY(pixel(magnitude, 62, 62) > 0);
+        QVERIFY(pixel(magnitude, 298, 238) > 0);
+        QCOMPARE(pixel(magnitude, 299, 100), 0);
+        QCOMPARE(pixel(magnitude, 100, 239), 0);
+    }
+
+    void measurementReportsInOrder()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QStringList expected{"result 8"};
+        for (int i = 0; i < 6; ++i)
+            expected << "image 1 w280";
+        expected << "datetime" << "result 4" << "result 5" << "result 2" << "result 3" << "result 6"
+                 << "image 4 w240" << "image 5 w240" << "image 2 w240" << "image 3 w240" << "image 6 w240"
+                 << "display -1" << "message 0" << "finish";
+        QCOMPARE(log.lines, expected);
+        QCOMPARE(log.flags, QStringList({"a idle", "b idle", "c idle", "a busy", "a ok", "b busy", "b ok", "c busy",
+                                         "c ok"}));
+        QCOMPARE(log.results.value(ResultReferenceIntensity).width(), 600);
+
+        // the same width again: the base images are not rescaled, no new reference intensity
+        log.clear();
+        engine.StartMeasurement(600);
+        finishRun();
+        QVERIFY(!log.lines.contains("result 8"));
+        QVERIFY(log.lines.contains("result 4"));
+
+        // another width: rescaled
+        log.clear();
+        engine.StartMeasurement(288);
+        finishRun();
+        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(log.results.value(ResultDirection).width(), 288);
+        QCOMPARE(log.results.value(ResultDirection).size(), log.results.value(ResultReferenceIntensity).size());
+    }
+
+    void newBaseImagesFromTheCalibrationAreUsedAtTheSameWidth()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        // a recalibration hands over six frames at the camera's full width
+        QImage brighter(960, 768, QImage::Format_Indexed8);
+        brighter.setColorTable(log.results.value(ResultReferenceIntensity).colorTable());
+        brighter.fill(150);
+        for (int i = 0; i < 6; ++i)
+            engine.SetMeasurementBaseImage(brighter, i);
+        log.clear();
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(pixel(log.results.value(ResultReferenceIntensity), 5, 5), 150);
+    }
+
+    void recordingBaseImagesMovesThePolariserForTheExposure()
+    {
+        Measurement engine;
+        QCOMPARE(engine.Initialization(), 0);
+        m_bench->ClearLog();
+        EngineLog log(engine);
+        engine.NewBaseImages();
+        finishRun();
+        QStringList moves = m_bench->CallLines();
+        moves = moves.filter(QRegularExpression("Step|AutoShutter|Laser"));
+        QCOMPARE(moves.mid(0, 4), QStringList({"0:LaserOn()=0", "0:Step(-125)=0", "C:AutoShutter()=0", "0:Step(125)=0"}));
+        QCOMPARE(moves.last(), QStringLiteral("0:LaserOff()=0"));
+        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 12);
+        QCOMPARE(log.flags, QStringList({"d busy", "d ok"}));
+        QCOMPARE(log.lines.filter("image 1 w280").size(), 6);
+        QCOMPARE(log.lines.last(), QStringLiteral("finish"));
+        QCOMPARE(engine.RecordBaseImages(), 0);
+    }
+
+    void failedRecordingKeepsThePreviousBaseImages()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        // third base image: its second grab fails
+        m_bench->FailAt(QStringLiteral("Grab"), m_bench->Count(QStringLiteral("Grab")) + 5, 1);
+        log.clear();
+        engine.NewBaseImages();
+        finishRun();
+        QCOMPARE(log.flags.last(), QStringLiteral("d error"));
+        log.clear();
+        engine.StartMeasurement(600);
+        finishRun();
+        QVERIFY(!log.lines.contains("result 8"));
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+    }
+
+    void measurementBeforeInitialisationFails()
+    {
+        Measurement engine;
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.flags, QStringList({"a idle", "b idle", "c idle"}));
+        QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
+        QCOMPARE(log.messages, QStringList({errorText}));
+        QVERIFY(m_bench->Calls().isEmpty());
+    }
+
+    void measurementWithoutBaseImagesIsRefused()
+    {
+        Measurement engine;
+        QCOMPARE(engine.Initialization(), 0);
+        m_bench->ClearLog();
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
+        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+    }
+
+    void firstGrabFailing()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        m_bench->ClearLog();
+        // the two frames thrown away before the images, then the first grab of the images fails
+        m_bench->FailAt(QStringLiteral("Grab"), 12 + 14 + 2, 1);
+        log.clear();
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 3);
+        QCOMPARE(log.lines.filter("image 1 w280").size(), 6); // previews of the previous images
+        QStringList analyser = m_bench->CallLines(QStringLiteral("Step")).filter(QRegularExpression("^1:"));
+        QCOMPARE(analyser.size(), 7);
+        // six turns of 30 degrees and one of -180 degrees; the carried step fraction may move one step
+        QVERIFY2(QRegularExpression("^1:Step\\(-(499|500)\\)=0$").match(analyser.last()).hasMatch(),
+                 qPrintable(analyser.last()));
+        QVERIFY(std::abs(m_bench->Steps('1')) <= 1);
+        QCOMPARE(m_bench->CallLines().last(), QStringLiteral("0:LaserOff()=0"));
+        QVERIFY(log.flags.contains("a error"));
+        QVERIFY(!log.flags.contains("b busy"));
+        QVERIFY(!log.lines.contains("result 4"));
+        QCOMPARE(log.messages, QStringList({errorText}));
+        QCOMPARE(log.lines.last(), QStringLiteral("finish"));
+    }
+
+    void getImagesWithoutDevicesFailsQuietly()
+    {
+        Measurement engine;
+        QCOMPARE(engine.GetImages(), 1);
+        QCOMPARE(engine.RecordBaseImages(), 1);
+        QVERIFY(m_bench->Calls().isEmpty());
+    }
+
+    void finishReleasesTheDevicesOnce()
+    {
+        {
+            Measurement idle;
+            idle.Finish();
+        }
+        QVERIFY(m_bench->Calls().isEmpty());
+        {
+            Measurement engine;
+            engine.Initialization();
+            m_bench->ClearLog();
+            engine.Finish();
+            QCOMPARE(m_bench->CallLines(), QStringList({"0:LaserOff()=0"}));
+        }
+        QCOMPARE(m_bench->CallLines(), QStringList({"0:LaserOff()=0"}));
+    }
+
+    void reinitialisationReleasesTheEarlierDevices()
+    {
+        Measurement engine;
+        engine.Initialization();
+        m_bench->ClearLog();
+        engine.Initialization();
+        QCOMPARE(m_bench->CallLines().first(), QStringLiteral("0:LaserOff()=0"));
+    }
+
+    void viewfinderStopsNothingButKeepsTheWidth()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.LiveImage(true);
+        QCOMPARE(m_sleeper.sleeps, QList<int>({3000}));
+        m_bench->ClearLog();
+        engine.StartMeasurement(960);
+        engine.NewBaseImages();
+        QVERIFY(!log.lines.contains("message 1") && !log.lines.contains("message 0"));
+        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+        engine.LiveImage(false);
+        QCOMPARE(m_sleeper.sleeps, QList<int>({3000, 3000}));
+        QVERIFY(engine.wait(5000));
+        QTRY_VERIFY(log.lines.contains("finish"));
+        // the width stored while live is measured with base images of that width
+        log.clear();
+        engine.StartMeasurement(960);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        QCOMPARE(log.results.value(ResultDirection).width(), 960);
+    }
+};
+
+QTEST_MAIN(MeasurementTest)
+#include "tst_measurement.moc"
