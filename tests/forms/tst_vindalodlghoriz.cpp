@@ -103,11 +103,6 @@ public:
 #undef RECORD1
 };
 
-QString shortcutText(const QAbstractButton *button)
-{
-    return button->shortcut().toString(QKeySequence::PortableText);
-}
-
 } // namespace
 
 class TestVindaloDlgHoriz : public QObject
