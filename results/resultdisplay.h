@@ -48,7 +48,7 @@ private:
 // The part of `source` scaled to `zoomed` that starts at `offset` and has size `shown`: the same pixels as
 // source.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(QRect(offset, shown)), but only the
 // shown pixels are computed. Pixels outside the zoomed image are index 0 (transparent for 32-bit images).
-// Indexed images keep their colour table.
+// Indexed images keep their colour table; pictures of other formats are sampled with the same mapping.
 QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown);
 
 // Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).

@@ -1,0 +1,542 @@
+// The result view's arithmetic (zoom, pan, clamps, logical coordinates), its rendering of the visible part
+// against a full rescale and crop, and what its paint event draws.
+
+#include "app/settings.h"
+#include "results/resultdisplay.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace resultview;
+
+namespace {
+
+// An indexed image whose pixels differ from their neighbours, so a shifted mapping shows.
+QImage patternImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        image.setColor(i, qRgb(i, 255 - i, (i * 7) & 0xff));
+    for (int y = 0; y < h; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            line[x] = uchar((x * 31 + y * 17 + (x ^ y)) & 0xff);
+    }
+    return image;
+}
+
+QImage uniformImage(int w, int h, uchar index)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        image.setColor(i, qRgb(i, i, i));
+    image.fill(index);
+    return image;
+}
+
+// A view of the given widget width showing a uniform image of index 0 through palette 100 (black at 0): the
+// overlays drawn on it stand out.
+struct BlackView {
+    explicit BlackView(int widgetWidth, int imageWidth = 960, int imageHeight = 768)
+    {
+        view.resize(widgetWidth, 100);
+        view.SetDisplayWidth(widgetWidth);
+        view.SetPalette(100);
+        view.SetImage(uniformImage(imageWidth, imageHeight, 0));
+    }
+    QImage grab()
+    {
+        return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    ResultDisplay view;
+};
+
+int countColumnsWith(const QImage &image, int y, QRgb color)
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += image.pixel(x, y) == color;
+    return n;
+}
+
+} // namespace
+
+class TestResultDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+
+    void visiblePartEqualsRescaleAndCrop_data();
+    void visiblePartEqualsRescaleAndCrop();
+    void visiblePartOutsideTheImageIsIndexZero();
+    void thirtyTwoBitImagesRenderToo();
+
+    void zoomStepLimitsAndFits_data();
+    void zoomStepLimitsAndFits();
+    void panClampsFarEdgeThenZero_data();
+    void panClampsFarEdgeThenZero();
+    void panAfterZoomKeepsThePoint();
+    void logicalToWidgetTruncates();
+    void logicalCoordinates_data();
+    void logicalCoordinates();
+    void polDirAngleOfDrag_data();
+    void polDirAngleOfDrag();
+    void cornerSquares_data();
+    void cornerSquares();
+
+    void setImageFitsTheWidgetAndStaysIndexed();
+    void setImageWithNullImageChangesNothing();
+    void zoomAtTheLimitPassesFactorOne();
+    void zoomFitReportsTheShownCentre();
+    void rescaleMovesAndClampsThePan();
+    void panMovesThePictureWithTheMouse();
+    void clearImageFillsIndexZero();
+
+    void pointerCrossIsDrawnAtItsWidgetPosition();
+    void gridStepFollowsFieldOfViewAndUnit_data();
+    void gridStepFollowsFieldOfViewAndUnit();
+    void polDirLineRunsThroughTheCentre();
+    void measurementViewDrawsTheCentreLine();
+    void rectangleIsDrawnAndEmptyOneIsNot();
+
+private:
+    QTemporaryDir settingsDir;
+};
+
+void TestResultDisplay::visiblePartEqualsRescaleAndCrop_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("zoomed");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("960x768 fitted into 610") << QSize(960, 768) << QSize(610, 488) << QPoint(0, 0) << QSize(610, 488);
+    QTest::newRow("960x768 at the largest zoom, far corner")
+        << QSize(960, 768) << QSize(6099, 4879) << QPoint(5489, 4391) << QSize(610, 488);
+    QTest::newRow("960x768 at the largest zoom, middle")
+        << QSize(960, 768) << QSize(6099, 4879) << QPoint(2711, 1733) << QSize(610, 488);
+    QTest::newRow("600x480 into a small view zoomed") << QSize(600, 480) << QSize(2139, 1711) << QPoint(977, 13)
+                                                      << QSize(214, 171);
+    QTest::newRow("288x230 odd zoom") << QSize(288, 230) << QSize(1013, 809) << QPoint(401, 333) << QSize(214, 171);
+    QTest::newRow("same size") << QSize(214, 171) << QSize(214, 171) << QPoint(0, 0) << QSize(214, 171);
+    QTest::newRow("shrinking") << QSize(960, 768) << QSize(200, 160) << QPoint(0, 0) << QSize(200, 160);
+    QTest::newRow("exact multiple") << QSize(100, 80) << QSize(400, 320) << QPoint(123, 77) << QSize(150, 120);
+    QTest::newRow("portrait view") << QSize(768, 960) << QSize(4559, 5699) << QPoint(1001, 3003) << QSize(456, 570);
+}
+
+void TestResultDisplay::visiblePartEqualsRescaleAndCrop()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, zoomed);
+    QFETCH(QPoint, offset);
+    QFETCH(QSize, shown);
+
+    const QImage image = patternImage(source.width(), source.height());
+    const QImage expected =
+        image.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(QRect(offset, shown));
+    const QImage rendered = renderVisible(image, zoomed, offset, shown);
+
+    QCOMPARE(rendered.format(), QImage::Format_Indexed8);
+    QCOMPARE(rendered.colorTable(), image.colorTable());
+    QCOMPARE(rendered.size(), expected.size());
+    for (int y = 0; y < shown.height(); ++y)
+        QVERIFY2(std::memcmp(rendered.constScanLine(y), expected.constScanLine(y), size_t(shown.width())) == 0,
+                 qPrintable(QStringLiteral("row %1 differs").arg(y)));
+}
+
+void TestResultDisplay::visiblePartOutsideTheImageIsIndexZero()
+{
+    const QImage image = uniformImage(100, 80, 7);
+    const QImage rendered = renderVisible(image, QSize(100, 80), QPoint(90, 75), QSize(20, 10));
+    const QImage expected = image.copy(QRect(90, 75, 20, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            QCOMPARE(rendered.pixelIndex(x, y), expected.pixelIndex(x, y));
+    QCOMPARE(rendered.pixelIndex(9, 4), 7);
+    QCOMPARE(rendered.pixelIndex(10, 4), 0);
+    QCOMPARE(rendered.pixelIndex(5, 5), 0);
+}
+
+void TestResultDisplay::thirtyTwoBitImagesRenderToo()
+{
+    // Pictures that are not indexed (a camera frame, say) take the same pixel mapping.
+    const QImage indexed = patternImage(96, 77);
+    const QSize zoomed(500, 401);
+    const QImage expected =
+        renderVisible(indexed, zoomed, QPoint(201, 99), QSize(80, 60)).convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = indexed.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(renderVisible(rgb, zoomed, QPoint(201, 99), QSize(80, 60)), expected);
+}
+
+void TestResultDisplay::zoomStepLimitsAndFits_data()
+{
+    QTest::addColumn<int>("displayWidth");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("expectedWidth");
+    QTest::addColumn<double>("expectedFactor");
+
+    QTest::newRow("zoom in") << 214 << 1.0 / 0.95 << 225 << 1.0 / 0.95;
+    QTest::newRow("zoom out") << 300 << 0.95 << 285 << 0.95;
+    QTest::newRow("zoom out never below the widget") << 220 << 0.95 << 214 << 0.95;
+    QTest::newRow("just below ten widths") << 2032 << 1.0 / 0.95 << 2138 << 1.0 / 0.95;
+    QTest::newRow("at ten widths stops with factor 1") << 2100 << 1.0 / 0.95 << 2100 << 1.0;
+    QTest::newRow("fit") << 1500 << -1.0 << 214 << -1.0;
+    QTest::newRow("fit with factor 0") << 1500 << 0.0 << 214 << 0.0;
+}
+
+void TestResultDisplay::zoomStepLimitsAndFits()
+{
+    QFETCH(int, displayWidth);
+    QFETCH(double, factor);
+    QFETCH(int, expectedWidth);
+    QFETCH(double, expectedFactor);
+    const ZoomStep step = zoomStep(displayWidth, 214, factor);
+    QCOMPARE(step.displayWidth, expectedWidth);
+    QCOMPARE(step.factor, expectedFactor);
+}
+
+void TestResultDisplay::panClampsFarEdgeThenZero_data()
+{
+    QTest::addColumn<double>("pan");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("zoomed");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("inside") << 100.5 << 214 << 1000 << 100.5;
+    QTest::newRow("negative") << -30.0 << 214 << 1000 << 0.0;
+    QTest::newRow("beyond the far edge") << 900.0 << 214 << 1000 << 786.0;
+    QTest::newRow("exactly at the far edge") << 786.0 << 214 << 1000 << 786.0;
+    QTest::newRow("zoomed narrower than shown") << 50.0 << 214 << 200 << 0.0;
+}
+
+void TestResultDisplay::panClampsFarEdgeThenZero()
+{
+    QFETCH(double, pan);
+    QFETCH(int, shown);
+    QFETCH(int, zoomed);
+    QFETCH(double, expected);
+    QCOMPARE(clampPan(pan, shown, zoomed), expected);
+}
+
+void TestResultDisplay::panAfterZoomKeepsThePoint()
+{
+    QCOMPARE(panAfterZoom(10.0, 100, 1.5), 60.0);
+    QCOMPARE(panAfterZoom(10.0, 100, 1.0), 10.0);
+    QCOMPARE(panAfterZoom(10.0, 100, 0.5), -40.0);
+    QCOMPARE(panAfterZoom(10.0, 100, 0.0), 0.0);
+    QCOMPARE(panAfterZoom(10.0, 100, -1.0), 0.0);
+}
+
+void TestResultDisplay::logicalToWidgetTruncates()
+{
+    QCOMPARE(logicalToWidget(480, 1920, 100.0), 860);
+    QCOMPARE(logicalToWidget(480, 214, 0.0), 107);
+    QCOMPARE(logicalToWidget(4, 214, 0.0), 0);     // 0.89
+    QCOMPARE(logicalToWidget(100, 610, 5.5), 58);  // 63.54 - 5.5
+    QCOMPARE(logicalToWidget(-10, 960, 0.0), -10);
+}
+
+void TestResultDisplay::logicalCoordinates_data()
+{
+    QTest::addColumn<int>("displayWidth");
+    QTest::addColumn<double>("pan");
+    QTest::addColumn<double>("pos");
+    QTest::addColumn<int>("rounded");
+    QTest::addColumn<int>("truncated");
+
+    QTest::newRow("small view, centre") << 214 << 0.0 << 107.0 << 480 << 480;
+    QTest::newRow("small view, rounding up") << 214 << 0.0 << 1.0 << 4 << 4;    // 4.49
+    QTest::newRow("small view, fraction") << 214 << 0.0 << 2.0 << 9 << 8;       // 8.97
+    QTest::newRow("magnified view") << 610 << 0.0 << 305.0 << 480 << 480;
+    QTest::newRow("half rounds away from zero") << 640 << 0.0 << 1.0 << 2 << 1; // 1.5
+    QTest::newRow("negative half") << 640 << 0.0 << -1.0 << -2 << -1;           // -1.5
+    QTest::newRow("zoomed and panned") << 1920 << 100.0 << 860.0 << 480 << 480;
+    QTest::newRow("zoomed fraction") << 1920 << 100.5 << 860.0 << 480 << 480;   // 480.25
+}
+
+void TestResultDisplay::logicalCoordinates()
+{
+    QFETCH(int, displayWidth);
+    QFETCH(double, pan);
+    QFETCH(double, pos);
+    QFETCH(int, rounded);
+    QFETCH(int, truncated);
+    QCOMPARE(widgetToLogicalRounded(pos, pan, displayWidth), rounded);
+    QCOMPARE(widgetToLogicalTruncated(pos, pan, displayWidth), truncated);
+}
+
+void TestResultDisplay::polDirAngleOfDrag_data()
+{
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<double>("angle");
+
+    QTest::newRow("up") << QPoint(100, 100) << 0.0;
+    QTest::newRow("right") << QPoint(200, 200) << M_PI / 2;
+    QTest::newRow("left folds to the same direction") << QPoint(0, 200) << M_PI / 2;
+    QTest::newRow("click") << QPoint(100, 200) << 0.0;
+    QTest::newRow("up and right") << QPoint(200, 100) << M_PI / 4;
+    QTest::newRow("down and right") << QPoint(200, 300) << 3 * M_PI / 4;
+    QTest::newRow("down, the vertical again") << QPoint(100, 300) << M_PI;
+}
+
+void TestResultDisplay::polDirAngleOfDrag()
+{
+    QFETCH(QPoint, end);
+    QFETCH(double, angle);
+    QVERIFY(qAbs(resultview::polDirAngleOfDrag(QPoint(100, 200), end) - angle) < 1e-12);
+}
+
+void TestResultDisplay::cornerSquares_data()
+{
+    QTest::addColumn<QRect>("selection");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("corner");
+
+    const QRect rect(QPoint(100, 100), QPoint(200, 150));
+    QTest::newRow("bottom-right") << rect << QPoint(210, 160) << int(BottomRight);
+    QTest::newRow("bottom-right far end") << rect << QPoint(229, 179) << int(BottomRight);
+    QTest::newRow("beyond bottom-right") << rect << QPoint(230, 179) << int(NoCorner);
+    QTest::newRow("top-left") << rect << QPoint(70, 70) << int(TopLeft);
+    QTest::newRow("bottom-left") << rect << QPoint(99, 150) << int(BottomLeft);
+    QTest::newRow("top-right") << rect << QPoint(200, 99) << int(TopRight);
+    QTest::newRow("beside an edge") << rect << QPoint(150, 160) << int(NoCorner);
+    const QRect empty(QPoint(0, 0), QPoint(-1, -1));
+    QTest::newRow("empty selection at origin") << empty << QPoint(0, 0) << int(BottomRight);
+    QTest::newRow("empty selection reaches 28") << empty << QPoint(28, 28) << int(BottomRight);
+    QTest::newRow("empty selection ends at 29") << empty << QPoint(29, 5) << int(NoCorner);
+}
+
+void TestResultDisplay::cornerSquares()
+{
+    QFETCH(QRect, selection);
+    QFETCH(QPoint, point);
+    QFETCH(int, corner);
+    QCOMPARE(int(cornerAt(selection, point)), corner);
+}
+
+void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    const QImage image = patternImage(960, 768);
+    QVERIFY(view.SetImage(image));
+    QCOMPARE(view.size(), QSize(214, 171));
+    QCOMPARE(view.minimumSize(), view.maximumSize());
+    const QImage &shown = view.ShownImage();
+    QCOMPARE(shown.format(), QImage::Format_Indexed8);
+    QCOMPARE(shown.colorCount(), 256);
+    const QImage expected = view.sourceImage.scaled(214, 171, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QCOMPARE(shown, expected);
+}
+
+void TestResultDisplay::setImageWithNullImageChangesNothing()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    QVERIFY(view.SetImage(patternImage(96, 77)));
+    const QImage source = view.sourceImage;
+    const QImage shown = view.ShownImage();
+    QVERIFY(!view.SetImage(QImage()));
+    QCOMPARE(view.sourceImage, source);
+    QCOMPARE(view.ShownImage(), shown);
+
+    ResultDisplay fresh;
+    QVERIFY(!fresh.SetImage(QImage()));
+    QVERIFY(fresh.sourceImage.isNull());
+}
+
+void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(2100);
+    QSignalSpy resized(&view, &ResultDisplay::signalResize);
+    view.Zoom(1.0 / 0.95, 5, 6);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.at(0), (QVariantList{2100, 1.0, 5, 6}));
+    QCOMPARE(view.displayWidth, 2100);
+}
+
+void TestResultDisplay::zoomFitReportsTheShownCentre()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetDisplayWidth(1000);
+    QSignalSpy resized(&view, &ResultDisplay::signalResize);
+    view.Zoom(-1, -1, -1);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.at(0), (QVariantList{214, -1.0, 107, 85}));
+    QCOMPARE(view.displayWidth, 214);
+}
+
+void TestResultDisplay::rescaleMovesAndClampsThePan()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    const QImage image = patternImage(960, 768);
+    view.SetImage(image);
+    view.SetDisplayWidth(428);
+    view.slotResize(428, 2.0, 107, 85);
+    QCOMPARE(view.PanX(), 107.0);
+    QCOMPARE(view.PanY(), 85.0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(428, 342), QPoint(107, 85), QSize(214, 171)));
+    QCOMPARE(view.size(), QSize(214, 171)); // zooming never resizes the widget
+
+    view.SetPanX(10000);
+    QCOMPARE(view.PanX(), 428.0 - 214);
+    view.SetPanY(-3);
+    QCOMPARE(view.PanY(), 0.0);
+    view.Rescale(0.0, 0, 0);
+    QCOMPARE(view.PanX(), 0.0);
+
+    // A display width below the widget's shows the zoomed picture from its left edge, never a negative pan.
+    view.SetDisplayWidth(100);
+    view.SetPanX(50);
+    QCOMPARE(view.PanX(), 0.0);
+}
+
+void TestResultDisplay::panMovesThePictureWithTheMouse()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetDisplayWidth(1000);
+    view.SetPanX(500.25);
+    view.SetPanY(300);
+    view.Pan(10, -20);
+    QCOMPARE(view.PanX(), 490.25);
+    QCOMPARE(view.PanY(), 320.0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(1000, 800), QPoint(490, 320), QSize(214, 171)));
+}
+
+void TestResultDisplay::clearImageFillsIndexZero()
+{
+    ResultDisplay view;
+    view.resize(100, 100);
+    view.SetDisplayWidth(100);
+    view.SetImage(uniformImage(50, 50, 9));
+    view.ClearImage();
+    QCOMPARE(view.sourceImage.pixelIndex(10, 10), 0);
+    QCOMPARE(view.ShownImage().pixelIndex(99, 99), 0);
+}
+
+void TestResultDisplay::pointerCrossIsDrawnAtItsWidgetPosition()
+{
+    BlackView v(960);
+    v.view.SetDisplayWidth(1920);
+    v.view.SetPanX(100);
+    v.view.SetPointer(480, 0);
+    const QImage shot = v.grab();
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
+    QCOMPARE(shot.pixel(860, 5), red);   // centre stroke in the mark colour
+    QCOMPARE(shot.pixel(859, 5), green); // outline either side
+    QCOMPARE(shot.pixel(861, 5), green);
+    QCOMPARE(shot.pixel(870, 0), red);   // horizontal arm ends 10 pixels out
+    QCOMPARE(shot.pixel(871, 0), qRgb(0, 0, 0));
+}
+
+void TestResultDisplay::gridStepFollowsFieldOfViewAndUnit_data()
+{
+    QTest::addColumn<bool>("inch");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<QList<int>>("gaps");
+
+    QTest::newRow("millimetres") << false << QList<int>{0, 20, 40, 300, 680} << QList<int>{1, 10, 21, 690};
+    QTest::newRow("tenths of an inch") << true << QList<int>{0, 50, 101, 152, 660} << QList<int>{51, 100, 102, 153};
+}
+
+void TestResultDisplay::gridStepFollowsFieldOfViewAndUnit()
+{
+    QFETCH(bool, inch);
+    QFETCH(QList<int>, lines);
+    QFETCH(QList<int>, gaps);
+    settings().SetInch(inch);
+    BlackView v(700);
+    v.view.SetPolDirAngle(M_PI / 2); // keep the red direction line off the rows looked at
+    v.view.SetGridVisible(true);
+    const QImage shot = v.grab();
+    settings().SetInch(false);
+    const QRgb green = qRgb(0, 255, 0);
+    for (int x : lines)
+        QVERIFY2(shot.pixel(x, 33) == green, qPrintable(QString::number(x)));
+    for (int x : gaps)
+        QVERIFY2(shot.pixel(x, 33) != green, qPrintable(QString::number(x)));
+}
+
+void TestResultDisplay::polDirLineRunsThroughTheCentre()
+{
+    BlackView v(200, 960, 960);
+    QCOMPARE(v.view.size(), QSize(200, 200));
+    const QRgb red = qRgb(255, 0, 0);
+    QImage shot = v.grab();
+    QCOMPARE(countColumnsWith(shot, 150, red), 1); // vertical at angle 0
+    QCOMPARE(shot.pixel(100, 150), red);
+
+    v.view.SetPolDirAngle(M_PI / 4);
+    shot = v.grab();
+    QCOMPARE(shot.pixel(100, 100), red);
+    QCOMPARE(shot.pixel(150, 50), red); // top right
+    QCOMPARE(shot.pixel(50, 150), red); // bottom left
+    QVERIFY(shot.pixel(50, 50) != red);
+    QVERIFY(shot.pixel(150, 150) != red);
+}
+
+void TestResultDisplay::measurementViewDrawsTheCentreLine()
+{
+    BlackView v(200, 960, 960);
+    v.view.measurementView = true;
+    v.view.SetPolDirAngle(M_PI / 2);
+    v.view.SetLine(0, 0, 960, 960, 1);
+    const QRgb red = qRgb(255, 0, 0);
+    QImage shot = v.grab();
+    QCOMPARE(shot.pixel(100, 150), red);       // the centre line
+    QVERIFY(shot.pixel(150, 150) != red);      // not the stored diagonal line
+    QCOMPARE(countColumnsWith(shot, 100, red), 1); // and no horizontal polariser line
+
+    v.view.showMeasuringLine = true;
+    shot = v.grab();
+    QCOMPARE(shot.pixel(150, 150), red);
+    QVERIFY(shot.pixel(100, 150) != red);
+
+    v.view.SetLine(480, 480, 480, 480, 1); // a single point falls back to the centre line
+    shot = v.grab();
+    QCOMPARE(shot.pixel(100, 150), red);
+}
+
+void TestResultDisplay::rectangleIsDrawnAndEmptyOneIsNot()
+{
+    BlackView v(480);
+    v.view.SetPolDirAngle(M_PI / 2);
+    v.view.SetPointer(-100, -100);
+    v.view.SetLine(-100, -100, -100, -100, 1);
+    const QRgb red = qRgb(255, 0, 0);
+    QCOMPARE(countColumnsWith(v.grab(), 300, red), 0);
+    v.view.SetRect(200, 200, 399, 599); // widget 100..200 across, 100..300 down
+    const QImage shot = v.grab();
+    QCOMPARE(shot.pixel(100, 150), red);
+    QCOMPARE(shot.pixel(200, 150), red);
+    QVERIFY(shot.pixel(150, 150) != red);
+    QCOMPARE(shot.pixel(150, 300), red);
+    QVERIFY(shot.pixel(150, 305) != red);
+}
+
+QTEST_MAIN(TestResultDisplay)
+#include "tst_resultdisplay.moc"
