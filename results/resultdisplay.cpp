@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/resultpalettes.h"
+#include "results/userpalettefile.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -219,9 +220,9 @@ void ResultDisplay::LoadUserPalette(const QString &name)
     outlineColor = Qt::white;
     markColor = Qt::white;
     userPaletteName = name;
-    // Until the palette-file reader is available every user palette reads as a missing file: all black.
-    for (int i = 0; i < 256; ++i)
-        paletteImage.setColor(i, qRgb(0, 0, 0));
+    const QList<QRgb> colours = UserPaletteFile::ReadColours(UserPaletteFile::PathOfName(name));
+    for (int i = 0; i < 256 && i < colours.size(); ++i)
+        paletteImage.setColor(i, colours[i]);
 }
 
 void ResultDisplay::SetPaletteMode(int mode)
