@@ -16,6 +16,8 @@ FloatSpinBox::FloatSpinBox(QWidget *parent, const char *name) : QSpinBox(parent)
     // The text is read back with the C locale, so the validator must accept "." whatever the desktop locale.
     m_validator->setLocale(QLocale::c());
     setDivisor(10);
+    // The base class formatted the value before this class could: format it again, as "0.0".
+    setPrefix(QString());
     trace::plain(QStringLiteral("CONSTRUCTOR FloatSpinBox end"));
 }
 

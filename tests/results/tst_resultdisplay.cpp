@@ -96,6 +96,7 @@ private slots:
     void cornerSquares_data();
     void cornerSquares();
 
+    void constructionAndDestructionAreTraced();
     void setImageFitsTheWidgetAndStaysIndexed();
     void setImageWithNullImageChangesNothing();
     void zoomAtTheLimitPassesFactorOne();
@@ -324,6 +325,22 @@ void TestResultDisplay::cornerSquares()
     QFETCH(QPoint, point);
     QFETCH(int, corner);
     QCOMPARE(int(cornerAt(selection, point)), corner);
+}
+
+void TestResultDisplay::constructionAndDestructionAreTraced()
+{
+    for (const char *line : {"CONSTRUCTOR ResultDisplay", "CONSTRUCTOR ResultDisplay end", "DESTRUCTOR ResultDisplay",
+                             "DESTRUCTOR ResultDisplay end"})
+        QTest::ignoreMessage(QtDebugMsg, line);
+    auto *view = new ResultDisplay(nullptr, "result_magnified");
+    QCOMPARE(view->objectName(), QStringLiteral("result_magnified"));
+    QVERIFY(view->hasMouseTracking());
+    QVERIFY(view->testAttribute(Qt::WA_OpaquePaintEvent));
+    QCOMPARE(view->displayWidth, view->width());
+    QCOMPARE(view->selection, QRect(QPoint(0, 0), QPoint(-1, -1)));
+    QCOMPARE(view->fieldOfViewWidth, 35);
+    QCOMPARE(view->fieldOfViewHeight, 28);
+    delete view;
 }
 
 void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
