@@ -32,9 +32,10 @@ struct View {
         view.SetDisplayWidth(displayWidth);
         view.Rescale(1.0, 0, 0);
         view.show();
-        QTest::qWaitForWindowExposed(&view);
+        exposed = QTest::qWaitForWindowExposed(&view);
     }
     ResultDisplay view;
+    bool exposed = false;
 };
 
 void sendMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPointF pos, Qt::KeyboardModifiers mods = {})
