@@ -1,0 +1,101 @@
+// Speed of the per-pixel computation of a measurement at the high-quality size, serial and over the thread
+// pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns).
+
+#include "instrument/birefringence.h"
+#include "instrument/sinusfit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+constexpr int width = 960;
+constexpr int height = 768;
+const double angles[6] = {0.0, 30.0, 60.0, 90.0, 120.0, 150.0};
+
+// A smooth birefringent scene: direction and magnitude vary over the image, plus a little noise.
+struct Scene {
+    SixImages measurement;
+    SixImages base;
+    QImage reference;
+
+    Scene()
+    {
+        quint32 seed = 1;
+        auto noise = [&] { return int((seed = seed * 1664525u + 1013904223u) >> 30) - 1; };
+        for (int i = 0; i < 6; ++i) {
+            measurement[i] = newGreyImage(width, height);
+            base[i] = newGreyImage(width, height);
+            for (int y = 0; y < height; ++y) {
+                uchar *m = measurement[i].scanLine(y);
+                uchar *b = base[i].scanLine(y);
+                for (int x = 0; x < width; ++x) {
+                    const double axis = M_PI * x / width;
+                    const double k = 0.6 * y / height;
+                    const double v = 100.0 * (1.0 + k * std::cos(2.0 * (angles[i] * M_PI / 180.0 - axis)));
+                    m[x] = uchar(std::lround(v) + noise());
+                    b[x] = uchar(100 + noise());
+                }
+            }
+        }
+        reference = referenceIntensity(base, false);
+    }
+};
+
+const Scene &scene()
+{
+    static const Scene s;
+    return s;
+}
+
+void setPixelCounter(benchmark::State &state)
+{
+    state.counters["time_per_pixel"] = benchmark::Counter(
+        double(width) * height, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void calculate(benchmark::State &state, bool parallel)
+{
+    const Scene &s = scene();
+    const Sinusfit fit(angles, 6);
+    for (auto _ : state) {
+        BirefringenceImages out = computeBirefringence(s.measurement, s.reference, {0, 0, width, height}, 1.38, fit,
+                                                       parallel);
+        benchmark::DoNotOptimize(out.direction.constBits());
+    }
+    setPixelCounter(state);
+}
+
+void reference(benchmark::State &state, bool parallel)
+{
+    const Scene &s = scene();
+    for (auto _ : state) {
+        QImage r = referenceIntensity(s.base, parallel);
+        benchmark::DoNotOptimize(r.constBits());
+    }
+    setPixelCounter(state);
+}
+
+void BM_CalculateBirefringence_960x768_Serial(benchmark::State &state) { calculate(state, false); }
+void BM_CalculateBirefringence_960x768_Parallel(benchmark::State &state) { calculate(state, true); }
+void BM_BaseIntensityImage_960x768_Serial(benchmark::State &state) { reference(state, false); }
+void BM_BaseIntensityImage_960x768_Parallel(benchmark::State &state) { reference(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_CalculateBirefringence_960x768_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalculateBirefringence_960x768_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaseIntensityImage_960x768_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaseIntensityImage_960x768_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
