@@ -15,6 +15,7 @@ namespace {
 constexpr double pi = 3.14159265;
 constexpr double quarterPi = 0.7853981625;
 constexpr double degreesPerRadian = 180.0 / pi;
+const double sqrt3 = std::sqrt(3.0);
 
 const QVector<QRgb> &greyTable()
 {
@@ -58,14 +59,110 @@ struct Scanlines {
     uchar *direction, *directionError, *magnitude, *magnitudeError, *intensity;
 };
 
-inline void computePixel(const Scanlines &s, int x, double cal1, const Sinusfit &fit)
+// Fast arc tangent and arc sine for the pixel loop. Their results only choose the whole degree a value
+// truncates to; whenever a fast value lies closer to a whole degree than its error bound allows, the pixel is
+// worked out with the library function instead, so the stored bytes are those of the exact formulas.
+inline double fastAtan2(double y, double x) // error below 1.2e-5 rad
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
+    if (hi == 0.0)
+        return 0.0;
+    const double t = lo / hi;
+    const double t2 = t * t;
+    double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
+    if (ay > ax)
+        a = M_PI_2 - a;
+    if (x < 0.0)
+        a = M_PI - a;
+    return y < 0.0 ? -a : a;
+}
+
+inline double fastAsin(double q) // 0 <= q <= 1, error below 2.2e-8 rad
+{
+    const double p = 1.5707963050 +
+                     q * (-0.2145988016 +
+                          q * (0.0889789874 +
+                               q * (-0.0501743046 +
+                                    q * (0.0308918810 + q * (-0.0170881256 + q * (0.0066700901 - q * 0.0012624911))))));
+    return M_PI_2 - std::sqrt(1.0 - q) * p;
+}
+
+inline bool nearWholeNumber(double v, double margin)
+{
+    const double f = v - std::floor(v);
+    return !(f > margin && f < 1.0 - margin);
+}
+
+// Direction in degrees, 0 to 180, from the angle 2 phase of the fitted curve.
+inline double directionDegrees(double twoPhase)
+{
+    double phase = 0.5 * twoPhase;
+    if (phase < 0.0)
+        phase += pi;
+    double d = phase - quarterPi;
+    if (d < 0.0)
+        d += pi;
+    return d / pi * 180.0;
+}
+
+// The fit of one pixel for the six standard analyser steps, worked out on the whole measurement values.
+// The ratio fit divides every value by the same reference intensity R, so its phase, its amplitude over its
+// offset and its error in percent are those of the raw values; only the magnitude error scales with R. With
+// whole values the sums, the squared amplitude and the squared residual sum are exact integers:
+//   X = xi / 2, Y = sqrt(3) / 2 * dy, S = sum of values, amplitude = sqrt(p) / 6 with p = xi^2 + 3 dy^2,
+//   residual sum of squares = t / 12 with t = 12 sum(v^2) - 2 S^2 - p,
+// so flat pixels cancel exactly and a truncated value never falls to the integer below by rounding.
+inline void computeStandardPixel(const Scanlines &s, int x, double cal1)
 {
     const int m0 = s.m[0][x], m1 = s.m[1][x], m2 = s.m[2][x], m3 = s.m[3][x], m4 = s.m[4][x], m5 = s.m[5][x];
+    const int sum = m0 + m1 + m2 + m3 + m4 + m5;
     // The raw fit only contributes its offset, the mean of the six values.
-    s.intensity[x] = static_cast<uchar>((m0 + m1 + m2 + m3 + m4 + m5) / 6);
+    s.intensity[x] = static_cast<uchar>(sum / 6);
     const int r = s.reference[x];
     if (r == 0)
         return; // no reference light: the ratios are not finite, the pixel stays 0
+    const int xi = 2 * (m0 - m3) + (m1 - m2) + (m5 - m4);
+    const int dy = (m1 + m2) - (m4 + m5);
+    const int p = xi * xi + 3 * dy * dy;
+    const int squares = m0 * m0 + m1 * m1 + m2 * m2 + m3 * m3 + m4 * m4 + m5 * m5;
+    const int t = 12 * squares - 2 * sum * sum - p;
+    const double errorFraction = std::sqrt(double(t) / (12.0 * p)); // E / 100; not a number when flat
+
+    const uchar errorPixel = valuePixel(errorFraction * 100.0);
+    s.directionError[x] = errorPixel;
+    s.magnitudeError[x] = errorPixel;
+
+    double direction = directionDegrees(fastAtan2(sqrt3 * dy, double(xi)));
+    if (nearWholeNumber(direction, 2e-3))
+        direction = directionDegrees(std::atan2(sqrt3 * dy, double(xi)));
+    s.direction[x] = valuePixel(direction);
+
+    const double sumSquared = double(sum) * sum;
+    if (p <= sumSquared) {
+        if (sum == 0)
+            return; // dark pixel: nothing to fit
+        const double q = std::sqrt(double(p)) / sum;
+        double magnitude = fastAsin(q) * degreesPerRadian * cal1;
+        if (nearWholeNumber(magnitude, 1e-5 * degreesPerRadian * std::fabs(cal1)))
+            magnitude = std::asin(q) * degreesPerRadian * cal1;
+        s.magnitude[x] = valuePixel(magnitude);
+        s.magnitudeError[x] =
+            valuePixel(6.0 * r * std::sqrt(double(t) / (12.0 * p * (sumSquared - p))) * degreesPerRadian);
+    } else if (sum * (errorFraction + 1.0) <= std::sqrt(double(p))) {
+        s.magnitude[x] = PixelUndetermined;
+        s.magnitudeError[x] = PixelOverexposed;
+    }
+}
+
+// Any other angle set: the ratios go through the fit as they stand.
+inline void computeGeneralPixel(const Scanlines &s, int x, double cal1, const Sinusfit &fit)
+{
+    const int m0 = s.m[0][x], m1 = s.m[1][x], m2 = s.m[2][x], m3 = s.m[3][x], m4 = s.m[4][x], m5 = s.m[5][x];
+    s.intensity[x] = static_cast<uchar>((m0 + m1 + m2 + m3 + m4 + m5) / 6);
+    const int r = s.reference[x];
+    if (r == 0)
+        return;
     const double rr = r;
     const double ratio[6] = {m0 / rr, m1 / rr, m2 / rr, m3 / rr, m4 / rr, m5 / rr};
     double a, phase, o, e;
@@ -191,8 +288,12 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
             s.magnitude = bits[2] + row;
             s.magnitudeError = bits[3] + row;
             s.intensity = bits[4] + row;
-            for (int x = xs; x < xe; ++x)
-                computePixel(s, x, cal1, fit);
+            if (fit.IsStandard())
+                for (int x = xs; x < xe; ++x)
+                    computeStandardPixel(s, x, cal1);
+            else
+                for (int x = xs; x < xe; ++x)
+                    computeGeneralPixel(s, x, cal1, fit);
         }
     });
     return out;

@@ -22,6 +22,8 @@ public:
     static double DegToRad(double deg) { return deg * 3.14159265 / 180.0; }
 
     int Count() const { return m_n; }
+    // Whether the angles are the six standard analyser steps 0, 30, ..., 150 degrees in this order.
+    bool IsStandard() const { return m_standard; }
 
     // values holds n samples, values[i] taken at angle i. The phase lies in [0, 3.14159265); the error is the
     // root of the summed squared residuals over n, in percent of the amplitude (not a number for a flat curve).

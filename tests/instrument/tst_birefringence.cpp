@@ -254,6 +254,42 @@ private slots:
         QCOMPARE(parallel.intensity, serial.intensity);
     }
 
+    void wholeValueFitAgreesWithTheRatioFit()
+    {
+        // The standard analyser steps take the exact whole-value route; 180 instead of 0 degrees is the same
+        // step but goes through the fit of the ratios. Both must tell the same story for every pixel.
+        const double shifted[6] = {180.0, 30.0, 60.0, 90.0, 120.0, 150.0};
+        const Sinusfit ratioFit(shifted, 6);
+        QVERIFY(m_fit.IsStandard());
+        QVERIFY(!ratioFit.IsStandard());
+        SixImages measurement;
+        quint32 seed = 99;
+        auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 24; };
+        for (int i = 0; i < 6; ++i) {
+            measurement[i] = newGreyImage(64, 64);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    measurement[i].scanLine(y)[x] = uchar(next());
+        }
+        QImage reference = newGreyImage(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                reference.scanLine(y)[x] = uchar(1 + next() % 220);
+        const PixelRange all{0, 0, 64, 64};
+        const BirefringenceImages exact = computeBirefringence(measurement, reference, all, 1.38, m_fit, false);
+        const BirefringenceImages ratio = computeBirefringence(measurement, reference, all, 1.38, ratioFit, false);
+        QCOMPARE(exact.intensity, ratio.intensity);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const int dirDiff = std::abs(pixel(exact.direction, x, y) - pixel(ratio.direction, x, y));
+                QVERIFY2(std::min(dirDiff, 180 - dirDiff) <= 1, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY(std::abs(pixel(exact.magnitude, x, y) - pixel(ratio.magnitude, x, y)) <= 1);
+                QVERIFY(std::abs(pixel(exact.directionError, x, y) - pixel(ratio.directionError, x, y)) <= 1);
+                QVERIFY(std::abs(pixel(exact.magnitudeError, x, y) - pixel(ratio.magnitudeError, x, y)) <= 1);
+            }
+        }
+    }
+
     void mismatchedImagesAreRefused()
     {
         const int base[6] = {100, 100, 100, 100, 100, 100};
