@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int viewWidth = 610;
 // One wheel notch below the largest zoom: 5794 / 0.95 gives 6098, the last width under ten widget widths.

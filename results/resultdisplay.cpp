@@ -19,7 +19,8 @@
 // ---------------------------------------------------------------------------------------------------------------
 // Arithmetic of the view
 
-namespace resultview {
+namespace resultview
+{
 
 int scaledHeight(QSize source, int width)
 {
@@ -39,7 +40,8 @@ AxisMap::AxisMap(int sourceLength, int scaledLength)
     m_start = unsigned(step / 2);
 }
 
-namespace {
+namespace
+{
 
 // Source index per shown column (or row); -1 where the shown pixel lies outside the zoomed image.
 std::vector<int> axisTable(int sourceLength, int zoomedLength, int offset, int shownLength)
@@ -126,7 +128,8 @@ int logicalToWidget(int logical, int displayWidth, double pan)
     return int(double(logical) * displayWidth / logicalWidth - pan);
 }
 
-namespace {
+namespace
+{
 
 double toLogical(double pos, double pan, int displayWidth)
 {
@@ -723,10 +726,9 @@ void ResultDisplay::paintPolDirLine(QPainter &painter) const
 {
     painter.setPen(QPen(QColor(255, 0, 0), 1));
     if (polDirDrag) {
-        painter.drawLine(logicalToWidget(polDirStart.x(), displayWidth, panX),
-                         logicalToWidget(polDirStart.y(), displayWidth, panY),
-                         logicalToWidget(polDirEnd.x(), displayWidth, panX),
-                         logicalToWidget(polDirEnd.y(), displayWidth, panY));
+        painter.drawLine(
+            logicalToWidget(polDirStart.x(), displayWidth, panX), logicalToWidget(polDirStart.y(), displayWidth, panY),
+            logicalToWidget(polDirEnd.x(), displayWidth, panX), logicalToWidget(polDirEnd.y(), displayWidth, panY));
         return;
     }
     const double w = width(), h = height();

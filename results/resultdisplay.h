@@ -19,7 +19,8 @@
 class QMouseEvent;
 
 // The view's arithmetic, free of widgets: zoom, pan, the coordinate mapping and the nearest-neighbour render.
-namespace resultview {
+namespace resultview
+{
 
 // Width of the logical coordinate system across the whole zoomed image.
 constexpr int logicalWidth = 960;
@@ -35,10 +36,7 @@ class AxisMap
 {
 public:
     AxisMap(int sourceLength, int scaledLength);
-    int sourceIndex(int scaledIndex) const
-    {
-        return int((m_start + unsigned(scaledIndex) * m_step) >> 12);
-    }
+    int sourceIndex(int scaledIndex) const { return int((m_start + unsigned(scaledIndex) * m_step) >> 12); }
 
 private:
     unsigned m_step;

@@ -7,9 +7,11 @@
 // value; those entries are part of the palettes operators know and are set explicitly after each ramp, so the
 // tables are the same on every machine.
 
-namespace resultpalettes {
+namespace resultpalettes
+{
 
-namespace {
+namespace
+{
 
 constexpr QRgb black = 0xff000000;
 constexpr QRgb white = 0xffffffff;

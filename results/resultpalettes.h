@@ -12,7 +12,8 @@
 
 #include <optional>
 
-namespace resultpalettes {
+namespace resultpalettes
+{
 
 struct BuiltInPalette {
     QVector<QRgb> colors; // always 256 entries

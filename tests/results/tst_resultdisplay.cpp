@@ -13,7 +13,8 @@
 
 using namespace resultview;
 
-namespace {
+namespace
+{
 
 // An indexed image whose pixels differ from their neighbours, so a shifted mapping shows.
 QImage patternImage(int w, int h)
@@ -50,10 +51,7 @@ struct BlackView {
         view.SetPalette(100);
         view.SetImage(uniformImage(imageWidth, imageHeight, 0));
     }
-    QImage grab()
-    {
-        return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage grab() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     ResultDisplay view;
 };
 
@@ -128,8 +126,8 @@ void TestResultDisplay::visiblePartEqualsRescaleAndCrop_data()
         << QSize(960, 768) << QSize(6099, 4879) << QPoint(5489, 4391) << QSize(610, 488);
     QTest::newRow("960x768 at the largest zoom, middle")
         << QSize(960, 768) << QSize(6099, 4879) << QPoint(2711, 1733) << QSize(610, 488);
-    QTest::newRow("600x480 into a small view zoomed") << QSize(600, 480) << QSize(2139, 1711) << QPoint(977, 13)
-                                                      << QSize(214, 171);
+    QTest::newRow("600x480 into a small view zoomed")
+        << QSize(600, 480) << QSize(2139, 1711) << QPoint(977, 13) << QSize(214, 171);
     QTest::newRow("288x230 odd zoom") << QSize(288, 230) << QSize(1013, 809) << QPoint(401, 333) << QSize(214, 171);
     QTest::newRow("same size") << QSize(214, 171) << QSize(214, 171) << QPoint(0, 0) << QSize(214, 171);
     QTest::newRow("shrinking") << QSize(960, 768) << QSize(200, 160) << QPoint(0, 0) << QSize(200, 160);
@@ -244,8 +242,8 @@ void TestResultDisplay::logicalToWidgetTruncates()
 {
     QCOMPARE(logicalToWidget(480, 1920, 100.0), 860);
     QCOMPARE(logicalToWidget(480, 214, 0.0), 107);
-    QCOMPARE(logicalToWidget(4, 214, 0.0), 0);     // 0.89
-    QCOMPARE(logicalToWidget(100, 610, 5.5), 58);  // 63.54 - 5.5
+    QCOMPARE(logicalToWidget(4, 214, 0.0), 0);    // 0.89
+    QCOMPARE(logicalToWidget(100, 610, 5.5), 58); // 63.54 - 5.5
     QCOMPARE(logicalToWidget(-10, 960, 0.0), -10);
 }
 
@@ -258,13 +256,13 @@ void TestResultDisplay::logicalCoordinates_data()
     QTest::addColumn<int>("truncated");
 
     QTest::newRow("small view, centre") << 214 << 0.0 << 107.0 << 480 << 480;
-    QTest::newRow("small view, rounding up") << 214 << 0.0 << 1.0 << 4 << 4;    // 4.49
-    QTest::newRow("small view, fraction") << 214 << 0.0 << 2.0 << 9 << 8;       // 8.97
+    QTest::newRow("small view, rounding up") << 214 << 0.0 << 1.0 << 4 << 4; // 4.49
+    QTest::newRow("small view, fraction") << 214 << 0.0 << 2.0 << 9 << 8;    // 8.97
     QTest::newRow("magnified view") << 610 << 0.0 << 305.0 << 480 << 480;
     QTest::newRow("half rounds away from zero") << 640 << 0.0 << 1.0 << 2 << 1; // 1.5
     QTest::newRow("negative half") << 640 << 0.0 << -1.0 << -2 << -1;           // -1.5
     QTest::newRow("zoomed and panned") << 1920 << 100.0 << 860.0 << 480 << 480;
-    QTest::newRow("zoomed fraction") << 1920 << 100.5 << 860.0 << 480 << 480;   // 480.25
+    QTest::newRow("zoomed fraction") << 1920 << 100.5 << 860.0 << 480 << 480; // 480.25
 }
 
 void TestResultDisplay::logicalCoordinates()
@@ -466,7 +464,7 @@ void TestResultDisplay::pointerCrossIsDrawnAtItsWidgetPosition()
     QCOMPARE(shot.pixel(860, 5), red);   // centre stroke in the mark colour
     QCOMPARE(shot.pixel(859, 5), green); // outline either side
     QCOMPARE(shot.pixel(861, 5), green);
-    QCOMPARE(shot.pixel(870, 0), red);   // horizontal arm ends 10 pixels out
+    QCOMPARE(shot.pixel(870, 0), red); // horizontal arm ends 10 pixels out
     QCOMPARE(shot.pixel(871, 0), qRgb(0, 0, 0));
 }
 
@@ -524,8 +522,8 @@ void TestResultDisplay::measurementViewDrawsTheCentreLine()
     v.view.SetLine(0, 0, 960, 960, 1);
     const QRgb red = qRgb(255, 0, 0);
     QImage shot = v.grab();
-    QCOMPARE(shot.pixel(100, 150), red);       // the centre line
-    QVERIFY(shot.pixel(150, 150) != red);      // not the stored diagonal line
+    QCOMPARE(shot.pixel(100, 150), red);           // the centre line
+    QVERIFY(shot.pixel(150, 150) != red);          // not the stored diagonal line
     QCOMPARE(countColumnsWith(shot, 100, red), 1); // and no horizontal polariser line
 
     v.view.showMeasuringLine = true;

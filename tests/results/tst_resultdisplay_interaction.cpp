@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QRect emptyRect(QPoint(0, 0), QPoint(-1, -1));
 

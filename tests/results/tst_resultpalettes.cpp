@@ -12,7 +12,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QRgb black = qRgb(0, 0, 0);
 const QRgb white = qRgb(255, 255, 255);
@@ -97,40 +98,118 @@ void TestResultPalettes::entries_data()
     };
     const Case cases[] = {
         // ramp 1
-        {0, 0, qRgb(0, 0, 255)}, {0, 90, qRgb(0, 127, 128)}, {0, 180, green}, {0, 181, black}, {0, 254, black},
-        {0, 255, black}, {1, 90, qRgb(0, 127, 128)}, {1, 255, red},
+        {0, 0, qRgb(0, 0, 255)},
+        {0, 90, qRgb(0, 127, 128)},
+        {0, 180, green},
+        {0, 181, black},
+        {0, 254, black},
+        {0, 255, black},
+        {1, 90, qRgb(0, 127, 128)},
+        {1, 255, red},
         // ramp 2
-        {2, 0, qRgb(0, 204, 255)}, {2, 45, qRgb(0, 0, 255)}, {2, 46, red}, {2, 90, qRgb(255, 249, 149)},
-        {2, 134, red}, {2, 135, qRgb(0, 0, 255)}, {2, 180, qRgb(0, 204, 255)}, {2, 200, black}, {2, 255, red},
+        {2, 0, qRgb(0, 204, 255)},
+        {2, 45, qRgb(0, 0, 255)},
+        {2, 46, red},
+        {2, 90, qRgb(255, 249, 149)},
+        {2, 134, red},
+        {2, 135, qRgb(0, 0, 255)},
+        {2, 180, qRgb(0, 204, 255)},
+        {2, 200, black},
+        {2, 255, red},
         // ramp 3 with its exceptions
-        {3, 0, green}, {3, 180, green}, {3, 4, qRgb(0, 203, 0)}, {3, 5, qRgb(0, 190, 0)}, {3, 175, qRgb(0, 190, 0)},
-        {3, 10, qRgb(0, 126, 0)}, {3, 170, qRgb(0, 126, 0)}, {3, 11, qRgb(142, 56, 0)}, {3, 169, qRgb(142, 56, 0)},
-        {3, 45, qRgb(191, 31, 0)}, {3, 135, qRgb(191, 31, 0)}, {3, 90, red}, {3, 255, red},
+        {3, 0, green},
+        {3, 180, green},
+        {3, 4, qRgb(0, 203, 0)},
+        {3, 5, qRgb(0, 190, 0)},
+        {3, 175, qRgb(0, 190, 0)},
+        {3, 10, qRgb(0, 126, 0)},
+        {3, 170, qRgb(0, 126, 0)},
+        {3, 11, qRgb(142, 56, 0)},
+        {3, 169, qRgb(142, 56, 0)},
+        {3, 45, qRgb(191, 31, 0)},
+        {3, 135, qRgb(191, 31, 0)},
+        {3, 90, red},
+        {3, 255, red},
         // ramp 4 with its exceptions
-        {4, 90, qRgb(0, 127, 0)}, {4, 80, green}, {4, 100, green}, {4, 95, qRgb(0, 191, 0)},
-        {4, 79, qRgb(142, 56, 0)}, {4, 0, red}, {4, 180, red}, {4, 45, qRgb(191, 31, 0)},
-        {4, 135, qRgb(191, 31, 0)}, {4, 255, red},
+        {4, 90, qRgb(0, 127, 0)},
+        {4, 80, green},
+        {4, 100, green},
+        {4, 95, qRgb(0, 191, 0)},
+        {4, 79, qRgb(142, 56, 0)},
+        {4, 0, red},
+        {4, 180, red},
+        {4, 45, qRgb(191, 31, 0)},
+        {4, 135, qRgb(191, 31, 0)},
+        {4, 255, red},
         // ramp 5 with its exceptions
-        {5, 0, green}, {5, 180, green}, {5, 44, qRgb(0, 129, 0)}, {5, 45, qRgb(0, 126, 0)},
-        {5, 135, qRgb(0, 126, 0)}, {5, 46, qRgb(189, 0, 0)}, {5, 134, qRgb(189, 0, 0)}, {5, 89, qRgb(128, 0, 0)},
-        {5, 90, qRgb(126, 0, 0)}, {5, 255, red},
+        {5, 0, green},
+        {5, 180, green},
+        {5, 44, qRgb(0, 129, 0)},
+        {5, 45, qRgb(0, 126, 0)},
+        {5, 135, qRgb(0, 126, 0)},
+        {5, 46, qRgb(189, 0, 0)},
+        {5, 134, qRgb(189, 0, 0)},
+        {5, 89, qRgb(128, 0, 0)},
+        {5, 90, qRgb(126, 0, 0)},
+        {5, 255, red},
         // ramp 6: the wrapped green and its exceptions
-        {6, 0, red}, {6, 15, qRgb(223, 0, 0)}, {6, 30, qRgb(191, 0, 0)}, {6, 150, qRgb(191, 0, 0)},
-        {6, 31, qRgb(0, 122, 0)}, {6, 149, qRgb(0, 122, 0)}, {6, 59, qRgb(0, 3, 0)}, {6, 60, black},
-        {6, 120, black}, {6, 61, qRgb(0, 251, 0)}, {6, 75, qRgb(0, 192, 0)}, {6, 105, qRgb(0, 192, 0)},
-        {6, 76, qRgb(0, 187, 0)}, {6, 90, qRgb(0, 128, 0)}, {6, 255, red},
+        {6, 0, red},
+        {6, 15, qRgb(223, 0, 0)},
+        {6, 30, qRgb(191, 0, 0)},
+        {6, 150, qRgb(191, 0, 0)},
+        {6, 31, qRgb(0, 122, 0)},
+        {6, 149, qRgb(0, 122, 0)},
+        {6, 59, qRgb(0, 3, 0)},
+        {6, 60, black},
+        {6, 120, black},
+        {6, 61, qRgb(0, 251, 0)},
+        {6, 75, qRgb(0, 192, 0)},
+        {6, 105, qRgb(0, 192, 0)},
+        {6, 76, qRgb(0, 187, 0)},
+        {6, 90, qRgb(0, 128, 0)},
+        {6, 255, red},
         // ramp 7
-        {10, 0, black}, {10, 90, qRgb(127, 127, 127)}, {10, 180, white}, {10, 255, black}, {11, 255, red},
+        {10, 0, black},
+        {10, 90, qRgb(127, 127, 127)},
+        {10, 180, white},
+        {10, 255, black},
+        {11, 255, red},
         // magnitude
-        {100, 0, black}, {100, 90, qRgb(127, 127, 127)}, {100, 180, white}, {100, 181, black}, {100, 253, black},
-        {100, 255, black}, {101, 180, white}, {101, 253, red}, {101, 254, black}, {101, 255, red},
-        {102, 33, qRgb(125, 125, 125)}, {102, 67, white}, {102, 68, white}, {102, 180, white}, {102, 181, black},
-        {103, 22, qRgb(124, 124, 124)}, {103, 45, white}, {103, 46, white}, {103, 255, black},
+        {100, 0, black},
+        {100, 90, qRgb(127, 127, 127)},
+        {100, 180, white},
+        {100, 181, black},
+        {100, 253, black},
+        {100, 255, black},
+        {101, 180, white},
+        {101, 253, red},
+        {101, 254, black},
+        {101, 255, red},
+        {102, 33, qRgb(125, 125, 125)},
+        {102, 67, white},
+        {102, 68, white},
+        {102, 180, white},
+        {102, 181, black},
+        {103, 22, qRgb(124, 124, 124)},
+        {103, 45, white},
+        {103, 46, white},
+        {103, 255, black},
         // intensity
-        {200, 0, black}, {200, 128, qRgb(128, 128, 128)}, {200, 255, white}, {201, 0, black},
-        {201, 100, qRgb(100, 100, 100)}, {201, 254, qRgb(254, 254, 254)}, {201, 255, red},
-        {202, 190, qRgb(253, 253, 253)}, {202, 191, qRgb(254, 254, 254)}, {202, 192, white}, {202, 255, white},
-        {203, 64, qRgb(128, 128, 128)}, {203, 127, qRgb(254, 254, 254)}, {203, 128, white}, {203, 255, white},
+        {200, 0, black},
+        {200, 128, qRgb(128, 128, 128)},
+        {200, 255, white},
+        {201, 0, black},
+        {201, 100, qRgb(100, 100, 100)},
+        {201, 254, qRgb(254, 254, 254)},
+        {201, 255, red},
+        {202, 190, qRgb(253, 253, 253)},
+        {202, 191, qRgb(254, 254, 254)},
+        {202, 192, white},
+        {202, 255, white},
+        {203, 64, qRgb(128, 128, 128)},
+        {203, 127, qRgb(254, 254, 254)},
+        {203, 128, white},
+        {203, 255, white},
     };
     for (const Case &c : cases)
         QTest::addRow("id %d entry %d", c.id, c.entry) << c.id << c.entry << c.color;
@@ -287,9 +366,9 @@ void TestResultPalettes::directionModeTurnsEntries0To180()
 void TestResultPalettes::userPaletteReadsColourFields()
 {
     QList<QByteArray> rows;
-    rows << "300\t7\t8"     // low eight bits: 44
-         << "12.7\t1\t2"    // not an unsigned whole number: 0
-         << "x\t\t255";     // not a number, empty field
+    rows << "300\t7\t8"  // low eight bits: 44
+         << "12.7\t1\t2" // not an unsigned whole number: 0
+         << "x\t\t255";  // not a number, empty field
     for (int i = 3; i < 10; ++i)
         rows << QByteArray::number(i) + "\t" + QByteArray::number(i * 2) + "\t" + QByteArray::number(i * 3);
     writeFile(QStringLiteral("palettes/step.pal"), paletteFile(rows)); // ends after row 9
