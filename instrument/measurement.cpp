@@ -129,8 +129,40 @@ int Measurement::Initialization()
 void Measurement::Finish()
 {
     m_running = false;
-    wait(QDeadlineTimer(3000));
+    // The viewfinder ends after its current pass. Its devices may only go once it has: should a grab hang
+    // beyond the usual wait, keep waiting rather than pull the camera from under it.
+    if (!wait(QDeadlineTimer(3000)))
+        wait();
     ReleaseDevices();
+}
+
+int Measurement::CameraGrab()
+{
+    return m_camera ? m_camera->Grab() : StepError;
+}
+
+QImage Measurement::CameraImage(int width)
+{
+    if (!m_camera)
+        return QImage();
+    return width > 0 ? m_camera->GetImage(width) : m_camera->GetImage();
+}
+
+int Measurement::RotateAnalizator(double degrees)
+{
+    return m_analizator ? m_analizator->RotateDeg(degrees) : StepError;
+}
+
+int Measurement::RotatePolarizator(double degrees)
+{
+    return m_polarizator ? m_polarizator->RotateDeg(degrees) : StepError;
+}
+
+int Measurement::SwitchLight(bool on)
+{
+    if (!m_polarizator)
+        return StepError;
+    return on ? m_polarizator->LaserOn() : m_polarizator->LaserOff();
 }
 
 void Measurement::SetMeasurementBaseImage(const QImage &image, int anglenb)
@@ -154,24 +186,24 @@ int Measurement::GetImages()
     postFlag(CheckGettingImages, FlagBusy, false);
 
     // A device the engine does not hold counts as one that failed.
-    int light = m_polarizator ? m_polarizator->LaserOn() : StepError;
+    int light = SwitchLight(true);
     int analyser = m_analizator ? StepOk : StepError;
     int camera = m_camera ? StepOk : StepError;
     for (int i = 0; i < 6; ++i) {
         if (camera != StepError)
-            camera = m_camera->Grab();
+            camera = CameraGrab();
         if (camera != StepError)
-            camera = m_camera->Grab(); // the first frame after a move is thrown away
+            camera = CameraGrab(); // the first frame after a move is thrown away
         if (camera != StepError)
-            m_measurementImages[i] = CopyImage(m_camera->GetImage());
+            m_measurementImages[i] = CopyImage(CameraImage());
         postAndProcess(new ImageEvent(ScreenMeasure, scaledFrameToWidth(m_measurementImages[i], previewWidth)));
         if (analyser != StepError)
-            analyser = m_analizator->RotateDeg(30.0);
+            analyser = RotateAnalizator(30.0);
     }
     if (analyser != StepError)
-        analyser = m_analizator->RotateDeg(-180.0);
+        analyser = RotateAnalizator(-180.0);
     if (light != StepError)
-        light = m_polarizator->LaserOff();
+        light = SwitchLight(false);
 
     const int result = combineResults({analyser, light, camera});
     postFlag(CheckGettingImages, result, true);
@@ -183,34 +215,34 @@ int Measurement::RecordBaseImages()
     TRACE(QStringLiteral("Calibration: Baseimages started."));
     postFlag(CheckNewBaseImages, FlagBusy, false);
 
-    int light = m_polarizator ? m_polarizator->LaserOn() : StepError;
+    int light = SwitchLight(true);
     if (light != StepError)
-        light = m_polarizator->RotateDeg(-45.0);
+        light = RotatePolarizator(-45.0);
     int camera = StepOk;
     if (!m_camera)
         camera = StepError;
     else if (m_running)
         camera = m_camera->AutoShutter(); // exposure set with the polariser at -45 degrees
     if (light != StepError)
-        m_polarizator->RotateDeg(45.0);
+        RotatePolarizator(45.0);
 
     int analyser = m_analizator ? StepOk : StepError;
     SixImages recorded;
     for (int i = 0; i < 6; ++i) {
         if (camera != StepError)
-            camera = m_camera->Grab();
+            camera = CameraGrab();
         if (camera != StepError)
-            camera = m_camera->Grab();
+            camera = CameraGrab();
         if (camera != StepError)
-            recorded[i] = CopyImage(m_camera->GetImage());
-        postAndProcess(new ImageEvent(ScreenMeasure, m_camera ? m_camera->GetImage(previewWidth) : QImage()));
+            recorded[i] = CopyImage(CameraImage());
+        postAndProcess(new ImageEvent(ScreenMeasure, CameraImage(previewWidth)));
         if (analyser != StepError)
-            analyser = m_analizator->RotateDeg(30.0);
+            analyser = RotateAnalizator(30.0);
     }
     if (analyser != StepError)
-        analyser = m_analizator->RotateDeg(-180.0);
+        analyser = RotateAnalizator(-180.0);
     if (light != StepError)
-        light = m_polarizator->LaserOff();
+        light = SwitchLight(false);
 
     int result = combineResults({analyser, camera, light});
     // Only a complete set replaces the base images in use; a failed recording keeps the previous set.
@@ -321,10 +353,8 @@ void Measurement::Measure()
         if (rescale && !RescaleBaseImages())
             imageResult = StepError;
         if (imageResult != StepError && m_running) {
-            if (m_camera) {
-                m_camera->Grab();
-                m_camera->Grab();
-            }
+            CameraGrab();
+            CameraGrab();
             imageResult = GetImages();
             if (imageResult != StepError && m_running) {
                 calculationResult = CalculateBirefringence();

@@ -94,6 +94,14 @@ private:
     void ReleaseDevices();
     PixelRange MeasurementRange(int w, int h);
     void ViewfinderLoop();
+    // Device calls that answer an error when the engine does not hold the device (before the set-up, after
+    // Finish, or the camera that is not made when the analyser fails). Finish may run from an event handled
+    // in the middle of a run, so a run never reaches a released device.
+    int CameraGrab();
+    QImage CameraImage(int width = 0);
+    int RotateAnalizator(double degrees);
+    int RotatePolarizator(double degrees);
+    int SwitchLight(bool on);
 
     std::unique_ptr<Sinusfit> m_fit;
     SixImages m_baseImages;

@@ -359,6 +359,30 @@ private slots:
         QCOMPARE(log.lines.last(), QStringLiteral("finish"));
     }
 
+    void closingInTheMiddleOfAMeasurementStopsIt()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        // the window closes while the first preview is being shown
+        bool closed = false;
+        connect(&engine, &Measurement::signalImageReady, &engine, [&] {
+            if (!closed) {
+                closed = true;
+                engine.Finish();
+            }
+        });
+        engine.StartMeasurement(600);
+        finishRun();
+        QVERIFY(closed);
+        QCOMPARE(log.messages, QStringList({errorText}));
+        QVERIFY(!log.lines.contains("result 4"));
+        QCOMPARE(log.lines.last(), QStringLiteral("finish"));
+        // the devices were released once, with the light switched off
+        const QStringList calls = m_bench->CallLines();
+        QCOMPARE(calls.last(), QStringLiteral("0:LaserOff()=0"));
+    }
+
     void getImagesWithoutDevicesFailsQuietly()
     {
         Measurement engine;
