@@ -97,6 +97,7 @@ private slots:
     void constructionAndDestructionAreTraced();
     void setImageFitsTheWidgetAndStaysIndexed();
     void setImageWithNullImageChangesNothing();
+    void setImageKeepsZoomAndPan();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
@@ -372,6 +373,24 @@ void TestResultDisplay::setImageWithNullImageChangesNothing()
     ResultDisplay fresh;
     QVERIFY(!fresh.SetImage(QImage()));
     QVERIFY(fresh.sourceImage.isNull());
+}
+
+void TestResultDisplay::setImageKeepsZoomAndPan()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetDisplayWidth(1000);
+    view.SetPanX(300);
+    view.SetPanY(700); // clamped to 800 - 171
+    QCOMPARE(view.PanY(), 629.0);
+    QVERIFY(view.SetImage(patternImage(960, 600))); // a lower image: the pan is clamped again
+    QCOMPARE(view.displayWidth, 1000);
+    QCOMPARE(view.PanX(), 300.0);
+    QCOMPARE(view.size(), QSize(214, 134));
+    QCOMPARE(view.PanY(), 625.0 - 134);
+    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
 }
 
 void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
