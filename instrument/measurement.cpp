@@ -189,25 +189,34 @@ int Measurement::GetImages()
     int light = SwitchLight(true);
     int analyser = m_analizator ? StepOk : StepError;
     int camera = m_camera ? StepOk : StepError;
+    // The preview shows the image kept for the step, the previous one when nothing new was grabbed.
+    camera = TakeSixImages(m_measurementImages, camera, analyser, light, false);
+
+    const int result = combineResults({analyser, light, camera});
+    postFlag(CheckGettingImages, result, true);
+    return result;
+}
+
+int Measurement::TakeSixImages(SixImages &images, int camera, int &analyser, int &light, bool previewCameraFrame)
+{
     for (int i = 0; i < 6; ++i) {
         if (camera != StepError)
             camera = CameraGrab();
         if (camera != StepError)
             camera = CameraGrab(); // the first frame after a move is thrown away
         if (camera != StepError)
-            m_measurementImages[i] = CopyImage(CameraImage());
-        postAndProcess(new ImageEvent(ScreenMeasure, scaledFrameToWidth(m_measurementImages[i], previewWidth)));
+            images[i] = CopyImage(CameraImage());
+        const QImage preview =
+            previewCameraFrame ? CameraImage(previewWidth) : scaledFrameToWidth(images[i], previewWidth);
+        postAndProcess(new ImageEvent(ScreenMeasure, preview));
         if (analyser != StepError)
             analyser = RotateAnalizator(30.0);
     }
     if (analyser != StepError)
-        analyser = RotateAnalizator(-180.0);
+        analyser = RotateAnalizator(-180.0); // back to where the steps started
     if (light != StepError)
         light = SwitchLight(false);
-
-    const int result = combineResults({analyser, light, camera});
-    postFlag(CheckGettingImages, result, true);
-    return result;
+    return camera;
 }
 
 int Measurement::RecordBaseImages()
@@ -228,21 +237,7 @@ int Measurement::RecordBaseImages()
 
     int analyser = m_analizator ? StepOk : StepError;
     SixImages recorded;
-    for (int i = 0; i < 6; ++i) {
-        if (camera != StepError)
-            camera = CameraGrab();
-        if (camera != StepError)
-            camera = CameraGrab();
-        if (camera != StepError)
-            recorded[i] = CopyImage(CameraImage());
-        postAndProcess(new ImageEvent(ScreenMeasure, CameraImage(previewWidth)));
-        if (analyser != StepError)
-            analyser = RotateAnalizator(30.0);
-    }
-    if (analyser != StepError)
-        analyser = RotateAnalizator(-180.0);
-    if (light != StepError)
-        light = SwitchLight(false);
+    camera = TakeSixImages(recorded, camera, analyser, light, true);
 
     int result = combineResults({analyser, camera, light});
     // Only a complete set replaces the base images in use; a failed recording keeps the previous set.

@@ -102,6 +102,11 @@ private:
     int RotateAnalizator(double degrees);
     int RotatePolarizator(double degrees);
     int SwitchLight(bool on);
+    // The six analyser steps of 30 degrees shared by measurement and base images: at each step two grabs (after
+    // a failed grab no further grab is tried), the second frame kept, a preview on the measurement view and
+    // the turn to the next step; then the analyser back to its start and the light off. Returns the camera
+    // result.
+    int TakeSixImages(SixImages &images, int camera, int &analyser, int &light, bool previewCameraFrame);
 
     std::unique_ptr<Sinusfit> m_fit;
     SixImages m_baseImages;
