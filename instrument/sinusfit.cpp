@@ -1,5 +1,6 @@
 #include "instrument/sinusfit.h"
 
+#include "app/logarchiver.h"
 #include "app/trace.h"
 
 #include <QtGlobal>
@@ -33,7 +34,9 @@ Sinusfit::Sinusfit(const double *anglesDeg, int n)
     trace::plain(QStringLiteral("CONSTRUCTOR Sinusfit"));
     if (n < 3 || n > capacity) {
         // A fit needs at least three angles; every caller passes six. Misuse must not look like success.
-        std::fputs(n < 3 ? "at least 3 angles is needed\n" : "at most 18 angles are supported\n", stderr);
+        const char *message = n < 3 ? "at least 3 angles is needed" : "at most 18 angles are supported";
+        logArchiver().Log(CRITICAL_ERROR, QString::fromLatin1(message));
+        std::fprintf(stderr, "%s\n", message);
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
