@@ -36,12 +36,15 @@ struct ClassMask {
 // The first row whose three ranges all hold the pixel, 255 when none does.
 inline uchar FirstClass(const ClassMask &direction, const ClassMask &magnitude, const ClassMask &intensity)
 {
-    for (int w = 0; w < 4; ++w) {
-        const quint64 common = direction.word[w] & magnitude.word[w] & intensity.word[w];
-        if (common)
-            return uchar(w * 64 + qCountTrailingZeroBits(common));
-    }
-    return PixelOverexposed;
+    quint64 common[4];
+    for (int w = 0; w < 4; ++w)
+        common[w] = direction.word[w] & magnitude.word[w] & intensity.word[w];
+    if (!(common[0] | common[1] | common[2] | common[3]))
+        return PixelOverexposed;
+    int w = 0;
+    while (!common[w])
+        ++w;
+    return uchar(w * 64 + qCountTrailingZeroBits(common[w]));
 }
 
 // Which rows' magnitude ranges hold a value: the range ends, sorted, split the number line into points and
@@ -75,12 +78,20 @@ public:
 
     const ClassMask &Of(double value) const
     {
-        const int above = int(std::upper_bound(m_ends.begin(), m_ends.end(), value) - m_ends.begin());
-        if (above > 0 && m_ends[above - 1] == value)
-            return m_points[above - 1];
-        if (above == 0 || above == int(m_ends.size()))
+        // A binary search without branches on the data: the last end at or below the value (or the first end).
+        const double *base = m_ends.data();
+        size_t length = m_ends.size();
+        while (length > 1) {
+            const size_t half = length / 2;
+            base = base[half] <= value ? base + half : base;
+            length -= half;
+        }
+        const size_t i = size_t(base - m_ends.data());
+        if (*base == value)
+            return m_points[i];
+        if (*base > value || i + 1 == m_ends.size())
             return m_none;
-        return m_between[above - 1];
+        return m_between[i];
     }
 
 private:
@@ -94,12 +105,18 @@ private:
 
 void Result::ApplyCutoffs()
 {
-    // Per intensity level: the code it forces on a pixel, 0 for none. Overexposure wins over darkness.
-    std::array<uchar, 256> intensityCode{};
-    std::array<bool, 256> belowMagnitudeCutoff{};
+    // Per pixel value, a pair (keep, set): the shown pixel is (pixel & keep) | set. An intensity at or below the
+    // cutoff sets 254, an intensity of 255 sets 255 (overexposure wins over darkness); a magnitude at or below
+    // its cutoff sets 253 in the direction image, and the intensity codes replace it.
+    std::array<uchar, 256> keepByIntensity{};
+    std::array<uchar, 256> setByIntensity{};
+    std::array<uchar, 256> keepByMagnitude{};
+    std::array<uchar, 256> setByMagnitude{};
     for (int i = 0; i < 256; ++i) {
-        intensityCode[i] = i == 255 ? PixelOverexposed : i <= intensityCutoff ? PixelTooDark : 0;
-        belowMagnitudeCutoff[i] = i <= magnitudeCutoff;
+        setByIntensity[i] = i == 255 ? PixelOverexposed : i <= intensityCutoff ? PixelTooDark : 0;
+        keepByIntensity[i] = setByIntensity[i] ? 0 : 0xff;
+        setByMagnitude[i] = i <= magnitudeCutoff ? PixelUndetermined : 0;
+        keepByMagnitude[i] = setByMagnitude[i] ? 0 : 0xff;
     }
 
     QImage magnitude = magnitudeImage.copy();
@@ -107,8 +124,8 @@ void Result::ApplyCutoffs()
         uchar *out = magnitude.scanLine(y);
         const RowSpan intensity = RowOf(intensityImage, y, magnitude.width());
         for (int x = 0; x < intensity.width; ++x) {
-            if (const uchar code = intensityCode[intensity.data[x]])
-                out[x] = code;
+            const uchar level = intensity.data[x];
+            out[x] = (out[x] & keepByIntensity[level]) | setByIntensity[level];
         }
         std::fill(out + intensity.width, out + magnitude.width(), uchar(PixelUndetermined));
     }
@@ -119,14 +136,18 @@ void Result::ApplyCutoffs()
         uchar *out = direction.scanLine(y);
         const RowSpan mag = RowOf(magnitudeImage, y, direction.width());
         const RowSpan intensity = RowOf(intensityImage, y, direction.width());
-        for (int x = 0; x < direction.width(); ++x) {
-            uchar code = x >= mag.width || belowMagnitudeCutoff[mag.data[x]] ? uchar(PixelUndetermined) : 0;
-            if (x >= intensity.width)
-                code = PixelUndetermined;
-            else if (const uchar forced = intensityCode[intensity.data[x]])
-                code = forced;
-            if (code)
-                out[x] = code;
+        const int both = std::min(mag.width, intensity.width);
+        for (int x = 0; x < both; ++x) {
+            const uchar n = mag.data[x];
+            const uchar level = intensity.data[x];
+            const uchar shown = (out[x] & keepByMagnitude[n]) | setByMagnitude[n];
+            out[x] = (shown & keepByIntensity[level]) | setByIntensity[level];
+        }
+        // Where the magnitude or the intensity image lacks the pixel the direction is undetermined, unless the
+        // intensity that is there marks the pixel dark or overexposed.
+        for (int x = both; x < direction.width(); ++x) {
+            const uchar forced = x < intensity.width ? setByIntensity[intensity.data[x]] : 0;
+            out[x] = forced ? forced : uchar(PixelUndetermined);
         }
     }
     directionDisplayImage = direction;
@@ -184,32 +205,51 @@ void Result::ClassifyPixels(int polDirDegrees)
             byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, thickness, false));
     }
 
+    // A dark pixel has no class (255) and a pixel at or below the magnitude cutoff none either (254); darkness
+    // decides first. Dark levels get an empty intensity mask, so the first-row search itself gives 255.
+    std::array<bool, 256> dark{};
+    std::array<bool, 256> belowCutoff{};
+    for (int i = 0; i < 256; ++i) {
+        dark[i] = i <= intensityCutoff;
+        belowCutoff[i] = i <= magnitudeCutoff;
+        if (dark[i])
+            byIntensity[i] = ClassMask{};
+    }
+    // The class of a pixel that may be missing from the magnitude, intensity or reference image.
+    auto classOf = [&](int x, uchar direction, const RowSpan &magnitude, const RowSpan &intensity,
+                       const RowSpan &reference) -> uchar {
+        if (x >= intensity.width || dark[intensity.data[x]])
+            return PixelOverexposed;
+        const int level = intensity.data[x];
+        const int n = x < magnitude.width ? magnitude.data[x] : int(PixelUndetermined);
+        if (belowCutoff[n])
+            return PixelTooDark;
+        if (!perPixel)
+            return FirstClass(byDirection[direction], byIndex[n], byIntensity[level]);
+        const double d =
+            x < reference.width ? thicknessOf[level * 256 + reference.data[x]] : double(ValueUndetermined);
+        return FirstClass(byDirection[direction], byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true)),
+                          byIntensity[level]);
+    };
+
     const int width = classes.width();
     for (int y = 0; y < classes.height(); ++y) {
         uchar *out = classes.scanLine(y);
         const RowSpan magnitude = RowOf(magnitudeImage, y, width);
         const RowSpan intensity = RowOf(intensityImage, y, width);
         const RowSpan reference = RowOf(referenceIntensityImage, y, width);
-        for (int x = 0; x < width; ++x) {
-            if (x >= intensity.width || intensity.data[x] <= intensityCutoff) {
-                out[x] = PixelOverexposed;
-                continue;
-            }
-            const int level = intensity.data[x];
-            const int n = x < magnitude.width ? magnitude.data[x] : int(PixelUndetermined);
-            if (n <= magnitudeCutoff) {
-                out[x] = PixelTooDark;
-                continue;
-            }
-            if (perPixel) {
-                const double d = x < reference.width ? thicknessOf[level * 256 + reference.data[x]]
-                                                     : double(ValueUndetermined);
-                out[x] = FirstClass(byDirection[out[x]], byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true)),
-                                    byIntensity[level]);
-            } else {
-                out[x] = FirstClass(byDirection[out[x]], byIndex[n], byIntensity[level]);
+        int x = 0;
+        if (!perPixel) {
+            // Where every image has the pixel: no branch on the pixel values.
+            for (const int both = std::min(magnitude.width, intensity.width); x < both; ++x) {
+                const int level = intensity.data[x];
+                const int n = magnitude.data[x];
+                const uchar found = FirstClass(byDirection[out[x]], byIndex[n], byIntensity[level]);
+                out[x] = belowCutoff[n] && !dark[level] ? uchar(PixelTooDark) : found;
             }
         }
+        for (; x < width; ++x)
+            out[x] = classOf(x, out[x], magnitude, intensity, reference);
     }
     userClassImage = classes;
 }

@@ -1,0 +1,130 @@
+// The result model's per-refresh passes on a high-quality measurement (960 x 768) and the pointer read-out.
+
+#include "results/result.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int Width = 960;
+constexpr int Height = 768;
+
+// A measurement with a realistic mix: mostly valid pixels, some dark, overexposed or below the magnitude cutoff.
+void StoreMeasurement(Result &result)
+{
+    std::mt19937 random(1);
+    QImage images[4];
+    for (QImage &image : images) {
+        image = QImage(Width, Height, QImage::Format_Indexed8);
+        image.setColorCount(256);
+    }
+    for (int y = 0; y < Height; ++y) {
+        uchar *magnitude = images[0].scanLine(y);
+        uchar *direction = images[1].scanLine(y);
+        uchar *intensity = images[2].scanLine(y);
+        uchar *reference = images[3].scanLine(y);
+        for (int x = 0; x < Width; ++x) {
+            magnitude[x] = uchar(random() % 181);
+            direction[x] = uchar(random() % 181);
+            intensity[x] = uchar(random() % 256);
+            reference[x] = uchar(200 + random() % 56);
+        }
+    }
+    result.SetImage(images[0], ImageMagnitude);
+    result.SetImage(images[1], ImageDirection);
+    result.SetImage(images[2], ImageIntensity);
+    result.SetImage(images[3], ImageReferenceIntensity);
+}
+
+// A palette of 256 narrow classes, so that most pixels are tested against many rows before one holds them.
+void WritePalette(const QString &name)
+{
+    UserPaletteFile::Table table = UserPaletteFile::NewTable();
+    for (int k = 0; k < UserPaletteFile::RowCount; ++k) {
+        UserPaletteFile::Row &row = table[k];
+        row[UserPaletteFile::DirStart] = (k * 7) % 170;
+        row[UserPaletteFile::DirEnd] = row[UserPaletteFile::DirStart] + 10;
+        row[UserPaletteFile::MagStart] = (k % 32) * 5.0;
+        row[UserPaletteFile::MagEnd] = (k % 32) * 5.0 + 6.0;
+        row[UserPaletteFile::IntStart] = (k * 13) % 200;
+        row[UserPaletteFile::IntEnd] = row[UserPaletteFile::IntStart] + 55;
+    }
+    QDir().mkpath(UserPaletteFile::Folder());
+    UserPaletteFile::Write(UserPaletteFile::PathOfName(name), table, 1);
+}
+
+void BM_ApplyCutoffs_960x768(benchmark::State &state)
+{
+    Result result;
+    StoreMeasurement(result);
+    for (auto _ : state) {
+        result.ApplyCutoffs();
+        benchmark::DoNotOptimize(result.GetImage(ImageDirection).constBits());
+    }
+}
+BENCHMARK(BM_ApplyCutoffs_960x768)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyUserPalette_960x768_256Rows(benchmark::State &state)
+{
+    Result result;
+    StoreMeasurement(result);
+    WritePalette(QStringLiteral("bench"));
+    for (auto _ : state) {
+        result.ApplyUserPalette(QStringLiteral("bench"), 30);
+        benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());
+    }
+}
+BENCHMARK(BM_ApplyUserPalette_960x768_256Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyUserPalette_960x768_256Rows_ThicknessPerPixel(benchmark::State &state)
+{
+    Result result;
+    StoreMeasurement(result);
+    result.SetThicknessFromImage(true);
+    WritePalette(QStringLiteral("bench"));
+    for (auto _ : state) {
+        result.ApplyUserPalette(QStringLiteral("bench"), 30);
+        benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());
+    }
+}
+BENCHMARK(BM_ApplyUserPalette_960x768_256Rows_ThicknessPerPixel)->Unit(benchmark::kMillisecond);
+
+void BM_GetValue_Point(benchmark::State &state)
+{
+    Result result;
+    StoreMeasurement(result);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 37) % 960;
+        benchmark::DoNotOptimize(result.GetValue(ImageMagnitude, x, 400));
+    }
+}
+BENCHMARK(BM_GetValue_Point);
+
+} // namespace
+
+// The result model traces its construction; keep the benchmark's report readable.
+void DropMessages(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(DropMessages);
+    // Keep the real settings and working folder untouched: the palette and the INI file live in a scratch folder.
+    QTemporaryDir scratch;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    QDir::setCurrent(scratch.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

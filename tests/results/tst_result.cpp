@@ -1,0 +1,920 @@
+#include "results/result.h"
+
+#include "instrument/workerevents.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+QStringList capturedLines;
+
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLines.append(message);
+}
+
+int countLines(const QString &needle)
+{
+    int n = 0;
+    for (const QString &line : capturedLines)
+        n += line.contains(needle) ? 1 : 0;
+    return n;
+}
+
+// An 8-bit indexed image filled with one value.
+QImage filled(int w, int h, int value)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    image.fill(uint(value));
+    return image;
+}
+
+void setPixel(QImage &image, int x, int y, int value)
+{
+    image.scanLine(y)[x] = uchar(value);
+}
+
+int pixel(const QImage &image, int x, int y)
+{
+    return image.constScanLine(y)[x];
+}
+
+// A result holding one measurement of w x h pixels, every image filled with its own value.
+void storeUniform(Result &r, int w, int h, int magnitude, int direction, int intensity, int reference = 200)
+{
+    r.SetImage(filled(w, h, magnitude), ImageMagnitude);
+    r.SetImage(filled(w, h, 0), ImageMagnitudeError);
+    r.SetImage(filled(w, h, direction), ImageDirection);
+    r.SetImage(filled(w, h, 0), ImageDirectionError);
+    r.SetImage(filled(w, h, intensity), ImageIntensity);
+    r.SetImage(filled(w, h, reference), ImageReferenceIntensity);
+}
+
+// Big-endian fields appended by hand, so the record under test is not built by the code under test.
+void appendInt(QByteArray &bytes, qint32 value)
+{
+    char raw[4];
+    qToBigEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+void appendDouble(QByteArray &bytes, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char raw[8];
+    qToBigEndian(bits, raw);
+    bytes.append(raw, 8);
+}
+
+QByteArray displayRecord(int unit, int refMode, int objectType, int intCutoff, int magCutoff, int mm, int tenths,
+                         double limit, int limitUnit)
+{
+    QByteArray bytes;
+    for (int v : {unit, refMode, objectType, intCutoff, magCutoff, mm, tenths})
+        appendInt(bytes, v);
+    appendDouble(bytes, limit);
+    appendInt(bytes, limitUnit);
+    appendDouble(bytes, 560.0); // wavelength: not taken by the result model
+    for (int v : {1, 1, 0})
+        appendInt(bytes, v);
+    return bytes;
+}
+
+const QByteArray paletteHeader = "vindalo\t1\t5\t13\t%1\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\t"
+                                  "green\tblue\t\n";
+
+// Writes ./palettes/<name>.pal with the given rows; every later row reads as the last one given, so callers
+// end with a catch-nothing row ("0\t0\t...").
+void writePalette(const QString &name, int unit, const QList<QByteArray> &rows)
+{
+    QDir().mkpath(QStringLiteral("palettes"));
+    QFile file(QStringLiteral("palettes/") + name + QStringLiteral(".pal"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write a palette fixture");
+    QByteArray text = QByteArray(paletteHeader).replace("%1", QByteArray::number(unit));
+    for (const QByteArray &row : rows)
+        text += row + "\t0\t0\t0\t\n";
+    file.write(text);
+}
+
+const QByteArray noRow = "0\t0\t0\t0\t0\t0";
+
+} // namespace
+
+class ResultTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        qInstallMessageHandler(captureMessages);
+    }
+
+    void init() { capturedLines.clear(); }
+
+    void freshObject()
+    {
+        {
+            Result r;
+            QCOMPARE(r.intensityCutoff, 5);
+            QCOMPARE(r.magnitudeCutoff, 5);
+            QCOMPARE(r.limitIndex, 255);
+            QCOMPARE(r.thickness, 2.0);
+            QCOMPARE(r.brewsterConstant, 2.8);
+            QCOMPARE(r.GetExtinction(), 0.05);
+            QCOMPARE(r.fieldOfViewWidth, 35);
+            QCOMPARE(r.fieldOfViewHeight, 28);
+            QCOMPARE(r.referenceMode, 0);
+            QCOMPARE(r.unit, 0);
+            QCOMPARE(r.wavelength, 625.0); // the settings default
+            QVERIFY(r.GetImage(ImageMagnitude).isNull());
+            QVERIFY(!r.measureDateTime.isValid());
+        }
+        const QStringList own = capturedLines.filter(QStringLiteral("Result"));
+        QCOMPARE(own, (QStringList{"CONSTRUCTOR Result", "CONSTRUCTOR Result end", "DESTRUCTOR Result",
+                                   "DESTRUCTOR Result end"}));
+    }
+
+    void objectTypeSetsBrewsterConstant_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("brewster");
+        QTest::newRow("lead free") << 1 << 2.4;
+        QTest::newRow("soda-lime") << 2 << 2.9;
+        QTest::newRow("0") << 0 << 2.8;
+        QTest::newRow("7") << 7 << 2.8;
+    }
+
+    void objectTypeSetsBrewsterConstant()
+    {
+        QFETCH(int, type);
+        QFETCH(double, brewster);
+        Result r;
+        r.SetGlassConstants(0.2, 9.0);
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        r.SetObjectType(type);
+        QCOMPARE(r.GetObjectType(), type);
+        QCOMPARE(r.brewsterConstant, brewster);
+        QCOMPARE(r.GetExtinction(), 0.05);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 0);
+    }
+
+    void imagesAreStoredByType()
+    {
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        storeUniform(r, 4, 3, 10, 20, 30);
+        QImage error = filled(4, 3, 7);
+        r.SetImage(error, ImageDirectionError);
+        setPixel(error, 0, 0, 99); // a deep copy was stored
+        QCOMPARE(pixel(r.GetImage(ImageDirectionError), 0, 0), 7);
+        QCOMPARE(pixel(r.GetImage(ImageMagnitude), 0, 0), 10);
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 20);
+        QCOMPARE(pixel(r.GetImage(ImageMagnitudeError), 0, 0), 0);
+        for (int type : {0, 1, 6, 8, 9})
+            QCOMPARE(pixel(r.GetImage(type), 0, 0), 30);
+        r.SetImage(filled(4, 3, 77), ImageUserClass);
+        QVERIFY(r.GetImage(ImageUserClass).isNull());
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void imageOfAnotherDepthIsStoredAsEightBit()
+    {
+        Result r;
+        QImage rgb(2, 2, QImage::Format_RGB32);
+        rgb.fill(qRgb(90, 90, 90));
+        r.SetImage(rgb, ImageDirection);
+        QCOMPARE(r.GetImage(ImageDirection).format(), QImage::Format_Indexed8);
+        QCOMPARE(r.GetValue(ImageDirection, 1, 1, 0, 2, 0, false), 90.0);
+    }
+
+    void glassTypeSelection()
+    {
+        const QList<GlassType> list{{"BK7", 0.01, 2.7}, {"bk7", 0.02, 2.6}, {"BK7", 0.03, 2.5}};
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        r.SelectGlassType(QStringLiteral("bk7"), list);
+        QCOMPARE(r.GetExtinction(), 0.02);
+        QCOMPARE(r.brewsterConstant, 2.6);
+        r.SelectGlassType(QStringLiteral("BK7"), list);
+        QCOMPARE(r.GetExtinction(), 0.01);
+        QCOMPARE(spy.count(), 2);
+        r.SelectGlassType(QStringLiteral("Bk7"), list);
+        QCOMPARE(r.GetExtinction(), 0.01);
+        QCOMPARE(spy.count(), 2);
+
+        r.SelectGlassTypeIndex(1, list);
+        QCOMPARE(r.GetObjectType(), 1);
+        QCOMPARE(r.brewsterConstant, 2.6);
+        QCOMPARE(spy.count(), 3);
+        r.SelectGlassTypeIndex(3, list.mid(0, 2));
+        QCOMPARE(r.GetObjectType(), 3);
+        QCOMPARE(r.brewsterConstant, 2.8);
+        QCOMPARE(r.GetExtinction(), 0.05);
+        r.SelectGlassTypeIndex(-1, list);
+        QCOMPARE(r.brewsterConstant, 2.8);
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void magnitudeLimitFromGraph()
+    {
+        Result r;
+        r.slotMagnitudeLimitChanged(37.9);
+        QCOMPARE(r.limitIndex, 37);
+        r.slotMagnitudeLimitChanged(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(r.limitIndex, 37);
+        r.slotMagnitudeLimitChanged(1e300);
+        QCOMPARE(r.limitIndex, 37);
+    }
+
+    void thicknessModes()
+    {
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        r.SetThicknessFromImage(true);
+        QCOMPARE(r.GetThicknessMode(), 1);
+        r.SetThickness(4.5);
+        QCOMPARE(r.thickness, 3.0);
+        QCOMPARE(r.GetNominalThickness(), 4.5);
+        r.SetThicknessFromImage(false);
+        QCOMPARE(r.thickness, 4.5);
+        QCOMPARE(r.GetThicknessMode(), 0);
+        QCOMPARE(spy.count(), 3);
+    }
+
+    // λ 625 nm, d 2 mm, K 2.8 unless a row says otherwise.
+    void convertMagnitude_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<double>("brewster");
+        QTest::addColumn<double>("value");
+        QTest::newRow("MPa") << 90 << 0 << 2.0 << 2.8 << 27.90178571428572;
+        QTest::newRow("nm") << 90 << 1 << 2.0 << 2.8 << 156.25;
+        QTest::newRow("wavelengths") << 90 << 2 << 2.0 << 2.8 << 0.27901785714285715;
+        QTest::newRow("rotation") << 90 << 3 << 2.0 << 2.8 << 50.223214285714285;
+        QTest::newRow("phase degrees") << 90 << 4 << 2.0 << 2.8 << 100.44642857142857;
+        QTest::newRow("phase radians") << 90 << 5 << 2.0 << 2.8 << 1.7531208984374997;
+        QTest::newRow("natural") << 90 << 6 << 2.0 << 2.8 << 78.125;
+        QTest::newRow("PSI") << 90 << 7 << 2.0 << 2.8 << 4046.8118850936667;
+        QTest::newRow("unknown unit as phase") << 90 << 12 << 2.0 << 2.8 << 100.44642857142857;
+        QTest::newRow("negative index") << -180 << 1 << 2.0 << 2.8 << -312.5;
+        QTest::newRow("too dark") << 254 << 0 << 2.0 << 2.8 << 100002.0;
+        QTest::newRow("overexposed") << 255 << 5 << 2.0 << 2.8 << 100001.0;
+        QTest::newRow("undetermined 253") << 253 << 1 << 2.0 << 2.8 << 100000.0;
+        QTest::newRow("undetermined 200") << 200 << 1 << 2.0 << 2.8 << 100000.0;
+        QTest::newRow("thin") << 90 << 1 << 0.05 << 2.8 << 100003.0;
+        QTest::newRow("thin overrides code") << 255 << 1 << 0.05 << 2.8 << 100003.0;
+        QTest::newRow("zero thickness") << 90 << 0 << 0.0 << 2.8 << 100003.0;
+        QTest::newRow("zero Brewster MPa") << 90 << 0 << 2.0 << 0.0 << 100000.0;
+        QTest::newRow("zero Brewster PSI") << 90 << 7 << 2.0 << 0.0 << 100000.0;
+        QTest::newRow("zero Brewster nm") << 90 << 1 << 2.0 << 0.0 << 156.25;
+    }
+
+    void convertMagnitude()
+    {
+        QFETCH(int, n);
+        QFETCH(int, unit);
+        QFETCH(double, thickness);
+        QFETCH(double, brewster);
+        QFETCH(double, value);
+        Result r;
+        r.thickness = thickness;
+        r.brewsterConstant = brewster;
+        QCOMPARE(r.ConvertMagnitude(n, unit, -1, -1), value);
+    }
+
+    void magnitudeIndex_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("wavelength");
+        QTest::addColumn<int>("index");
+        QTest::newRow("nm") << 156.25 << 1 << 625.0 << 90;
+        QTest::newRow("negative nm") << -156.25 << 1 << 625.0 << 90;
+        QTest::newRow("MPa") << 1.0 << 0 << 625.0 << 3;
+        QTest::newRow("PSI") << 145.037737961757 << 7 << 625.0 << 3;
+        QTest::newRow("wavelengths") << 0.25 << 2 << 560.0 << 90;
+        QTest::newRow("rotation") << 45.0 << 3 << 560.0 << 90;
+        QTest::newRow("phase degrees") << 90.0 << 4 << 560.0 << 90;
+        QTest::newRow("phase radians") << 1.6 << 5 << 560.0 << 91;
+        QTest::newRow("natural") << 156.25 << 6 << 625.0 << 180;
+        QTest::newRow("special value") << 100001.0 << 3 << 625.0 << 100001;
+        QTest::newRow("special negative") << -100002.0 << 0 << 625.0 << 100002;
+        QTest::newRow("zero wavelength") << 1.0 << 1 << 0.0 << 100000;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << 625.0 << 100000;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1 << 625.0 << 100000;
+        QTest::newRow("beyond int") << 99999.0 << 1 << 1e-6 << 100000;
+    }
+
+    void magnitudeIndex()
+    {
+        QFETCH(double, value);
+        QFETCH(int, unit);
+        QFETCH(double, wavelength);
+        QFETCH(int, index);
+        Result r;
+        r.wavelength = wavelength;
+        QCOMPARE(r.MagnitudeIndex(value, unit), index);
+    }
+
+    void convertDirection_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("direction");
+        for (int mode : {1, 3}) {
+            const QByteArray m = QByteArray::number(mode);
+            QTest::newRow("0 horizontal " + m) << 0 << mode << 90;
+            QTest::newRow("30 horizontal " + m) << 30 << mode << 60;
+            QTest::newRow("90 horizontal " + m) << 90 << mode << 0;
+            QTest::newRow("91 horizontal " + m) << 91 << mode << 179;
+            QTest::newRow("180 horizontal " + m) << 180 << mode << 90;
+        }
+        QTest::newRow("vertical 0") << 30 << 0 << 30;
+        QTest::newRow("vertical 2") << 180 << 2 << 180;
+        QTest::newRow("unknown mode") << 91 << 9 << 91;
+        QTest::newRow("too dark") << 254 << 1 << 100002;
+        QTest::newRow("overexposed") << 255 << 0 << 100001;
+        QTest::newRow("undetermined") << 253 << 3 << 100000;
+        QTest::newRow("above 180") << 181 << 2 << 100000;
+    }
+
+    void convertDirection()
+    {
+        QFETCH(int, n);
+        QFETCH(int, mode);
+        QFETCH(int, direction);
+        Result r;
+        QCOMPARE(r.ConvertDirection(n, mode), direction);
+        r.referenceMode = mode;
+        QCOMPARE(r.ConvertDirection(n), direction);
+    }
+
+    void signedMagnitude_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("signedValue");
+        QTest::newRow("45 mode 0") << 5.0 << 45 << 0 << -5.0;
+        QTest::newRow("44 mode 0") << 5.0 << 44 << 0 << 5.0;
+        QTest::newRow("134 mode 0") << 5.0 << 134 << 0 << -5.0;
+        QTest::newRow("135 mode 0") << 5.0 << 135 << 0 << 5.0;
+        QTest::newRow("134 mode 1") << 5.0 << 134 << 1 << 5.0;
+        QTest::newRow("135 mode 1") << 5.0 << 135 << 1 << -5.0;
+        QTest::newRow("negative direction mode 1") << 5.0 << -3 << 1 << -5.0;
+        QTest::newRow("code mode 1") << 5.0 << 254 << 1 << -5.0;
+        QTest::newRow("mode 2") << 5.0 << 90 << 2 << 5.0;
+        QTest::newRow("mode 3") << 5.0 << 10 << 3 << 5.0;
+        QTest::newRow("special value") << 100002.0 << 90 << 0 << 100002.0;
+    }
+
+    void signedMagnitude()
+    {
+        QFETCH(double, value);
+        QFETCH(int, direction);
+        QFETCH(int, mode);
+        QFETCH(double, signedValue);
+        Result r;
+        QCOMPARE(r.SignedMagnitude(value, direction, mode), signedValue);
+        r.referenceMode = mode;
+        QCOMPARE(r.SignedMagnitude(value, direction), signedValue);
+    }
+
+    void thicknessAt_data()
+    {
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("extinction");
+        QTest::addColumn<double>("thickness");
+        QTest::newRow("absorption") << 100 << 200 << 1 << 0.05 << 13.862943611198904;
+        QTest::newRow("overexposed") << 255 << 200 << 1 << 0.05 << 100001.0;
+        QTest::newRow("overexposed reference") << 100 << 255 << 0 << 0.05 << 100001.0;
+        QTest::newRow("intensity level") << 100 << 200 << 0 << 0.05 << 100.0;
+        QTest::newRow("brighter than reference") << 200 << 100 << 1 << 0.05 << -13.862943611198904;
+        QTest::newRow("no light") << 0 << 200 << 1 << 0.05 << 100000.0;
+        QTest::newRow("no reference") << 100 << 0 << 1 << 0.05 << 100000.0;
+        QTest::newRow("no extinction") << 100 << 200 << 1 << 0.0 << 100000.0;
+        QTest::newRow("no extinction, equal") << 100 << 100 << 1 << 0.0 << 100000.0;
+        QTest::newRow("unknown mode") << 100 << 200 << 2 << 0.05 << 100000.0;
+    }
+
+    void thicknessAt()
+    {
+        QFETCH(int, intensity);
+        QFETCH(int, reference);
+        QFETCH(int, mode);
+        QFETCH(double, extinction);
+        QFETCH(double, thickness);
+        Result r;
+        r.SetGlassConstants(extinction, 2.8);
+        QCOMPARE(r.ThicknessAt(intensity, reference, mode), thickness);
+    }
+
+    void readOutScalesDisplayCoordinatesByWidth()
+    {
+        Result r;
+        storeUniform(r, 600, 480, 50, 10, 100);
+        QImage direction = filled(600, 480, 10);
+        setPixel(direction, 300, 62, 77);
+        r.SetImage(direction, ImageDirection);
+        QCOMPARE(r.GetValue(ImageDirection, 480, 100, 0, 2, 0, true), 77.0);
+        QCOMPARE(r.GetValue(ImageDirection, 300, 62, 0, 2, 0, false), 77.0);
+        QCOMPARE(r.GetValue(ImageDirection, 480, 101), 10.0); // row 63
+        QCOMPARE(r.GetValue(ImageDirection, 960, 0), 100000.0);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 1000), 100000.0);
+        QCOMPARE(r.GetValue(ImageDirection, 600, 0, 0, 2, 0, false), 100000.0);
+        QCOMPARE(r.GetValue(ImageDirection, 5, -5, 0, 2, 0, false), 100000.0);
+    }
+
+    void readOut_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("thicknessMode");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<double>("value");
+        // One pixel: magnitude error 18, direction error 17, reference 200, unit nm, λ 625, d 2.
+        QTest::newRow("magnitude mode 0 vertical") << 2 << 0 << 0 << 90 << 10 << 100 << 156.25;
+        QTest::newRow("magnitude mode 0 horizontal") << 2 << 0 << 0 << 90 << 90 << 100 << -156.25;
+        QTest::newRow("magnitude mode 2 horizontal") << 2 << 2 << 0 << 90 << 90 << 100 << 156.25;
+        QTest::newRow("magnitude mode 1 vertical") << 2 << 1 << 0 << 90 << 10 << 100 << -156.25;
+        QTest::newRow("magnitude undetermined") << 2 << 0 << 0 << 253 << 10 << 100 << 100000.0;
+        QTest::newRow("magnitude too dark") << 2 << 0 << 0 << 254 << 10 << 100 << 100002.0;
+        QTest::newRow("magnitude overexposed") << 2 << 0 << 0 << 255 << 10 << 100 << 100001.0;
+        QTest::newRow("magnitude above 180") << 2 << 2 << 0 << 181 << 10 << 100 << 100000.0;
+        QTest::newRow("magnitude error") << 3 << 0 << 0 << 90 << 90 << 100 << 31.25;
+        QTest::newRow("direction") << 4 << 0 << 0 << 90 << 30 << 100 << 30.0;
+        QTest::newRow("direction horizontal") << 4 << 1 << 0 << 90 << 30 << 100 << 60.0;
+        QTest::newRow("direction overexposed") << 4 << 0 << 0 << 90 << 255 << 100 << 100001.0;
+        QTest::newRow("direction error") << 5 << 0 << 0 << 90 << 30 << 100 << 1.7000000000000002;
+        QTest::newRow("intensity") << 6 << 0 << 0 << 90 << 30 << 100 << 100.0;
+        QTest::newRow("thickness") << 6 << 0 << 1 << 90 << 30 << 100 << 13.862943611198904;
+        QTest::newRow("intensity overexposed") << 6 << 0 << 0 << 90 << 30 << 255 << 100001.0;
+        QTest::newRow("type 0") << 0 << 0 << 0 << 90 << 30 << 100 << 100000.0;
+        QTest::newRow("type 1") << 1 << 0 << 0 << 90 << 30 << 100 << 100000.0;
+        QTest::newRow("type 9") << 9 << 0 << 0 << 90 << 30 << 100 << 100000.0;
+        QTest::newRow("no class image yet") << 7 << 0 << 0 << 90 << 30 << 100 << 100000.0;
+    }
+
+    void readOut()
+    {
+        QFETCH(int, type);
+        QFETCH(int, mode);
+        QFETCH(int, thicknessMode);
+        QFETCH(int, magnitude);
+        QFETCH(int, direction);
+        QFETCH(int, intensity);
+        QFETCH(double, value);
+        Result r;
+        storeUniform(r, 3, 2, magnitude, direction, intensity);
+        r.SetImage(filled(3, 2, 18), ImageMagnitudeError);
+        r.SetImage(filled(3, 2, 17), ImageDirectionError);
+        QCOMPARE(r.GetValue(type, 2, 1, UnitNanometre, mode, thicknessMode, false), value);
+    }
+
+    void directionErrorCodesReadAsTheirOwnValues()
+    {
+        Result r;
+        for (auto [code, value] : {std::pair{253, 100000.0}, {254, 100002.0}, {255, 100001.0}, {180, 18.0}}) {
+            r.SetImage(filled(1, 1, code), ImageDirectionError);
+            QCOMPARE(r.GetValue(ImageDirectionError, 0, 0, 0, 0, 0, false), value);
+        }
+    }
+
+    void directionReadOutTurnsByPolariserOffset()
+    {
+        Result r;
+        storeUniform(r, 2, 2, 90, 30, 100);
+        r.SetPolDirOffset(Result::Pi / 2);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 120.0);
+        r.SetPolDirOffset(0.0);
+        r.SetImage(filled(2, 2, 0), ImageDirection);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
+        r.SetImage(filled(2, 2, 180), ImageDirection);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
+    }
+
+    // Images of one measurement loaded at different sizes: a pixel missing in one of them is undetermined.
+    void readOutOfImagesOfDifferentSizes()
+    {
+        Result r;
+        r.SetImage(filled(4, 4, 90), ImageMagnitude);
+        r.SetImage(filled(2, 2, 90), ImageDirection);
+        r.SetImage(filled(4, 4, 100), ImageIntensity);
+        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 0, 0, false), 100000.0);
+        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 2, 0, false), 156.25);
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 0, false), 100.0);      // no reference needed
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false), 100000.0);   // thickness needs the reference
+        r.SetThicknessFromImage(true);
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 100000.0); // the pixel has no reference: no thickness
+        r.unit = UnitNanometre;
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 90 * 625.0 / (360 * 3.0 * 2.8));
+    }
+
+    void perPixelThickness()
+    {
+        Result r;
+        storeUniform(r, 2, 2, 90, 10, 100, 200);
+        r.SetImage(filled(2, 2, 255), ImageReferenceIntensity);
+        QImage reference = filled(2, 2, 200);
+        setPixel(reference, 1, 1, 255);
+        r.SetImage(reference, ImageReferenceIntensity);
+        r.SetThicknessFromImage(true);
+        const double d = 13.862943611198904;
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * d * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, -1, -1), 90 * 625.0 / (360 * 3.0 * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 1, 1), 100001.0);
+        // Only the display unit decides whether a pixel brings its own thickness.
+        r.unit = UnitNanometre;
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * 3.0 * 2.8));
+    }
+
+    void correctedMagnitudeIndexNotesOncePerPass()
+    {
+        Result r;
+        storeUniform(r, 2, 2, 90, 10, 100, 200);
+        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 90);
+        r.SetThicknessFromImage(true);
+        r.unit = UnitNanometre;
+        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 90);
+        QCOMPARE(countLines(QStringLiteral("TORMAG ROSSZ")), 0);
+        r.unit = UnitStressMPa;
+        r.BeginMagnitudeCorrectionPass();
+        // 90 at 13.86 mm is 19.47 at the 3 mm in use.
+        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 19);
+        QCOMPARE(r.CorrectedMagnitudeIndex(254, 1, 1), 100002);
+        QCOMPARE(countLines(QStringLiteral("result.cpp 196: TORMAG ROSSZ")), 1);
+        r.BeginMagnitudeCorrectionPass();
+        r.CorrectedMagnitudeIndex(90, 0, 0);
+        QCOMPARE(countLines(QStringLiteral("TORMAG ROSSZ")), 2);
+    }
+
+    void cutoffs_data()
+    {
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("intensityCutoff");
+        QTest::addColumn<int>("magnitudeShown");
+        QTest::addColumn<int>("directionShown");
+        QTest::newRow("valid") << 100 << 50 << 5 << 50 << 30;
+        QTest::newRow("overexposed at cutoff 255") << 255 << 50 << 255 << 255 << 255;
+        QTest::newRow("dark at cutoff 255") << 200 << 50 << 255 << 254 << 254;
+        QTest::newRow("no direction") << 100 << 3 << 5 << 3 << 253;
+        QTest::newRow("at magnitude cutoff") << 100 << 5 << 5 << 5 << 253;
+        QTest::newRow("dark") << 4 << 50 << 5 << 254 << 254;
+        QTest::newRow("at intensity cutoff") << 5 << 50 << 5 << 254 << 254;
+        QTest::newRow("dark and no direction") << 4 << 3 << 5 << 254 << 254;
+        QTest::newRow("overexposed and no direction") << 255 << 3 << 5 << 255 << 255;
+    }
+
+    void cutoffs()
+    {
+        QFETCH(int, intensity);
+        QFETCH(int, magnitude);
+        QFETCH(int, intensityCutoff);
+        QFETCH(int, magnitudeShown);
+        QFETCH(int, directionShown);
+        Result r;
+        storeUniform(r, 3, 2, magnitude, 30, intensity);
+        r.intensityCutoff = intensityCutoff;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        r.ApplyCutoffs();
+        QCOMPARE(pixel(r.GetImage(ImageMagnitude), 2, 1), magnitudeShown);
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 2, 1), directionShown);
+        QCOMPARE(r.GetValue(ImageDirection, 2, 1, 0, 0, 0, false), 30.0); // read-out takes the delivered image
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void cutoffsKeepDeliveredImagesAndColourTable()
+    {
+        Result r;
+        QImage magnitude = filled(3, 2, 3);
+        magnitude.setColor(7, qRgb(1, 2, 3));
+        r.SetImage(magnitude, ImageMagnitude);
+        r.SetImage(filled(3, 2, 40), ImageDirection);
+        r.SetImage(filled(3, 2, 100), ImageIntensity);
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 40); // shown as delivered until the cutoffs apply
+        r.ApplyCutoffs();
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 253);
+        QCOMPARE(r.GetImage(ImageMagnitude).color(7), qRgb(1, 2, 3));
+        r.magnitudeCutoff = 2;
+        r.ApplyCutoffs();
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 40);
+    }
+
+    void cutoffsOfImagesOfDifferentSizes()
+    {
+        Result r;
+        r.SetImage(filled(4, 3, 50), ImageMagnitude);
+        r.SetImage(filled(4, 3, 30), ImageDirection);
+        r.SetImage(filled(2, 2, 100), ImageIntensity);
+        r.ApplyCutoffs();
+        const QImage magnitude = r.GetImage(ImageMagnitude);
+        const QImage direction = r.GetImage(ImageDirection);
+        QCOMPARE(pixel(magnitude, 1, 1), 50);
+        QCOMPARE(pixel(direction, 1, 1), 30);
+        QCOMPARE(pixel(magnitude, 2, 0), 253);
+        QCOMPARE(pixel(direction, 0, 2), 253);
+
+        Result empty;
+        empty.ApplyCutoffs();
+        QVERIFY(empty.GetImage(ImageMagnitude).isNull());
+        QVERIFY(empty.GetImage(ImageDirection).isNull());
+    }
+
+    void classification_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("rows");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<int>("expected");
+        const QList<QByteArray> everything{"0\t180\t0\t1000000\t0\t255", noRow};
+        QTest::newRow("all in row 0") << everything << 0 << 0 << 90 << 30 << 100 << 0;
+        QTest::newRow("dark") << everything << 0 << 0 << 90 << 30 << 4 << 255;
+        QTest::newRow("at intensity cutoff") << everything << 0 << 0 << 90 << 30 << 5 << 255;
+        QTest::newRow("below magnitude cutoff") << everything << 0 << 0 << 3 << 30 << 100 << 254;
+        QTest::newRow("dark and below magnitude cutoff") << everything << 0 << 0 << 3 << 30 << 4 << 255;
+        const QList<QByteArray> turned{"20\t40\t0\t1000000\t0\t255", "100\t130\t0\t1000000\t0\t255", noRow};
+        QTest::newRow("turned by 90") << turned << 0 << 90 << 90 << 30 << 100 << 1;
+        QTest::newRow("not turned") << turned << 0 << 0 << 90 << 30 << 100 << 0;
+        QTest::newRow("turned past 180") << turned << 0 << 170 << 90 << 10 << 100 << 0;
+        QTest::newRow("turned, no row") << turned << 0 << 45 << 90 << 30 << 100 << 255;
+        const QList<QByteArray> byNm{"0\t180\t0\t100\t0\t255", "0\t180\t110\t200\t0\t255",
+                                     "0\t180\t200\t1000000\t0\t255", noRow};
+        QTest::newRow("nm low") << byNm << 1 << 0 << 50 << 30 << 100 << 0;       // 86.8 nm
+        QTest::newRow("nm mid") << byNm << 1 << 0 << 90 << 30 << 100 << 1;       // 156.25 nm
+        QTest::newRow("nm gap") << byNm << 1 << 0 << 60 << 30 << 100 << 255;     // 104.17 nm
+        QTest::newRow("nm code") << byNm << 1 << 0 << 255 << 30 << 100 << 2;     // 100001 caught by 200..1e6
+        QTest::newRow("nm undetermined") << byNm << 1 << 0 << 253 << 30 << 100 << 2;
+        const QList<QByteArray> byIntensity{"0\t180\t0\t1000000\t0\t99", "0\t180\t0\t1000000\t100\t100",
+                                            "0\t180\t0\t1000000\t0\t255", noRow};
+        QTest::newRow("intensity row 1") << byIntensity << 0 << 0 << 90 << 30 << 100 << 1;
+        QTest::newRow("intensity row 0") << byIntensity << 0 << 0 << 90 << 30 << 99 << 0;
+        QTest::newRow("first match wins") << byIntensity << 0 << 0 << 90 << 30 << 101 << 2;
+        QTest::newRow("direction code") << everything << 0 << 0 << 90 << 255 << 100 << 0; // r = 75
+    }
+
+    void classification()
+    {
+        QFETCH(QList<QByteArray>, rows);
+        QFETCH(int, unit);
+        QFETCH(int, turn);
+        QFETCH(int, magnitude);
+        QFETCH(int, direction);
+        QFETCH(int, intensity);
+        QFETCH(int, expected);
+        writePalette(QStringLiteral("case"), unit, rows);
+        Result r;
+        storeUniform(r, 3, 2, magnitude, direction, intensity);
+        r.ApplyUserPalette(QStringLiteral("case"), turn);
+        QCOMPARE(r.GetUserPaletteUnit(), unit);
+        const QImage classes = r.GetImage(ImageUserClass);
+        QCOMPARE(classes.size(), QSize(3, 2));
+        QCOMPARE(pixel(classes, 2, 1), expected);
+        QCOMPARE(r.GetValue(ImageUserClass, 2, 1, 0, 0, 0, false), double(expected));
+    }
+
+    void emptyOrMissingPaletteClassifiesNothing()
+    {
+        Result r;
+        storeUniform(r, 2, 2, 90, 30, 100);
+        r.ApplyUserPalette(QString(), 0);
+        QCOMPARE(r.GetUserPaletteUnit(), 0);
+        QVERIFY(r.GetUserTable() == UserPaletteFile::Ranges{});
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), 255);
+        r.ApplyUserPalette(QStringLiteral("no such palette"), 0);
+        QCOMPARE(r.GetUserPaletteUnit(), 4);
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), 255);
+    }
+
+    // The class image against a plain reading of the rule (first row holding direction, magnitude and intensity),
+    // over every pixel of a random measurement and a random palette, in both thickness modes.
+    void classificationMatchesFirstMatchingRow_data()
+    {
+        QTest::addColumn<bool>("perPixel");
+        QTest::newRow("one thickness") << false;
+        QTest::newRow("thickness per pixel") << true;
+    }
+
+    void classificationMatchesFirstMatchingRow()
+    {
+        QFETCH(bool, perPixel);
+        std::mt19937 random(perPixel ? 7 : 11);
+        auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        QList<QByteArray> rows;
+        for (int k = 0; k < 40; ++k) {
+            const int d0 = uniform(0, 180), m0 = uniform(0, 60), i0 = uniform(0, 255);
+            rows.append(QByteArray::number(d0) + '\t' + QByteArray::number(uniform(d0, 180)) + '\t' +
+                        QByteArray::number(m0) + ".25\t" + QByteArray::number(uniform(m0, 80)) + ".5\t" +
+                        QByteArray::number(i0) + '\t' + QByteArray::number(uniform(i0, 255)));
+        }
+        rows.append("0\t180\t100000\t100002\t0\t255"); // the special values
+        rows.append(noRow);
+        writePalette(QStringLiteral("random"), 0, rows);
+
+        const int w = 64, h = 48;
+        QImage images[4] = {filled(w, h, 0), filled(w, h, 0), filled(w, h, 0), filled(w, h, 0)};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                setPixel(images[0], x, y, uniform(0, 9) == 0 ? uniform(253, 255) : uniform(0, 180));
+                setPixel(images[1], x, y, uniform(0, 9) == 0 ? uniform(253, 255) : uniform(0, 180));
+                setPixel(images[2], x, y, uniform(0, 255));
+                setPixel(images[3], x, y, uniform(0, 255));
+            }
+        }
+        Result r;
+        r.SetImage(images[0], ImageMagnitude);
+        r.SetImage(images[1], ImageDirection);
+        r.SetImage(images[2], ImageIntensity);
+        r.SetImage(images[3], ImageReferenceIntensity);
+        r.thickness = 0.5;
+        if (perPixel)
+            r.SetThicknessFromImage(true);
+        const int turn = 37;
+        r.ApplyUserPalette(QStringLiteral("random"), turn);
+        const QImage classes = r.GetImage(ImageUserClass);
+        const UserPaletteFile::Ranges &table = r.GetUserTable();
+        QCOMPARE(table[0][0], rows[0].split('\t')[0].toDouble());
+
+        int classified = 0;
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const int n = pixel(images[0], x, y), intensity = pixel(images[2], x, y);
+                const int turned = (pixel(images[1], x, y) - turn + 360) % 180;
+                const double v = r.ConvertMagnitude(n, 0, x, y);
+                int expected = 255;
+                if (intensity <= r.intensityCutoff)
+                    expected = 255;
+                else if (n <= r.magnitudeCutoff)
+                    expected = 254;
+                else {
+                    for (int k = 0; k < 256; ++k) {
+                        const auto &row = table[k];
+                        const bool dir = (row[0] <= turned && turned <= row[1]) ||
+                                         (row[0] <= turned - 180 && turned - 180 <= row[1]);
+                        if (dir && row[2] <= v && v <= row[3] && row[4] <= intensity && intensity <= row[5]) {
+                            expected = k;
+                            break;
+                        }
+                    }
+                }
+                classified += expected < 254 ? 1 : 0;
+                if (pixel(classes, x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2: class %3, expected %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(pixel(classes, x, y))
+                                         .arg(expected)));
+            }
+        }
+        QVERIFY(classified > w * h / 10); // the palette sorts a fair share of the pixels into classes
+    }
+
+    void userPaletteData()
+    {
+        writePalette(QStringLiteral("nmzero"), 1, {noRow});
+        Result r;
+        r.unit = UnitNanometre;
+        r.ApplyUserPalette(QStringLiteral("nmzero"), 0);
+        const QByteArray bytes = r.GetUserPaletteData();
+        QCOMPARE(bytes.size(), 12300);
+        QCOMPARE(bytes.mid(12288, 4), QByteArray::fromHex("00000001"));
+        QCOMPARE(bytes.left(12288), QByteArray(12288, '\0'));
+        double last;
+        const quint64 bits = qFromBigEndian<quint64>(bytes.constData() + 12292);
+        std::memcpy(&last, &bits, sizeof last);
+        QCOMPARE(last, 98.95833333333333);
+    }
+
+    void settingsRecordLayout()
+    {
+        InitialSettingsRecord record;
+        record.displayMode = 4;
+        record.referenceMode = 1;
+        record.objectType = 2;
+        record.intensityCutoff = 6;
+        record.magnitudeCutoff = 7;
+        record.thicknessMm = 2;
+        record.thicknessTenths = 5;
+        record.magnitudeLimit = 156.25;
+        record.magnitudeLimitUnit = 1;
+        record.wavelength = 560.0;
+        record.inch = 1;
+        record.keepROIOnLoad = 1;
+        const QByteArray bytes = displayRecord(4, 1, 2, 6, 7, 2, 5, 156.25, 1);
+        QCOMPARE(bytes.size(), 60);
+        QCOMPARE(record.ToByteArray(), bytes);
+        InitialSettingsRecord read;
+        QVERIFY(InitialSettingsRecord::FromByteArray(bytes, &read));
+        QCOMPARE(read.ToByteArray(), bytes);
+        QVERIFY(!InitialSettingsRecord::FromByteArray(bytes.left(59), &read));
+        QVERIFY(InitialSettingsRecord::FromByteArray(bytes.left(44), &read, 9));
+    }
+
+    void applySettingsIgnoresOtherRecords_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray record = displayRecord(4, 1, 2, 6, 7, 2, 5, 156.25, 1);
+        QTest::newRow("palette record") << 2 << record;
+        QTest::newRow("input/output record") << 3 << record;
+        QTest::newRow("empty") << 1 << QByteArray();
+        QTest::newRow("cut short") << 1 << record.left(36);
+    }
+
+    void applySettingsIgnoresOtherRecords()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, record);
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        r.ApplySettings(type, record);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(r.unit, 0);
+        QCOMPARE(r.referenceMode, 0);
+        QCOMPARE(r.intensityCutoff, 5);
+        QCOMPARE(r.thickness, 2.0);
+        QCOMPARE(r.limitIndex, 255);
+    }
+
+    void applySettings()
+    {
+        Result r;
+        storeUniform(r, 2, 2, 6, 30, 6);
+        r.SetThicknessFromImage(true);
+        r.limitIndex = 255;
+        QList<int> limitAtEmission;
+        connect(&r, &Result::signalDisplayResultImage, this, [&] { limitAtEmission.append(r.limitIndex); });
+        r.ApplySettings(SettingsRecordDisplay, displayRecord(4, 1, 2, 6, 7, 2, 5, 156.25, 1));
+        QCOMPARE(r.unit, 4);
+        QCOMPARE(r.referenceMode, 1);
+        QCOMPARE(r.GetObjectType(), 2);
+        QCOMPARE(r.brewsterConstant, 2.9);
+        QCOMPARE(r.intensityCutoff, 6);
+        QCOMPARE(r.magnitudeCutoff, 7);
+        QCOMPARE(r.thickness, 2.5);
+        QCOMPARE(r.GetThicknessMode(), 0);
+        QVERIFY(!r.GetThicknessFromImage());
+        QCOMPARE(r.GetMagnitudeLimit(), 156.25);
+        QCOMPARE(r.GetMagnitudeLimitUnit(), 1);
+        QCOMPARE(r.limitIndex, 90);
+        QCOMPARE(r.wavelength, 625.0);
+        // Seven refreshes; the thickness-mode step still converts the old limit (0) before the record's is set.
+        QCOMPARE(limitAtEmission, (QList<int>{255, 255, 255, 255, 255, 255, 0}));
+        // Both cutoffs took effect in the display images.
+        QCOMPARE(pixel(r.GetImage(ImageMagnitude), 0, 0), 254);
+        QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 254);
+    }
+
+    void workerEvents()
+    {
+        Result r;
+        QSignalSpy messages(&r, &Result::signalMessage);
+        QSignalSpy images(&r, &Result::signalImageReady);
+        MessageEvent message(2, QStringLiteral("text"));
+        QVERIFY(QCoreApplication::sendEvent(&r, &message));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toInt(), 2);
+        QCOMPARE(messages.at(0).at(1).toString(), QStringLiteral("text"));
+        ImageEvent image(4, filled(5, 3, 1));
+        QVERIFY(QCoreApplication::sendEvent(&r, &image));
+        QCOMPARE(images.count(), 1);
+        QCOMPARE(images.at(0).at(0).toInt(), 4);
+        QCOMPARE(images.at(0).at(1).value<QPixmap>().size(), QSize(5, 3));
+        FlagEvent flag('a', FlagOk);
+        QVERIFY(QCoreApplication::sendEvent(&r, &flag));
+        QCOMPARE(messages.count() + images.count(), 2);
+    }
+};
+
+QTEST_MAIN(ResultTest)
+#include "tst_result.moc"
