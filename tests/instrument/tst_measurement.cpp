@@ -195,6 +195,27 @@ private slots:
         }
     }
 
+    void darkAndBrightPatches()
+    {
+        m_bench->autoShutterTarget = 0.0; // keep the exposure, so the bright patch saturates the base images
+        m_bench->source = [](int x, int) { return x < 200 ? 0.0 : x >= 760 ? 480.0 : 200.0; };
+        Measurement engine;
+        prepare(engine);
+        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_bench->SceneChanged();
+        EngineLog log(engine);
+        engine.StartMeasurement(960);
+        finishRun();
+        const QImage reference = log.results.value(ResultReferenceIntensity);
+        QCOMPARE(pixel(reference, 50, 300), 0);
+        QCOMPARE(pixel(reference, 480, 300), 100);
+        QCOMPARE(pixel(reference, 900, 300), 255);
+        for (int type : {ResultDirection, ResultDirectionError, ResultMagnitude, ResultMagnitudeError})
+            QCOMPARE(pixel(log.results.value(type), 50, 300), 0);
+        QCOMPARE(pixel(log.results.value(ResultIntensity), 50, 300), 0);
+        QVERIFY(std::abs(pixel(log.results.value(ResultMagnitude), 480, 300) - 41) <= 1);
+    }
+
     void regionLimitsTheCalculation()
     {
         Measurement engine;
