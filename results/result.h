@@ -96,6 +96,17 @@ public:
     // The UserPaletteData record of the table last read.
     QByteArray GetUserPaletteData() const;
 
+    // --- Line scan, area histograms and their text export (resultgraphs.cpp).
+    // Samples direction and signed magnitude along a line given in display coordinates, averaging a square
+    // window of `width` image pixels; writes one GraphData record into each array.
+    void ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width);
+    // Counts the pixels of a rectangle (top-left, bottom-right corner in display coordinates) per direction
+    // degree and per magnitude index; writes one GraphData record into each array.
+    void ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude);
+    // Writes the last line scan (kind 0, ".ldt") or histogram (kind 10, ".hdt") as text; any other kind
+    // writes an empty file. False when the file could not be written.
+    bool WriteExportFile(int kind, const QString &fileName) const;
+
     // --- Read access to the state the main window and the tests look at.
     int GetObjectType() const { return objectType; }
     bool GetThicknessFromImage() const { return thicknessFromImage; }
@@ -145,6 +156,10 @@ private:
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     void ClassifyPixels(int polDirDegrees);
+    // Graph-data export texts (resultgraphs.cpp).
+    QString ExportHeader() const;
+    QString LineScanExportText() const;
+    QString HistogramExportText() const;
 
     QImage magnitudeImage;
     QImage magnitudeDisplayImage;

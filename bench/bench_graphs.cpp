@@ -1,0 +1,104 @@
+// Line scans and histograms are recomputed on every display refresh while a line or rectangle is set.
+
+#include "results/graphdisplay.h"
+#include "results/result.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+// An 8-bit result image of random values 0 to 180 with some pixel codes sprinkled in.
+QImage RandomResultImage(int w, int h, unsigned seed)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    QList<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = qRgb(i, i, i);
+    image.setColorTable(grey);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(0, 189);
+    for (int y = 0; y < h; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int v = value(random);
+            row[x] = uchar(v <= 180 ? v : 253 + v % 3);
+        }
+    }
+    return image;
+}
+
+// A measurement of 960 x 768 pixels, so display and image coordinates coincide.
+void FillResult(Result &result)
+{
+    result.SetImage(RandomResultImage(960, 768, 1), ImageDirection);
+    result.SetImage(RandomResultImage(960, 768, 2), ImageMagnitude);
+}
+
+void BM_ComputeHistogram_960x768(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    for (auto _ : state) {
+        QByteArray direction, magnitude;
+        result.ComputeHistogram(0, 0, 960, 768, direction, magnitude);
+        benchmark::DoNotOptimize(magnitude.data());
+    }
+}
+BENCHMARK(BM_ComputeHistogram_960x768)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeLineScan_1000Samples_Width5(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    for (auto _ : state) {
+        QByteArray direction, magnitude;
+        // A 3-4-5 line: exactly 1000 pixels long.
+        result.ComputeLineScan(50, 50, 850, 650, direction, magnitude, 5);
+        benchmark::DoNotOptimize(magnitude.data());
+    }
+}
+BENCHMARK(BM_ComputeLineScan_1000Samples_Width5)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDisplayPaint_LineScan1000(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    QByteArray direction, magnitude;
+    result.ComputeLineScan(50, 50, 850, 650, direction, magnitude, 5);
+    GraphDisplay graph;
+    graph.resize(420, 260);
+    graph.SetType(0, 2);
+    graph.SetGraphData(magnitude);
+    QPixmap target(graph.size());
+    for (auto _ : state) {
+        graph.render(&target);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GraphDisplayPaint_LineScan1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The histogram traces its sizes on every call; keep the figures readable.
+    qputenv("QT_LOGGING_RULES", "default.debug=false");
+    QApplication app(argc, argv);
+    // The result model reads the wavelength from the settings: keep them out of the user's files.
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

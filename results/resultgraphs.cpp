@@ -1,0 +1,394 @@
+// Line scans and area histograms of the result images, and the graph-data text files written from them.
+
+#include "results/result.h"
+
+#include "app/settings.h"
+#include "app/trace.h"
+#include "results/graphdata.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double displayWidth = 960.0;
+constexpr int lineScanKind = 0;
+constexpr int histogramKind = 10;
+constexpr int directionBinCount = 181;
+constexpr int magnitudeBinCount = 361;
+// In the signed reference modes magnitude bin 180 stands for index 0.
+constexpr int signedBinOffset = 180;
+
+// Truncation toward zero that stays defined for NaN and values beyond the int range.
+int Trunc(double v)
+{
+    return std::isnan(v) ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
+// Numbers in the exported text: fixed point with a "." whatever the locale, an exact tie rounded to even as the
+// files have always had it (312.5 nm is "312"), and no "-" in front of a zero.
+QString Fixed(double v, int decimals)
+{
+    char digits[400];
+    const std::to_chars_result end =
+        std::to_chars(digits, digits + sizeof digits, v == 0 ? 0.0 : v, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(digits, int(end.ptr - digits));
+}
+
+// cos and sin of every 8-bit direction code taken as an angle in degrees; the codes above 180 take part in the
+// window means like any other value.
+struct AngleTables {
+    std::array<double, 256> cosines{};
+    std::array<double, 256> sines{};
+    AngleTables()
+    {
+        for (int d = 0; d < 256; ++d) {
+            cosines[d] = std::cos(d * Result::Pi / 180);
+            sines[d] = std::sin(d * Result::Pi / 180);
+        }
+    }
+};
+
+const AngleTables &Angles()
+{
+    static const AngleTables tables;
+    return tables;
+}
+
+bool IsSignedMode(int mode)
+{
+    return mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus;
+}
+
+// Brings an angle in degrees into 0 ... 180 (180 itself stays) by whole half turns.
+double FoldHalfTurn(double m)
+{
+    if (m > 180)
+        m -= 180 * std::ceil((m - 180) / 180);
+    if (m < 0)
+        m += 180 * std::ceil(-m / 180);
+    return m;
+}
+
+// What one averaging window of the line scan holds.
+struct WindowSums {
+    double cosines = 0;
+    double sines = 0;
+    qint64 magnitudeSum = 0;
+    int count = 0;
+};
+
+// Sums the window of columns px - half ... px + half and rows py - half ... py + half, clipped to the
+// direction image. A magnitude image that lacks a pixel gives it the undetermined code.
+WindowSums SumWindow(const QImage &directions, const QImage &magnitudes, int px, int py, int half)
+{
+    WindowSums sums;
+    const int left = std::max(0, px - half);
+    const int right = std::min(directions.width() - 1, px + half);
+    const int top = std::max(0, py - half);
+    const int bottom = std::min(directions.height() - 1, py + half);
+    const AngleTables &angles = Angles();
+    for (int y = top; y <= bottom; ++y) {
+        const uchar *directionRow = directions.constScanLine(y);
+        const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
+        const int magnitudeEnd = magnitudeRow ? std::min(right + 1, magnitudes.width()) : left;
+        for (int x = left; x <= right; ++x) {
+            const int d = directionRow[x];
+            sums.cosines += angles.cosines[d];
+            sums.sines += angles.sines[d];
+            sums.magnitudeSum += x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
+        }
+        sums.count += std::max(0, right - left + 1);
+    }
+    return sums;
+}
+
+// The first and last non-empty bins; the whole range when every bin is empty.
+template <std::size_t N> void NonEmptyStretch(const std::array<int, N> &bins, int &first, int &last)
+{
+    first = 0;
+    last = int(N) - 1;
+    while (first < int(N) && bins[first] == 0)
+        ++first;
+    if (first == int(N)) {
+        first = 0;
+        return;
+    }
+    while (bins[last] == 0)
+        --last;
+}
+
+template <std::size_t N> QVector<double> Stretch(const std::array<int, N> &bins, int first, int last)
+{
+    QVector<double> values;
+    values.reserve(last - first + 1);
+    for (int i = first; i <= last; ++i)
+        values.append(bins[i]);
+    return values;
+}
+
+} // namespace
+
+void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width)
+{
+    const int w = directionDisplayImage.width();
+    const int h = directionDisplayImage.height();
+    const double g = w / displayWidth;
+    auto toPixel = [g](int v, int limit) { return std::clamp(Trunc(v * g), 0, limit); };
+    line.setLine(toPixel(x1, w), toPixel(y1, h), toPixel(x2, w), toPixel(y2, h));
+    const double dx = line.dx();
+    const double dy = line.dy();
+    lineLength = Trunc(std::sqrt(dx * dx + dy * dy));
+    lineAngle = std::atan2(dy, dx);
+    const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
+    const int half = std::clamp(width / 2, 0, std::max(w, h));
+
+    GraphData directionRecord;
+    directionRecord.unit = unit;
+    directionRecord.xMax = lengthMm;
+    directionRecord.yMax = 180;
+    directionRecord.total = lineLength;
+    directionRecord.limitIndex = limitIndex;
+    GraphData magnitudeRecord = directionRecord;
+    magnitudeRecord.yMin = ConvertMagnitude(-180, unit, -1, -1);
+    magnitudeRecord.yMax = ConvertMagnitude(180, unit, -1, -1);
+    directionRecord.values.reserve(lineLength);
+    magnitudeRecord.values.reserve(lineLength);
+
+    const double cosine = std::cos(lineAngle);
+    const double sine = std::sin(lineAngle);
+    const double offsetDegrees = polDirOffset * 180 / Pi;
+    for (int t = 0; t < lineLength; ++t) {
+        const int px = Trunc(line.x1() + t * cosine);
+        const int py = Trunc(line.y1() + t * sine);
+        const WindowSums sums = SumWindow(directionDisplayImage, magnitudeDisplayImage, px, py, half);
+        // A point on the far edge of the image has no pixel under a one-pixel window.
+        if (sums.count == 0) {
+            directionRecord.values.append(ValueUndetermined);
+            magnitudeRecord.values.append(ValueUndetermined);
+            continue;
+        }
+        const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
+        directionRecord.values.append(ConvertDirection(Trunc(FoldHalfTurn(meanAngle - offsetDegrees + 360))));
+        const int meanIndex = int(sums.magnitudeSum / sums.count);
+        magnitudeRecord.values.append(SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), Trunc(meanAngle)));
+    }
+    direction = directionRecord.ToByteArray();
+    magnitude = magnitudeRecord.ToByteArray();
+}
+
+void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude)
+{
+    const int w = directionDisplayImage.width();
+    const int h = directionDisplayImage.height();
+    trace::plain(QStringLiteral("IMGSIZE: %1, %2").arg(fieldOfViewWidth).arg(fieldOfViewHeight));
+    trace::plain(QStringLiteral("IMGSIZE: %1, %2").arg(w).arg(h));
+    trace::plain(QStringLiteral("RECTSIZE: %1, %2").arg(qint64(x2) - x1 + 1).arg(qint64(y2) - y1 + 1));
+
+    const double g = w / displayWidth;
+    const int left = std::max(0, Trunc(x1 * g));
+    const int top = std::max(0, Trunc(y1 * g));
+    const int right = std::min(w, Trunc(x2 * g));
+    const int bottom = std::min(h, Trunc(y2 * g));
+    rect.setCoords(left, top, right, bottom);
+    areaPerPixel = w > 0 && h > 0 ? double(fieldOfViewWidth) * fieldOfViewHeight / w / h : 0;
+    const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
+    area = double(right - left) * (bottom - top) * pixelMm * pixelMm;
+
+    // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
+    // the last bin collects the pixels without a value. The direction bin is taken modulo 180 into 0 ... 179
+    // whatever the polariser offset.
+    const int offsetDegrees = Trunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
+    const bool signedBins = IsSignedMode(referenceMode);
+    std::array<int, 256> directionSlot{};
+    std::array<int, 256> negativeAt{}; // per direction code: 1 where the reference mode makes magnitudes negative
+    std::array<int, 2 * 256> magnitudeSlot{}; // per (negative, magnitude code)
+    for (int code = 0; code < 256; ++code) {
+        const int c = ConvertDirection(code);
+        directionSlot[code] = IsSpecialValue(c) ? directionBinCount : ((c - offsetDegrees + 180) % 180 + 180) % 180;
+        negativeAt[code] = SignedMagnitude(1.0, code) < 0 ? 1 : 0;
+        const bool valid = code <= PixelMaxValue;
+        magnitudeSlot[code] = !valid ? magnitudeBinCount : signedBins ? code + signedBinOffset : code;
+        magnitudeSlot[256 + code] = !valid ? magnitudeBinCount : signedBins ? signedBinOffset - code : code;
+    }
+    const bool perPixelThickness = GetThicknessMode() == 1 &&
+                                   (unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI);
+
+    std::array<int, directionBinCount + 1> directionCounts{};
+    std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
+    BeginMagnitudeCorrectionPass();
+    const QImage &magnitudes = magnitudeDisplayImage;
+    for (int y = top; y < bottom; ++y) {
+        const uchar *directionRow = directionDisplayImage.constScanLine(y);
+        const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
+        const int magnitudeEnd = magnitudeRow ? magnitudes.width() : 0;
+        for (int x = left; x < right; ++x) {
+            const int d = directionRow[x];
+            ++directionCounts[directionSlot[d]];
+            int n = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
+            if (perPixelThickness) {
+                n = CorrectedMagnitudeIndex(n, x, y);
+                n = n >= 0 && n <= PixelMaxValue ? n : int(PixelUndetermined);
+            }
+            ++magnitudeCounts[magnitudeSlot[negativeAt[d] * 256 + n]];
+        }
+    }
+    std::copy_n(directionCounts.begin(), directionBinCount, directionHistogram.begin());
+    std::copy_n(magnitudeCounts.begin(), magnitudeBinCount, magnitudeHistogram.begin());
+    directionUndetermined = directionCounts[directionBinCount];
+    magnitudeUndetermined = magnitudeCounts[magnitudeBinCount];
+
+    int first = 0;
+    int last = 0;
+    NonEmptyStretch(directionHistogram, first, last);
+    GraphData directionRecord;
+    directionRecord.unit = unit;
+    directionRecord.xMin = first;
+    directionRecord.xMax = last;
+    directionRecord.yMax = 100;
+    directionRecord.areaPerPixel = areaPerPixel;
+    directionRecord.total = area;
+    directionRecord.undetermined = directionUndetermined;
+    directionRecord.limitIndex = limitIndex;
+    directionRecord.values = Stretch(directionHistogram, first, last);
+    direction = directionRecord.ToByteArray();
+
+    NonEmptyStretch(magnitudeHistogram, first, last);
+    const int indexOffset = signedBins ? signedBinOffset : 0;
+    GraphData magnitudeRecord = directionRecord;
+    magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);
+    magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1);
+    // A single bin has no span to divide: its width is that of one magnitude index.
+    magnitudeRecord.xStep = last > first ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
+                                         : ConvertMagnitude(1, unit, -1, -1) - ConvertMagnitude(0, unit, -1, -1);
+    magnitudeRecord.undetermined = magnitudeUndetermined;
+    magnitudeRecord.values = Stretch(magnitudeHistogram, first, last);
+    magnitude = magnitudeRecord.ToByteArray();
+}
+
+bool Result::WriteExportFile(int kind, const QString &fileName) const
+{
+    QString text;
+    if (kind == lineScanKind)
+        text = ExportHeader() + LineScanExportText();
+    else if (kind == histogramKind)
+        text = ExportHeader() + HistogramExportText();
+    // Written whole or not at all: a failed export leaves any earlier file as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toLatin1();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString Result::ExportHeader() const
+{
+    QString text = QStringLiteral("Vindalo version:\t%1.%2.%3\tdirection reference code:\t%4\n")
+                       .arg(Settings::GetVersionMajor())
+                       .arg(Settings::GetVersionMinor())
+                       .arg(Settings::GetVersionBuild())
+                       .arg(referenceMode);
+    if (referenceMode == RefVerticalPlusHorizontalMinus || referenceMode == RefVertical)
+        text += QStringLiteral("Direction reference is VERTICAL\n");
+    else if (IsHorizontalReference(referenceMode))
+        text += QStringLiteral("Direction reference is HORIZONTAL\n");
+    else
+        text += QStringLiteral("Direction reference is not known\n");
+    if (IsSignedMode(referenceMode))
+        text += QStringLiteral("Birefringent magnitude is positive, where the direction is paralell to the reference; "
+                               "and negative, where the direction is perpendicular to the reference\n");
+    else
+        text += QStringLiteral("Birefringent magnitude is always positive\n");
+    text += QStringLiteral("Intensity cutoff is %1 (below the birefringent parameters are not calculated)\n")
+                .arg(intensityCutoff);
+    text += QStringLiteral("Magnitude cutoff is %1 (below the birefringent is indefinit)\n").arg(magnitudeCutoff);
+    return text;
+}
+
+QString Result::LineScanExportText() const
+{
+    const int w = directionDisplayImage.width();
+    const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
+    QString text = QStringLiteral("Lenght:\t%1\tStart coordinate (mm):\t%2 ; %3\tEnd coordinate (mm):\t%4 ; %5\n")
+                       .arg(Fixed(lineLength * pixelMm, 2), Fixed(line.x1() * pixelMm, 2),
+                            Fixed(line.y1() * pixelMm, 2), Fixed(line.x2() * pixelMm, 2),
+                            Fixed(line.y2() * pixelMm, 2));
+    text += QStringLiteral("lenght\tDirection\terror\tStress\terror\tBirefringent\terror\tBirefringent\terror\t"
+                           "Optical phase shift\terror\tOptical phase shift\terror\tBirefringent\terror\tIntensity\n");
+    text += QStringLiteral("mm\tdegree\tdegree\tMPa\tMPa\tPSI\tPSI\tnm\tnm\twavelenght\twavelenght\trotation\t"
+                           "rotation\tdegree\tdegree\tradian\tradian\tnatural unit\tnatural unit\tarbitrary 1 byte\n");
+    // The read-out columns after the length: image type, unit and decimals.
+    struct Column {
+        int type;
+        int unit;
+        int decimals;
+    };
+    const Column columns[] = {
+        {ImageDirection, unit, 0},       {ImageDirectionError, unit, 1},  {ImageMagnitude, 0, 1},
+        {ImageMagnitudeError, 0, 2},     {ImageMagnitude, 7, 0},          {ImageMagnitudeError, 7, 0},
+        {ImageMagnitude, 1, 0},          {ImageMagnitudeError, 1, 1},     {ImageMagnitude, 2, 3},
+        {ImageMagnitudeError, 2, 4},     {ImageMagnitude, 3, 0},          {ImageMagnitudeError, 3, 1},
+        {ImageMagnitude, 4, 0},          {ImageMagnitudeError, 4, 1},     {ImageMagnitude, 5, 2},
+        {ImageMagnitudeError, 5, 3},     {ImageMagnitude, 6, 1},          {ImageMagnitudeError, 6, 2},
+        {ImageIntensity, unit, 0},
+    };
+    const double lengthMm = lineLength * pixelMm;
+    const double cosine = std::cos(lineAngle);
+    const double sine = std::sin(lineAngle);
+    for (int t = 0; t < lineLength; ++t) {
+        const int x = Trunc(line.x1() + t * cosine);
+        const int y = Trunc(line.y1() + t * sine);
+        text += Fixed(t * lengthMm / lineLength, 2);
+        for (const Column &column : columns) {
+            text += QLatin1Char('\t');
+            text += Fixed(GetValue(column.type, x, y, column.unit, referenceMode, thicknessMode, false),
+                          column.decimals);
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString Result::HistogramExportText() const
+{
+    const int w = directionDisplayImage.width();
+    const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
+    QString text =
+        QStringLiteral("Area (mm2):\t%1\tWidth (mm):\t%2\tHeight (mm):\t%3\tLeft top coordinate (mm):\t%4 ; %5\n")
+            .arg(Fixed(area, 2), Fixed((rect.right() - rect.left() + 1) * pixelMm, 2),
+                 Fixed((rect.bottom() - rect.top() + 1) * pixelMm, 2), Fixed(rect.left() * pixelMm, 2),
+                 Fixed(rect.top() * pixelMm, 2));
+    text += QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\tBirefringent\t"
+                           "Optical phase shift\tOptical phase shift\tBirefringent\n");
+    text += QStringLiteral("mm2\tdegree\tmm2\tMPa\tPSI\tnm\twavelenght\tdegree\tradian\tnatural unit\n");
+    // The class bounds in every unit: unit and decimals.
+    const std::array<std::pair<int, int>, 8> bounds = {
+        {{0, 1}, {7, 0}, {1, 0}, {2, 3}, {3, 0}, {4, 0}, {5, 2}, {6, 1}}};
+    const bool signedBins = IsSignedMode(referenceMode);
+    const int lastBin = signedBins ? magnitudeBinCount - 1 : directionBinCount - 1;
+    const int indexOffset = signedBins ? signedBinOffset : 0;
+    for (int i = 0; i <= lastBin; ++i) {
+        // The direction columns hold pixel counts, as the file always has.
+        if (i < directionBinCount)
+            text += QStringLiteral("%1\t%2\t").arg(directionHistogram[i]).arg(i);
+        else
+            text += QStringLiteral("\t\t");
+        text += Fixed(magnitudeHistogram[i] * areaPerPixel, 2);
+        for (const auto &bound : bounds) {
+            text += QLatin1Char('\t');
+            text += Fixed(ConvertMagnitude(i - indexOffset, bound.first, -1, -1), bound.second);
+        }
+        text += QLatin1Char('\n');
+    }
+    text += QStringLiteral("%1\tundetermined\t%2\tundetermined\n").arg(directionUndetermined).arg(magnitudeUndetermined);
+    return text;
+}

@@ -1,0 +1,541 @@
+// Line scans and area histograms of the result model, and the ".ldt"/".hdt" text written from them.
+
+#include "results/graphdata.h"
+#include "results/result.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+#define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
+namespace {
+
+// With the default wavelength of 625 nm, thickness 2 mm and Brewster constant 2.8.
+constexpr double nmPerIndex = 625.0 / 360;
+constexpr double mpaPerIndex = 625.0 / (360 * 2 * 2.8);
+
+QImage Image(int w, int h, int fill)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    QList<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = qRgb(i, i, i);
+    image.setColorTable(grey);
+    image.fill(uint(fill));
+    return image;
+}
+
+void Set(QImage &image, int x, int y, int code)
+{
+    image.scanLine(y)[x] = uchar(code);
+}
+
+GraphData Read(const QByteArray &record)
+{
+    GraphData data;
+    const bool ok = GraphData::FromByteArray(record, data);
+    Q_ASSERT(ok);
+    return data;
+}
+
+struct Records {
+    GraphData direction;
+    GraphData magnitude;
+};
+
+Records LineScan(Result &result, int x1, int y1, int x2, int y2, int width)
+{
+    QByteArray direction, magnitude;
+    result.ComputeLineScan(x1, y1, x2, y2, direction, magnitude, width);
+    return {Read(direction), Read(magnitude)};
+}
+
+Records Histogram(Result &result, int x1, int y1, int x2, int y2)
+{
+    QByteArray direction, magnitude;
+    result.ComputeHistogram(x1, y1, x2, y2, direction, magnitude);
+    return {Read(direction), Read(magnitude)};
+}
+
+QStringList Lines(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromLatin1(file.readAll());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList g_debugLines;
+
+void CollectDebug(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_debugLines.append(text);
+}
+
+} // namespace
+
+class TestLineScan : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // The small scene of the export tests: 3 x 2 pixels, the line along the top row.
+    static void ExportScene(Result &result)
+    {
+        QImage direction = Image(3, 2, 0), magnitude = Image(3, 2, 0), directionError = Image(3, 2, 0),
+               magnitudeError = Image(3, 2, 0), intensity = Image(3, 2, 100), reference = Image(3, 2, 200);
+        const int top[3][5] = {{30, 90, 5, 2, 100}, {90, 0, 12, 0, 0}, {255, 254, 254, 3, 255}};
+        for (int x = 0; x < 3; ++x) {
+            Set(direction, x, 0, top[x][0]);
+            Set(magnitude, x, 0, top[x][1]);
+            Set(directionError, x, 0, top[x][2]);
+            Set(magnitudeError, x, 0, top[x][3]);
+            Set(intensity, x, 0, top[x][4]);
+        }
+        const int bottom[3][2] = {{30, 10}, {254, 10}, {0, 5}};
+        for (int x = 0; x < 3; ++x) {
+            Set(direction, x, 1, bottom[x][0]);
+            Set(magnitude, x, 1, bottom[x][1]);
+        }
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        result.SetImage(directionError, ImageDirectionError);
+        result.SetImage(magnitudeError, ImageMagnitudeError);
+        result.SetImage(intensity, ImageIntensity);
+        result.SetImage(reference, ImageReferenceIntensity);
+    }
+
+    static void UniformScene(Result &result, int w, int h, int direction, int magnitude)
+    {
+        result.SetImage(Image(w, h, direction), ImageDirection);
+        result.SetImage(Image(w, h, magnitude), ImageMagnitude);
+    }
+
+    QString Path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void lineScanSampling_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QLine>("line");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("lengthMm");
+        QTest::newRow("full width") << QSize(600, 480) << QLine(0, 0, 960, 0) << 600 << 35.0;
+        QTest::newRow("coincident ends") << QSize(600, 480) << QLine(100, 100, 100, 100) << 0 << 0.0;
+        QTest::newRow("clamped to the image") << QSize(600, 480) << QLine(-50, 0, 2000, 0) << 600 << 35.0;
+        QTest::newRow("diagonal") << QSize(600, 480) << QLine(0, 0, 960, 960) << 768 << 44.8;
+        QTest::newRow("no image") << QSize(0, 0) << QLine(0, 0, 960, 0) << 0 << 0.0;
+    }
+
+    void lineScanSampling()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QLine, line);
+        Result result;
+        if (!image.isEmpty())
+            UniformScene(result, image.width(), image.height(), 30, 10);
+        const Records records = LineScan(result, line.x1(), line.y1(), line.x2(), line.y2(), 3);
+        QFETCH(int, samples);
+        QCOMPARE(records.direction.values.size(), samples);
+        QCOMPARE(records.magnitude.values.size(), samples);
+        QCOMPARE(records.direction.total, double(samples));
+        QCOMPARE(records.direction.xMax, FETCHED(double, lengthMm));
+        QCOMPARE(records.magnitude.xMax, FETCHED(double, lengthMm));
+        QCOMPARE(records.direction.yMin, 0.0);
+        QCOMPARE(records.direction.yMax, 180.0);
+        QCOMPARE(records.magnitude.yMin, -180 * mpaPerIndex);
+        QCOMPARE(records.magnitude.yMax, 180 * mpaPerIndex);
+        QCOMPARE(records.magnitude.limitIndex, 255);
+        for (double v : records.direction.values)
+            QCOMPARE(v, 30.0);
+        for (double v : records.magnitude.values)
+            QCOMPARE(v, 10 * mpaPerIndex);
+    }
+
+    void lineScanWindowMean_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<int>("meanIndex");
+        QTest::newRow("width 1: one pixel") << 1 << 4 << 32;
+        QTest::newRow("width 0: one pixel") << 0 << 4 << 32;
+        QTest::newRow("width 3: 3 x 3, truncated mean") << 3 << 4 << 33;
+        QTest::newRow("clipped at the left edge") << 3 << 0 << 1;
+        QTest::newRow("width 5 clipped at the right") << 5 << 8 << 99;
+        QTest::newRow("negative width: one pixel") << -4 << 4 << 32;
+    }
+
+    void lineScanWindowMean()
+    {
+        // Magnitude 2 x column^2 on a 9 x 9 image; the line runs along row 4.
+        Result result;
+        result.unit = UnitNanometre;
+        result.referenceMode = RefVertical;
+        QImage magnitude = Image(9, 9, 0);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                Set(magnitude, x, y, 2 * x * x);
+        result.SetImage(Image(9, 9, 0), ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        const Records records = LineScan(result, 0, 427, 960, 427, FETCHED(int, width));
+        QCOMPARE(records.magnitude.values.size(), 9);
+        QCOMPARE(records.magnitude.values[FETCHED(int, sample)], FETCHED(int, meanIndex) * nmPerIndex);
+    }
+
+    void lineScanDirectionMean_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("10 and 170 as plain angles") << 10 << 170 << 2 << 0.0 << 3 << 90.0;
+        QTest::newRow("0 reads 180 in mode 0") << 0 << 50 << 0 << 0.0 << 1 << 180.0;
+        QTest::newRow("horizontal reference") << 30 << 50 << 1 << 0.0 << 1 << 60.0;
+        QTest::newRow("polariser offset") << 30 << 50 << 2 << M_PI / 2 << 1 << 120.0;
+        QTest::newRow("offset above a half turn") << 30 << 50 << 2 << 3.5 << 1 << 9.0;
+    }
+
+    void lineScanDirectionMean()
+    {
+        Result result;
+        result.referenceMode = FETCHED(int, mode);
+        result.SetPolDirOffset(FETCHED(double, offset));
+        QImage direction = Image(2, 1, 0);
+        Set(direction, 0, 0, FETCHED(int, first));
+        Set(direction, 1, 0, FETCHED(int, second));
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(Image(2, 1, 10), ImageMagnitude);
+        const Records records = LineScan(result, 0, 0, 960, 0, FETCHED(int, width));
+        QCOMPARE(records.direction.values.size(), 2);
+        QCOMPARE(records.direction.values[0], FETCHED(double, expected));
+    }
+
+    void lineScanMagnitudeSign_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("mode 0 across") << 0 << 90 << -10 * nmPerIndex;
+        QTest::newRow("mode 0 along") << 0 << 20 << 10 * nmPerIndex;
+        QTest::newRow("mode 1 across") << 1 << 90 << 10 * nmPerIndex;
+        QTest::newRow("mode 2 unsigned") << 2 << 90 << 10 * nmPerIndex;
+    }
+
+    void lineScanMagnitudeSign()
+    {
+        Result result;
+        result.unit = UnitNanometre;
+        result.referenceMode = FETCHED(int, mode);
+        UniformScene(result, 4, 4, FETCHED(int, direction), 10);
+        const Records records = LineScan(result, 0, 0, 960, 0, 1);
+        QCOMPARE(records.magnitude.values.size(), 4);
+        QCOMPARE(records.magnitude.values[1], FETCHED(double, expected));
+    }
+
+    void lineScanAlongTheFarEdgeHasNoWindow()
+    {
+        Result result;
+        UniformScene(result, 600, 480, 30, 10);
+        Records records = LineScan(result, 960, 0, 960, 767, 1);
+        QCOMPARE(records.direction.values.size(), 479);
+        for (int t = 0; t < 479; ++t) {
+            QCOMPARE(records.direction.values[t], 100000.0);
+            QCOMPARE(records.magnitude.values[t], 100000.0);
+        }
+        // A wider window reaches back into the image.
+        records = LineScan(result, 960, 0, 960, 767, 3);
+        QCOMPARE(records.direction.values[0], 30.0);
+        QCOMPARE(records.magnitude.values[0], 10 * mpaPerIndex);
+    }
+
+    void histogramOfTheWholeView()
+    {
+        Result result;
+        QImage direction = Image(600, 480, 30);
+        // The last column and row lie outside the rectangle the view's corners give.
+        for (int y = 0; y < 480; ++y)
+            Set(direction, 599, y, 254);
+        for (int x = 0; x < 600; ++x)
+            Set(direction, x, 479, 254);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(Image(600, 480, 10), ImageMagnitude);
+        const Records records = Histogram(result, 0, 0, 959, 767);
+        QCOMPARE(records.direction.areaPerPixel, 0.0034027777777777776);
+        QVERIFY(std::abs(records.direction.total - 976.3284027777779) < 1e-9);
+        QVERIFY(std::abs(result.area - 976.3284027777779) < 1e-9);
+        QCOMPARE(records.direction.undetermined, 0);
+        QCOMPARE(records.direction.xMin, 30.0);
+        QCOMPARE(records.direction.xMax, 30.0);
+        QCOMPARE(records.direction.values, QVector<double>{599.0 * 479});
+        QCOMPARE(records.direction.yMax, 100.0);
+        QCOMPARE(records.magnitude.values, QVector<double>{599.0 * 479});
+        QCOMPARE(records.magnitude.xMin, 10 * mpaPerIndex);
+        // A single bin is one magnitude index wide.
+        QCOMPARE(records.magnitude.xStep, mpaPerIndex);
+    }
+
+    void histogramBins_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("directionBin");
+        QTest::addColumn<int>("directionCount");
+        QTest::addColumn<int>("directionUndetermined");
+        QTest::addColumn<double>("magnitudeFrom");
+        QTest::addColumn<double>("magnitudeTo");
+        QTest::addColumn<int>("magnitudeCount");
+        QTest::addColumn<int>("magnitudeUndetermined");
+        const double m10 = 10 * mpaPerIndex;
+        const double m180 = 180 * mpaPerIndex;
+        QTest::newRow("mode 0 across: negative") << 90 << 10 << 0 << 0.0 << 90 << 1 << 0 << -m10 << -m10 << 1 << 0;
+        QTest::newRow("mode 0 along") << 20 << 10 << 0 << 0.0 << 20 << 1 << 0 << m10 << m10 << 1 << 0;
+        QTest::newRow("mode 1 across") << 90 << 10 << 1 << 0.0 << 0 << 1 << 0 << m10 << m10 << 1 << 0;
+        QTest::newRow("mode 2") << 90 << 10 << 2 << 0.0 << 90 << 1 << 0 << m10 << m10 << 1 << 0;
+        QTest::newRow("mode 3") << 30 << 10 << 3 << 0.0 << 60 << 1 << 0 << m10 << m10 << 1 << 0;
+        QTest::newRow("offset above a half turn") << 0 << 10 << 0 << 3.5 << 160 << 1 << 0 << m10 << m10 << 1 << 0;
+        QTest::newRow("offset of a quarter turn") << 30 << 10 << 2 << M_PI / 2 << 120 << 1 << 0 << m10 << m10 << 1
+                                                  << 0;
+        QTest::newRow("no direction") << 254 << 10 << 2 << 0.0 << 0 << 181 << 16 << m10 << m10 << 1 << 0;
+        QTest::newRow("no magnitude, signed") << 30 << 254 << 0 << 0.0 << 30 << 1 << 0 << -m180 << m180 << 361 << 16;
+        QTest::newRow("no magnitude, unsigned") << 30 << 255 << 2 << 0.0 << 30 << 1 << 0 << 0.0 << 100000.0 << 361
+                                                << 16;
+    }
+
+    void histogramBins()
+    {
+        Result result;
+        result.referenceMode = FETCHED(int, mode);
+        result.SetPolDirOffset(FETCHED(double, offset));
+        UniformScene(result, 4, 4, FETCHED(int, direction), FETCHED(int, magnitude));
+        const Records records = Histogram(result, 0, 0, 960, 960);
+        QFETCH(int, directionCount);
+        QCOMPARE(records.direction.values.size(), directionCount);
+        QCOMPARE(records.direction.undetermined, FETCHED(int, directionUndetermined));
+        if (directionCount == 1) {
+            QCOMPARE(records.direction.xMin, double(FETCHED(int, directionBin)));
+            QCOMPARE(records.direction.values[0], 16.0);
+        } else {
+            QCOMPARE(records.direction.xMax, 180.0);
+            QCOMPARE(records.direction.values, QVector<double>(181, 0));
+        }
+        QCOMPARE(records.magnitude.values.size(), FETCHED(int, magnitudeCount));
+        QCOMPARE(records.magnitude.undetermined, FETCHED(int, magnitudeUndetermined));
+        QCOMPARE(records.magnitude.xMin, FETCHED(double, magnitudeFrom));
+        QCOMPARE(records.magnitude.xMax, FETCHED(double, magnitudeTo));
+        QVERIFY(std::isfinite(records.magnitude.xStep));
+    }
+
+    void histogramOfAReversedRectangleIsEmpty()
+    {
+        Result result;
+        UniformScene(result, 600, 480, 30, 10);
+        const Records records = Histogram(result, 959, 767, 0, 0);
+        QCOMPARE(records.direction.values, QVector<double>(181, 0));
+        QCOMPARE(records.direction.undetermined, 0);
+        QCOMPARE(records.magnitude.values, QVector<double>(361, 0));
+        QVERIFY(std::abs(result.area - 976.3284027777779) < 1e-9);
+    }
+
+    void repeatedHistogramsCountAlike()
+    {
+        Result result;
+        UniformScene(result, 8, 8, 253, 255);
+        const Records first = Histogram(result, 0, 0, 960, 960);
+        const Records second = Histogram(result, 0, 0, 960, 960);
+        QCOMPARE(first.direction.undetermined, 64);
+        QCOMPARE(second.direction.undetermined, 64);
+        QCOMPARE(second.magnitude.undetermined, 64);
+    }
+
+    void perPixelThicknessNotesOncePerHistogram()
+    {
+        Result result;
+        UniformScene(result, 6, 6, 30, 10);
+        result.SetImage(Image(6, 6, 100), ImageIntensity);
+        result.SetImage(Image(6, 6, 200), ImageReferenceIntensity);
+        result.SetThicknessFromImage(true);
+        g_debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CollectDebug);
+        Histogram(result, 0, 0, 960, 960);
+        Histogram(result, 0, 0, 960, 960);
+        qInstallMessageHandler(previous);
+        QCOMPARE(g_debugLines.filter(QStringLiteral("TORMAG ROSSZ")).size(), 2);
+        QVERIFY(g_debugLines.contains(QStringLiteral("IMGSIZE: 35, 28")));
+        QVERIFY(g_debugLines.contains(QStringLiteral("IMGSIZE: 6, 6")));
+        QVERIFY(g_debugLines.contains(QStringLiteral("RECTSIZE: 961, 961")));
+    }
+
+    void exportHeader_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("signedLine");
+        QTest::newRow("mode 0") << 0 << "VERTICAL" << true;
+        QTest::newRow("mode 1") << 1 << "HORIZONTAL" << true;
+        QTest::newRow("mode 2") << 2 << "VERTICAL" << false;
+        QTest::newRow("mode 3") << 3 << "HORIZONTAL" << false;
+        QTest::newRow("unknown mode") << 7 << "not known" << false;
+    }
+
+    void exportHeader()
+    {
+        QFETCH(int, mode);
+        Result result;
+        ExportScene(result);
+        result.referenceMode = mode;
+        result.intensityCutoff = 12;
+        const QString signLine =
+            FETCHED(bool, signedLine)
+                ? QStringLiteral("Birefringent magnitude is positive, where the direction is paralell to the "
+                                 "reference; and negative, where the direction is perpendicular to the reference")
+                : QStringLiteral("Birefringent magnitude is always positive");
+        const QStringList expected = {
+            QStringLiteral("Vindalo version:\t1.5.13\tdirection reference code:\t%1").arg(mode),
+            QStringLiteral("Direction reference is ") + FETCHED(QString, reference),
+            signLine,
+            QStringLiteral("Intensity cutoff is 12 (below the birefringent parameters are not calculated)"),
+            QStringLiteral("Magnitude cutoff is 5 (below the birefringent is indefinit)"),
+        };
+        for (int kind : {0, 10}) {
+            const QString file = Path(kind == 0 ? "header.ldt" : "header.hdt");
+            QVERIFY(result.WriteExportFile(kind, file));
+            QCOMPARE(Lines(file).mid(0, 5), expected);
+        }
+    }
+
+    void lineScanExportText()
+    {
+        Result result;
+        ExportScene(result);
+        LineScan(result, 0, 0, 960, 0, 1);
+        QVERIFY(result.WriteExportFile(0, Path("scene.ldt")));
+        QFile file(Path("scene.ldt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected =
+            "Vindalo version:\t1.5.13\tdirection reference code:\t0\n"
+            "Direction reference is VERTICAL\n"
+            "Birefringent magnitude is positive, where the direction is paralell to the reference; and negative, "
+            "where the direction is perpendicular to the reference\n"
+            "Intensity cutoff is 5 (below the birefringent parameters are not calculated)\n"
+            "Magnitude cutoff is 5 (below the birefringent is indefinit)\n"
+            "Lenght:\t35.00\tStart coordinate (mm):\t0.00 ; 0.00\tEnd coordinate (mm):\t35.00 ; 0.00\n"
+            "lenght\tDirection\terror\tStress\terror\tBirefringent\terror\tBirefringent\terror\tOptical phase "
+            "shift\terror\tOptical phase shift\terror\tBirefringent\terror\tIntensity\n"
+            "mm\tdegree\tdegree\tMPa\tMPa\tPSI\tPSI\tnm\tnm\twavelenght\twavelenght\trotation\trotation\tdegree\t"
+            "degree\tradian\tradian\tnatural unit\tnatural unit\tarbitrary 1 byte\n"
+            "0.00\t30\t0.5\t27.9\t0.62\t4047\t90\t156\t3.5\t0.279\t0.0062\t50\t1.1\t100\t2.2\t1.75\t0.039\t78.1\t"
+            "1.74\t100\n"
+            "11.67\t90\t1.2\t0.0\t0.00\t0\t0\t0\t0.0\t0.000\t0.0000\t0\t0.0\t0\t0.0\t0.00\t0.000\t0.0\t0.00\t0\n"
+            "23.33\t100001\t100002.0\t100002.0\t0.93\t100002\t135\t100002\t5.2\t100002.000\t0.0093\t100002\t1.7\t"
+            "100002\t3.3\t100002.00\t0.058\t100002.0\t2.60\t100001\n";
+        const QByteArray written = file.readAll();
+        QCOMPARE(written.split('\n'), expected.split('\n'));
+        QCOMPARE(written, expected);
+    }
+
+    void longLineScanExport()
+    {
+        Result result;
+        UniformScene(result, 600, 480, 30, 10);
+        LineScan(result, 0, 0, 960, 0, 1);
+        QVERIFY(result.WriteExportFile(0, Path("long.ldt")));
+        const QStringList lines = Lines(Path("long.ldt"));
+        QCOMPARE(lines.size(), 8 + 600);
+        QVERIFY(lines[5].startsWith(QStringLiteral("Lenght:\t35.00\t")));
+        QVERIFY(lines[8].startsWith(QStringLiteral("0.00\t")));
+        QVERIFY(lines[9].startsWith(QStringLiteral("0.06\t")));
+        QVERIFY(lines.last().startsWith(QStringLiteral("34.94\t")));
+        for (int i = 8; i < lines.size(); ++i)
+            QCOMPARE(lines[i].count(QLatin1Char('\t')), 19);
+    }
+
+    void histogramExportText_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("someRows");
+        QTest::newRow("mode 0: signed bins")
+            << 0 << 361
+            << QStringList{
+                   "0\t0\t0.00\t-55.8\t-8094\t-312\t-0.558\t-100\t-201\t-3.51\t-156.2",
+                   "2\t30\t0.00\t-46.5\t-6745\t-260\t-0.465\t-84\t-167\t-2.92\t-130.2",
+                   "1\t90\t0.00\t-27.9\t-4047\t-156\t-0.279\t-50\t-100\t-1.75\t-78.1",
+                   "0\t180\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                   "\t\t326.67\t3.1\t450\t17\t0.031\t6\t11\t0.19\t8.7",
+                   "\t\t163.33\t27.9\t4047\t156\t0.279\t50\t100\t1.75\t78.1",
+                   "\t\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
+               };
+        QTest::newRow("mode 2: unsigned bins")
+            << 2 << 181
+            << QStringList{
+                   "0\t0\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                   "2\t30\t0.00\t9.3\t1349\t52\t0.093\t17\t33\t0.58\t26.0",
+                   "0\t180\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
+               };
+    }
+
+    void histogramExportText()
+    {
+        QFETCH(int, mode);
+        Result result;
+        ExportScene(result);
+        result.referenceMode = mode;
+        Histogram(result, 0, 0, 959, 767);
+        QVERIFY(result.WriteExportFile(10, Path("scene.hdt")));
+        const QStringList lines = Lines(Path("scene.hdt"));
+        QFETCH(int, rows);
+        QCOMPARE(lines.size(), 8 + rows + 1);
+        QCOMPARE(lines[5], QStringLiteral("Area (mm2):\t544.44\tWidth (mm):\t35.00\tHeight (mm):\t35.00\t"
+                                          "Left top coordinate (mm):\t0.00 ; 0.00"));
+        QCOMPARE(lines[6], QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\t"
+                                          "Birefringent\tOptical phase shift\tOptical phase shift\tBirefringent"));
+        QCOMPARE(lines[7], QStringLiteral("mm2\tdegree\tmm2\tMPa\tPSI\tnm\twavelenght\tdegree\tradian\tnatural unit"));
+        const QStringList table = lines.mid(8, rows);
+        for (const QString &row : FETCHED(QStringList, someRows))
+            QVERIFY2(table.contains(row), qPrintable(row));
+        for (int i = 0; i < rows; ++i) {
+            QCOMPARE(table[i].count(QLatin1Char('\t')), 10);
+            QCOMPARE(table[i].startsWith(QStringLiteral("\t\t")), i > 180);
+        }
+        QCOMPARE(lines.last(), QStringLiteral("1\tundetermined\t0\tundetermined"));
+    }
+
+    void exportOfAnotherKindIsEmpty()
+    {
+        Result result;
+        QVERIFY(result.WriteExportFile(5, Path("kind5.txt")));
+        QVERIFY(QFile::exists(Path("kind5.txt")));
+        QCOMPARE(QFile(Path("kind5.txt")).size(), 0);
+    }
+
+    void exportFailureIsReported()
+    {
+        Result result;
+        UniformScene(result, 6, 6, 30, 10);
+        LineScan(result, 0, 0, 960, 0, 1);
+        QVERIFY(!result.WriteExportFile(0, Path("missing/folder/scan.ldt")));
+        QVERIFY(!result.WriteExportFile(10, m_dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLineScan)
+#include "tst_linescan.moc"
