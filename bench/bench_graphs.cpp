@@ -13,7 +13,8 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
 // An 8-bit result image of random values 0 to 180 with some pixel codes sprinkled in.
 QImage RandomResultImage(int w, int h, unsigned seed)

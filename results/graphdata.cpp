@@ -3,7 +3,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
-namespace {
+namespace
+{
 
 constexpr int fixedPartSize = 72;
 

@@ -13,7 +13,8 @@
 #include <climits>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QChar degreeSign(0x00B0);
 const QChar superscriptTwo(0x00B2);
@@ -662,6 +663,9 @@ void GraphDisplay::PaintTicksAndLabels()
     const bool inch = settings().GetInch();
     if (kind != lineScanKind && n > 0 && n < xTickCount)
         xTickCount = n;
+    // The counts are public: never divide by one set to nothing.
+    xTickCount = qMax(1, xTickCount);
+    yTickCount = qMax(1, yTickCount);
     if (kind == lineScanKind) {
         // The length labels are in the widget's own font.
         painter.setFont(font());
@@ -694,8 +698,7 @@ void GraphDisplay::PaintTicksAndLabels()
             double label = j * hi / yTickCount;
             if (inch)
                 label /= squareCentimetresPerSquareInch;
-            painter.drawText(Corners(2, r, margin - 3, r + 15), Qt::AlignRight | Qt::AlignTop,
-                             Fixed(label, yDecimals));
+            painter.drawText(Corners(2, r, margin - 3, r + 15), Qt::AlignRight | Qt::AlignTop, Fixed(label, yDecimals));
         }
     }
 }
@@ -746,8 +749,7 @@ void GraphDisplay::PaintLineScanPointerText(QPainter &painter, int k, int px, co
         text = Tr("nan at %1 %2").arg(Fixed(position, 2), lengthUnit);
     else
         text = QStringLiteral("%1 %2 at %3 %4").arg(Fixed(value, yDecimals), yUnitText, Fixed(position, 2), lengthUnit);
-    painter.drawText(Corners(width() - 130, margin - 18, width() - 3, margin - 3), Qt::AlignRight | Qt::AlignTop,
-                     text);
+    painter.drawText(Corners(width() - 130, margin - 18, width() - 3, margin - 3), Qt::AlignRight | Qt::AlignTop, text);
 }
 
 void GraphDisplay::PaintHistogramTexts(QPainter &painter, int k, const QString &lengthUnit)
@@ -762,12 +764,11 @@ void GraphDisplay::PaintHistogramTexts(QPainter &painter, int k, const QString &
                      QStringLiteral("%1 %5%4 of %3 %2")
                          .arg(Fixed(binArea * areaScale, 2), valueUnitText, Fixed(k * xStep + xMin, xDecimals),
                               QString(superscriptTwo), lengthUnit));
-    painter.drawText(Corners(margin, h - margin + 15, margin + PlotWidth() - 1, h - margin + 30),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
-                         .arg(Fixed(histogramMean, xDecimals), valueUnitText, Fixed(histogramDeviation, xDecimals + 1),
-                              QString(plusMinusSign), Fixed(maxIndex * xStep + xMin, xDecimals), valueUnitText,
-                              valueUnitText));
+    painter.drawText(
+        Corners(margin, h - margin + 15, margin + PlotWidth() - 1, h - margin + 30), Qt::AlignHCenter | Qt::AlignTop,
+        Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
+            .arg(Fixed(histogramMean, xDecimals), valueUnitText, Fixed(histogramDeviation, xDecimals + 1),
+                 QString(plusMinusSign), Fixed(maxIndex * xStep + xMin, xDecimals), valueUnitText, valueUnitText));
     painter.drawText(Corners(w - margin - 70, margin, w - 3, margin + 31), Qt::AlignRight,
                      Tr("Area\n%1 %3%2").arg(Fixed(total * areaScale, 2), QString(superscriptTwo), lengthUnit));
     if (type != magnitudeType)

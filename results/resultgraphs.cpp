@@ -14,7 +14,8 @@
 #include <climits>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr double displayWidth = 960.0;
 constexpr int lineScanKind = 0;
@@ -216,8 +217,8 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
         magnitudeSlot[code] = !valid ? magnitudeBinCount : signedBins ? code + signedBinOffset : code;
         magnitudeSlot[256 + code] = !valid ? magnitudeBinCount : signedBins ? signedBinOffset - code : code;
     }
-    const bool perPixelThickness = GetThicknessMode() == 1 &&
-                                   (unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI);
+    const bool perPixelThickness =
+        GetThicknessMode() == 1 && (unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI);
 
     std::array<int, directionBinCount + 1> directionCounts{};
     std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
@@ -318,10 +319,10 @@ QString Result::LineScanExportText() const
 {
     const int w = directionDisplayImage.width();
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
-    QString text = QStringLiteral("Lenght:\t%1\tStart coordinate (mm):\t%2 ; %3\tEnd coordinate (mm):\t%4 ; %5\n")
-                       .arg(Fixed(lineLength * pixelMm, 2), Fixed(line.x1() * pixelMm, 2),
-                            Fixed(line.y1() * pixelMm, 2), Fixed(line.x2() * pixelMm, 2),
-                            Fixed(line.y2() * pixelMm, 2));
+    QString text =
+        QStringLiteral("Lenght:\t%1\tStart coordinate (mm):\t%2 ; %3\tEnd coordinate (mm):\t%4 ; %5\n")
+            .arg(Fixed(lineLength * pixelMm, 2), Fixed(line.x1() * pixelMm, 2), Fixed(line.y1() * pixelMm, 2),
+                 Fixed(line.x2() * pixelMm, 2), Fixed(line.y2() * pixelMm, 2));
     text += QStringLiteral("lenght\tDirection\terror\tStress\terror\tBirefringent\terror\tBirefringent\terror\t"
                            "Optical phase shift\terror\tOptical phase shift\terror\tBirefringent\terror\tIntensity\n");
     text += QStringLiteral("mm\tdegree\tdegree\tMPa\tMPa\tPSI\tPSI\tnm\tnm\twavelenght\twavelenght\trotation\t"
@@ -333,12 +334,12 @@ QString Result::LineScanExportText() const
         int decimals;
     };
     const Column columns[] = {
-        {ImageDirection, unit, 0},       {ImageDirectionError, unit, 1},  {ImageMagnitude, 0, 1},
-        {ImageMagnitudeError, 0, 2},     {ImageMagnitude, 7, 0},          {ImageMagnitudeError, 7, 0},
-        {ImageMagnitude, 1, 0},          {ImageMagnitudeError, 1, 1},     {ImageMagnitude, 2, 3},
-        {ImageMagnitudeError, 2, 4},     {ImageMagnitude, 3, 0},          {ImageMagnitudeError, 3, 1},
-        {ImageMagnitude, 4, 0},          {ImageMagnitudeError, 4, 1},     {ImageMagnitude, 5, 2},
-        {ImageMagnitudeError, 5, 3},     {ImageMagnitude, 6, 1},          {ImageMagnitudeError, 6, 2},
+        {ImageDirection, unit, 0},   {ImageDirectionError, unit, 1}, {ImageMagnitude, 0, 1},
+        {ImageMagnitudeError, 0, 2}, {ImageMagnitude, 7, 0},         {ImageMagnitudeError, 7, 0},
+        {ImageMagnitude, 1, 0},      {ImageMagnitudeError, 1, 1},    {ImageMagnitude, 2, 3},
+        {ImageMagnitudeError, 2, 4}, {ImageMagnitude, 3, 0},         {ImageMagnitudeError, 3, 1},
+        {ImageMagnitude, 4, 0},      {ImageMagnitudeError, 4, 1},    {ImageMagnitude, 5, 2},
+        {ImageMagnitudeError, 5, 3}, {ImageMagnitude, 6, 1},         {ImageMagnitudeError, 6, 2},
         {ImageIntensity, unit, 0},
     };
     const double lengthMm = lineLength * pixelMm;
@@ -350,8 +351,8 @@ QString Result::LineScanExportText() const
         text += Fixed(t * lengthMm / lineLength, 2);
         for (const Column &column : columns) {
             text += QLatin1Char('\t');
-            text += Fixed(GetValue(column.type, x, y, column.unit, referenceMode, thicknessMode, false),
-                          column.decimals);
+            text +=
+                Fixed(GetValue(column.type, x, y, column.unit, referenceMode, thicknessMode, false), column.decimals);
         }
         text += QLatin1Char('\n');
     }
@@ -389,6 +390,7 @@ QString Result::HistogramExportText() const
         }
         text += QLatin1Char('\n');
     }
-    text += QStringLiteral("%1\tundetermined\t%2\tundetermined\n").arg(directionUndetermined).arg(magnitudeUndetermined);
+    text +=
+        QStringLiteral("%1\tundetermined\t%2\tundetermined\n").arg(directionUndetermined).arg(magnitudeUndetermined);
     return text;
 }

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void AppendInt(QByteArray &bytes, qint32 v)
 {
@@ -67,8 +68,8 @@ private slots:
     void writesTheBigEndianLayout()
     {
         const GraphData data = Sample();
-        const QByteArray expected = Record(7, {-1.5, 35, 0.25, 180, 0.125, 0.0034027777777777776, 976.3284027777779},
-                                           12, 255, 3, {1, 2, 3});
+        const QByteArray expected =
+            Record(7, {-1.5, 35, 0.25, 180, 0.125, 0.0034027777777777776, 976.3284027777779}, 12, 255, 3, {1, 2, 3});
         const QByteArray written = data.ToByteArray();
         QCOMPARE(written.size(), 96);
         QCOMPARE(written.mid(68, 4), QByteArray("\x00\x00\x00\x03", 4));
@@ -77,8 +78,7 @@ private slots:
 
     void readsWhatItWasGiven()
     {
-        const QByteArray bytes =
-            Record(2, {0, 35, -27.9, 27.9, 1, 1, 600}, 0, 37, 2, {100000, -3.25});
+        const QByteArray bytes = Record(2, {0, 35, -27.9, 27.9, 1, 1, 600}, 0, 37, 2, {100000, -3.25});
         GraphData data;
         QVERIFY(GraphData::FromByteArray(bytes, data));
         QCOMPARE(data.unit, 2);

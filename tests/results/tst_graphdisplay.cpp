@@ -15,7 +15,8 @@
 // A data-table value used inside an expression.
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
-namespace {
+namespace
+{
 
 constexpr int margin = 35;
 
@@ -79,10 +80,7 @@ class TestGraphDisplay : public QObject
         graph.resize(plotW + 2 * margin, plotH + 2 * margin);
     }
 
-    static QImage Paint(GraphDisplay &graph)
-    {
-        return graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    static QImage Paint(GraphDisplay &graph) { return graph.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 private slots:
     void initTestCase()

@@ -12,7 +12,8 @@
 
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
-namespace {
+namespace
+{
 
 // With the default wavelength of 625 nm, thickness 2 mm and Brewster constant 2.8.
 constexpr double nmPerIndex = 625.0 / 360;
@@ -312,12 +313,11 @@ private slots:
         QTest::newRow("mode 2") << 90 << 10 << 2 << 0.0 << 90 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("mode 3") << 30 << 10 << 3 << 0.0 << 60 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("offset above a half turn") << 0 << 10 << 0 << 3.5 << 160 << 1 << 0 << m10 << m10 << 1 << 0;
-        QTest::newRow("offset of a quarter turn") << 30 << 10 << 2 << M_PI / 2 << 120 << 1 << 0 << m10 << m10 << 1
-                                                  << 0;
+        QTest::newRow("offset of a quarter turn") << 30 << 10 << 2 << M_PI / 2 << 120 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("no direction") << 254 << 10 << 2 << 0.0 << 0 << 181 << 16 << m10 << m10 << 1 << 0;
         QTest::newRow("no magnitude, signed") << 30 << 254 << 0 << 0.0 << 30 << 1 << 0 << -m180 << m180 << 361 << 16;
-        QTest::newRow("no magnitude, unsigned") << 30 << 255 << 2 << 0.0 << 30 << 1 << 0 << 0.0 << 100000.0 << 361
-                                                << 16;
+        QTest::newRow("no magnitude, unsigned")
+            << 30 << 255 << 2 << 0.0 << 30 << 1 << 0 << 0.0 << 100000.0 << 361 << 16;
     }
 
     void histogramBins()
@@ -473,24 +473,22 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("someRows");
-        QTest::newRow("mode 0: signed bins")
-            << 0 << 361
-            << QStringList{
-                   "0\t0\t0.00\t-55.8\t-8094\t-312\t-0.558\t-100\t-201\t-3.51\t-156.2",
-                   "2\t30\t0.00\t-46.5\t-6745\t-260\t-0.465\t-84\t-167\t-2.92\t-130.2",
-                   "1\t90\t0.00\t-27.9\t-4047\t-156\t-0.279\t-50\t-100\t-1.75\t-78.1",
-                   "0\t180\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
-                   "\t\t326.67\t3.1\t450\t17\t0.031\t6\t11\t0.19\t8.7",
-                   "\t\t163.33\t27.9\t4047\t156\t0.279\t50\t100\t1.75\t78.1",
-                   "\t\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
-               };
-        QTest::newRow("mode 2: unsigned bins")
-            << 2 << 181
-            << QStringList{
-                   "0\t0\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
-                   "2\t30\t0.00\t9.3\t1349\t52\t0.093\t17\t33\t0.58\t26.0",
-                   "0\t180\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
-               };
+        QTest::newRow("mode 0: signed bins") << 0 << 361
+                                             << QStringList{
+                                                    "0\t0\t0.00\t-55.8\t-8094\t-312\t-0.558\t-100\t-201\t-3.51\t-156.2",
+                                                    "2\t30\t0.00\t-46.5\t-6745\t-260\t-0.465\t-84\t-167\t-2.92\t-130.2",
+                                                    "1\t90\t0.00\t-27.9\t-4047\t-156\t-0.279\t-50\t-100\t-1.75\t-78.1",
+                                                    "0\t180\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                                                    "\t\t326.67\t3.1\t450\t17\t0.031\t6\t11\t0.19\t8.7",
+                                                    "\t\t163.33\t27.9\t4047\t156\t0.279\t50\t100\t1.75\t78.1",
+                                                    "\t\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
+                                                };
+        QTest::newRow("mode 2: unsigned bins") << 2 << 181
+                                               << QStringList{
+                                                      "0\t0\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                                                      "2\t30\t0.00\t9.3\t1349\t52\t0.093\t17\t33\t0.58\t26.0",
+                                                      "0\t180\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
+                                                  };
     }
 
     void histogramExportText()
