@@ -417,6 +417,30 @@ private slots:
                 IsGreen(image.pixel(margin + 150, middle + 1)));
     }
 
+    void pointerMarkerStaysOnThePlot_data()
+    {
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("heightAbovePlotBottom");
+        QTest::newRow("beyond the right end: last value") << 20000 << 300 << 165;
+        QTest::newRow("well left of the plot: first value") << -5000 << 0 << 0;
+        QTest::newRow("middle") << 5000 << 150 << 82;
+    }
+
+    void pointerMarkerStaysOnThePlot()
+    {
+        GraphDisplay graph;
+        graph.SetType(0, 4);
+        Size(graph, 300, 165);
+        graph.SetGraphData(LineScan({1, 2, 3}));
+        graph.SetPointer(FETCHED(int, pointer), 0);
+        const QImage image = Paint(graph);
+        const int x = margin + FETCHED(int, column);
+        const int y = image.height() - margin - FETCHED(int, heightAbovePlotBottom) - 5;
+        QCOMPARE(image.pixel(x + 1, y), qRgb(0, 0, 255));
+        QCOMPARE(image.pixel(x - 1, y), qRgb(0, 0, 255));
+    }
+
     void degenerateGraphsPaint_data()
     {
         QTest::addColumn<int>("kind");
