@@ -3,7 +3,9 @@
 #include "app/settings.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -132,6 +134,21 @@ QString NameOfPath(const QString &path)
     if (name.endsWith(QLatin1String(".pal")))
         name.chop(4);
     return name;
+}
+
+QStringList ListNames(const QString &folder)
+{
+    // Only a file whose name ends in ".pal" exactly opens again under its listed name.
+    QDir dir(folder, QStringLiteral("*.pal"), QDir::Name, QDir::Files | QDir::CaseSensitive);
+    QStringList names;
+    for (const QString &file : dir.entryList())
+        names.append(NameOfPath(file));
+    return names;
+}
+
+QString NameOrFallback(const QString &name)
+{
+    return QFileInfo(PathOfName(name)).isFile() ? name : QString::fromLatin1(FallbackName);
 }
 
 QString SavePath(const QString &chosen)

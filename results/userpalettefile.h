@@ -14,6 +14,7 @@
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -56,6 +57,13 @@ QString PathOfName(const QString &name);
 // The name under which a palette file is listed and opened: the last path component without its final ".pal",
 // so that PathOfName(NameOfPath(p)) opens p when p lies in the palette folder.
 QString NameOfPath(const QString &path);
+// The names of the palette files in a folder ("*.pal", files only), in name order.
+QStringList ListNames(const QString &folder = Folder());
+// The palette to show for a wanted name: the name itself when its file exists, else the fallback palette
+// "step4_7_10" (whether or not that one exists: a missing palette reads as all black).
+QString NameOrFallback(const QString &name);
+inline const char *const FallbackName = "step4_7_10";
+
 // The path the editor writes for a chosen name: ".pal" is appended unless the name already ends in it.
 QString SavePath(const QString &chosen);
 

@@ -1,6 +1,7 @@
 #include "results/userpalettefile.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -362,6 +363,58 @@ private slots:
         QCOMPARE(SavePath(QStringLiteral("x.PAL")), QStringLiteral("x.PAL.pal"));
         QCOMPARE(SavePath(QStringLiteral("d/x.pal")), QStringLiteral("d/x.pal"));
         QCOMPARE(PathOfName(QStringLiteral("a.b")), QStringLiteral("./palettes/a.b.pal"));
+    }
+
+    void listerOffersPaletteFilesByName()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"zeta.pal", "a.b.pal", "black.pal", "upper.PAL", "notes.txt"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.pal")));
+        QCOMPARE(ListNames(folder.path()), (QStringList{"a.b", "black", "zeta"}));
+    }
+
+    void missingPaletteFallsBackToStepPalette()
+    {
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY(QDir().mkpath(QStringLiteral("palettes")));
+        QFile file(QStringLiteral("palettes/mine.pal"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(NameOrFallback(QStringLiteral("mine")), QStringLiteral("mine"));
+        QCOMPARE(NameOrFallback(QStringLiteral("black")), QStringLiteral("step4_7_10"));
+        QCOMPARE(NameOrFallback(QString()), QStringLiteral("step4_7_10"));
+        QVERIFY(QDir::setCurrent(old));
+    }
+
+    // The palettes the program ships: the default user palette and the fallback.
+    void shippedPalettes()
+    {
+        const QString folder = qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/palettes/");
+        QVERIFY(ListNames(folder).contains(QStringLiteral("black")));
+        QVERIFY(ListNames(folder).contains(QStringLiteral("step4_7_10")));
+        Table table = filledTable();
+        int unit = -1;
+        QCOMPARE(ReadFull(folder + QStringLiteral("black.pal"), &table, &unit), 256);
+        QVERIFY(table == NewTable());
+        const QList<QRgb> black = ReadColours(folder + QStringLiteral("black.pal"));
+        QVERIFY(std::all_of(black.begin(), black.end(), [](QRgb c) { return c == qRgb(0, 0, 0); }));
+
+        Ranges ranges;
+        ReadRanges(folder + QStringLiteral("step4_7_10.pal"), &ranges, &unit);
+        QCOMPARE(unit, 0);
+        QCOMPARE(ranges[0], (RangeRow{0, 180, 0, 4, 0, 255}));
+        QCOMPARE(ranges[1], (RangeRow{0, 180, 4, 7, 0, 255}));
+        QCOMPARE(ranges[2], (RangeRow{0, 180, 7, 10, 0, 255}));
+        QCOMPARE(ranges[3], (RangeRow{0, 180, 10, 99999, 0, 255}));
+        const QList<QRgb> steps = ReadColours(folder + QStringLiteral("step4_7_10.pal"));
+        QCOMPARE(steps[0], qRgb(0, 255, 0));
+        QCOMPARE(steps[3], qRgb(255, 0, 0));
+        QCOMPARE(steps[254], qRgb(0, 255, 0));
+        QCOMPARE(steps[255], qRgb(0, 0, 0));
     }
 
     void failedWriteIsReportedAndKeepsNothingHalfWritten()
