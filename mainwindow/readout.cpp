@@ -1,0 +1,99 @@
+#include "mainwindow/readout.h"
+
+#include "results/resulttypes.h"
+
+#include <QChar>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace readout {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("vindalo", text);
+}
+
+const QChar degree(0x00B0);
+
+// The shared rule of direction and magnitude: the special words first, then the value.
+QString reading(double value, double error, const QString &valueText)
+{
+    if (value == ValueTooDark)
+        return QStringLiteral("Undetermined: too dark");
+    if (value == ValueOverexposed)
+        return QStringLiteral("Overexposured");
+    if (error == ValueTooDark)
+        return QStringLiteral("Undetermined: too high error");
+    if (value < ValueUndetermined)
+        return valueText;
+    return QString();
+}
+
+} // namespace
+
+Unit unitOfDisplayMode(int displayMode)
+{
+    switch (displayMode) {
+    case UnitStressMPa:
+        return {QStringLiteral("MPa"), 2};
+    case UnitNanometre:
+        return {QStringLiteral("nm"), 0};
+    case UnitWavelengths:
+        return {tr("wavelenght"), 3};
+    case UnitRotationDegrees:
+        return {QString(), 0};
+    case UnitPhaseDegrees:
+        return {tr("%1 - degree").arg(degree), 0};
+    case UnitPhaseRadians:
+        return {tr("radian"), 2};
+    case UnitNatural:
+        return {tr("natural unit"), 0};
+    case UnitStressPSI:
+        return {QStringLiteral("PSI"), 0};
+    default:
+        return {};
+    }
+}
+
+QString directionReading(double d, double e)
+{
+    return reading(d, e, QStringLiteral("%1 %2").arg(QString::number(d, 'f', 0), degree));
+}
+
+QString magnitudeReading(double m, double me, const Unit &unit)
+{
+    return reading(m, me, QStringLiteral("%1 %2").arg(QString::number(m, 'f', unit.decimals), unit.text));
+}
+
+QString intensityReading(double v, const Unit &unit)
+{
+    if (v == ValueOverexposed)
+        return QStringLiteral("Overexposured");
+    if (v < ValueUndetermined)
+        return QString::number(v, 'f', unit.decimals) + QLatin1Char(' ');
+    return QString();
+}
+
+QString title(const QString &word, const QString &reading)
+{
+    return reading.isEmpty() ? word : word + QStringLiteral(" - ") + reading;
+}
+
+QPoint pointOnLine(int x, QPoint start, QPoint end)
+{
+    const double t = std::clamp(x, 0, 10000) / 10000.0;
+    return QPoint(start.x() + int(std::trunc((end.x() - start.x()) * t)),
+                  start.y() + int(std::trunc((end.y() - start.y()) * t)));
+}
+
+QSize fieldOfView(int objectiveZoom)
+{
+    const double z = objectiveZoom;
+    return QSize(int(304.88 / z + 4.51 + 0.1), int(243.904 / z + 3.608 + 0.1));
+}
+
+} // namespace readout

@@ -1,0 +1,87 @@
+#include "mainwindow/readout.h"
+
+#include <QTest>
+
+namespace {
+const QString deg = QString(QChar(0x00B0));
+}
+
+class ReadoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void magnitudeTitles_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("error");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("MPa rounds up") << 0 << 12.3456 << 1.0 << "Magnitude - 12.35 MPa";
+        QTest::newRow("MPa rounds down") << 0 << 12.3449 << 1.0 << "Magnitude - 12.34 MPa";
+        QTest::newRow("negative") << 0 << -12.5 << 1.0 << "Magnitude - -12.50 MPa";
+        QTest::newRow("nm") << 1 << 41.6 << 1.0 << "Magnitude - 42 nm";
+        QTest::newRow("wavelengths") << 2 << -3.2101 << 1.0 << "Magnitude - -3.210 wavelenght";
+        QTest::newRow("rotation has no unit") << 3 << 7.6 << 1.0 << "Magnitude - 8 ";
+        QTest::newRow("phase degrees") << 4 << 120.0 << 1.0 << "Magnitude - 120 " + deg + " - degree";
+        QTest::newRow("radians") << 5 << 1.2345 << 1.0 << "Magnitude - 1.23 radian";
+        QTest::newRow("natural") << 6 << 3.0 << 1.0 << "Magnitude - 3 natural unit";
+        QTest::newRow("PSI") << 7 << 1450.4 << 1.0 << "Magnitude - 1450 PSI";
+        QTest::newRow("no mode") << -1 << 7.6 << 1.0 << "Magnitude - 8 ";
+        QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << "Magnitude";
+        QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << "Magnitude";
+        QTest::newRow("too dark") << 0 << 100002.0 << 1.0 << "Magnitude - Undetermined: too dark";
+        QTest::newRow("overexposed") << 0 << 100001.0 << 1.0 << "Magnitude - Overexposured";
+        QTest::newRow("high error") << 0 << 5.0 << 100002.0 << "Magnitude - Undetermined: too high error";
+    }
+    void magnitudeTitles()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, value);
+        QFETCH(double, error);
+        QTEST(readout::title("Magnitude", readout::magnitudeReading(value, error, readout::unitOfDisplayMode(mode))),
+              "title");
+    }
+
+    void directionAndIntensityTitles()
+    {
+        QCOMPARE(readout::title("Direction", readout::directionReading(45.2, 3)), "Direction - 45 " + deg);
+        QCOMPARE(readout::title("Direction", readout::directionReading(37, 100002)),
+                 QStringLiteral("Direction - Undetermined: too high error"));
+        QCOMPARE(readout::title("Direction", readout::directionReading(100002, 100002)),
+                 QStringLiteral("Direction - Undetermined: too dark"));
+        QCOMPARE(readout::title("Direction", readout::directionReading(100000, 0)), QStringLiteral("Direction"));
+        const readout::Unit wavelengths = readout::unitOfDisplayMode(2);
+        QCOMPARE(readout::title("Intensity", readout::intensityReading(200, wavelengths)),
+                 QStringLiteral("Intensity - 200.000 "));
+        QCOMPARE(readout::title("Intensity", readout::intensityReading(100001, wavelengths)),
+                 QStringLiteral("Intensity - Overexposured"));
+        QCOMPARE(readout::title("Intensity", readout::intensityReading(100002, wavelengths)),
+                 QStringLiteral("Intensity"));
+    }
+
+    void graphPositionOnTheLine_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("middle truncates 100.5") << 5000 << QPoint(200, 100);
+        QTest::newRow("beyond the end") << 12000 << QPoint(301, 100);
+        QTest::newRow("before the start") << -5 << QPoint(100, 100);
+    }
+    void graphPositionOnTheLine()
+    {
+        QFETCH(int, x);
+        QTEST(readout::pointOnLine(x, QPoint(100, 100), QPoint(301, 100)), "point");
+    }
+
+    void fieldOfViewFollowsTheObjectiveZoom()
+    {
+        QCOMPARE(readout::fieldOfView(10), QSize(35, 28));
+        QCOMPARE(readout::fieldOfView(20), QSize(19, 15));
+        QCOMPARE(readout::fieldOfView(40), QSize(12, 9));
+        QCOMPARE(readout::fieldOfView(60), QSize(9, 7));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReadoutTest)
+#include "tst_readout.moc"
