@@ -53,9 +53,9 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
     box.exec();
 }
 
-bool askYesNo(const QPalette &palette, const QString &caption, const QString &text)
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, nullptr);
+    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, nullptr);
     box.setPalette(palette);
     box.setWindowIcon(QIcon(windowLogo()));
     QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);

@@ -1,17 +1,388 @@
+// Construction, menus, wiring and teardown of the application window.
+
 #include "mainwindow/vindalo.h"
 
+#include "app/debugchannel.h"
+#include "app/settings.h"
 #include "app/trace.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/glasstypefile.h"
+#include "mainwindow/measurementfile.h"
+#include "mainwindow/measurementlink.h"
+#include "results/floatspinbox.h"
+#include "results/graphdisplay.h"
+#include "results/result.h"
+#include "results/resultdisplay.h"
 
-vindalo::vindalo(QWidget *parent, const char *name) : QMainWindow(parent)
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QCheckBox>
+#include <QSlider>
+
+#include <cmath>
+#include <utility>
+
+QString vindalo::crashLogPath = QStringLiteral("/var/local/lastcrash.log");
+
+vindalo::HubPause::HubPause(vindalo *window) : m_window(window)
+{
+    ++m_window->hubPauseDepth;
+}
+
+vindalo::HubPause::~HubPause()
+{
+    if (--m_window->hubPauseDepth == 0 && std::exchange(m_window->hubPending, false))
+        m_window->refreshDisplay();
+}
+
+vindalo::vindalo(QWidget *parent, const char *name)
+    : VindaloDlgHoriz(parent, name ? name : "Vindalo", Qt::Window | Qt::WindowTitleHint)
 {
     TRACE_CONSTRUCTOR();
-    setObjectName(QString::fromLatin1(name ? name : "Vindalo"));
-    setWindowTitle(QStringLiteral("Korvex Advenced Birefringence Measurement System"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    statusBar()->hide();
+    setButtonPictures();
+    _tab->setTabEnabled(0, false);
+    _tab->setTabEnabled(1, false);
+
+    measurementWorker = measurementlink::create();
+    resultWorker = new Result();
+    readGlassTypes();
+    setUpResultViews();
+    buildMenus();
+    buildPaletteMenus();
+    connectWorkers();
+    connectViews();
+    _result_direction->SetPaletteMode(1);
+    connect(thickness_spinbox, qOverload<int>(&QSpinBox::valueChanged), this, &vindalo::slotThicknessChanged);
+    for (QComboBox *combo : {_result1, _result2, _result3, _result4})
+        combo->hide();
+    magnifiedType = ImageUserClass;
+    _linescan_direction->SetType(0, ImageDirection);
+    _linescan_magnitude->SetType(0, ImageMagnitude);
+    _histogram_direction->SetType(10, ImageDirection);
+    _histogram_magnitude->SetType(10, ImageMagnitude);
+    _result4->clear();
+    _result4->addItems(InitUserComboBox());
+
+    {
+        // The stored settings, the reference mode and the glass type all change the display; show it once.
+        HubPause pause(this);
+        // Widen the thickness range first, so a stored thickness of 10 mm or more is not clamped.
+        thickness_spinbox->setRange(0, 999);
+        LoadInit(SettingsRecordDisplay);
+        LoadInit(SettingsRecordPalettes);
+        LoadInit(SettingsRecordInputOutput);
+        for (ResultDisplay *view : resultViews())
+            view->SetDisplayWidth(view->width());
+        slotReferenceMode(_reference_mode->currentIndex());
+        slotObjectType(0);
+    }
+    emit signalStatus(0);
+    for (ResultDisplay *view : allResultViews())
+        view->midButtonLineEnabled = true;
+    setWindowIcon(QIcon(dialogs::windowLogo()));
+    offerCrashLog();
+    if (_Test_button)
+        _Test_button->hide();
+    if (_calibration_button)
+        _calibration_button->hide();
+    if (_image_measure) {
+        _image_measure->measurementView = true;
+        _image_measure->showMeasuringLine = _set_alfabase && _set_alfabase->isChecked();
+        _image_measure->update();
+    }
 }
 
 vindalo::~vindalo()
 {
     TRACE_DESTRUCTOR();
+    glassTypes.clear();
+    measurementlink::destroy(measurementWorker);
+    measurementWorker = nullptr;
+    delete resultWorker;
+    resultWorker = nullptr;
+    for (const QPointer<GraphDisplay> &graph : std::as_const(graphWindows))
+        delete graph.data();
+}
+
+void vindalo::setButtonPictures()
+{
+    const QString bullet = QStringLiteral("images/bullet_go.png");
+    const QString copy = QStringLiteral("images/page_copy.png");
+    const QString palette = QStringLiteral("images/palette.png");
+    const QString paletteGo = QStringLiteral("images/palette_go.png");
+    const QList<std::pair<QString, QList<QPushButton *>>> pictures{
+        {"images/folder.png", {_load_all}},
+        {"images/folder_picture.png", {_load_data}},
+        {"images/folder_table.png", {_load_roi}},
+        {"images/disk_multiple.png", {_save_all}},
+        {"images/picture_save.png", {_save_data}},
+        {"images/table_save.png", {_save_roi}},
+        {bullet, {_export_all}},
+        {"images/table_go.png", {pushButton35}},
+        {"images/chart_curve_go.png", {_export_graphs}},
+        {"images/picture_go.png", {_export_data}},
+        {"images/monitor_go.png", {_export_screenshot}},
+        {"images/magnifier.png", {button_zoom_original}},
+        {"images/magnifier_zoom_in.png", {button_zoom_in}},
+        {"images/magifier_zoom_out.png", {button_zoom_out}},
+        {"images/calendar_view_month.png", {button_grid}},
+        {"images/stock-tool-move-16.png", {panButton}},
+        {"images/bullet_add.png", {pushButton41_2}},
+        {"images/bullet_delete.png", {pushButton44}},
+        {"images/folder_database.png", {pushButton39}},
+        {palette, {palette1Button, palette4Button, palette2Button, palette3Button}},
+        {bullet, {_export_dir, _export_CPI, _export_mag, _export_int}},
+        {paletteGo, {pushButton46, pushButton41, pushButton48}},
+        {copy, {pushButton43, pushButton44_2, pushButton45, pushButton46_2}},
+        {bullet, {export_linescan_magnitude, export_histogram_magnitude, export_linescan_direction,
+                  export_histogram_direction}},
+        {copy, {pushButton47, pushButton49, pushButton48_2, pushButton50}},
+    };
+    // A missing picture leaves its button without one.
+    for (const auto &[file, buttons] : pictures) {
+        const QIcon icon{QPixmap(file)};
+        for (QPushButton *button : buttons) {
+            if (button)
+                button->setIcon(icon);
+        }
+    }
+}
+
+void vindalo::readGlassTypes()
+{
+    _object_type->clear();
+    glassTypes = glasstypefile::read(glasstypefile::defaultPath());
+    for (const GlassType &type : std::as_const(glassTypes))
+        _object_type->addItem(type.name);
+}
+
+void vindalo::setUpResultViews()
+{
+    _result_direction->SetPalette(0);
+    _result_magnitude->SetPalette(100);
+    _result_intensity->SetPalette(200);
+    if (_image_measure) {
+        _image_measure->SetPalette(200);
+        _image_measure->SetDisplayWidth(610);
+    }
+    _result_user->LoadUserPalette(QStringLiteral("black"));
+}
+
+void vindalo::buildMenus()
+{
+    mainMenuBar = new QMenuBar(this);
+    mainMenuBar->setPalette(palette());
+    QFont font;
+    font.setPointSize(12);
+    font.setWeight(QFont::Normal);
+    mainMenuBar->setFont(font);
+    setMenuBar(mainMenuBar);
+
+    fileMenu = new QMenu(tr("&File"), this);
+    fileMenu->setPalette(palette());
+    mainMenuBar->addMenu(fileMenu);
+    recentFilesMenu = new QMenu(tr("&Recent Files"), this);
+    connect(recentFilesMenu, &QMenu::triggered, this, [this](QAction *a) { slotRecentFile(a->data().toInt()); });
+    InitRecentFilesMenu();
+    fileMenu->addMenu(recentFilesMenu);
+    fileMenu->addSeparator();
+    fileMenu->addAction(tr("&Save Log"), this, &vindalo::slotSaveLog);
+    fileMenu->addSeparator();
+    // The toolkit's close, which asks the quit question in closeEvent.
+    fileMenu->addAction(tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { QWidget::close(); });
+
+    settingsMenu = new QMenu(tr("&Settings"), this);
+    settingsMenu->setPalette(palette());
+    mainMenuBar->addMenu(settingsMenu);
+    settingsMenu->addAction(tr("&Properties"), QKeySequence(Qt::CTRL | Qt::Key_R), this,
+                            &vindalo::slotResultDisplaySettings);
+    settingsMenu->addSeparator();
+    settingsMenu->addAction(tr("Define &User Palettes"), QKeySequence(Qt::CTRL | Qt::Key_U), this,
+                            &vindalo::slotPalettes);
+    settingsMenu->addAction(tr("Show User &Palettes"), QKeySequence(Qt::CTRL | Qt::Key_P), this,
+                            &vindalo::slotShowCombinedPalettes);
+    settingsMenu->addAction(tr("Show &Dir Palettes"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
+                            &vindalo::slotShowDirPalettes);
+    settingsMenu->addAction(tr("Show &Mag Palettes"), QKeySequence(Qt::CTRL | Qt::Key_M), this,
+                            &vindalo::slotShowMagPalettes);
+
+    helpMenu = new QMenu(tr("&Help"), this);
+    helpMenu->setPalette(palette());
+    mainMenuBar->addMenu(helpMenu);
+    helpMenu->addAction(tr("&Manual"), QKeySequence(Qt::Key_F1), this, &vindalo::manual);
+    helpMenu->addSeparator();
+    helpMenu->addAction(tr("&About"), this, &vindalo::about);
+}
+
+namespace {
+
+QMenu *paletteMenu(QWidget *window, const QStringList &items)
+{
+    auto *menu = new QMenu(window);
+    menu->setPalette(window->palette());
+    for (int id = 0; id < items.size(); ++id)
+        menu->addAction(items[id])->setData(id);
+    return menu;
+}
+
+// The text of the item with that id, empty when there is none.
+QString itemText(const QMenu *menu, int id)
+{
+    for (const QAction *action : menu->actions()) {
+        if (action->data().toInt() == id)
+            return action->text();
+    }
+    return QString();
+}
+
+} // namespace
+
+void vindalo::buildPaletteMenus()
+{
+    directionPaletteMenu =
+        paletteMenu(this, {tr("dir green - red"), tr("dir red - green"), tr("dir green - red vertical"),
+                           tr("dir red - green horizontal"), tr("dir orange blue"), tr("dir normal"),
+                           tr("dir overexposure"), tr("dir gray"), tr("dir gray overexposure")});
+    connect(directionPaletteMenu, &QMenu::triggered, this,
+            [this](QAction *a) { slotResult1Changed(a->data().toInt()); });
+    magnitudePaletteMenu = paletteMenu(this, {tr("magnitude normal"), tr("magnitude overexposure"),
+                                              tr("magnitude bright 1"), tr("magnitude bright 2")});
+    connect(magnitudePaletteMenu, &QMenu::triggered, this,
+            [this](QAction *a) { slotResult2Changed(a->data().toInt()); });
+    intensityPaletteMenu = paletteMenu(this, {tr("intensity normal"), tr("intensity overexposure"),
+                                              tr("intensity bright 1"), tr("intensity bright 2")});
+    connect(intensityPaletteMenu, &QMenu::triggered, this,
+            [this](QAction *a) { slotResult3Changed(a->data().toInt()); });
+    userPaletteMenu = paletteMenu(this, {tr("magnitude over 10"), tr("magnitude over 20")});
+    connect(userPaletteMenu, &QMenu::triggered, this, [this](QAction *a) { slotResult4ChangedId(a->data().toInt()); });
+
+    palette1Button->setToolTip(tr("Palette: ") + itemText(directionPaletteMenu, 5));
+    palette2Button->setToolTip(tr("Palette: ") + itemText(magnitudePaletteMenu, 0));
+    palette3Button->setToolTip(tr("Palette: ") + itemText(intensityPaletteMenu, 0));
+    palette4Button->setToolTip(tr("Palette: ") + itemText(userPaletteMenu, 0));
+}
+
+void vindalo::connectWorkers()
+{
+    // The acquisition panels and their slots belong to the workflow of the Init and Measure pages; here only
+    // what the Result page needs of the measurement engine is wired.
+    measurementlink::connectWindow(measurementWorker, this, _shutter, _reset_viewfinder);
+    connect(resultWorker, &Result::signalDisplayResultImage, this, &vindalo::slotDisplayResultImage);
+}
+
+void vindalo::connectViews()
+{
+    for (ResultDisplay *view : resultViews())
+        connect(view, &ResultDisplay::signalPointer, this, &vindalo::slotSetPointer);
+    for (ResultDisplay *view : resultViews())
+        connect(view, &ResultDisplay::signalResize, this, &vindalo::slotResultDisplayResize);
+    for (ResultDisplay *view : resultViews())
+        connect(view, &ResultDisplay::signalDoubleClick, this, &vindalo::slotResultWindow);
+    for (ResultDisplay *view : resultViews())
+        connect(view, &ResultDisplay::signalMidButtonReleased, this, &vindalo::slotLineScan);
+    for (ResultDisplay *view : resultViews())
+        connect(view, &ResultDisplay::signalRightButtonReleased, this, &vindalo::slotHistogram);
+    connect(_linescan_direction, &GraphDisplay::signalPointer, this, &vindalo::slotSetGraphPointer);
+    connect(_linescan_magnitude, &GraphDisplay::signalPointer, this, &vindalo::slotSetGraphPointer);
+    for (GraphDisplay *graph : {_linescan_direction, _linescan_magnitude})
+        connect(graph, &GraphDisplay::signalDoubleClick, this, &vindalo::slotGraphWindow);
+    connect(_linescan_direction, &GraphDisplay::signalPointer, this, &vindalo::slotSetPointerFromGraph);
+    connect(_linescan_magnitude, &GraphDisplay::signalPointer, this, &vindalo::slotSetPointerFromGraph);
+    for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude})
+        connect(graph, &GraphDisplay::signalDoubleClick, this, &vindalo::slotGraphWindow);
+    connect(_histogram_magnitude, &GraphDisplay::signalMagnitudeLimitChanged, resultWorker,
+            &Result::slotMagnitudeLimitChanged);
+    connect(result_magnified, &ResultDisplay::signalPointer, this, &vindalo::slotSetPointer);
+    connect(result_magnified, &ResultDisplay::signalResize, this, &vindalo::slotMagnifiedResultDisplayResize);
+    connect(result_magnified, &ResultDisplay::signalMidButtonReleased, this, &vindalo::slotLineScan);
+    connect(result_magnified, &ResultDisplay::signalRightButtonReleased, this, &vindalo::slotHistogram);
+    connect(result_magnified, &ResultDisplay::signalPanned, this, &vindalo::slotMagnifiedPanned);
+    connect(_result_intensity, &ResultDisplay::signalPanned, this, &vindalo::slotIntensityPanned);
+    connect(_result_direction, &ResultDisplay::signalPanned, this, &vindalo::slotDirectionPanned);
+    connect(_result_magnitude, &ResultDisplay::signalPanned, this, &vindalo::slotMagnitudePanned);
+    connect(_result_user, &ResultDisplay::signalPanned, this, &vindalo::slotUserPanned);
+    for (ResultDisplay *view : allResultViews())
+        connect(view, &ResultDisplay::signalPolDirChanged, this, &vindalo::slotPolDirChanged);
+}
+
+void vindalo::offerCrashLog()
+{
+    if (!QFileInfo::exists(crashLogPath))
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Vindalo Crash Detected"),
+                    tr("It seems that the program crashed during the last session.\nDo you want to save the crash "
+                       "log?"),
+                    QMessageBox::NoButton, nullptr);
+    box.setPalette(palette());
+    box.setWindowIcon(QIcon(dialogs::windowLogo()));
+    QPushButton *ok = box.addButton(tr("Ok"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == ok) {
+        const QString target = GetFileName(tr("Log file (*.log)"), 100);
+        if (!target.isEmpty() && !copyCrashLog(target))
+            return; // kept, so the offer comes again at the next start
+    }
+    QFile::remove(crashLogPath);
+}
+
+bool vindalo::copyCrashLog(const QString &target)
+{
+    // Choosing the crash log itself as the target copies nothing; it must not then be deleted.
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(crashLogPath).canonicalFilePath())
+        return false;
+    QFile source(crashLogPath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly))
+        return false;
+    copy.write(source.readAll());
+    return copy.commit();
+}
+
+QList<ResultDisplay *> vindalo::resultViews() const
+{
+    return {_result_direction, _result_magnitude, _result_intensity, _result_user};
+}
+
+QList<ResultDisplay *> vindalo::allResultViews() const
+{
+    return {_result_direction, _result_magnitude, _result_intensity, _result_user, result_magnified};
+}
+
+QString vindalo::GetFileName(const QString &filter, int mode, const QString &suffix)
+{
+    TRACE_FUNC("GetFileName");
+    return dialogs::askFileName(this, filter, mode, suffix, &fileDialog);
+}
+
+void vindalo::SlotDirControl(const QString &)
+{
+    TRACE_SLOT("SlotDirControl");
+    if (fileDialog && !fileDialog->directory().absolutePath().contains(QLatin1String("./")))
+        fileDialog->setDirectory(QStringLiteral("./"));
 }
 
 void vindalo::slotStart()
@@ -19,8 +390,233 @@ void vindalo::slotStart()
     TRACE_SLOT("slotStart");
 }
 
+void vindalo::slotUpdate()
+{
+    TRACE_SLOT("slotUpdate");
+}
+
+void vindalo::slotResultDisplaySettings()
+{
+    TRACE_SLOT("slotResultDisplaySettings");
+}
+
+void vindalo::slotPalettes()
+{
+    TRACE_SLOT("slotPalettes");
+}
+
+void vindalo::slotShowCombinedPalettes()
+{
+    TRACE_SLOT("slotShowCombinedPalettes");
+}
+
+void vindalo::slotShowDirPalettes()
+{
+    TRACE_SLOT("slotShowDirPalettes");
+}
+
+void vindalo::slotShowMagPalettes()
+{
+    TRACE_SLOT("slotShowMagPalettes");
+}
+
+// ---- Settings records
+
+void vindalo::LoadInit(int type)
+{
+    TRACE_FUNC("LoadInit");
+    const Settings &s = settings();
+    QByteArray record;
+    if (type == SettingsRecordDisplay) {
+        InitialSettingsRecord r;
+        r.displayMode = s.GetDisplayMode();
+        r.referenceMode = s.GetReferenceMode();
+        r.objectType = s.GetObjectType();
+        r.intensityCutoff = s.GetIntensityCutoff();
+        r.magnitudeCutoff = s.GetMagnitudeCutoff();
+        const double t = s.GetThickness();
+        r.thicknessMm = int(t);
+        r.thicknessTenths = int(t * 10) % 10;
+        r.magnitudeLimit = s.GetMagnitudeLimit();
+        r.magnitudeLimitUnit = s.GetMagnitudeLimitUnit();
+        r.wavelength = s.GetLambda();
+        r.inch = s.GetInch() ? 1 : 0;
+        r.keepROIOnLoad = s.GetKeepROIMeasurement() ? 1 : 0;
+        r.keepROIOnNew = s.GetKeepROINewMeasurement() ? 1 : 0;
+        record = r.ToByteArray();
+        initialSettings = record;
+    } else if (type == SettingsRecordPalettes) {
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << qint32(s.GetDirectionPalette()) << qint32(s.GetMagnitudePalette()) << qint32(s.GetIntensityPalette())
+            << s.GetUserPalette();
+        initialPalettes = record;
+    } else if (type == SettingsRecordInputOutput) {
+        QDataStream out(&record, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        out << qint32(s.GetKeepROI() ? 1 : 0) << qint32(qint8(s.GetAnalizatorId()))
+            << qint32(qint8(s.GetPolarizatorId())) << s.GetPdfReaderPath() << s.GetLogPath();
+        initialIO = record;
+    }
+    SetDisplaySettings(type, record);
+}
+
+namespace {
+
+void selectItem(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+void vindalo::SetDisplaySettings(int type, const QByteArray &data)
+{
+    TRACE_FUNC("SetDisplaySettings");
+    if (data.isNull())
+        return;
+    resultWorker->ApplySettings(type, data);
+    if (type == SettingsRecordDisplay) {
+        InitialSettingsRecord r;
+        if (!InitialSettingsRecord::FromByteArray(data, &r, 7))
+            return;
+        selectItem(_display_mode, r.displayMode);
+        selectItem(_reference_mode, r.referenceMode);
+        resultWorker->referenceMode = r.referenceMode;
+        emit resultWorker->signalDisplayResultImage(0);
+        selectItem(_object_type, r.objectType);
+        _intensity_cutoff->setValue(r.intensityCutoff);
+        _magnitude_cutoff->setValue(r.magnitudeCutoff);
+        thickness_spinbox->setValue(r.thicknessMm * 10);
+        thickness_spinbox->setValue(thickness_spinbox->value() + r.thicknessTenths);
+    } else if (type == SettingsRecordPalettes) {
+        QDataStream in(data);
+        in.setVersion(QDataStream::Qt_3_3);
+        qint32 direction = 0, magnitude = 0, intensity = 0;
+        QString user;
+        in >> direction >> magnitude >> intensity >> user;
+        slotResult1Changed(direction);
+        slotResult2Changed(magnitude);
+        slotResult3Changed(intensity);
+        slotResult4Changed(user);
+    } else if (type == SettingsRecordInputOutput) {
+        QDataStream in(data);
+        in.setVersion(QDataStream::Qt_3_3);
+        qint32 keepROI = 0;
+        in >> keepROI;
+        _keep_roi->setChecked(keepROI == 1);
+    }
+}
+
+// ---- User palettes and recent files
+
+QStringList vindalo::InitUserComboBox()
+{
+    TRACE_FUNC("InitUserComboBox");
+    QStringList names;
+    const QStringList files =
+        QDir(QStringLiteral("./palettes")).entryList({QStringLiteral("*.pal")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        names << file.left(file.size() - 4);
+    userPaletteMenu->clear();
+    for (int id = 0; id < names.size(); ++id)
+        userPaletteMenu->addAction(names[id])->setData(id);
+    return names;
+}
+
+void vindalo::InitRecentFilesMenu()
+{
+    TRACE_FUNC("InitRecentFilesMenu");
+    recentFilesMenu->clear();
+    const QStringList files = settings().GetRecentFiles();
+    for (int i = 0; i < files.size(); ++i)
+        recentFilesMenu->addAction(files[i])->setData(i);
+}
+
+void vindalo::slotRecentFile(int id)
+{
+    TRACE_SLOT("slotRecentFile");
+    for (const QAction *action : recentFilesMenu->actions()) {
+        if (action->data().toInt() == id) {
+            Load(action->text(), ResultFileAll);
+            return;
+        }
+    }
+}
+
+void vindalo::ExportMeasuredData(const QString &)
+{
+    // Appending a row to the measured-data lists belongs to the data-list feature of the window.
+    TRACE_FUNC("ExportMeasuredData");
+}
+
+// ---- Log, closing, about, manual
+
+void vindalo::slotSaveLog()
+{
+    TRACE_SLOT("slotSaveLog");
+    const QString name = GetFileName(tr("Log file (*.log)"), 100);
+    if (name.isEmpty())
+        return;
+    QByteArray text;
+    {
+        QMutexLocker lock(&debugLinesMutex);
+        for (const QString &line : std::as_const(debugLines))
+            text += line.toLocal8Bit() + '\n';
+    }
+    QSaveFile file(name);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text);
+        file.commit();
+    }
+}
+
+void vindalo::closeEvent(QCloseEvent *event)
+{
+    const bool quit = dialogs::askYesNo(palette(), tr("Korvex Advenced Birefringence Measurement System"),
+                                        tr("Do you really want to quit?"), false);
+    if (!quit) {
+        event->ignore();
+        return;
+    }
+    TRACE(QStringLiteral("Exiting"));
+    event->accept();
+    close();
+    for (const QPointer<GraphDisplay> &graph : std::as_const(graphWindows)) {
+        if (graph)
+            graph->close();
+    }
+}
+
 void vindalo::close()
 {
     TRACE_FUNC("close");
+    measurementlink::finish(measurementWorker);
     emit signalClose();
+}
+
+void vindalo::about()
+{
+    TRACE_SLOT("about");
+    QMessageBox box(QMessageBox::NoIcon, tr("Korvex"),
+                    tr("Korvex Advenced Birefringence Measurement System \nVersion: %1.%2 Build: %3 \n"
+                       "www.korvex.example")
+                        .arg(Settings::GetVersionMajor())
+                        .arg(Settings::GetVersionMinor())
+                        .arg(Settings::GetVersionBuild()),
+                    QMessageBox::Ok, nullptr);
+    box.setPalette(palette());
+    box.setWindowIcon(QIcon(dialogs::windowLogo()));
+    box.setIconPixmap(dialogs::windowLogo());
+    box.exec();
+}
+
+void vindalo::manual()
+{
+    TRACE_SLOT("manual");
+    const QString viewer = settings().GetPdfReaderPath();
+    if (viewer.isEmpty() ||
+        !QProcess::startDetached(viewer, {QStringLiteral("documents/Vindalo User Manual.pdf")}))
+        TRACE(QStringLiteral("Manual start failed"));
 }

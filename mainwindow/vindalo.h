@@ -1,9 +1,36 @@
 #pragma once
 
-#include <QMainWindow>
+// The application window: the main form plus all behaviour behind it. It owns the measurement engine and the
+// result model, keeps the glass-type list and the selection of the result views (line-scan line, histogram
+// rectangle, pointer), renders the results into the four result views and the magnified view, reads out the
+// pointer, and saves and loads measurement files.
 
-// The application window.
-class vindalo : public QMainWindow
+#include "forms/vindalodlghoriz.h"
+#include "results/resulttypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class GraphDisplay;
+class Measurement;
+class QCloseEvent;
+class QFileDialog;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QMouseEvent;
+class QWheelEvent;
+class Result;
+class ResultDisplay;
+struct MeasurementRecord;
+struct MeasurementRegion;
+
+class vindalo : public VindaloDlgHoriz
 {
     Q_OBJECT
 
@@ -11,11 +38,205 @@ public:
     explicit vindalo(QWidget *parent = nullptr, const char *name = nullptr);
     ~vindalo() override;
 
-public slots:
-    void slotStart();
-    // Stops the workers; does not close the window itself.
+    // Measurement files (kind: 1 all ".kvx", 2 images ".pdt", 3 region ".roi").
+    void Save(int kind) override;
+    void Load(int kind) override;
+    void Load(const QString &file, unsigned kind);
+    // Writes the current state under a name; the kind's suffix is added when missing. False after a failed
+    // write, which has been reported to the operator.
+    bool SaveFile(const QString &name, int kind);
+
+    // The file-name dialog: mode 100 saves (asking before an overwrite), any other mode opens one existing file.
+    // `suffix` completes a save name before the overwrite question.
+    QString GetFileName(const QString &filter, int mode, const QString &suffix = QString());
+
+    // Display refresh helpers.
+    void UpdateResults();
+    void magnifyResult(int type);
+
+    // Zoom and grid of the result views.
+    void Zoom(double factor);
+    void buttonZoomIn();
+    void buttonZoomOut();
+    void buttonZoomOriginal();
+    void Grid();
+    void Grid(bool on);
+    void GridBase();
+    void buttonGrid();
+
+    // Settings records.
+    void LoadInit(int type);
+    void SetDisplaySettings(int type, const QByteArray &data);
+
+    // The user palette names of "./palettes/"; refills the user palette pop-up.
+    QStringList InitUserComboBox();
+    void InitRecentFilesMenu();
+    void ExportMeasuredData(const QString &name);
+
+    // Stops the workers and announces it with signalClose(); does not close the window. Hides QWidget::close for
+    // calls made on this type (the Escape key and the start-up window use it); the "&Quit" item and the
+    // window's close button go through closeEvent.
     void close();
+
+    // Where a crashed session leaves its log; offered for saving at start-up.
+    static QString crashLogPath;
+
+    // State read by tests and by the later parts of the window.
+    Measurement *measurementWorker = nullptr;
+    Result *resultWorker = nullptr;
+    bool liveImage = false;
+    bool gridOn = false;
+    QByteArray initialSettings;
+    QByteArray initialPalettes;
+    QByteArray initialIO;
+    QPoint lineStart{-1, -1};
+    QPoint lineEnd{-1, -1};
+    QPoint measureLineStart;
+    QPoint measureLineEnd;
+    QRect histogramRect;
+    QRect measureRect;
+    int pointerX = 0;
+    int pointerY = 0;
+    QFileDialog *fileDialog = nullptr;
+    QMenu *directionPaletteMenu = nullptr;
+    QMenu *magnitudePaletteMenu = nullptr;
+    QMenu *intensityPaletteMenu = nullptr;
+    QMenu *userPaletteMenu = nullptr;
+    QDateTime measureDateTime;
+    int magnifiedType = ImageUserClass;
+    QList<GlassType> glassTypes;
+    QMenuBar *mainMenuBar = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *recentFilesMenu = nullptr;
+    QMenu *settingsMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    // The objective zoom of the result shown (10 unless a file brought another); saved with the file.
+    int objectiveZoom = 10;
+
+public slots:
+    void slotStart() override;
+    void slotUpdate();
+
+    // Display refresh hub and magnified view.
+    void slotDisplayResultImage(int type);
+    void slotResultWindow(ResultDisplay *display, QMouseEvent *event);
+    void slotResultDisplayResize(int displaywidth, double zoom, int x, int y);
+    void slotMagnifiedResultDisplayResize(int displaywidth, double zoom, int x, int y);
+
+    // Pointer read-out.
+    void slotSetPointer(int x, int y);
+    void slotSetGraphPointer(int x, int y);
+    void slotSetPointerFromGraph(int x, int y);
+
+    // Line scan, histogram and graph windows.
+    void slotLineScan(QPoint start, QPoint end);
+    void slotHistogram(QRect rect);
+    void slotLineWidth(int) override;
+    void slotGraphWindow(GraphDisplay *graph, QMouseEvent *event);
+
+    // Object and optics parameters.
+    void slotThicknessChanged(int);
+    void slotTickness(int) override;
+    void slotObjectType(int) override;
+    void slotDisplayMode(int displaymode) override;
+    void slotReferenceMode(int referencemode) override;
+    void slotIntensityCutoff(int cutoff) override;
+    void slotMagnitudeCutoff(int cutoff) override;
+    void slotObjectiveZoomChanged(int zoom);
+    void slotPolDirChanged(double angle);
+
+    // Palette selection.
+    void slotResult1Changed(int nb) override;
+    void slotResult2Changed(int nb) override;
+    void slotResult3Changed(int nb) override;
+    void slotResult4Changed(const QString &filename) override;
+    void slotResult4ChangedId(int id);
+    void palette1Button_clicked() override;
+    void palette2Button_clicked() override;
+    void palette3Button_clicked() override;
+    void palette4Button_clicked() override;
+
+    // Zoom, grid and pan.
+    void button_zoom_original_clicked() override;
+    void button_zoom_in_clicked() override;
+    void button_zoom_out_clicked() override;
+    void button_grid_clicked() override;
+    void slotPanToggled(bool on) override;
+    void slotDirectionPanned(double, double);
+    void slotMagnitudePanned(double, double);
+    void slotIntensityPanned(double, double);
+    void slotUserPanned(double, double);
+    void slotMagnifiedPanned(double, double);
+
+    // Worker feedback that the result page needs.
+    void slotSetResultImage(QImage image, int type);
+    void slotSetMeasureDateTime(QDateTime dt);
+
+    // Menus.
+    void slotRecentFile(int id);
+    void slotSaveLog();
+    void slotResultDisplaySettings();
+    void slotPalettes();
+    void slotShowCombinedPalettes();
+    void slotShowDirPalettes();
+    void slotShowMagPalettes();
 
 signals:
     void signalClose();
+    void signalSetMeasurementBaseImages(QImage image, int anglenb);
+    void signalStatus(int status);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void about();
+    void manual();
+    void SlotDirControl(const QString &s);
+
+private:
+    // Holds back the display refresh while several values change together and refreshes once at the end.
+    class HubPause
+    {
+    public:
+        explicit HubPause(vindalo *window);
+        ~HubPause();
+        HubPause(const HubPause &) = delete;
+        HubPause &operator=(const HubPause &) = delete;
+
+    private:
+        vindalo *m_window;
+    };
+
+    void setButtonPictures();
+    void readGlassTypes();
+    void setUpResultViews();
+    void buildMenus();
+    void buildPaletteMenus();
+    void connectWorkers();
+    void connectViews();
+    void offerCrashLog();
+    bool copyCrashLog(const QString &target);
+    void refreshDisplay();
+    void setMagnifiedOverlays();
+    QList<ResultDisplay *> resultViews() const; // the four small views
+    QList<ResultDisplay *> allResultViews() const; // and the magnified view
+    void setBuiltInPalette(int nb, int which);
+    void applyUserClassification();
+    void copyPanFrom(ResultDisplay *source, const QList<ResultDisplay *> &others);
+    QPalette windowPalette() const;
+    // Measurement files.
+    MeasurementRecord currentRecord() const;
+    // Loads a file (nothing for an empty name), then shows the magnified view and fits the zoom; false when
+    // no file was loaded.
+    bool LoadFile(const QString &file, unsigned kind);
+    void applyRecord(const MeasurementRecord &record, const QString &file, unsigned kind);
+    void applyRegion(const MeasurementRegion &region);
+    void applyStoredZoom(const MeasurementRegion &region);
+
+    int hubPauseDepth = 0;
+    bool hubPending = false;
+    QList<QPointer<GraphDisplay>> graphWindows;
 };
