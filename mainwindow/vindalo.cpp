@@ -48,8 +48,11 @@ vindalo::HubPause::HubPause(vindalo *window) : m_window(window)
 
 vindalo::HubPause::~HubPause()
 {
-    if (--m_window->hubPauseDepth == 0 && std::exchange(m_window->hubPending, false))
-        m_window->refreshDisplay();
+    if (--m_window->hubPauseDepth == 0) {
+        const Deferred deferred = std::exchange(m_window->deferred, Deferred());
+        if (deferred.any())
+            m_window->finishDeferred(deferred);
+    }
 }
 
 vindalo::vindalo(QWidget *parent, const char *name)

@@ -236,7 +236,22 @@ private:
     void applyRegion(const MeasurementRegion &region);
     void applyStoredZoom(const MeasurementRegion &region);
 
+    // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run
+    // once at the end.
+    struct Deferred {
+        bool refresh = false;
+        bool lineScan = false;
+        bool histogram = false;
+        bool any() const { return refresh || lineScan || histogram; }
+    };
+    bool deferring() const { return hubPauseDepth > 0; }
+    void finishDeferred(const Deferred &deferred);
+    bool lineSet() const;
+    bool rectSet() const;
+    void computeLineScan();
+    void computeHistogram();
+
     int hubPauseDepth = 0;
-    bool hubPending = false;
+    Deferred deferred;
     QList<QPointer<GraphDisplay>> graphWindows;
 };

@@ -43,11 +43,31 @@ constexpr double zoomOutFactor = 0.95;
 
 void vindalo::slotDisplayResultImage(int)
 {
-    if (hubPauseDepth > 0) {
-        hubPending = true;
+    if (deferring()) {
+        deferred.refresh = true;
         return;
     }
     refreshDisplay();
+}
+
+void vindalo::finishDeferred(const Deferred &done)
+{
+    // A line or rectangle that is not set is left to the refresh otherwise; one given explicitly still shows.
+    if (done.lineScan && !lineSet())
+        computeLineScan();
+    if (done.histogram && !rectSet())
+        computeHistogram();
+    refreshDisplay();
+}
+
+bool vindalo::lineSet() const
+{
+    return lineStart.x() >= 0 && lineStart.y() >= 0 && lineEnd.x() >= 0 && lineEnd.y() >= 0;
+}
+
+bool vindalo::rectSet() const
+{
+    return histogramRect.left() <= histogramRect.right() && histogramRect.top() <= histogramRect.bottom();
 }
 
 void vindalo::refreshDisplay()
@@ -60,15 +80,20 @@ void vindalo::refreshDisplay()
     applyUserClassification();
     _result_user->SetImage(resultWorker->GetImage(ImageUserClass));
     magnifyResult(magnifiedType);
-    if (lineStart.x() >= 0 && lineStart.y() >= 0 && lineEnd.x() >= 0 && lineEnd.y() >= 0)
+    if (lineSet())
         slotLineScan(lineStart, lineEnd);
-    if (histogramRect.left() <= histogramRect.right() && histogramRect.top() <= histogramRect.bottom())
+    if (rectSet())
         slotHistogram(histogramRect);
     slotSetPointer(pointerX, pointerY);
 }
 
 void vindalo::applyUserClassification()
 {
+    // Classification only matters for what is shown; while values are being applied the refresh does it once.
+    if (deferring()) {
+        deferred.refresh = true;
+        return;
+    }
     resultWorker->ApplyUserPalette(_result4->currentText(), wholeDegrees(_result_user->PolDirAngle()));
 }
 
@@ -79,9 +104,9 @@ void vindalo::UpdateResults()
     slotResult2Changed(_result2->currentIndex());
     slotResult3Changed(_result3->currentIndex());
     slotResult4Changed(_result4->currentText());
-    if (lineStart.x() >= 0 && lineStart.y() >= 0 && lineEnd.x() >= 0 && lineEnd.y() >= 0)
+    if (lineSet())
         slotLineScan(lineStart, lineEnd);
-    if (histogramRect.left() <= histogramRect.right() && histogramRect.top() <= histogramRect.bottom())
+    if (rectSet())
         slotHistogram(histogramRect);
     slotSetPointer(pointerX, pointerY);
 }
@@ -232,27 +257,44 @@ void vindalo::slotLineScan(QPoint start, QPoint end)
     TRACE_SLOT("slotLineScan");
     lineStart = start;
     lineEnd = end;
+    if (deferring())
+        deferred.lineScan = true;
+    else
+        computeLineScan();
+    for (ResultDisplay *view : allResultViews())
+        view->SetLine(start.x(), start.y(), end.x(), end.y(), lineAvgSpinner->value());
+}
+
+void vindalo::computeLineScan()
+{
     QByteArray direction;
     QByteArray magnitude;
-    resultWorker->ComputeLineScan(start.x(), start.y(), end.x(), end.y(), direction, magnitude,
+    resultWorker->ComputeLineScan(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), direction, magnitude,
                                   lineAvgSpinner->value());
     _linescan_direction->SetGraphData(direction);
     _linescan_magnitude->SetGraphData(magnitude);
-    for (ResultDisplay *view : allResultViews())
-        view->SetLine(start.x(), start.y(), end.x(), end.y(), lineAvgSpinner->value());
 }
 
 void vindalo::slotHistogram(QRect rect)
 {
     TRACE_SLOT("slotHistogram");
     histogramRect = rect;
-    QByteArray direction;
-    QByteArray magnitude;
-    resultWorker->ComputeHistogram(rect.left(), rect.top(), rect.right(), rect.bottom(), direction, magnitude);
-    _histogram_direction->SetGraphData(direction);
-    _histogram_magnitude->SetGraphData(magnitude);
+    if (deferring())
+        deferred.histogram = true;
+    else
+        computeHistogram();
     for (ResultDisplay *view : allResultViews())
         view->SetRect(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
+void vindalo::computeHistogram()
+{
+    QByteArray direction;
+    QByteArray magnitude;
+    const QRect &r = histogramRect;
+    resultWorker->ComputeHistogram(r.left(), r.top(), r.right(), r.bottom(), direction, magnitude);
+    _histogram_direction->SetGraphData(direction);
+    _histogram_magnitude->SetGraphData(magnitude);
 }
 
 void vindalo::slotLineWidth(int)
@@ -456,7 +498,7 @@ void vindalo::slotResult4Changed(const QString &filename)
         _result4->addItem(name);
         _result4->setCurrentIndex(0);
     }
-    resultWorker->ApplyUserPalette(name, wholeDegrees(_result_user->PolDirAngle()));
+    applyUserClassification();
     _result_user->LoadUserPalette(name);
     _result_user->SetImage(resultWorker->GetImage(ImageUserClass));
     if (magnifiedType == ImageUserClass) {

@@ -203,7 +203,10 @@ void vindalo::applyRegion(const MeasurementRegion &r)
 
 void vindalo::applyStoredZoom(const MeasurementRegion &r)
 {
-    resultWorker->ApplyCutoffs();
+    if (deferring())
+        deferred.refresh = true; // the refresh re-applies the cutoffs
+    else
+        resultWorker->ApplyCutoffs();
     // The stored width is kept within what a view allows: its widget width up to ten times that.
     const int widget = std::max(1, _result_direction->width());
     const int width = std::clamp(r.displayWidth, widget, 10 * widget);

@@ -1,0 +1,156 @@
+// The main window's two interactive paths at the high-quality result size: loading a 960 x 768 ".kvx" file
+// until the window shows it, and one pointer move with its read-out.
+
+#include "app/settings.h"
+#include "mainwindow/measurementfile.h"
+#include "mainwindow/vindalo.h"
+#include "results/resultdisplay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int imageWidth = 960;
+constexpr int imageHeight = 768;
+
+QByteArray paletteFile()
+{
+    QByteArray text = "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+    for (int i = 0; i < 256; ++i) {
+        const int low = i * 2;
+        text += QByteArray::number(0) + "\t180\t" + QByteArray::number(low) + '\t' + QByteArray::number(low + 2) +
+                "\t0\t255\t" + QByteArray::number(i) + '\t' + QByteArray::number(255 - i) + "\t0\t\n";
+    }
+    return text;
+}
+
+// A smooth result picture with a few coded pixels, as a measurement of a stressed disc gives.
+QImage resultImage(int seed)
+{
+    QImage image(imageWidth, imageHeight, QImage::Format_Indexed8);
+    QList<QRgb> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = qRgb(i, i, i);
+    image.setColorTable(grey);
+    for (int y = 0; y < imageHeight; ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < imageWidth; ++x) {
+            const double r = std::hypot(x - 480.0, y - 384.0);
+            int v = int(90 + 80 * std::sin(r / (20.0 + seed) + seed));
+            if ((x * 31 + y * 17 + seed) % 997 == 0)
+                v = 253 + seed % 3;
+            line[x] = uchar(v);
+        }
+    }
+    return image;
+}
+
+class Fixture
+{
+public:
+    Fixture()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        QDir::setCurrent(dir.path());
+        QDir().mkdir("palettes");
+        for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal"}) {
+            QFile file(name);
+            file.open(QIODevice::WriteOnly);
+            file.write(paletteFile());
+        }
+        MeasurementRecord record;
+        for (int i = 0; i < 6; ++i)
+            record.images[i] = resultImage(i < 5 ? i : 4);
+        record.region.lineStart = QPoint(100, 100);
+        record.region.lineEnd = QPoint(800, 600);
+        record.region.histogramRect = QRect(QPoint(200, 200), QPoint(700, 500));
+        record.region.displayMode = 0;
+        record.region.thicknessWhole = 3;
+        record.region.thicknessTenths = 5;
+        record.region.intensityCutoff = 10;
+        record.region.magnitudeCutoff = 10;
+        record.region.userPalette = QStringLiteral("black");
+        record.region.displayWidth = 480;
+        record.dateTime = QDateTime::currentDateTime();
+        file = dir.filePath("disc.kvx");
+        measurementfile::save(file, record, ResultFileAll, nullptr);
+        window = std::make_unique<vindalo>(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<vindalo> window;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_LoadKvxUntilShown_960x768(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.window->Load(f.file, 1);
+        f.window->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LoadKvxUntilShown_960x768)->Unit(benchmark::kMillisecond);
+
+void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.window->Load(f.file, 1);
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 100 + step % 700;
+        const int y = 100 + (step * 7) % 500;
+        ++step;
+        emit f.window->_result_direction->signalPointer(x, y);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PointerMoveWithReadOut_960x768)->Unit(benchmark::kMicrosecond);
+
+void BM_PointerNoPaint(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 100 + step % 700;
+        const int y = 100 + (step * 7) % 500;
+        ++step;
+        emit f.window->_result_direction->signalPointer(x, y);
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PointerNoPaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    fixture().window.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,626 @@
+#include "app/settings.h"
+#include "filefixtures.h"
+#include "mainwindow/vindalo.h"
+#include "modaldriver.h"
+#include "results/floatspinbox.h"
+#include "results/graphdisplay.h"
+#include "results/result.h"
+#include "results/resultdisplay.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+using fixtures::BigEndian;
+
+namespace {
+
+const int W = 8;
+const int H = 6;
+
+QList<quint8> codes(int shift)
+{
+    static const quint8 values[] = {0, 90, 180, 253, 254, 255};
+    QList<quint8> pixels;
+    for (int i = 0; i < W * H; ++i)
+        pixels.append(i % 7 == 3 ? quint8(40 + shift) : values[(i + shift) % 6]);
+    return pixels;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A palette file: row 0 colours small magnitudes red, row 1 larger ones green, the rest never match.
+QByteArray paletteFile()
+{
+    QByteArray text = "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+    text += "0\t180\t0\t10\t0\t255\t255\t0\t0\t\n";
+    text += "0\t180\t10\t1000\t0\t255\t0\t255\t0\t\n";
+    for (int i = 2; i < 256; ++i)
+        text += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
+    return text;
+}
+
+struct Region {
+    int displayMode = 1;
+    int objectType = 1;
+    int directionPalette = 5;
+    QString user = QStringLiteral("black");
+};
+
+void region(BigEndian &out, const Region &r = {})
+{
+    out.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100);
+    out.i32(5).i32(6).i32(7).i32(8);
+    out.i32(r.displayMode).i32(2).i32(10).i32(12);
+    out.i32(3).i32(5).i32(0).i32(20).i32(r.objectType);
+    out.i32(r.directionPalette).i32(0).i32(1).str(r.user);
+    out.i32(214).i32(12).i32(3);
+}
+
+QByteArray stream(bool images, bool withRegion, int zoom = 10, const Region &r = {})
+{
+    BigEndian out;
+    out.magic().i32(1).i32(5).i32(13);
+    if (images) {
+        for (int i = 0; i < 6; ++i)
+            out.i32(1).raw(fixtures::png(W, H, codes(i), i % 2 == 0));
+    }
+    if (withRegion)
+        region(out, r);
+    out.u32(0x00257579).u32(0x02932E05).i32(35).i32(28).i32(zoom);
+    out.f64(0.5);
+    if (images)
+        out.f64(632.8);
+    return out.bytes;
+}
+
+QByteArray uncompress(const QByteArray &block)
+{
+    if (block.size() < 4)
+        return QByteArray();
+    uLongf size = qFromBigEndian<quint32>(block.constData());
+    QByteArray raw(int(size), '\0');
+    if (::uncompress(reinterpret_cast<Bytef *>(raw.data()), &size,
+                     reinterpret_cast<const Bytef *>(block.constData() + 4), uLong(block.size() - 4)) != Z_OK)
+        return QByteArray();
+    return raw;
+}
+
+QAction *actionWithData(QMenu *menu, int id)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+// What a failed load must leave as it was.
+struct Snapshot {
+    int pointerX, pointerY, displayMode, thickness, objectType;
+    QString name, user;
+    QRect rect;
+    bool hasImage;
+    QStringList recent;
+    bool operator==(const Snapshot &o) const
+    {
+        return pointerX == o.pointerX && pointerY == o.pointerY && displayMode == o.displayMode &&
+               thickness == o.thickness && objectType == o.objectType && name == o.name && user == o.user &&
+               rect == o.rect && hasImage == o.hasImage && recent == o.recent;
+    }
+};
+
+Snapshot snapshot(vindalo *w)
+{
+    return {w->pointerX,
+            w->pointerY,
+            w->_display_mode->currentIndex(),
+            w->thickness_spinbox->value(),
+            w->_object_type->currentIndex(),
+            w->_name->text(),
+            w->_result4->currentText(),
+            w->histogramRect,
+            !w->resultWorker->GetImage(ImageIntensity).isNull(),
+            settings().GetRecentFiles()};
+}
+
+int graphWindowCount()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(),
+                             [](QWidget *w) { return qobject_cast<GraphDisplay *>(w) && w->isVisible(); }));
+}
+
+QStringList hubRuns;
+void countHubRuns(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.endsWith(QLatin1String("SLOT slotDisplayResultImage")))
+        hubRuns << message;
+}
+
+} // namespace
+
+class VindaloTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    vindalo *window = nullptr;
+
+    QString fixture(const QString &name, const QByteArray &raw)
+    {
+        const QString path = work.filePath(name);
+        writeFile(path, fixtures::qCompressLayout(raw));
+        return path;
+    }
+
+    void makeWindow()
+    {
+        delete window;
+        window = new vindalo(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        QDir::setCurrent(work.path());
+        QDir().mkdir("palettes");
+        for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
+            writeFile(name, paletteFile());
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
+        vindalo::crashLogPath = work.filePath("lastcrash.log");
+        settings().SetThickness(12.5);
+        makeWindow();
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+    }
+
+    void startsWithItsDocumentedState()
+    {
+        QCOMPARE(window->objectName(), QStringLiteral("Vindalo"));
+        QCOMPARE(window->magnifiedType, 7);
+        QCOMPARE(window->lineStart, QPoint(-1, -1));
+        QCOMPARE(window->lineEnd, QPoint(-1, -1));
+        QVERIFY(window->histogramRect.isNull());
+        QCOMPARE(window->pointerX, 0);
+        QVERIFY(!window->_tab->isTabEnabled(0));
+        QVERIFY(!window->_tab->isTabEnabled(1));
+        for (QComboBox *combo : {window->_result1, window->_result2, window->_result3, window->_result4})
+            QVERIFY(combo->isHidden());
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified})
+            QVERIFY(view->midButtonLineEnabled);
+        QCOMPARE(window->_object_type->count(), 2);
+        QCOMPARE(window->_object_type->itemText(0), QStringLiteral("A b"));
+        QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("black"));
+        QStringList menus;
+        for (QAction *action : window->mainMenuBar->actions())
+            menus << action->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Settings", "&Help"}));
+        QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: dir green - red")); // the stored palette 0
+    }
+
+    void storedThicknessOfTenMillimetresOrMoreIsKept()
+    {
+        QCOMPARE(window->thickness_spinbox->maximum(), 999);
+        QCOMPARE(window->thickness_spinbox->value(), 125);
+        QCOMPARE(window->resultWorker->thickness, 12.5);
+    }
+
+    void directionPopupPassesItsId()
+    {
+        actionWithData(window->directionPaletteMenu, 5)->trigger();
+        QCOMPARE(window->_result1->currentIndex(), 5);
+        QCOMPARE(window->_result_direction->paletteId, 0);
+        actionWithData(window->directionPaletteMenu, 2)->trigger();
+        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: dir green - red vertical"));
+        QCOMPARE(window->_result1->currentText(), QStringLiteral("dir vertical green - horizontal red"));
+        window->slotResult1Changed(9);
+        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: "));
+        window->slotResult1Changed(5);
+    }
+
+    void quitAsksAndNoKeepsTheWindow()
+    {
+        ModalDriver driver;
+        driver.answer("No");
+        QSignalSpy closed(window, &vindalo::signalClose);
+        QAction *quit = nullptr;
+        for (QAction *action : window->fileMenu->actions()) {
+            if (action->text() == "&Quit")
+                quit = action;
+        }
+        QVERIFY(quit);
+        QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0),
+                 QStringLiteral("box:Korvex Advenced Birefringence Measurement System|Do you really want to quit?"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(closed.count(), 0);
+    }
+
+    void escapeStopsTheWorkersButKeepsTheWindow()
+    {
+        QSignalSpy closed(window, &vindalo::signalClose);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(window->isVisible());
+    }
+
+    void lineScanGraphPointerMovesTheImagePointer()
+    {
+        window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
+        emit window->_linescan_magnitude->signalPointer(5000, 40);
+        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(200, 100));
+        QCOMPARE(window->_linescan_direction->pointerX, 5000);
+        QCOMPARE(window->result_magnified->pointerX, 200);
+        emit window->_histogram_direction->signalPointer(9000, 40);
+        QCOMPARE(window->pointerX, 200);
+    }
+
+    void rectanglesOnEveryResultViewReachTheHistogram()
+    {
+        const QRect first(QPoint(5, 5), QPoint(5, 5));
+        emit window->_result_user->signalRightButtonReleased(first);
+        QCOMPARE(window->histogramRect, first);
+        const QRect second(QPoint(10, 20), QPoint(30, 40));
+        emit window->result_magnified->signalRightButtonReleased(second);
+        QCOMPARE(window->histogramRect, second);
+        QCOMPARE(window->_result_direction->selection, second);
+    }
+
+    void handBuiltKvxLoadsIntoModelAndWidgets()
+    {
+        window->Load(fixture("hand.kvx", stream(true, true)), 1);
+        Result *result = window->resultWorker;
+        const QImage error = result->GetImage(ImageDirectionError);
+        QCOMPARE(error.format(), QImage::Format_Indexed8);
+        const QList<quint8> expected = codes(1);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                QCOMPARE(error.pixelIndex(x, y), int(expected[y * W + x]));
+        QCOMPARE(result->GetImage(ImageMagnitudeError).pixelIndex(3, 0), int(codes(3)[3]));
+        QCOMPARE(result->GetImage(ImageIntensity).pixelIndex(3, 0), int(codes(4)[3]));
+        QCOMPARE(window->thickness_spinbox->value(), 35);
+        QCOMPARE(result->thickness, 3.5);
+        QCOMPARE(window->_display_mode->currentIndex(), 1);
+        QCOMPARE(result->unit, 1);
+        QCOMPARE(result->referenceMode, 2);
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(result->brewsterConstant, 3.0);
+        QCOMPARE(result->limitIndex, 20);
+        QCOMPARE(window->_name->text(), QStringLiteral("hand"));
+        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
+        QCOMPARE(window->lineEnd, QPoint(301, 100));
+        QCOMPARE(window->histogramRect, QRect(QPoint(5, 6), QPoint(7, 8)));
+        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(10, 20));
+        QCOMPARE(result->wavelength, 632.8);
+        QCOMPARE(result->GetPolDirOffset(), 0.5);
+        for (ResultDisplay *view : {window->_result_direction, window->_result_user, window->result_magnified})
+            QCOMPARE(view->PolDirAngle(), 0.5);
+        QVERIFY(!window->_result_direction->sourceImage.isNull());
+        QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
+        QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    void objectiveZoomIsBoundedAndSetsTheFieldOfView_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("field");
+        QTest::newRow("5 reads as 10") << 5 << QSize(35, 28);
+        QTest::newRow("75 reads as 60") << 75 << QSize(9, 7);
+    }
+    void objectiveZoomIsBoundedAndSetsTheFieldOfView()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QSize, field);
+        window->Load(fixture("zoom.kvx", stream(true, true, zoom)), 1);
+        QCOMPARE(QSize(window->resultWorker->fieldOfViewWidth, window->resultWorker->fieldOfViewHeight), field);
+        QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
+        QCOMPARE(window->_histogram_magnitude->fieldOfViewHeight, field.height());
+        window->Load(fixture("zoom.kvx", stream(true, true, 10)), 1);
+    }
+
+    void kindAndSuffixDecideWhatIsApplied_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("images");
+        QTest::addColumn<bool>("withRegion");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("imagesTaken");
+        QTest::addColumn<bool>("regionTaken");
+        QTest::newRow("kvx as images") << "k.kvx" << true << true << 2 << true << false;
+        QTest::newRow("kvx as region") << "k.kvx" << true << true << 3 << false << true;
+        QTest::newRow("pdt as region") << "p.pdt" << true << false << 3 << false << false;
+        QTest::newRow("roi as all") << "r.roi" << false << true << 1 << false << true;
+        QTest::newRow("upper-case KVX") << "u.KVX" << true << true << 1 << true << true;
+    }
+    void kindAndSuffixDecideWhatIsApplied()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, images);
+        QFETCH(bool, withRegion);
+        QFETCH(int, kind);
+        QFETCH(bool, imagesTaken);
+        QFETCH(bool, regionTaken);
+        makeWindow();
+        window->_display_mode->setCurrentIndex(0);
+        window->_result_direction->SetPointer(77, 66);
+        window->Load(fixture(file, stream(images, withRegion, 10, Region{3})), unsigned(kind));
+        QCOMPARE(!window->resultWorker->GetImage(ImageIntensity).isNull(), imagesTaken);
+        QCOMPARE(window->_display_mode->currentIndex(), regionTaken ? 3 : 0);
+        QCOMPARE(window->pointerX, regionTaken ? 10 : 77);
+        // Date, objective zoom and polariser direction come with every kind.
+        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
+        QCOMPARE(window->resultWorker->GetPolDirOffset(), 0.5);
+    }
+
+    void objectTypeBeyondTheListKeepsTheComboAndTakesDefaults()
+    {
+        window->_object_type->setCurrentIndex(1);
+        window->Load(fixture("far.roi", stream(false, true, 10, Region{1, 99})), 3);
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(window->resultWorker->brewsterConstant, 2.8);
+        QCOMPARE(window->resultWorker->GetExtinction(), 0.05);
+    }
+
+    void missingUserPaletteFallsBack()
+    {
+        window->Load(fixture("nullname.roi", stream(false, true, 10, Region{1, 0, 5, QString()})), 3);
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("step4_7_10"));
+        QCOMPARE(window->palette4Button->toolTip(), QStringLiteral("Palette: step4_7_10"));
+    }
+
+    void loadRefreshesTheDisplayOnce()
+    {
+        const QString path = fixture("once.kvx", stream(true, true));
+        hubRuns.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(countHubRuns);
+        window->Load(path, 1);
+        qInstallMessageHandler(previous);
+        QCOMPARE(hubRuns.size(), 1);
+    }
+
+    void badFilesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray full = stream(true, true);
+        QTest::newRow("missing") << QByteArray("-");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not zlib") << QByteArray("plain text, not a measurement");
+        QTest::newRow("zlib of nothing") << fixtures::qCompressLayout(QByteArray());
+        QTest::newRow("cut in an image") << fixtures::qCompressLayout(full.left(200));
+        QTest::newRow("cut in the region") << fixtures::qCompressLayout(full.left(full.size() - 70));
+        QTest::newRow("wrong magic") << fixtures::qCompressLayout(QByteArray(full).replace(4, 3, "VIN"));
+        QTest::newRow("display mode 12") << fixtures::qCompressLayout(stream(true, true, 10, Region{12}));
+        QTest::newRow("path-like palette") << fixtures::qCompressLayout(stream(true, true, 10, Region{1, 0, 5, "../x"}));
+        BigEndian sizes;
+        sizes.magic().i32(1).i32(5).i32(13);
+        for (int i = 0; i < 6; ++i)
+            sizes.i32(1).raw(fixtures::png(W, i == 2 ? H + 1 : H, i == 2 ? codes(0) + codes(0).mid(0, W) : codes(i),
+                                           true));
+        region(sizes);
+        sizes.u32(0).u32(0).i32(35).i32(28).i32(10);
+        QTest::newRow("images of two sizes") << fixtures::qCompressLayout(sizes.bytes);
+    }
+    void badFilesChangeNothing()
+    {
+        QFETCH(QByteArray, content);
+        makeWindow();
+        window->slotSetPointer(33, 44);
+        const Snapshot before = snapshot(window);
+        const QString path = work.filePath("bad.kvx");
+        QFile::remove(path);
+        if (content != "-")
+            writeFile(path, content);
+        ModalDriver driver;
+        driver.answer("Ok");
+        window->Load(path, 1);
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(0).startsWith(
+            QStringLiteral("box:Loading File Failed|Loading file failed.\nThe file may be corrupted.")));
+        QVERIFY(snapshot(window) == before);
+    }
+
+    void savedRoiMatchesTheLayout()
+    {
+        makeWindow();
+        window->Load(fixture("state.kvx", stream(true, true)), 1);
+        window->_result_direction->panX = 12.9;
+        window->_result_direction->panY = 3.2;
+        const QString saved = work.filePath("golden");
+        QVERIFY(window->SaveFile(saved, 3));
+        const QByteArray raw = uncompress(readFile(saved + ".roi"));
+        BigEndian expected;
+        expected.magic().i32(1).i32(5).i32(13);
+        expected.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100).i32(5).i32(6).i32(7).i32(8);
+        expected.i32(1).i32(2).i32(10).i32(12).i32(3).i32(5).i32(0).i32(20).i32(1).i32(5).i32(0).i32(1).str("black");
+        expected.i32(window->_result_direction->displayWidth).i32(12).i32(3);
+        expected.u32(0x00257579).u32(0x02932E05).i32(35).i32(28).i32(10).f64(0.5);
+        QCOMPARE(raw.size(), 166);
+        QCOMPARE(raw, expected.bytes);
+        QCOMPARE(settings().GetRecentFiles().last(), saved + ".roi");
+    }
+
+    void savedImagesCarryTheIntensityTwiceAndTheWavelengthSetting()
+    {
+        settings().SetLambda(632.8);
+        const QString saved = work.filePath("images.pdt");
+        QVERIFY(window->SaveFile(saved, 2));
+        const QByteArray raw = uncompress(readFile(saved));
+        QCOMPARE(raw.right(8), QByteArray("\x40\x83\xC6\x66\x66\x66\x66\x66", 8));
+        QCOMPARE(qFromBigEndian<qint32>(raw.constData() + raw.size() - 20), 10); // objective zoom
+        // The last two images are both the intensity.
+        QList<QImage> images;
+        qsizetype at = 24;
+        for (int i = 0; i < 6; ++i) {
+            const qsizetype end = raw.indexOf("IEND", at) + 8;
+            images << QImage::fromData(raw.mid(at + 4, end - at - 4), "PNG");
+            at = end;
+        }
+        QCOMPARE(images[5], images[4]);
+        QCOMPARE(images[4].width(), W);
+    }
+
+    void saveLoadSaveGivesTheSameStream()
+    {
+        window->Zoom(-1); // a load fits the zoom, so start from a fitted view
+        const QString first = work.filePath("first.kvx");
+        const QString second = work.filePath("second.kvx");
+        QVERIFY(window->SaveFile(first, 1));
+        window->Load(first, 1);
+        QVERIFY(window->SaveFile(second, 1));
+        QCOMPARE(uncompress(readFile(second)), uncompress(readFile(first)));
+        QCOMPARE(window->_name->text(), QStringLiteral("second"));
+    }
+
+    void loadedObjectiveZoomIsSavedAgain()
+    {
+        window->Load(fixture("sixty.kvx", stream(true, true, 60)), 1);
+        const QString saved = work.filePath("sixty-again.kvx");
+        QVERIFY(window->SaveFile(saved, 1));
+        const QByteArray raw = uncompress(readFile(saved));
+        QCOMPARE(qFromBigEndian<qint32>(raw.constData() + raw.size() - 20), 60);
+    }
+
+    void failedSaveReportsAndRecordsNothing()
+    {
+        const QStringList recent = settings().GetRecentFiles();
+        ModalDriver driver;
+        driver.answer("Ok");
+        QVERIFY(!window->SaveFile(work.filePath("no/such/folder/x"), 1));
+        QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Saving File Failed|Saving file failed.")));
+        QCOMPARE(settings().GetRecentFiles(), recent);
+    }
+
+    void pointerReadOutInEveryUnit_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("unitText");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("MPa") << 0 << " MPa" << 2;
+        QTest::newRow("nm") << 1 << " nm" << 0;
+        QTest::newRow("wavelengths") << 2 << " wavelenght" << 3;
+        QTest::newRow("rotation") << 3 << " " << 0;
+        QTest::newRow("phase degrees") << 4 << QString(" %1 - degree").arg(QChar(0x00B0)) << 0;
+        QTest::newRow("radians") << 5 << " radian" << 2;
+        QTest::newRow("natural") << 6 << " natural unit" << 0;
+        QTest::newRow("PSI") << 7 << " PSI" << 0;
+    }
+    void pointerReadOutInEveryUnit()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, unitText);
+        QFETCH(int, decimals);
+        window->Load(fixture("readout.kvx", stream(true, true)), 1);
+        window->_display_mode->setCurrentIndex(mode);
+        window->slotDisplayMode(mode);
+        // Pixel (3, 0) of the 8-pixel-wide images is a plain value in every image; 120 display units per pixel.
+        window->slotSetPointer(3 * 120 + 60, 0);
+        const double m = window->resultWorker->GetValue(ImageMagnitude, 420, 0);
+        QVERIFY(m < 100000);
+        QCOMPARE(window->magnitudeBox->title(), "Magnitude - " + QString::number(m, 'f', decimals) + unitText);
+        const double v = window->resultWorker->GetValue(ImageIntensity, 420, 0);
+        QCOMPARE(window->intensityBox->title(), "Intensity - " + QString::number(v, 'f', decimals) + " ");
+        QVERIFY(window->directionBox->title().startsWith(QStringLiteral("Direction - ")));
+    }
+
+    void crashLogOffer_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cancel") << QStringList{"Cancel"} << false << false;
+        QTest::newRow("ok, dialog cancelled") << QStringList{"Ok", ""} << false << false;
+        QTest::newRow("ok with a name") << QStringList{"Ok", "saved-crash.log"} << true << false;
+    }
+    void crashLogOffer()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, copied);
+        QFETCH(bool, kept);
+        const QByteArray content("crash\x00\xFF log\n", 12);
+        writeFile(vindalo::crashLogPath, content);
+        QFile::remove(work.filePath("saved-crash.log"));
+        ModalDriver driver;
+        driver.answer(answers[0]);
+        if (answers.size() > 1) {
+            if (answers[1].isEmpty())
+                driver.cancel();
+            else
+                driver.choose(work.filePath(answers[1]));
+        }
+        makeWindow();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Vindalo Crash Detected"));
+        QCOMPARE(QFile::exists(vindalo::crashLogPath), kept);
+        QCOMPARE(readFile(work.filePath("saved-crash.log")), copied ? content : QByteArray());
+    }
+
+    void noCrashLogNoQuestion()
+    {
+        QFile::remove(vindalo::crashLogPath);
+        ModalDriver driver;
+        driver.answer("Ok");
+        makeWindow();
+        QVERIFY(driver.seen.isEmpty());
+    }
+
+    void closingDeletesTheResultModelOnce()
+    {
+        QPointer<Result> result = window->resultWorker;
+        QSignalSpy destroyed(window->resultWorker, &QObject::destroyed);
+        emit window->_histogram_magnitude->signalDoubleClick(window->_histogram_magnitude, nullptr);
+        QCOMPARE(graphWindowCount(), 1);
+        ModalDriver driver;
+        driver.answer("Yes");
+        QPointer<vindalo> closing = window;
+        QVERIFY(window->QWidget::close());
+        window = nullptr;
+        QTRY_VERIFY(closing.isNull());
+        QCOMPARE(destroyed.count(), 1);
+        QVERIFY(result.isNull());
+        QTRY_COMPARE(graphWindowCount(), 0);
+    }
+};
+
+QTEST_MAIN(VindaloTest)
+#include "tst_vindalo.moc"
