@@ -126,7 +126,7 @@ void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
 }
 BENCHMARK(BM_PointerMoveWithReadOut_960x768)->Unit(benchmark::kMicrosecond);
 
-void BM_PointerNoPaint(benchmark::State &state)
+void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
 {
     Fixture &f = fixture();
     int step = 0;
@@ -138,7 +138,7 @@ void BM_PointerNoPaint(benchmark::State &state)
     }
     QApplication::processEvents();
 }
-BENCHMARK(BM_PointerNoPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -157,11 +157,15 @@ int graphWindowCount()
                              [](QWidget *w) { return qobject_cast<GraphDisplay *>(w) && w->isVisible(); }));
 }
 
-QStringList hubRuns;
-void countHubRuns(QtMsgType, const QMessageLogContext &, const QString &message)
+QStringList traced;
+void collectTraces(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    if (message.endsWith(QLatin1String("SLOT slotDisplayResultImage")))
-        hubRuns << message;
+    traced << message;
+}
+
+int tracedCount(const QString &ending)
+{
+    return int(std::count_if(traced.begin(), traced.end(), [&](const QString &l) { return l.endsWith(ending); }));
 }
 
 } // namespace
@@ -412,11 +416,54 @@ private slots:
     void loadRefreshesTheDisplayOnce()
     {
         const QString path = fixture("once.kvx", stream(true, true));
-        hubRuns.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(countHubRuns);
+        traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectTraces);
         window->Load(path, 1);
         qInstallMessageHandler(previous);
-        QCOMPARE(hubRuns.size(), 1);
+        QCOMPARE(tracedCount("SLOT slotDisplayResultImage"), 1);
+    }
+
+    void onePointerSignalReadsOutOnce()
+    {
+        traced.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectTraces);
+        emit window->_result_user->signalPointer(123, 45);
+        qInstallMessageHandler(previous);
+        QCOMPARE(tracedCount("SLOT slotSetPointer 123, 45"), 1);
+        QCOMPARE(window->_result_direction->pointerX, 123);
+    }
+
+    void refreshKeepsTheMagnifiedZoomAndBothRefreshesAgree()
+    {
+        window->Load(fixture("zoomed.kvx", stream(true, true)), 1);
+        ResultDisplay *m = window->result_magnified;
+        m->Zoom(2.0, -1, -1);
+        m->SetPanX(40);
+        const int width = m->displayWidth;
+        const double pan = m->PanX();
+        QVERIFY(width > m->width());
+        window->slotDisplayResultImage(0);
+        const QString titles = window->magnitudeBox->title() + window->directionBox->title();
+        const QImage shown = window->_result_direction->ShownImage();
+        QCOMPARE(m->displayWidth, width);
+        QCOMPARE(m->PanX(), pan);
+        window->slotDisplayResultImage(-1);
+        QCOMPARE(window->magnitudeBox->title() + window->directionBox->title(), titles);
+        QCOMPARE(window->_result_direction->ShownImage(), shown);
+        QCOMPARE(m->displayWidth, width);
+    }
+
+    void doubleClickChoosesTheMagnifiedResult()
+    {
+        emit window->_result_direction->signalDoubleClick(window->_result_direction, nullptr);
+        QCOMPARE(window->magnifiedType, 4);
+        QCOMPARE(window->result_magnified->PaletteMode(), 1);
+        QCOMPARE(window->result_magnified->paletteId, window->_result_direction->paletteId);
+        emit window->_result_user->signalDoubleClick(window->_result_user, nullptr);
+        QCOMPARE(window->magnifiedType, 7);
+        QCOMPARE(window->result_magnified->PaletteMode(), 0);
+        QCOMPARE(window->result_magnified->userPaletteName, window->_result_user->userPaletteName);
+        QCOMPARE(window->result_magnified->sourceImage.size(), window->resultWorker->GetImage(7).size());
     }
 
     void badFilesChangeNothing_data()
