@@ -267,12 +267,7 @@ void vindalo::slotLineScan(QPoint start, QPoint end)
 
 void vindalo::computeLineScan()
 {
-    QByteArray direction;
-    QByteArray magnitude;
-    resultWorker->ComputeLineScan(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), direction, magnitude,
-                                  lineAvgSpinner->value());
-    _linescan_direction->SetGraphData(direction);
-    _linescan_magnitude->SetGraphData(magnitude);
+    // GRAPHS-PENDING: the result model's line scan arrives with the graph computations.
 }
 
 void vindalo::slotHistogram(QRect rect)
@@ -289,24 +284,14 @@ void vindalo::slotHistogram(QRect rect)
 
 void vindalo::computeHistogram()
 {
-    QByteArray direction;
-    QByteArray magnitude;
-    const QRect &r = histogramRect;
-    resultWorker->ComputeHistogram(r.left(), r.top(), r.right(), r.bottom(), direction, magnitude);
-    _histogram_direction->SetGraphData(direction);
-    _histogram_magnitude->SetGraphData(magnitude);
+    // GRAPHS-PENDING: the result model's histogram arrives with the graph computations.
 }
 
 void vindalo::slotLineWidth(int)
 {
     TRACE_SLOT("slotLineWidth");
     const int width = lineAvgSpinner->value();
-    QByteArray direction;
-    QByteArray magnitude;
-    resultWorker->ComputeLineScan(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), direction, magnitude,
-                                  width);
-    _linescan_direction->SetGraphData(direction);
-    _linescan_magnitude->SetGraphData(magnitude);
+    computeLineScan();
     for (ResultDisplay *view : allResultViews())
         view->SetLineWidth(width);
 }
