@@ -267,7 +267,12 @@ void vindalo::slotLineScan(QPoint start, QPoint end)
 
 void vindalo::computeLineScan()
 {
-    // GRAPHS-PENDING: the result model's line scan arrives with the graph computations.
+    QByteArray direction;
+    QByteArray magnitude;
+    resultWorker->ComputeLineScan(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), direction, magnitude,
+                                  lineAvgSpinner->value());
+    _linescan_direction->SetGraphData(direction);
+    _linescan_magnitude->SetGraphData(magnitude);
 }
 
 void vindalo::slotHistogram(QRect rect)
@@ -284,7 +289,12 @@ void vindalo::slotHistogram(QRect rect)
 
 void vindalo::computeHistogram()
 {
-    // GRAPHS-PENDING: the result model's histogram arrives with the graph computations.
+    QByteArray direction;
+    QByteArray magnitude;
+    const QRect &r = histogramRect;
+    resultWorker->ComputeHistogram(r.left(), r.top(), r.right(), r.bottom(), direction, magnitude);
+    _histogram_direction->SetGraphData(direction);
+    _histogram_magnitude->SetGraphData(magnitude);
 }
 
 void vindalo::slotLineWidth(int)
