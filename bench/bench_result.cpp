@@ -10,7 +10,8 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
 constexpr int Width = 960;
 constexpr int Height = 768;
@@ -110,9 +111,7 @@ BENCHMARK(BM_GetValue_Point);
 } // namespace
 
 // The result model traces its construction; keep the benchmark's report readable.
-void DropMessages(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
+void DropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 int main(int argc, char **argv)
 {

@@ -11,7 +11,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // A pixel of an 8-bit image, or -1 where the image has no such pixel.
 int PixelAt(const QImage &image, int x, int y)
@@ -231,9 +232,7 @@ bool Result::event(QEvent *e)
     }
 }
 
-void Result::run()
-{
-}
+void Result::run() {}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Unit conversion and read-out

@@ -121,18 +121,18 @@ public:
     bool IsStopRequested() const { return stopRequested; }
 
     // --- Fields the main window reads and writes directly.
-    int unit = UnitStressMPa;                       // MagnitudeUnit of every magnitude read-out
+    int unit = UnitStressMPa; // MagnitudeUnit of every magnitude read-out
     int referenceMode = RefVerticalPlusHorizontalMinus;
-    int intensityCutoff = 5;                        // at or below: too dark
-    int magnitudeCutoff = 5;                        // at or below: no defined direction
-    int limitIndex = 255;                           // the magnitude limit as a magnitude index
+    int intensityCutoff = 5; // at or below: too dark
+    int magnitudeCutoff = 5; // at or below: no defined direction
+    int limitIndex = 255;    // the magnitude limit as a magnitude index
     QDateTime measureDateTime;
-    int fieldOfViewWidth = 35;                      // mm
-    int fieldOfViewHeight = 28;                     // mm
-    double thickness = 2.0;                         // mm, in use
+    int fieldOfViewWidth = 35;  // mm
+    int fieldOfViewHeight = 28; // mm
+    double thickness = 2.0;     // mm, in use
     double brewsterConstant = 2.8;
-    double wavelength = 0.0;                        // nm, read once from the settings
-    double area = 0.0;                              // mm², of the last histogram rectangle
+    double wavelength = 0.0; // nm, read once from the settings
+    double area = 0.0;       // mm², of the last histogram rectangle
 
 public slots:
     void slotMagnitudeLimitChanged(double magnitude_limit);
@@ -173,19 +173,19 @@ private:
 
     int objectType = 0;
     bool thicknessFromImage = false;
-    int thicknessMode = 0;            // 0 one thickness, 1 thickness per pixel from the intensity
-    double nominalThickness = 0.0;    // the last thickness given to SetThickness
-    double extinction = 0.05;         // per mm
+    int thicknessMode = 0;         // 0 one thickness, 1 thickness per pixel from the intensity
+    double nominalThickness = 0.0; // the last thickness given to SetThickness
+    double extinction = 0.05;      // per mm
     double magnitudeLimit = 0.0;
     int magnitudeLimitUnit = 0;
-    double polDirOffset = 0.0;        // radians
+    double polDirOffset = 0.0; // radians
 
     // State of the last line scan and histogram.
-    QLine line;                       // image pixels
+    QLine line; // image pixels
     int lineLength = 0;
     double lineAngle = 0.0;
-    QRect rect;                       // left, top, right, bottom in image pixels: 0, 0, -1, -1 at first
-    double areaPerPixel = 0.0;        // mm²
+    QRect rect;                // left, top, right, bottom in image pixels: 0, 0, -1, -1 at first
+    double areaPerPixel = 0.0; // mm²
     std::array<int, 181> directionHistogram{};
     int directionUndetermined = 0;
     std::array<int, 361> magnitudeHistogram{};

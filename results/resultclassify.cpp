@@ -10,7 +10,8 @@
 #include <array>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // One row of an 8-bit image and the number of its pixels that exist: the images of one measurement may come
 // from a file at different sizes, and a pixel missing in one of them counts as undetermined.
@@ -226,8 +227,7 @@ void Result::ClassifyPixels(int polDirDegrees)
             return PixelTooDark;
         if (!perPixel)
             return FirstClass(byDirection[direction], byIndex[n], byIntensity[level]);
-        const double d =
-            x < reference.width ? thicknessOf[level * 256 + reference.data[x]] : double(ValueUndetermined);
+        const double d = x < reference.width ? thicknessOf[level * 256 + reference.data[x]] : double(ValueUndetermined);
         return FirstClass(byDirection[direction], byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true)),
                           byIntensity[level]);
     };

@@ -20,6 +20,7 @@ enum MagnitudeUnit : int {
 constexpr int MagnitudeUnitCount = 8;
 
 // The display-mode list texts, in unit order (translated by the forms that show them).
+// clang-format off
 inline const char *const MagnitudeUnitTexts[MagnitudeUnitCount] = {
     "Stress (MPa)",
     "Birefringent in nm",
@@ -30,6 +31,7 @@ inline const char *const MagnitudeUnitTexts[MagnitudeUnitCount] = {
     "Birefringent in natural units",
     "Stress (PSI)",
 };
+// clang-format on
 
 // Which direction is zero and which sign the magnitude carries.
 enum ReferenceMode : int {
@@ -107,13 +109,13 @@ enum SettingsRecordType : int {
 
 // The display-settings record (type 1): 13 big-endian fields, 60 bytes.
 struct InitialSettingsRecord {
-    qint32 displayMode = 0;        // MagnitudeUnit
-    qint32 referenceMode = 0;      // ReferenceMode
-    qint32 objectType = 0;         // glass-type index
+    qint32 displayMode = 0;   // MagnitudeUnit
+    qint32 referenceMode = 0; // ReferenceMode
+    qint32 objectType = 0;    // glass-type index
     qint32 intensityCutoff = 0;
     qint32 magnitudeCutoff = 0;
-    qint32 thicknessMm = 0;        // whole millimetres
-    qint32 thicknessTenths = 0;    // tenths of a millimetre
+    qint32 thicknessMm = 0;     // whole millimetres
+    qint32 thicknessTenths = 0; // tenths of a millimetre
     double magnitudeLimit = 0.0;
     qint32 magnitudeLimitUnit = 0; // MagnitudeUnit
     double wavelength = 0.0;       // nm

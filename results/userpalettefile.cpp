@@ -10,9 +10,11 @@
 
 #include <cmath>
 
-namespace UserPaletteFile {
+namespace UserPaletteFile
+{
 
-namespace {
+namespace
+{
 
 const char *const HeaderLine = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
 

@@ -18,7 +18,8 @@
 
 #include <array>
 
-namespace UserPaletteFile {
+namespace UserPaletteFile
+{
 
 // The fields of a row, in file order.
 enum Field : int {

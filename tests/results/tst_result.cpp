@@ -16,7 +16,8 @@
 #include <limits>
 #include <random>
 
-namespace {
+namespace
+{
 
 QStringList capturedLines;
 
@@ -95,7 +96,7 @@ QByteArray displayRecord(int unit, int refMode, int objectType, int intCutoff, i
 }
 
 const QByteArray paletteHeader = "vindalo\t1\t5\t13\t%1\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\t"
-                                  "green\tblue\t\n";
+                                 "green\tblue\t\n";
 
 // Writes ./palettes/<name>.pal with the given rows; every later row reads as the last one given, so callers
 // end with a catch-nothing row ("0\t0\t...").
@@ -529,8 +530,8 @@ private slots:
         r.SetImage(filled(4, 4, 100), ImageIntensity);
         QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 0, 0, false), 100000.0);
         QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 2, 0, false), 156.25);
-        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 0, false), 100.0);      // no reference needed
-        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false), 100000.0);   // thickness needs the reference
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 0, false), 100.0);    // no reference needed
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false), 100000.0); // thickness needs the reference
         r.SetThicknessFromImage(true);
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 100000.0); // the pixel has no reference: no thickness
         r.unit = UnitNanometre;
@@ -670,10 +671,10 @@ private slots:
         QTest::newRow("turned, no row") << turned << 0 << 45 << 90 << 30 << 100 << 255;
         const QList<QByteArray> byNm{"0\t180\t0\t100\t0\t255", "0\t180\t110\t200\t0\t255",
                                      "0\t180\t200\t1000000\t0\t255", noRow};
-        QTest::newRow("nm low") << byNm << 1 << 0 << 50 << 30 << 100 << 0;       // 86.8 nm
-        QTest::newRow("nm mid") << byNm << 1 << 0 << 90 << 30 << 100 << 1;       // 156.25 nm
-        QTest::newRow("nm gap") << byNm << 1 << 0 << 60 << 30 << 100 << 255;     // 104.17 nm
-        QTest::newRow("nm code") << byNm << 1 << 0 << 255 << 30 << 100 << 2;     // 100001 caught by 200..1e6
+        QTest::newRow("nm low") << byNm << 1 << 0 << 50 << 30 << 100 << 0;   // 86.8 nm
+        QTest::newRow("nm mid") << byNm << 1 << 0 << 90 << 30 << 100 << 1;   // 156.25 nm
+        QTest::newRow("nm gap") << byNm << 1 << 0 << 60 << 30 << 100 << 255; // 104.17 nm
+        QTest::newRow("nm code") << byNm << 1 << 0 << 255 << 30 << 100 << 2; // 100001 caught by 200..1e6
         QTest::newRow("nm undetermined") << byNm << 1 << 0 << 253 << 30 << 100 << 2;
         const QList<QByteArray> byIntensity{"0\t180\t0\t1000000\t0\t99", "0\t180\t0\t1000000\t100\t100",
                                             "0\t180\t0\t1000000\t0\t255", noRow};

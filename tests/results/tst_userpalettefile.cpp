@@ -8,7 +8,8 @@
 
 using namespace UserPaletteFile;
 
-namespace {
+namespace
+{
 
 const QByteArray header = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
 const QByteArray newRow = "0\t180\t0.00\t0.00\t0\t255\t0\t0\t0\t\n";
@@ -24,15 +25,15 @@ QByteArray fixtureRow(int k)
     const int d = k % 90;
     return QByteArray::number(d) + '\t' + QByteArray::number(d + 90) + '\t' + QByteArray::number(k) + ".5\t" +
            QByteArray::number(k + 1000) + '\t' + QByteArray::number(k % 100) + '\t' +
-           QByteArray::number(100 + k % 100) + '\t' + QByteArray::number(k) + '\t' +
-           QByteArray::number(255 - k) + '\t' + QByteArray::number(k / 2) + "\t\n";
+           QByteArray::number(100 + k % 100) + '\t' + QByteArray::number(k) + '\t' + QByteArray::number(255 - k) +
+           '\t' + QByteArray::number(k / 2) + "\t\n";
 }
 
 Row fixtureValues(int k)
 {
     const int d = k % 90;
-    return Row{double(d),    double(d + 90), k + 0.5,        double(k + 1000), double(k % 100),
-               100.0 + k % 100, double(k),   double(255 - k), double(k / 2)};
+    return Row{double(d),       double(d + 90), k + 0.5,         double(k + 1000), double(k % 100),
+               100.0 + k % 100, double(k),      double(255 - k), double(k / 2)};
 }
 
 QByteArray fixtureFile(int rows, const QByteArray &unit = "1")
@@ -123,10 +124,11 @@ private slots:
         QCOMPARE(lines.size(), 259); // 258 lines and the empty rest after the last line feed
         QCOMPARE(lines[0] + '\n', firstLine(QByteArray::number(unit)));
         QCOMPARE(lines[5] + '\n', row);
-        QCOMPARE(lines[6] + '\n', newRow.left(6) + (unit == 0 || unit == 5   ? "0.00\t0.00"
-                                                    : unit == 2               ? "0.000\t0.000"
-                                                    : unit == 6               ? "0.0\t0.0"
-                                                                              : "0\t0") +
+        QCOMPARE(lines[6] + '\n', newRow.left(6) +
+                                      (unit == 0 || unit == 5 ? "0.00\t0.00"
+                                       : unit == 2            ? "0.000\t0.000"
+                                       : unit == 6            ? "0.0\t0.0"
+                                                              : "0\t0") +
                                       "\t0\t255\t0\t0\t0\t\n");
     }
 
@@ -269,15 +271,14 @@ private slots:
                                    << Row{12, 99, 0.126, 1000, 4, 254, 12, 0, 255}
                                    << RangeRow{12, 99, 0.126, 1000, 4, 254} << qRgb(0, 44, 255);
         QTest::newRow("out of range") << QByteArray("181\t999\t5\t6\t256\t300\t256\t-0\t1\t\n")
-                                      << Row{0, 0, 5, 6, 0, 0, 0, 0, 1} << RangeRow{0, 0, 5, 6, 0, 0}
-                                      << qRgb(0, 0, 1);
-        QTest::newRow("words") << QByteArray("a\t\tinf\tnan\tx\t5\tred\t0x10\t7\t\n")
-                               << Row{0, 0, 0, 0, 0, 5, 0, 0, 7} << RangeRow{0, 0, 0, 0, 0, 5} << qRgb(0, 0, 7);
+                                      << Row{0, 0, 5, 6, 0, 0, 0, 0, 1} << RangeRow{0, 0, 5, 6, 0, 0} << qRgb(0, 0, 1);
+        QTest::newRow("words") << QByteArray("a\t\tinf\tnan\tx\t5\tred\t0x10\t7\t\n") << Row{0, 0, 0, 0, 0, 5, 0, 0, 7}
+                               << RangeRow{0, 0, 0, 0, 0, 5} << qRgb(0, 0, 7);
         QTest::newRow("short row") << QByteArray("1\t2\t3\n") << Row{1, 2, 3, 0, 0, 0, 0, 0, 0}
                                    << RangeRow{1, 2, 3, 0, 0, 0} << qRgb(0, 0, 0);
-        QTest::newRow("no trailing tab, CR LF") << QByteArray("1\t2\t3\t4\t5\t6\t7\t8\t9\r\n")
-                                                << Row{1, 2, 3, 4, 5, 6, 7, 8, 9} << RangeRow{1, 2, 3, 4, 5, 6}
-                                                << qRgb(7, 8, 9);
+        QTest::newRow("no trailing tab, CR LF")
+            << QByteArray("1\t2\t3\t4\t5\t6\t7\t8\t9\r\n") << Row{1, 2, 3, 4, 5, 6, 7, 8, 9}
+            << RangeRow{1, 2, 3, 4, 5, 6} << qRgb(7, 8, 9);
     }
 
     void malformedFields()
