@@ -17,14 +17,16 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int imageWidth = 960;
 constexpr int imageHeight = 768;
 
 QByteArray paletteFile()
 {
-    QByteArray text = "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+    QByteArray text =
+        "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
     for (int i = 0; i < 256; ++i) {
         const int low = i * 2;
         text += QByteArray::number(0) + "\t180\t" + QByteArray::number(low) + '\t' + QByteArray::number(low + 2) +

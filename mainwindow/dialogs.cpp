@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace dialogs {
+namespace dialogs
+{
 
-namespace {
+namespace
+{
 
 QString tr(const char *text)
 {
@@ -55,7 +57,8 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
 
 bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon)
 {
-    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, nullptr);
+    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text, QMessageBox::NoButton,
+                    nullptr);
     box.setPalette(palette);
     box.setWindowIcon(QIcon(windowLogo()));
     QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);

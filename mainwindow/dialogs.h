@@ -10,7 +10,8 @@ class QFileDialog;
 class QPalette;
 class QWidget;
 
-namespace dialogs {
+namespace dialogs
+{
 
 // The 232 x 52 picture used as the window icon of the main window and of its boxes and dialogs.
 QPixmap windowLogo();

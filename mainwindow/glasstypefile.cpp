@@ -4,7 +4,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-namespace glasstypefile {
+namespace glasstypefile
+{
 
 QString defaultPath()
 {

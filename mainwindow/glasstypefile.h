@@ -9,7 +9,8 @@
 #include <QList>
 #include <QString>
 
-namespace glasstypefile {
+namespace glasstypefile
+{
 
 // The file the program keeps its glass types in, in the working directory.
 QString defaultPath();

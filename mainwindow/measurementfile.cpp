@@ -12,9 +12,11 @@
 
 #include <cstring>
 
-namespace measurementfile {
+namespace measurementfile
+{
 
-namespace {
+namespace
+{
 
 // The magic as the stream writes a zero-terminated string: the length with the zero, then the characters.
 const QByteArray &magicBytes()
@@ -215,7 +217,8 @@ QString withKindSuffix(const QString &name, int kind)
     return name.right(4) == suffix ? name : name + suffix;
 }
 
-namespace {
+namespace
+{
 QString withLineBreak(const QString &text)
 {
     return text.size() > 15 ? text.left(15) + QLatin1Char('\n') + text.mid(15) : text;

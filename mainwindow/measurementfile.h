@@ -19,8 +19,7 @@
 enum ResultFileKind { ResultFileAll = 1, ResultFileImages = 2, ResultFileRoi = 3 };
 
 // The region of interest and the display settings (the ".roi" block).
-struct MeasurementRegion
-{
+struct MeasurementRegion {
     int pointerX = 0;
     int pointerY = 0;
     QPoint lineStart;
@@ -44,8 +43,7 @@ struct MeasurementRegion
     int panY = 0;
 };
 
-struct MeasurementRecord
-{
+struct MeasurementRecord {
     // Stream order of the six images: direction, direction error, magnitude, magnitude error, intensity,
     // and the intensity again, which a reader takes as the reference intensity.
     static constexpr std::array<int, 6> imageTypes{4, 5, 2, 3, 6, 8};
@@ -60,7 +58,8 @@ struct MeasurementRecord
     double wavelength = 600.0;   // nm
 };
 
-namespace measurementfile {
+namespace measurementfile
+{
 
 // Highest values of the indexes a file may carry (the combo-box ranges of the main form).
 constexpr int maxDisplayMode = 7;

@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QSlider>
 
-namespace measurementlink {
+namespace measurementlink
+{
 
 Measurement *create()
 {

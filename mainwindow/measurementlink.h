@@ -9,7 +9,8 @@ class QObject;
 class QPushButton;
 class QSlider;
 
-namespace measurementlink {
+namespace measurementlink
+{
 
 Measurement *create();
 void destroy(Measurement *measurement);

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace readout {
+namespace readout
+{
 
-namespace {
+namespace
+{
 
 QString tr(const char *text)
 {

@@ -7,7 +7,8 @@
 #include <QSize>
 #include <QString>
 
-namespace readout {
+namespace readout
+{
 
 // Unit text and decimals of the magnitude read-out for a display mode (a MagnitudeUnit; anything else gives
 // no text and no decimals).

@@ -14,6 +14,7 @@
 #include "results/result.h"
 #include "results/resultdisplay.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
@@ -30,11 +31,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QCheckBox>
-#include <QSlider>
 
 #include <cmath>
 #include <utility>
@@ -156,8 +156,9 @@ void vindalo::setButtonPictures()
         {bullet, {_export_dir, _export_CPI, _export_mag, _export_int}},
         {paletteGo, {pushButton46, pushButton41, pushButton48}},
         {copy, {pushButton43, pushButton44_2, pushButton45, pushButton46_2}},
-        {bullet, {export_linescan_magnitude, export_histogram_magnitude, export_linescan_direction,
-                  export_histogram_direction}},
+        {bullet,
+         {export_linescan_magnitude, export_histogram_magnitude, export_linescan_direction,
+          export_histogram_direction}},
         {copy, {pushButton47, pushButton49, pushButton48_2, pushButton50}},
     };
     // A missing picture leaves its button without one.
@@ -236,7 +237,8 @@ void vindalo::buildMenus()
     helpMenu->addAction(tr("&About"), this, &vindalo::about);
 }
 
-namespace {
+namespace
+{
 
 QMenu *paletteMenu(QWidget *window, const QStringList &items)
 {
@@ -245,16 +247,6 @@ QMenu *paletteMenu(QWidget *window, const QStringList &items)
     for (int id = 0; id < items.size(); ++id)
         menu->addAction(items[id])->setData(id);
     return menu;
-}
-
-// The text of the item with that id, empty when there is none.
-QString itemText(const QMenu *menu, int id)
-{
-    for (const QAction *action : menu->actions()) {
-        if (action->data().toInt() == id)
-            return action->text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -278,10 +270,10 @@ void vindalo::buildPaletteMenus()
     userPaletteMenu = paletteMenu(this, {tr("magnitude over 10"), tr("magnitude over 20")});
     connect(userPaletteMenu, &QMenu::triggered, this, [this](QAction *a) { slotResult4ChangedId(a->data().toInt()); });
 
-    palette1Button->setToolTip(tr("Palette: ") + itemText(directionPaletteMenu, 5));
-    palette2Button->setToolTip(tr("Palette: ") + itemText(magnitudePaletteMenu, 0));
-    palette3Button->setToolTip(tr("Palette: ") + itemText(intensityPaletteMenu, 0));
-    palette4Button->setToolTip(tr("Palette: ") + itemText(userPaletteMenu, 0));
+    palette1Button->setToolTip(tr("Palette: ") + menuItemText(directionPaletteMenu, 5));
+    palette2Button->setToolTip(tr("Palette: ") + menuItemText(magnitudePaletteMenu, 0));
+    palette3Button->setToolTip(tr("Palette: ") + menuItemText(intensityPaletteMenu, 0));
+    palette4Button->setToolTip(tr("Palette: ") + menuItemText(userPaletteMenu, 0));
 }
 
 void vindalo::connectWorkers()
@@ -464,7 +456,8 @@ void vindalo::LoadInit(int type)
     SetDisplaySettings(type, record);
 }
 
-namespace {
+namespace
+{
 
 void selectItem(QComboBox *combo, int index)
 {
@@ -540,12 +533,23 @@ void vindalo::InitRecentFilesMenu()
 void vindalo::slotRecentFile(int id)
 {
     TRACE_SLOT("slotRecentFile");
-    for (const QAction *action : recentFilesMenu->actions()) {
-        if (action->data().toInt() == id) {
-            Load(action->text(), ResultFileAll);
-            return;
-        }
+    if (const QAction *item = menuItem(recentFilesMenu, id))
+        Load(item->text(), ResultFileAll);
+}
+
+QAction *vindalo::menuItem(const QMenu *menu, int id)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data().toInt() == id)
+            return action;
     }
+    return nullptr;
+}
+
+QString vindalo::menuItemText(const QMenu *menu, int id)
+{
+    const QAction *item = menuItem(menu, id);
+    return item ? item->text() : QString();
 }
 
 void vindalo::ExportMeasuredData(const QString &)
@@ -619,7 +623,6 @@ void vindalo::manual()
 {
     TRACE_SLOT("manual");
     const QString viewer = settings().GetPdfReaderPath();
-    if (viewer.isEmpty() ||
-        !QProcess::startDetached(viewer, {QStringLiteral("documents/Vindalo User Manual.pdf")}))
+    if (viewer.isEmpty() || !QProcess::startDetached(viewer, {QStringLiteral("documents/Vindalo User Manual.pdf")}))
         TRACE(QStringLiteral("Manual start failed"));
 }

@@ -17,6 +17,7 @@
 #include <QString>
 
 class GraphDisplay;
+class QAction;
 class Measurement;
 class QCloseEvent;
 class QFileDialog;
@@ -221,12 +222,14 @@ private:
     bool copyCrashLog(const QString &target);
     void refreshDisplay();
     void setMagnifiedOverlays();
-    QList<ResultDisplay *> resultViews() const; // the four small views
+    QList<ResultDisplay *> resultViews() const;    // the four small views
     QList<ResultDisplay *> allResultViews() const; // and the magnified view
     void setBuiltInPalette(int nb, int which);
     void applyUserClassification();
     void copyPanFrom(ResultDisplay *source, const QList<ResultDisplay *> &others);
-    QPalette windowPalette() const;
+    // The item of a pop-up with that id (ids are the items' data), and its text (empty when there is none).
+    static QAction *menuItem(const QMenu *menu, int id);
+    static QString menuItemText(const QMenu *menu, int id);
     // Measurement files.
     MeasurementRecord currentRecord() const;
     // Loads a file (nothing for an empty name), then shows the magnified view and fits the zoom; false when

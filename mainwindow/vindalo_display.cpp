@@ -21,7 +21,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // v × num / den in integers, truncated toward zero; a view without width scales nothing.
 int scaled(int v, int num, int den)
@@ -111,7 +112,8 @@ void vindalo::UpdateResults()
     slotSetPointer(pointerX, pointerY);
 }
 
-namespace {
+namespace
+{
 
 // The view a magnified result type mirrors.
 ResultDisplay *viewOfType(int type, const QList<ResultDisplay *> &views)
@@ -155,8 +157,7 @@ void vindalo::magnifyResult(int type)
 void vindalo::setMagnifiedOverlays()
 {
     result_magnified->SetPointer(pointerX, pointerY);
-    result_magnified->SetRect(histogramRect.left(), histogramRect.top(), histogramRect.right(),
-                              histogramRect.bottom());
+    result_magnified->SetRect(histogramRect.left(), histogramRect.top(), histogramRect.right(), histogramRect.bottom());
     result_magnified->SetLine(lineStart.x(), lineStart.y(), lineEnd.x(), lineEnd.y(), lineAvgSpinner->value());
 }
 
@@ -408,7 +409,8 @@ void vindalo::slotPolDirChanged(double angle)
 
 // ---- Palette selection
 
-namespace {
+namespace
+{
 
 struct BuiltInPalettes {
     QList<int> ids; // palette id of each menu id
@@ -423,15 +425,6 @@ const BuiltInPalettes &builtInPalettes(int which)
         {{200, 201, 202, 203}, ImageIntensity},
     };
     return table[which];
-}
-
-QString menuItemText(const QMenu *menu, int id)
-{
-    for (const QAction *action : menu->actions()) {
-        if (action->data().toInt() == id)
-            return action->text();
-    }
-    return QString();
 }
 
 } // namespace
@@ -676,9 +669,7 @@ void vindalo::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void vindalo::wheelEvent(QWheelEvent *)
-{
-}
+void vindalo::wheelEvent(QWheelEvent *) {}
 
 // ---- Worker feedback for the Result page
 

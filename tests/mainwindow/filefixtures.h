@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-namespace fixtures {
+namespace fixtures
+{
 
 class BigEndian
 {

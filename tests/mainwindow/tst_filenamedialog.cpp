@@ -6,7 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 const QString saveName = QStringLiteral("save file dialog Choose a filename to save under");
 const QString openName = QStringLiteral("open file dialog Choose a file to open");

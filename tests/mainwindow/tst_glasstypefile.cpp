@@ -30,10 +30,10 @@ private slots:
         const QStringList names{"Lead free glass", "Soda-lime glass", "Borosilicat"};
         QTest::newRow("as written") << three << names << 2.8;
         QTest::newRow("CRLF and a blank line") << QByteArray(three).replace("\n", "\r\n") + "\r\n" << names << 2.8;
-        QTest::newRow("no final line feed") << QByteArray("A_b\t0.05\t2.8\nC\t0.1\t3") << QStringList{"A b", "C"}
-                                            << 3.0;
-        QTest::newRow("a damaged line ends the list") << QByteArray("A\t0.05\t2.8\nB\tx\t3\nC\t1\t1\n")
-                                                      << QStringList{"A"} << 2.8;
+        QTest::newRow("no final line feed")
+            << QByteArray("A_b\t0.05\t2.8\nC\t0.1\t3") << QStringList{"A b", "C"} << 3.0;
+        QTest::newRow("a damaged line ends the list")
+            << QByteArray("A\t0.05\t2.8\nB\tx\t3\nC\t1\t1\n") << QStringList{"A"} << 2.8;
         QTest::newRow("empty") << QByteArray() << QStringList() << 0.0;
     }
     void readsRecordsInFileOrder()
@@ -62,10 +62,7 @@ private slots:
         QCOMPARE(back[1].extinction, 1e-7);
     }
 
-    void missingFileGivesNothing()
-    {
-        QVERIFY(glasstypefile::read(dir.filePath("none.dat")).isEmpty());
-    }
+    void missingFileGivesNothing() { QVERIFY(glasstypefile::read(dir.filePath("none.dat")).isEmpty()); }
 };
 
 QTEST_GUILESS_MAIN(GlassTypeFileTest)

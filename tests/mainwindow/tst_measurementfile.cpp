@@ -14,7 +14,8 @@
 using fixtures::BigEndian;
 namespace mf = measurementfile;
 
-namespace {
+namespace
+{
 
 const int W = 8;
 const int H = 6;
@@ -45,14 +46,14 @@ void images(BigEndian &out, int heightOfLast = H)
 // Fields 11 to 31 with the given display mode, palette index and user palette name.
 void region(BigEndian &out, int displayMode = 1, int directionPalette = 5, const QString &user = "black")
 {
-    out.i32(10).i32(20);                    // pointer
-    out.i32(1).i32(2).i32(3).i32(4);        // line start, end
-    out.i32(5).i32(6).i32(7).i32(8);        // rectangle
+    out.i32(10).i32(20);                         // pointer
+    out.i32(1).i32(2).i32(3).i32(4);             // line start, end
+    out.i32(5).i32(6).i32(7).i32(8);             // rectangle
     out.i32(displayMode).i32(2).i32(10).i32(12); // display, reference, cutoffs
-    out.i32(3).i32(5).i32(0);               // thickness 3.5, not from the image
-    out.i32(20).i32(1);                     // limit index, object type
+    out.i32(3).i32(5).i32(0);                    // thickness 3.5, not from the image
+    out.i32(20).i32(1);                          // limit index, object type
     out.i32(directionPalette).i32(0).i32(1).str(user);
-    out.i32(214).i32(12).i32(3);            // width, pan
+    out.i32(214).i32(12).i32(3); // width, pan
 }
 
 void tail(BigEndian &out, int zoom = 10)

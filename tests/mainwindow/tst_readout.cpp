@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 const QString deg = QString(QChar(0x00B0));
 }
 

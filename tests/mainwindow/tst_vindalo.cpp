@@ -28,7 +28,8 @@
 
 using fixtures::BigEndian;
 
-namespace {
+namespace
+{
 
 const int W = 8;
 const int H = 6;
@@ -58,7 +59,8 @@ QByteArray readFile(const QString &path)
 // A palette file: row 0 colours small magnitudes red, row 1 larger ones green, the rest never match.
 QByteArray paletteFile()
 {
-    QByteArray text = "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+    QByteArray text =
+        "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
     text += "0\t180\t0\t10\t0\t255\t255\t0\t0\t\n";
     text += "0\t180\t10\t1000\t0\t255\t0\t255\t0\t\n";
     for (int i = 2; i < 256; ++i)
@@ -208,10 +210,7 @@ private slots:
         makeWindow();
     }
 
-    void cleanupTestCase()
-    {
-        delete window;
-    }
+    void cleanupTestCase() { delete window; }
 
     void startsWithItsDocumentedState()
     {
@@ -478,12 +477,13 @@ private slots:
         QTest::newRow("cut in the region") << fixtures::qCompressLayout(full.left(full.size() - 70));
         QTest::newRow("wrong magic") << fixtures::qCompressLayout(QByteArray(full).replace(4, 3, "VIN"));
         QTest::newRow("display mode 12") << fixtures::qCompressLayout(stream(true, true, 10, Region{12}));
-        QTest::newRow("path-like palette") << fixtures::qCompressLayout(stream(true, true, 10, Region{1, 0, 5, "../x"}));
+        QTest::newRow("path-like palette")
+            << fixtures::qCompressLayout(stream(true, true, 10, Region{1, 0, 5, "../x"}));
         BigEndian sizes;
         sizes.magic().i32(1).i32(5).i32(13);
         for (int i = 0; i < 6; ++i)
-            sizes.i32(1).raw(fixtures::png(W, i == 2 ? H + 1 : H, i == 2 ? codes(0) + codes(0).mid(0, W) : codes(i),
-                                           true));
+            sizes.i32(1).raw(
+                fixtures::png(W, i == 2 ? H + 1 : H, i == 2 ? codes(0) + codes(0).mid(0, W) : codes(i), true));
         region(sizes);
         sizes.u32(0).u32(0).i32(35).i32(28).i32(10);
         QTest::newRow("images of two sizes") << fixtures::qCompressLayout(sizes.bytes);
