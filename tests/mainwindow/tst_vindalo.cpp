@@ -452,6 +452,37 @@ private slots:
         QCOMPARE(m->displayWidth, width);
     }
 
+    void zoomSpreadsToEveryViewInWholePixels()
+    {
+        window->Load(fixture("spread.kvx", stream(true, true)), 1);
+        for (ResultDisplay *view :
+             {window->_result_direction, window->_result_magnitude, window->_result_intensity, window->_result_user})
+            view->setFixedWidth(214);
+        window->result_magnified->setFixedWidth(610);
+        QTRY_COMPARE(window->result_magnified->width(), 610);
+        QTRY_COMPARE(window->_result_direction->width(), 214);
+        window->Zoom(-1);
+        window->slotResultDisplayResize(428, 2.0, 107, 80);
+        QCOMPARE(window->result_magnified->displayWidth, 1220);
+        QCOMPARE(window->_result_user->displayWidth, 428);
+        window->slotMagnifiedResultDisplayResize(1220, 1.0, 305, 228);
+        QCOMPARE(window->_result_magnitude->displayWidth, 428);
+        // A fit resets every pan.
+        window->buttonZoomOriginal();
+        QCOMPARE(window->result_magnified->displayWidth, 610);
+        QCOMPARE(window->_result_direction->PanX(), 0.0);
+        // Four zoom steps per press: 214 -> 225 -> 236 -> 248 -> 261.
+        window->buttonZoomIn();
+        QCOMPARE(window->_result_direction->displayWidth, 261);
+        QCOMPARE(window->result_magnified->displayWidth, 261 * 610 / 214);
+        window->buttonZoomOriginal();
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            view->setMinimumWidth(0);
+            view->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+
     void doubleClickChoosesTheMagnifiedResult()
     {
         emit window->_result_direction->signalDoubleClick(window->_result_direction, nullptr);
