@@ -44,7 +44,7 @@ void StoreMeasurement(Result &result)
 }
 
 // A palette of 256 narrow classes, so that most pixels are tested against many rows before one holds them.
-void WritePalette(const QString &name)
+void WritePalette(const QString &name, int unit)
 {
     UserPaletteFile::Table table = UserPaletteFile::NewTable();
     for (int k = 0; k < UserPaletteFile::RowCount; ++k) {
@@ -57,7 +57,7 @@ void WritePalette(const QString &name)
         row[UserPaletteFile::IntEnd] = row[UserPaletteFile::IntStart] + 55;
     }
     QDir().mkpath(UserPaletteFile::Folder());
-    UserPaletteFile::Write(UserPaletteFile::PathOfName(name), table, 1);
+    UserPaletteFile::Write(UserPaletteFile::PathOfName(name), table, unit);
 }
 
 void BM_ApplyCutoffs_960x768(benchmark::State &state)
@@ -75,7 +75,7 @@ void BM_ApplyUserPalette_960x768_256Rows(benchmark::State &state)
 {
     Result result;
     StoreMeasurement(result);
-    WritePalette(QStringLiteral("bench"));
+    WritePalette(QStringLiteral("bench"), UnitNanometre);
     for (auto _ : state) {
         result.ApplyUserPalette(QStringLiteral("bench"), 30);
         benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());
@@ -87,8 +87,9 @@ void BM_ApplyUserPalette_960x768_256Rows_ThicknessPerPixel(benchmark::State &sta
 {
     Result result;
     StoreMeasurement(result);
+    // The slowest case: a palette in MPa, whose ranges each pixel's own thickness moves.
     result.SetThicknessFromImage(true);
-    WritePalette(QStringLiteral("bench"));
+    WritePalette(QStringLiteral("bench"), UnitStressMPa);
     for (auto _ : state) {
         result.ApplyUserPalette(QStringLiteral("bench"), 30);
         benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());

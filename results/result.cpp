@@ -26,12 +26,6 @@ int TruncatedCoordinate(double v)
     return v > -2147483648.0 && v < 2147483647.0 ? int(v) : -1;
 }
 
-// The units whose value depends on the thickness.
-bool IsThicknessUnit(int unit)
-{
-    return unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI;
-}
-
 // The result images are read byte by byte: keep every stored image at 8 bits per pixel. An image of another
 // depth is taken by its grey level.
 QImage EightBitCopy(const QImage &image)

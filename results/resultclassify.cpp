@@ -48,6 +48,11 @@ inline uchar FirstClass(const ClassMask &direction, const ClassMask &magnitude, 
     return uchar(w * 64 + qCountTrailingZeroBits(common[w]));
 }
 
+inline bool Meet(const ClassMask &a, const ClassMask &b)
+{
+    return (a.word[0] & b.word[0]) | (a.word[1] & b.word[1]) | (a.word[2] & b.word[2]) | (a.word[3] & b.word[3]);
+}
+
 // Which rows' magnitude ranges hold a value: the range ends, sorted, split the number line into points and
 // open stretches, each of which lies wholly inside or outside every range.
 class MagnitudeLookup
@@ -201,10 +206,35 @@ void Result::ClassifyPixels(int polDirDegrees)
         for (int i = 0; i < 256; ++i)
             for (int i0 = 0; i0 < 256; ++i0)
                 thicknessOf[i * 256 + i0] = ThicknessAt(i, i0, 1);
-    } else {
-        for (int n = 0; n < 256; ++n)
-            byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, thickness, false));
     }
+    // With a thickness per pixel the table serves the palette units that do not depend on the thickness: any
+    // thickness of 0.1 mm or more gives the same value.
+    const double indexThickness = perPixel ? 1.0 : thickness;
+    for (int n = 0; n < 256; ++n)
+        byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, indexThickness, false));
+
+    // The magnitude classes of a pixel with its own thickness (table index t of thicknessOf, or 65536 where the
+    // reference image lacks the pixel). Only a palette in MPa, natural units or PSI needs the pixel's value;
+    // for the other units the thickness matters only when it is below 0.1 mm or unknown. Neighbouring pixels
+    // mostly repeat index and thickness, so the last search is kept.
+    const bool valueNeedsThickness = IsThicknessUnit(userPaletteUnit);
+    const ClassMask &tooThin = byValue.Of(ValueTooThin);
+    int lastKey = -1;
+    const ClassMask *lastFound = &tooThin;
+    auto pixelMagnitudeClasses = [&](int n, int t) -> const ClassMask & {
+        const double d = t < 65536 ? thicknessOf[t] : double(ValueUndetermined);
+        if (!valueNeedsThickness) {
+            if (d < 0.1)
+                return tooThin;
+            return IsSpecialValue(d) && n <= PixelMaxValue ? byValue.Of(d) : byIndex[n];
+        }
+        const int key = n * 65537 + t;
+        if (key != lastKey) {
+            lastKey = key;
+            lastFound = &byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true));
+        }
+        return *lastFound;
+    };
 
     // A dark pixel has no class (255) and a pixel at or below the magnitude cutoff none either (254); darkness
     // decides first. Dark levels get an empty intensity mask, so the first-row search itself gives 255.
@@ -227,9 +257,11 @@ void Result::ClassifyPixels(int polDirDegrees)
             return PixelTooDark;
         if (!perPixel)
             return FirstClass(byDirection[direction], byIndex[n], byIntensity[level]);
-        const double d = x < reference.width ? thicknessOf[level * 256 + reference.data[x]] : double(ValueUndetermined);
-        return FirstClass(byDirection[direction], byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true)),
-                          byIntensity[level]);
+        // No row holds direction and intensity: the magnitude need not be worked out.
+        if (!Meet(byDirection[direction], byIntensity[level]))
+            return PixelOverexposed;
+        const int t = x < reference.width ? level * 256 + reference.data[x] : 65536;
+        return FirstClass(byDirection[direction], pixelMagnitudeClasses(n, t), byIntensity[level]);
     };
 
     const int width = classes.width();

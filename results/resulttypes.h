@@ -33,6 +33,12 @@ inline const char *const MagnitudeUnitTexts[MagnitudeUnitCount] = {
 };
 // clang-format on
 
+// The units whose value of a magnitude index depends on the object's thickness.
+constexpr bool IsThicknessUnit(int unit)
+{
+    return unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI;
+}
+
 // Which direction is zero and which sign the magnitude carries.
 enum ReferenceMode : int {
     RefVerticalPlusHorizontalMinus = 0,

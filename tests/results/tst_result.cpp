@@ -722,14 +722,19 @@ private slots:
     void classificationMatchesFirstMatchingRow_data()
     {
         QTest::addColumn<bool>("perPixel");
-        QTest::newRow("one thickness") << false;
-        QTest::newRow("thickness per pixel") << true;
+        QTest::addColumn<int>("unit");
+        QTest::newRow("one thickness, MPa") << false << 0;
+        QTest::newRow("one thickness, nm") << false << 1;
+        QTest::newRow("thickness per pixel, MPa") << true << 0;
+        QTest::newRow("thickness per pixel, natural") << true << 6;
+        QTest::newRow("thickness per pixel, nm") << true << 1;
     }
 
     void classificationMatchesFirstMatchingRow()
     {
         QFETCH(bool, perPixel);
-        std::mt19937 random(perPixel ? 7 : 11);
+        QFETCH(int, unit);
+        std::mt19937 random(perPixel ? 7 + unit : 11 + unit);
         auto uniform = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
         QList<QByteArray> rows;
         for (int k = 0; k < 40; ++k) {
@@ -738,9 +743,9 @@ private slots:
                         QByteArray::number(m0) + ".25\t" + QByteArray::number(uniform(m0, 80)) + ".5\t" +
                         QByteArray::number(i0) + '\t' + QByteArray::number(uniform(i0, 255)));
         }
-        rows.append("0\t180\t100000\t100002\t0\t255"); // the special values
+        rows.append("0\t180\t100000\t100003\t0\t255"); // the special values
         rows.append(noRow);
-        writePalette(QStringLiteral("random"), 0, rows);
+        writePalette(QStringLiteral("random"), unit, rows);
 
         const int w = 64, h = 48;
         QImage images[4] = {filled(w, h, 0), filled(w, h, 0), filled(w, h, 0), filled(w, h, 0)};
@@ -771,7 +776,7 @@ private slots:
             for (int y = 0; y < h; ++y) {
                 const int n = pixel(images[0], x, y), intensity = pixel(images[2], x, y);
                 const int turned = (pixel(images[1], x, y) - turn + 360) % 180;
-                const double v = r.ConvertMagnitude(n, 0, x, y);
+                const double v = r.ConvertMagnitude(n, unit, x, y);
                 int expected = 255;
                 if (intensity <= r.intensityCutoff)
                     expected = 255;
