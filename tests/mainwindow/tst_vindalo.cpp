@@ -373,6 +373,8 @@ private slots:
         QTest::newRow("kvx as images") << "k.kvx" << true << true << 2 << true << false;
         QTest::newRow("kvx as region") << "k.kvx" << true << true << 3 << false << true;
         QTest::newRow("pdt as region") << "p.pdt" << true << false << 3 << false << false;
+        QTest::newRow("pdt as all") << "p.pdt" << true << false << 1 << true << false;
+        QTest::newRow("roi as region") << "r.roi" << false << true << 3 << false << true;
         QTest::newRow("roi as all") << "r.roi" << false << true << 1 << false << true;
         QTest::newRow("upper-case KVX") << "u.KVX" << true << true << 1 << true << true;
     }
@@ -597,6 +599,39 @@ private slots:
         QVERIFY(window->SaveFile(saved, 1));
         const QByteArray raw = uncompress(readFile(saved));
         QCOMPARE(qFromBigEndian<qint32>(raw.constData() + raw.size() - 20), 60);
+    }
+
+    void saveAsksForTheNameAndCompletesIt()
+    {
+        ModalDriver driver;
+        driver.choose(work.filePath("asked"));
+        window->Save(1);
+        QVERIFY(driver.done());
+        QVERIFY(
+            driver.seen.value(0).startsWith(QStringLiteral("file:save file dialog Choose a filename to save under")));
+        QVERIFY(QFile::exists(work.filePath("asked.kvx")));
+        QCOMPARE(window->_name->text(), QStringLiteral("asked"));
+
+        const QStringList recent = settings().GetRecentFiles();
+        ModalDriver cancelled;
+        cancelled.cancel();
+        window->Save(3);
+        QVERIFY(cancelled.done());
+        QCOMPARE(settings().GetRecentFiles(), recent);
+    }
+
+    void cancelledImageLoadStillClearsTheSelectionWhenNotKept()
+    {
+        settings().SetKeepROIMeasurement(false);
+        window->slotHistogram(QRect(QPoint(10, 10), QPoint(50, 50)));
+        ModalDriver driver;
+        driver.cancel();
+        window->Load(2);
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("file:open file dialog Choose a file to open")));
+        QVERIFY(window->histogramRect.isNull());
+        QCOMPARE(window->lineStart, QPoint(0, 0));
+        settings().SetKeepROIMeasurement(true);
     }
 
     void failedSaveReportsAndRecordsNothing()
