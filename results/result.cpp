@@ -448,7 +448,9 @@ int Result::CorrectedMagnitudeIndex(int n, int x, int y) const
         m_correctionNoted = true;
     }
     const double v = ConvertMagnitude(n, unit, x, y);
-    return v < ValueUndetermined ? MagnitudeIndex(v, unit) : int(v);
+    if (v < ValueUndetermined)
+        return MagnitudeIndex(v, unit);
+    return v < 2147483647.0 ? int(v) : int(ValueUndetermined);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

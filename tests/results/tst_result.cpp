@@ -574,6 +574,9 @@ private slots:
         r.BeginMagnitudeCorrectionPass();
         r.CorrectedMagnitudeIndex(90, 0, 0);
         QCOMPARE(countLines(QStringLiteral("TORMAG ROSSZ")), 2);
+        // A value far beyond any index (a near-zero Brewster constant) gives no index instead of overflowing.
+        r.SetGlassConstants(0.05, 1e-300);
+        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 100000);
     }
 
     void cutoffs_data()
@@ -702,6 +705,21 @@ private slots:
         QCOMPARE(classes.size(), QSize(3, 2));
         QCOMPARE(pixel(classes, 2, 1), expected);
         QCOMPARE(r.GetValue(ImageUserClass, 2, 1, 0, 0, 0, false), double(expected));
+    }
+
+    void classificationOfImagesOfDifferentSizes()
+    {
+        writePalette(QStringLiteral("all"), 1, {"0\t180\t0\t1000000\t0\t255", noRow});
+        Result r;
+        r.SetImage(filled(4, 3, 30), ImageDirection);
+        r.SetImage(filled(2, 3, 90), ImageMagnitude);
+        r.SetImage(filled(4, 2, 100), ImageIntensity);
+        r.ApplyUserPalette(QStringLiteral("all"), 0);
+        const QImage classes = r.GetImage(ImageUserClass);
+        QCOMPARE(classes.size(), QSize(4, 3));
+        QCOMPARE(pixel(classes, 1, 1), 0);
+        QCOMPARE(pixel(classes, 3, 1), 0);   // no magnitude: undetermined, which the row's range holds
+        QCOMPARE(pixel(classes, 1, 2), 255); // no intensity: no class
     }
 
     void emptyOrMissingPaletteClassifiesNothing()
