@@ -42,11 +42,18 @@ private:
     QString m_line;
 };
 
-// A TAB-separated section of a line; a missing one is empty.
-QString FieldOf(const QString &line, int field)
+// The TAB-separated sections of a line, counted from 0; a missing one is empty. The views refer to the line,
+// which must stay unchanged while they are used.
+class Fields
 {
-    return line.section(QLatin1Char('\t'), field, field);
-}
+public:
+    explicit Fields(const QString &line) : m_parts(QStringView(line).split(u'\t')) {}
+
+    QStringView operator[](int field) const { return field < m_parts.size() ? m_parts[field] : QStringView(); }
+
+private:
+    QList<QStringView> m_parts;
+};
 
 // A field read as a decimal number. `negative` tells whether the text is a negative number at all, which ends a
 // table whatever the field's range; `value` is valid only when `finite` holds.
@@ -56,7 +63,7 @@ struct Number {
     double value = 0.0;
 };
 
-Number ParseNumber(const QString &text)
+Number ParseNumber(QStringView text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -83,7 +90,7 @@ double Validated(int field, const Number &number, double lowestMagnitude)
 int UnitOfLine(const QString &line)
 {
     bool ok = false;
-    const uint unit = FieldOf(line, 4).toUInt(&ok, 10);
+    const uint unit = Fields(line)[4].toUInt(&ok, 10);
     return ok && unit <= MaxUnit ? int(unit) : FallbackUnit;
 }
 
@@ -199,9 +206,9 @@ int ReadFull(const QString &path, Table *table, int *unit)
     *unit = UnitOfLine(reader.Next());
     reader.Next();
     for (int row = 0; row < RowCount; ++row) {
-        const QString &line = reader.Next();
+        const Fields fields(reader.Next());
         for (int field = 0; field < FieldCount; ++field) {
-            const Number number = ParseNumber(FieldOf(line, field));
+            const Number number = ParseNumber(fields[field]);
             (*table)[row][field] = Validated(field, number, -1.0);
             if (number.negative)
                 return row + 1;
@@ -218,9 +225,9 @@ void ReadRanges(const QString &path, Ranges *ranges, int *unit)
     *unit = UnitOfLine(reader.Next());
     reader.Next();
     for (int row = 0; row < RowCount; ++row) {
-        const QString &line = reader.Next();
+        const Fields fields(reader.Next());
         for (int field = 0; field < RangeFieldCount; ++field) {
-            const Number number = ParseNumber(FieldOf(line, field));
+            const Number number = ParseNumber(fields[field]);
             if (number.negative)
                 return;
             (*ranges)[row][field] = Validated(field, number, 0.0);
@@ -236,11 +243,11 @@ QList<QRgb> ReadColours(const QString &path)
     QList<QRgb> colours;
     colours.reserve(RowCount);
     for (int row = 0; row < RowCount; ++row) {
-        const QString &line = reader.Next();
+        const Fields fields(reader.Next());
         int component[3];
         for (int c = 0; c < 3; ++c) {
             bool ok = false;
-            const uint value = FieldOf(line, Red + c).toUInt(&ok, 10);
+            const uint value = fields[Red + c].toUInt(&ok, 10);
             component[c] = ok ? int(value & 0xffu) : 0;
         }
         colours.append(qRgb(component[0], component[1], component[2]));
