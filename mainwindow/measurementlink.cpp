@@ -32,6 +32,11 @@ void connectWindow(Measurement *measurement, QObject *window, QSlider *shutter, 
         QObject::connect(resetViewfinder, &QPushButton::clicked, measurement, &Measurement::slotResetViewFinder);
 }
 
+QObject *asObject(Measurement *measurement)
+{
+    return measurement;
+}
+
 void finish(Measurement *measurement)
 {
     measurement->Finish();

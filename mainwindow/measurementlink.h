@@ -16,6 +16,8 @@ Measurement *create();
 void destroy(Measurement *measurement);
 // Connects the engine's result signals to the window's slots and the viewfinder controls to the engine.
 void connectWindow(Measurement *measurement, QObject *window, QSlider *shutter, QPushButton *resetViewfinder);
+// The engine as a plain object (for signal connections by name).
+QObject *asObject(Measurement *measurement);
 // Ends the viewfinder loop and releases the devices (waits at most 3 s for the loop).
 void finish(Measurement *measurement);
 

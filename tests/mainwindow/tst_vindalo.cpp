@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "filefixtures.h"
+#include "mainwindow/measurementlink.h"
 #include "mainwindow/vindalo.h"
 #include "modaldriver.h"
 #include "results/floatspinbox.h"
@@ -674,6 +675,24 @@ private slots:
         const double v = window->resultWorker->GetValue(ImageIntensity, 420, 0);
         QCOMPARE(window->intensityBox->title(), "Intensity - " + QString::number(v, 'f', decimals) + " ");
         QVERIFY(window->directionBox->title().startsWith(QStringLiteral("Direction - ")));
+    }
+
+    void measurementResultsReachTheResultPage()
+    {
+        makeWindow();
+        QObject *engine = measurementlink::asObject(window->measurementWorker);
+        const QDateTime when(QDate(2008, 3, 5), QTime(14, 7, 9));
+        QVERIFY(QMetaObject::invokeMethod(engine, "signalSetMeasureDateTime", Q_ARG(QDateTime, when)));
+        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2008-03-05 14:07:09"));
+        QImage intensity(W, H, QImage::Format_Indexed8);
+        intensity.setColorCount(256);
+        intensity.fill(77);
+        QVERIFY(QMetaObject::invokeMethod(engine, "signalSetResultImage", Q_ARG(QImage, intensity), Q_ARG(int, 6)));
+        QCOMPARE(window->resultWorker->GetImage(ImageIntensity).pixelIndex(2, 2), 77);
+        QVERIFY(QMetaObject::invokeMethod(engine, "signalDisplayResultImage", Q_ARG(int, -1)));
+        QCOMPARE(window->_result_intensity->sourceImage.pixelIndex(2, 2), 77);
+        window->slotSetMeasureDateTime(QDateTime());
+        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("0000-00-00 00:00:00"));
     }
 
     void crashLogOffer_data()
