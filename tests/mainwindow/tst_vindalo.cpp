@@ -1,3 +1,4 @@
+#include "app/debugchannel.h"
 #include "app/settings.h"
 #include "filefixtures.h"
 #include "mainwindow/measurementlink.h"
@@ -693,6 +694,40 @@ private slots:
         QCOMPARE(window->_result_intensity->sourceImage.pixelIndex(2, 2), 77);
         window->slotSetMeasureDateTime(QDateTime());
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("0000-00-00 00:00:00"));
+    }
+
+    void saveLogWritesTheDebugLines()
+    {
+        {
+            QMutexLocker lock(&debugLinesMutex);
+            debugLines = QStringList{"2026-01-01 00:00:00.000 Debug: one", "2026-01-01 00:00:00.001 Debug: two"};
+        }
+        writeFile(work.filePath("old.log"), "previous content that is longer than the log");
+        ModalDriver driver;
+        driver.choose(work.filePath("old.log")).answer("Yes");
+        QAction *saveLog = nullptr;
+        for (QAction *action : window->fileMenu->actions()) {
+            if (action->text() == "&Save Log")
+                saveLog = action;
+        }
+        saveLog->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(readFile(work.filePath("old.log")),
+                 QByteArray("2026-01-01 00:00:00.000 Debug: one\n2026-01-01 00:00:00.001 Debug: two\n"));
+    }
+
+    void aboutShowsTheVersion()
+    {
+        ModalDriver driver;
+        driver.answer("OK");
+        QAction *about = nullptr;
+        for (QAction *action : window->helpMenu->actions()) {
+            if (action->text() == "&About")
+                about = action;
+        }
+        about->trigger();
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(0).contains(QStringLiteral("Version: 1.5 Build: 13 ")));
     }
 
     void crashLogOffer_data()
