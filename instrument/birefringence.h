@@ -5,28 +5,17 @@
 // Rows are independent; the parallel form splits them over a thread pool and gives the same bytes as the
 // serial one.
 
+#include "results/resultcodes.h"
+
 #include <QImage>
 
 #include <array>
 
 class Sinusfit;
 
-// Result pixel codes above the value range.
-enum ResultPixelCode { PixelUndetermined = 253, PixelTooDark = 254, PixelOverexposed = 255 };
 // Largest value stored as a result pixel: larger values (badly fitted pixels, magnitudes with a large
-// calibration factor) are clamped so they never read as one of the codes above.
+// calibration factor) are clamped so they never read as one of the result pixel codes.
 constexpr int largestResultValue = 252;
-
-// Result image types, as the result model stores them.
-enum ResultImageType {
-    ResultMagnitude = 2,
-    ResultMagnitudeError = 3,
-    ResultDirection = 4,
-    ResultDirectionError = 5,
-    ResultIntensity = 6,
-    ResultUserPaletteClass = 7,
-    ResultReferenceIntensity = 8
-};
 
 // Columns [xs, xe) and rows [ys, ye) of an image.
 struct PixelRange {

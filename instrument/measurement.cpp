@@ -277,7 +277,7 @@ int Measurement::BaseIntensityImage()
     m_referenceIntensity = referenceIntensity(m_baseImages);
     if (m_referenceIntensity.isNull())
         return StepError;
-    emit signalSetResultImage(m_referenceIntensity.copy(), ResultReferenceIntensity);
+    emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
     TRACE(QStringLiteral("Measurement: Intensity base image average ready"));
     return StepOk;
 }
@@ -308,11 +308,11 @@ int Measurement::DisplayResults()
     postFlag(CheckDisplay, FlagBusy, false);
     emit signalSetMeasureDateTime(QDateTime::currentDateTime());
 
-    const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ResultDirection},
-                                                    {&m_results.directionError, ResultDirectionError},
-                                                    {&m_results.magnitude, ResultMagnitude},
-                                                    {&m_results.magnitudeError, ResultMagnitudeError},
-                                                    {&m_results.intensity, ResultIntensity}};
+    const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ImageDirection},
+                                                    {&m_results.directionError, ImageDirectionError},
+                                                    {&m_results.magnitude, ImageMagnitude},
+                                                    {&m_results.magnitudeError, ImageMagnitudeError},
+                                                    {&m_results.intensity, ImageIntensity}};
     for (const auto &[image, type] : sent)
         emit signalSetResultImage(image->copy(), type);
     // The result image types double as the numbers of the thumbnail screens.

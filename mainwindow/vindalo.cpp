@@ -5,10 +5,10 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
 #include "app/trace.h"
+#include "instrument/measurement.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/glasstypefile.h"
 #include "mainwindow/measurementfile.h"
-#include "mainwindow/measurementlink.h"
 #include "results/floatspinbox.h"
 #include "results/graphdisplay.h"
 #include "results/result.h"
@@ -65,7 +65,7 @@ vindalo::vindalo(QWidget *parent, const char *name)
     _tab->setTabEnabled(0, false);
     _tab->setTabEnabled(1, false);
 
-    measurementWorker = measurementlink::create();
+    measurementWorker = new Measurement();
     resultWorker = new Result();
     readGlassTypes();
     setUpResultViews();
@@ -118,7 +118,7 @@ vindalo::~vindalo()
 {
     TRACE_DESTRUCTOR();
     glassTypes.clear();
-    measurementlink::destroy(measurementWorker);
+    delete measurementWorker;
     measurementWorker = nullptr;
     delete resultWorker;
     resultWorker = nullptr;
@@ -280,7 +280,13 @@ void vindalo::connectWorkers()
 {
     // The acquisition panels and their slots belong to the workflow of the Init and Measure pages; here only
     // what the Result page needs of the measurement engine is wired.
-    measurementlink::connectWindow(measurementWorker, this, _shutter, _reset_viewfinder);
+    if (_shutter)
+        connect(_shutter, &QSlider::sliderMoved, measurementWorker, &Measurement::slotShutterUserChanged);
+    connect(measurementWorker, &Measurement::signalSetResultImage, this, &vindalo::slotSetResultImage);
+    connect(measurementWorker, &Measurement::signalDisplayResultImage, this, &vindalo::slotDisplayResultImage);
+    connect(measurementWorker, &Measurement::signalSetMeasureDateTime, this, &vindalo::slotSetMeasureDateTime);
+    if (_reset_viewfinder)
+        connect(_reset_viewfinder, &QPushButton::clicked, measurementWorker, &Measurement::slotResetViewFinder);
     connect(resultWorker, &Result::signalDisplayResultImage, this, &vindalo::slotDisplayResultImage);
 }
 
@@ -599,7 +605,7 @@ void vindalo::closeEvent(QCloseEvent *event)
 void vindalo::close()
 {
     TRACE_FUNC("close");
-    measurementlink::finish(measurementWorker);
+    measurementWorker->Finish();
     emit signalClose();
 }
 

@@ -3,6 +3,8 @@
 // Shared vocabulary of the result images and their read-out: image types, pixel codes, the special read-out
 // values, magnitude units, reference modes, glass types and the display-settings record.
 
+#include "results/resultcodes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -59,44 +61,6 @@ inline const char *const ReferenceModeTexts[ReferenceModeCount] = {
 constexpr bool IsHorizontalReference(int mode)
 {
     return mode == RefVerticalMinusHorizontalPlus || mode == RefHorizontal;
-}
-
-// The result images a measurement delivers, by the code used in signals, files and read-outs.
-enum ResultImageType : int {
-    ImageMagnitude = 2,
-    ImageMagnitudeError = 3,
-    ImageDirection = 4,
-    ImageDirectionError = 5,
-    ImageIntensity = 6,
-    ImageUserClass = 7,
-    ImageReferenceIntensity = 8,
-};
-
-// Codes in 8-bit result images; 0 to 180 are values.
-enum ResultPixelCode : int {
-    PixelMaxValue = 180,
-    PixelUndetermined = 253,
-    PixelTooDark = 254,
-    PixelOverexposed = 255,
-};
-
-// Read-out values that stand in for a physical value; every physical value is below them.
-enum ResultSpecialValue : int {
-    ValueUndetermined = 100000,
-    ValueOverexposed = 100001,
-    ValueTooDark = 100002,
-    ValueTooThin = 100003,
-};
-
-constexpr bool IsSpecialValue(double value)
-{
-    return !(value < ValueUndetermined);
-}
-
-// The special read-out value of a pixel code above 180.
-constexpr int SpecialValueOfCode(int code)
-{
-    return code == PixelTooDark ? ValueTooDark : code == PixelOverexposed ? ValueOverexposed : ValueUndetermined;
 }
 
 // One entry of the glass-type list ("glasstypes.dat").

@@ -156,16 +156,16 @@ private slots:
         engine.StartMeasurement(600);
         finishRun();
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
-        const QImage direction = log.results.value(ResultDirection);
-        const QImage magnitude = log.results.value(ResultMagnitude);
+        const QImage direction = log.results.value(ImageDirection);
+        const QImage magnitude = log.results.value(ImageMagnitude);
         QCOMPARE(direction.size(), QSize(600, 480));
         for (const QPoint p : {QPoint(0, 0), QPoint(300, 240), QPoint(599, 479)}) {
             QVERIFY2(std::abs(pixel(direction, p.x(), p.y()) - expectedDirection(60.0)) <= 1,
                      qPrintable(QString::number(pixel(direction, p.x(), p.y()))));
             QVERIFY(std::abs(pixel(magnitude, p.x(), p.y()) - 41) <= 1);
-            QVERIFY(std::abs(pixel(log.results.value(ResultIntensity), p.x(), p.y()) - 100) <= 1);
+            QVERIFY(std::abs(pixel(log.results.value(ImageIntensity), p.x(), p.y()) - 100) <= 1);
         }
-        QCOMPARE(pixel(log.results.value(ResultReferenceIntensity), 10, 10), 100);
+        QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 10, 10), 100);
         // the analyser is back where it started, the light is off
         QCOMPARE(m_bench->Steps('1'), 0);
         QVERIFY(!m_bench->LightOn());
@@ -181,8 +181,8 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(960);
         finishRun();
-        const QImage direction = log.results.value(ResultDirection);
-        const QImage magnitude = log.results.value(ResultMagnitude);
+        const QImage direction = log.results.value(ImageDirection);
+        const QImage magnitude = log.results.value(ImageMagnitude);
         QCOMPARE(direction.size(), QSize(960, 768));
         const QPoint centres[4] = {{240, 192}, {720, 192}, {240, 576}, {720, 576}};
         for (int q = 0; q < 4; ++q) {
@@ -206,14 +206,14 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(960);
         finishRun();
-        const QImage reference = log.results.value(ResultReferenceIntensity);
+        const QImage reference = log.results.value(ImageReferenceIntensity);
         QCOMPARE(pixel(reference, 50, 300), 0);
         QCOMPARE(pixel(reference, 480, 300), 100);
         QCOMPARE(pixel(reference, 900, 300), 255);
-        for (int type : {ResultDirection, ResultDirectionError, ResultMagnitude, ResultMagnitudeError})
+        for (int type : {ImageDirection, ImageDirectionError, ImageMagnitude, ImageMagnitudeError})
             QCOMPARE(pixel(log.results.value(type), 50, 300), 0);
-        QCOMPARE(pixel(log.results.value(ResultIntensity), 50, 300), 0);
-        QVERIFY(std::abs(pixel(log.results.value(ResultMagnitude), 480, 300) - 41) <= 1);
+        QCOMPARE(pixel(log.results.value(ImageIntensity), 50, 300), 0);
+        QVERIFY(std::abs(pixel(log.results.value(ImageMagnitude), 480, 300) - 41) <= 1);
     }
 
     void regionLimitsTheCalculation()
@@ -226,7 +226,7 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
-        const QImage magnitude = log.results.value(ResultMagnitude);
+        const QImage magnitude = log.results.value(ImageMagnitude);
         QCOMPARE(pixel(magnitude, 61, 100), 0);
         QVERIFY(pixel(magnitude, 62, 62) > 0);
         QVERIFY(pixel(magnitude, 298, 238) > 0);
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(log.lines, expected);
         QCOMPARE(log.flags, QStringList({"a idle", "b idle", "c idle", "a busy", "a ok", "b busy", "b ok", "c busy",
                                          "c ok"}));
-        QCOMPARE(log.results.value(ResultReferenceIntensity).width(), 600);
+        QCOMPARE(log.results.value(ImageReferenceIntensity).width(), 600);
 
         // the same width again: the base images are not rescaled, no new reference intensity
         log.clear();
@@ -264,8 +264,8 @@ private slots:
         engine.StartMeasurement(288);
         finishRun();
         QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
-        QCOMPARE(log.results.value(ResultDirection).width(), 288);
-        QCOMPARE(log.results.value(ResultDirection).size(), log.results.value(ResultReferenceIntensity).size());
+        QCOMPARE(log.results.value(ImageDirection).width(), 288);
+        QCOMPARE(log.results.value(ImageDirection).size(), log.results.value(ImageReferenceIntensity).size());
     }
 
     void newBaseImagesFromTheCalibrationAreUsedAtTheSameWidth()
@@ -277,7 +277,7 @@ private slots:
         finishRun();
         // a recalibration hands over six frames at the camera's full width
         QImage brighter(960, 768, QImage::Format_Indexed8);
-        brighter.setColorTable(log.results.value(ResultReferenceIntensity).colorTable());
+        brighter.setColorTable(log.results.value(ImageReferenceIntensity).colorTable());
         brighter.fill(150);
         for (int i = 0; i < 6; ++i)
             engine.SetMeasurementBaseImage(brighter, i);
@@ -285,7 +285,7 @@ private slots:
         engine.StartMeasurement(600);
         finishRun();
         QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
-        QCOMPARE(pixel(log.results.value(ResultReferenceIntensity), 5, 5), 150);
+        QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 5, 5), 150);
     }
 
     void recordingBaseImagesMovesThePolariserForTheExposure()
@@ -459,7 +459,7 @@ private slots:
         engine.StartMeasurement(960);
         finishRun();
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
-        QCOMPARE(log.results.value(ResultDirection).width(), 960);
+        QCOMPARE(log.results.value(ImageDirection).width(), 960);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
 #include "filefixtures.h"
-#include "mainwindow/measurementlink.h"
+#include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
 #include "modaldriver.h"
 #include "results/floatspinbox.h"
@@ -681,7 +681,7 @@ private slots:
     void measurementResultsReachTheResultPage()
     {
         makeWindow();
-        QObject *engine = measurementlink::asObject(window->measurementWorker);
+        QObject *engine = window->measurementWorker;
         const QDateTime when(QDate(2008, 3, 5), QTime(14, 7, 9));
         QVERIFY(QMetaObject::invokeMethod(engine, "signalSetMeasureDateTime", Q_ARG(QDateTime, when)));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2008-03-05 14:07:09"));
