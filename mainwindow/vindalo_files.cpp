@@ -160,7 +160,7 @@ void vindalo::applyRecord(const MeasurementRecord &record, const QString &file, 
     slotObjectiveZoomChanged(objectiveZoom);
     slotPolDirChanged(record.polariserAngle);
     if (mf::hasImages(suffix)) {
-        resultWorker->wavelength = record.wavelength;
+        resultWorker->SetWavelength(record.wavelength);
         if (takeImages) {
             _result_direction->SetImage(resultWorker->GetImage(ImageDirection));
             _result_magnitude->SetImage(resultWorker->GetImage(ImageMagnitude));

@@ -166,6 +166,12 @@ void Result::SetPolDirOffset(double radians)
     polDirOffset = radians;
 }
 
+void Result::SetWavelength(double nm)
+{
+    wavelength = nm;
+    TRACE(QStringLiteral("Lambda: %1").arg(QString::number(nm, 'g', 6)));
+}
+
 void Result::slotMagnitudeLimitChanged(double magnitude_limit)
 {
     // The graph hands over a marker position; anything that is no whole index in range is not a limit.

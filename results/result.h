@@ -54,6 +54,7 @@ public:
     void SelectGlassType(const QString &name, const QList<GlassType> &list);
     void SelectGlassTypeIndex(int index, const QList<GlassType> &list);
     void SetPolDirOffset(double radians); // does not emit
+    void SetWavelength(double nm);        // does not emit; notes the wavelength in the debug log
     // Applies a display-settings record (type SettingsRecordDisplay); anything else changes nothing.
     void ApplySettings(int type, const QByteArray &record);
     void Stop();
@@ -131,7 +132,7 @@ public:
     int fieldOfViewHeight = 28; // mm
     double thickness = 2.0;     // mm, in use
     double brewsterConstant = 2.8;
-    double wavelength = 0.0; // nm, read once from the settings
+    double wavelength = 0.0; // nm, from the settings, or the measurement file last loaded
     double area = 0.0;       // mm², of the last histogram rectangle
 
 public slots:

@@ -424,6 +424,8 @@ private slots:
         window->Load(path, 1);
         qInstallMessageHandler(previous);
         QCOMPARE(tracedCount("SLOT slotDisplayResultImage"), 1);
+        // The result model notes the file's wavelength as it takes it.
+        QCOMPARE(tracedCount(": Lambda: 632.8"), 1);
     }
 
     void onePointerSignalReadsOutOnce()

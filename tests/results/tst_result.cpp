@@ -521,6 +521,31 @@ private slots:
         QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
     }
 
+    void wavelengthIsStoredAndNoted_data()
+    {
+        QTest::addColumn<double>("nm");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("whole") << 600.0 << "Lambda: 600";
+        QTest::newRow("fraction") << 632.8 << "Lambda: 632.8";
+        QTest::newRow("six digits") << 589.29345 << "Lambda: 589.293";
+        QTest::newRow("exponent") << 1234567.0 << "Lambda: 1.23457e+06";
+    }
+
+    void wavelengthIsStoredAndNoted()
+    {
+        QFETCH(double, nm);
+        QFETCH(QString, line);
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        capturedLines.clear();
+        r.SetWavelength(nm);
+        QCOMPARE(r.wavelength, nm);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(capturedLines.size(), 1);
+        QVERIFY2(capturedLines.first().endsWith(QStringLiteral(": ") + line), qPrintable(capturedLines.first()));
+        QVERIFY(capturedLines.first().startsWith(QStringLiteral("result.cpp ")));
+    }
+
     // Images of one measurement loaded at different sizes: a pixel missing in one of them is undetermined.
     void readOutOfImagesOfDifferentSizes()
     {
