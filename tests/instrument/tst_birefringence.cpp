@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +38,164 @@ SixImages cosineSet(int w, int h, double offset, double k, double phaseDeg)
 int pixel(const QImage &image, int x, int y)
 {
     return image.constScanLine(y)[x];
+}
+
+
+// The computation of one pixel written out plainly with the library functions, for the standard analyser
+// steps: the pixel loop, however it is arranged, must give exactly these bytes.
+struct PlainPixel {
+    int direction = 0, directionError = 0, magnitude = 0, magnitudeError = 0, intensity = 0;
+    bool operator==(const PlainPixel &o) const
+    {
+        return direction == o.direction && directionError == o.directionError && magnitude == o.magnitude &&
+               magnitudeError == o.magnitudeError && intensity == o.intensity;
+    }
+};
+
+int plainValue(double v)
+{
+    if (!std::isfinite(v) || v <= 0.0)
+        return 0;
+    return v >= 252.0 ? 252 : int(v);
+}
+
+PlainPixel plainPixel(const int m[6], int r, double cal1)
+{
+    const double pi = 3.14159265;
+    const double degrees = 180.0 / pi;
+    PlainPixel out;
+    const int sum = m[0] + m[1] + m[2] + m[3] + m[4] + m[5];
+    out.intensity = sum / 6;
+    if (r == 0)
+        return out;
+    const int xi = 2 * (m[0] - m[3]) + (m[1] - m[2]) + (m[5] - m[4]);
+    const int dy = (m[1] + m[2]) - (m[4] + m[5]);
+    const int p = xi * xi + 3 * dy * dy;
+    int squares = 0;
+    for (int i = 0; i < 6; ++i)
+        squares += m[i] * m[i];
+    const int t = 12 * squares - 2 * sum * sum - p;
+    const double errorFraction = std::sqrt(double(t) / (12.0 * p));
+    out.directionError = out.magnitudeError = plainValue(errorFraction * 100.0);
+    double phase = 0.5 * std::atan2(std::sqrt(3.0) * dy, double(xi));
+    if (phase < 0.0)
+        phase += pi;
+    double d = phase - 0.7853981625;
+    if (d < 0.0)
+        d += pi;
+    out.direction = plainValue(d / pi * 180.0);
+    const double sumSquared = double(sum) * sum;
+    if (p <= sumSquared) {
+        if (sum == 0)
+            return out;
+        out.magnitude = plainValue(std::asin(std::sqrt(double(p)) / sum) * degrees * cal1);
+        out.magnitudeError = plainValue(6.0 * r * std::sqrt(double(t) / (12.0 * p * (sumSquared - p))) * degrees);
+    } else if (sum * (errorFraction + 1.0) <= std::sqrt(double(p))) {
+        out.magnitude = PixelUndetermined;
+        out.magnitudeError = PixelOverexposed;
+    }
+    return out;
+}
+
+// The first pixel where the computed images differ from the plain computation (zeros outside the range), or
+// an empty text.
+QString firstDifference(const SixImages &measurement, const QImage &reference, const PixelRange &range,
+                        double cal1, const BirefringenceImages &out)
+{
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            int m[6];
+            for (int i = 0; i < 6; ++i)
+                m[i] = pixel(measurement[i], x, y);
+            const bool inside = x >= range.xs && x < range.xe && y >= range.ys && y < range.ye;
+            const PlainPixel expected = inside ? plainPixel(m, pixel(reference, x, y), cal1) : PlainPixel();
+            PlainPixel got;
+            got.direction = pixel(out.direction, x, y);
+            got.directionError = pixel(out.directionError, x, y);
+            got.magnitude = pixel(out.magnitude, x, y);
+            got.magnitudeError = pixel(out.magnitudeError, x, y);
+            got.intensity = pixel(out.intensity, x, y);
+            if (!(got == expected))
+                return QStringLiteral("(%1,%2) values %3 %4 %5 %6 %7 %8 reference %9: got %10 %11 %12 %13 %14, "
+                                      "expected %15 %16 %17 %18 %19")
+                    .arg(x).arg(y).arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]).arg(m[4]).arg(m[5])
+                    .arg(pixel(reference, x, y))
+                    .arg(got.direction).arg(got.directionError).arg(got.magnitude).arg(got.magnitudeError)
+                    .arg(got.intensity)
+                    .arg(expected.direction).arg(expected.directionError).arg(expected.magnitude)
+                    .arg(expected.magnitudeError).arg(expected.intensity);
+        }
+    }
+    return QString();
+}
+
+// Six images whose pixels run through every direction the whole values can take: column and row give the
+// cosine and sine sums xi and dy, with |xi| + |dy| <= 1020 and xi, dy of one parity; the remaining freedom
+// (the mean level) follows a pseudo-random sequence, so that magnitudes and errors vary too.
+SixImages directionSweep(quint32 seed)
+{
+    constexpr int w = 2041, h = 1021;
+    SixImages set;
+    for (QImage &image : set)
+        image = newGreyImage(w, h);
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto reach = [](int level) { return std::min(level, 510 - level); }; // |a - b| where a + b = level
+    for (int y = 0; y < h; ++y) {
+        const int dy = y - 510;
+        const int k = (510 - std::abs(dy)) / 2;
+        const int u = std::max(dy, 0) + k, v = std::max(-dy, 0) + k; // m1 + m2 and m4 + m5
+        for (int x = 0; x < w; ++x) {
+            const int xi = ((x - 1020) & ~1) | (dy & 1); // of the parity of dy
+            auto split = [](int target, int level, int limit) {
+                int e = std::clamp(target, -limit, limit);
+                if ((e - level) % 2 != 0)
+                    e -= e > 0 ? 1 : -1;
+                return e;
+            };
+            const int e1 = split(xi, u, reach(u));
+            const int e2 = split(xi - e1, v, reach(v));
+            const int d = std::clamp((xi - e1 - e2) / 2, -255, 255);
+            const int b = int(next() % quint32(256 - std::abs(d)));
+            const int m[6] = {std::max(d, 0) + b, (u + e1) / 2, (u - e1) / 2, std::max(-d, 0) + b, (v - e2) / 2,
+                              (v + e2) / 2};
+            for (int i = 0; i < 6; ++i)
+                set[i].scanLine(y)[x] = uchar(m[i]);
+        }
+    }
+    return set;
+}
+
+// Reference intensities for the pixels: mostly mid-grey, some dark (0) and some overexposed (255).
+QImage referenceFor(int w, int h, quint32 seed)
+{
+    QImage reference = newGreyImage(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const quint32 r = seed >> 24;
+            reference.scanLine(y)[x] = uchar(r < 8 ? 0 : r < 16 ? 255 : 1 + r % 220);
+        }
+    }
+    return reference;
+}
+
+SixImages randomSet(int w, int h, quint32 seed)
+{
+    SixImages set;
+    for (QImage &image : set) {
+        image = newGreyImage(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.scanLine(y)[x] = uchar((seed = seed * 1664525u + 1013904223u) >> 24);
+    }
+    // the first row: flat, dark, overexposed, amplitude equal to the offset, and half amplitude
+    const int special[][6] = {{0, 0, 0, 0, 0, 0},       {255, 255, 255, 255, 255, 255}, {77, 77, 77, 77, 77, 77},
+                              {200, 150, 50, 0, 50, 150}, {150, 125, 75, 50, 75, 125},   {0, 0, 0, 1, 0, 0},
+                              {255, 0, 0, 0, 0, 0},       {1, 0, 0, 0, 0, 0},             {0, 255, 255, 0, 0, 0}};
+    for (int x = 0; x < int(std::size(special)) && x < w; ++x)
+        for (int i = 0; i < 6; ++i)
+            set[i].scanLine(0)[x] = uchar(special[x][i]);
+    return set;
 }
 
 } // namespace
@@ -252,6 +412,60 @@ private slots:
         QCOMPARE(parallel.magnitude, serial.magnitude);
         QCOMPARE(parallel.magnitudeError, serial.magnitudeError);
         QCOMPARE(parallel.intensity, serial.intensity);
+    }
+
+    void everyDirectionGivesThePlainBytes_data()
+    {
+        QTest::addColumn<double>("cal1");
+        QTest::newRow("cal1 1.38") << 1.38;
+        QTest::newRow("cal1 2.9") << 2.9;
+    }
+    void everyDirectionGivesThePlainBytes()
+    {
+        QFETCH(double, cal1);
+        const SixImages measurement = directionSweep(cal1 > 2.0 ? 7u : 3u);
+        const QImage reference = referenceFor(measurement[0].width(), measurement[0].height(), 11);
+        const PixelRange all{0, 0, reference.width(), reference.height()};
+        const BirefringenceImages out = computeBirefringence(measurement, reference, all, cal1, m_fit, false);
+        const QString difference = firstDifference(measurement, reference, all, cal1, out);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void randomPixelsGiveThePlainBytes_data()
+    {
+        QTest::addColumn<double>("cal1");
+        QTest::addColumn<QList<int>>("range");
+        QTest::newRow("cal1 1.38, whole image") << 1.38 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 0.7, odd columns") << 0.7 << QList<int>{3, 0, 206, 150};
+        QTest::newRow("cal1 -1.5, narrow") << -1.5 << QList<int>{5, 2, 8, 157};
+        QTest::newRow("cal1 60, whole image") << 60.0 << QList<int>{0, 0, 211, 157};
+    }
+    void randomPixelsGiveThePlainBytes()
+    {
+        QFETCH(double, cal1);
+        QFETCH(QList<int>, range);
+        const SixImages measurement = randomSet(211, 157, 4242);
+        const QImage reference = referenceFor(211, 157, 17);
+        const PixelRange r{range[0], range[1], range[2], range[3]};
+        const BirefringenceImages out = computeBirefringence(measurement, reference, r, cal1, m_fit, false);
+        const QString difference = firstDifference(measurement, reference, r, cal1, out);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void randomBaseImagesGiveThePlainReference()
+    {
+        const SixImages base = randomSet(203, 61, 555);
+        const QImage reference = ::referenceIntensity(base, false);
+        for (int y = 0; y < 61; ++y) {
+            for (int x = 0; x < 203; ++x) {
+                int sum = 0, highest = 0;
+                for (const QImage &image : base) {
+                    sum += pixel(image, x, y);
+                    highest = std::max(highest, pixel(image, x, y));
+                }
+                QCOMPARE(pixel(reference, x, y), highest > 220 ? 255 : sum / 6);
+            }
+        }
     }
 
     void wholeValueFitAgreesWithTheRatioFit()
