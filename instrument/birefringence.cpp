@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -59,41 +60,6 @@ struct Scanlines {
     uchar *direction, *directionError, *magnitude, *magnitudeError, *intensity;
 };
 
-// Fast arc tangent and arc sine for the pixel loop. Their results only choose the whole degree a value
-// truncates to; whenever a fast value lies closer to a whole degree than its error bound allows, the pixel is
-// worked out with the library function instead, so the stored bytes are those of the exact formulas.
-inline double fastAtan2(double y, double x) // error below 1.2e-5 rad
-{
-    const double ax = std::fabs(x), ay = std::fabs(y);
-    const double hi = std::max(ax, ay), lo = std::min(ax, ay);
-    if (hi == 0.0)
-        return 0.0;
-    const double t = lo / hi;
-    const double t2 = t * t;
-    double a = t * (0.9998660 + t2 * (-0.3302995 + t2 * (0.1801410 + t2 * (-0.0851330 + t2 * 0.0208351))));
-    if (ay > ax)
-        a = M_PI_2 - a;
-    if (x < 0.0)
-        a = M_PI - a;
-    return y < 0.0 ? -a : a;
-}
-
-inline double fastAsin(double q) // 0 <= q <= 1, error below 2.2e-8 rad
-{
-    const double p = 1.5707963050 +
-                     q * (-0.2145988016 +
-                          q * (0.0889789874 +
-                               q * (-0.0501743046 +
-                                    q * (0.0308918810 + q * (-0.0170881256 + q * (0.0066700901 - q * 0.0012624911))))));
-    return M_PI_2 - std::sqrt(1.0 - q) * p;
-}
-
-inline bool nearWholeNumber(double v, double margin)
-{
-    const double f = v - std::floor(v);
-    return !(f > margin && f < 1.0 - margin);
-}
-
 // Direction in degrees, 0 to 180, from the angle 2 phase of the fitted curve.
 inline double directionDegrees(double twoPhase)
 {
@@ -113,45 +79,356 @@ inline double directionDegrees(double twoPhase)
 //   X = xi / 2, Y = sqrt(3) / 2 * dy, S = sum of values, amplitude = sqrt(p) / 6 with p = xi^2 + 3 dy^2,
 //   residual sum of squares = t / 12 with t = 12 sum(v^2) - 2 S^2 - p,
 // so flat pixels cancel exactly and a truncated value never falls to the integer below by rounding.
-inline void computeStandardPixel(const Scanlines &s, int x, double cal1)
+// The functions below give the stored bytes; the row passes further down reach them faster and come back here
+// wherever they cannot be sure.
+struct WholeSums {
+    int sum, xi, dy, p, t;
+};
+
+inline WholeSums wholeSums(const Scanlines &s, int x)
 {
     const int m0 = s.m[0][x], m1 = s.m[1][x], m2 = s.m[2][x], m3 = s.m[3][x], m4 = s.m[4][x], m5 = s.m[5][x];
-    const int sum = m0 + m1 + m2 + m3 + m4 + m5;
+    WholeSums w;
+    w.sum = m0 + m1 + m2 + m3 + m4 + m5;
+    w.xi = 2 * (m0 - m3) + (m1 - m2) + (m5 - m4);
+    w.dy = (m1 + m2) - (m4 + m5);
+    w.p = w.xi * w.xi + 3 * w.dy * w.dy;
+    const int squares = m0 * m0 + m1 * m1 + m2 * m2 + m3 * m3 + m4 * m4 + m5 * m5;
+    w.t = 12 * squares - 2 * w.sum * w.sum - w.p;
+    return w;
+}
+
+// E / 100; not a number when flat.
+inline double errorFraction(const WholeSums &w)
+{
+    return std::sqrt(double(w.t) / (12.0 * w.p));
+}
+
+inline uchar exactDirection(int xi, int dy)
+{
+    return valuePixel(directionDegrees(std::atan2(sqrt3 * dy, double(xi))));
+}
+
+// For 0 < p <= S^2.
+inline uchar exactMagnitude(const WholeSums &w, double cal1)
+{
+    return valuePixel(std::asin(std::sqrt(double(w.p)) / w.sum) * degreesPerRadian * cal1);
+}
+
+// For 0 < p <= S^2.
+inline uchar exactMagnitudeError(const WholeSums &w, int r)
+{
+    const double sumSquared = double(w.sum) * w.sum;
+    return valuePixel(6.0 * r * std::sqrt(double(w.t) / (12.0 * w.p * (sumSquared - w.p))) * degreesPerRadian);
+}
+
+void computeStandardPixel(const Scanlines &s, int x, double cal1)
+{
+    const WholeSums w = wholeSums(s, x);
     // The raw fit only contributes its offset, the mean of the six values.
-    s.intensity[x] = static_cast<uchar>(sum / 6);
+    s.intensity[x] = static_cast<uchar>(w.sum / 6);
     const int r = s.reference[x];
     if (r == 0)
         return; // no reference light: the ratios are not finite, the pixel stays 0
-    const int xi = 2 * (m0 - m3) + (m1 - m2) + (m5 - m4);
-    const int dy = (m1 + m2) - (m4 + m5);
-    const int p = xi * xi + 3 * dy * dy;
-    const int squares = m0 * m0 + m1 * m1 + m2 * m2 + m3 * m3 + m4 * m4 + m5 * m5;
-    const int t = 12 * squares - 2 * sum * sum - p;
-    const double errorFraction = std::sqrt(double(t) / (12.0 * p)); // E / 100; not a number when flat
-
-    const uchar errorPixel = valuePixel(errorFraction * 100.0);
+    const double fraction = errorFraction(w);
+    const uchar errorPixel = valuePixel(fraction * 100.0);
     s.directionError[x] = errorPixel;
     s.magnitudeError[x] = errorPixel;
-
-    double direction = directionDegrees(fastAtan2(sqrt3 * dy, double(xi)));
-    if (nearWholeNumber(direction, 2e-3))
-        direction = directionDegrees(std::atan2(sqrt3 * dy, double(xi)));
-    s.direction[x] = valuePixel(direction);
-
-    const double sumSquared = double(sum) * sum;
-    if (p <= sumSquared) {
-        if (sum == 0)
+    s.direction[x] = exactDirection(w.xi, w.dy);
+    if (w.p <= double(w.sum) * w.sum) {
+        if (w.sum == 0)
             return; // dark pixel: nothing to fit
-        const double q = std::sqrt(double(p)) / sum;
-        double magnitude = fastAsin(q) * degreesPerRadian * cal1;
-        if (nearWholeNumber(magnitude, 1e-5 * degreesPerRadian * std::fabs(cal1)))
-            magnitude = std::asin(q) * degreesPerRadian * cal1;
-        s.magnitude[x] = valuePixel(magnitude);
-        s.magnitudeError[x] =
-            valuePixel(6.0 * r * std::sqrt(double(t) / (12.0 * p * (sumSquared - p))) * degreesPerRadian);
-    } else if (sum * (errorFraction + 1.0) <= std::sqrt(double(p))) {
+        s.magnitude[x] = exactMagnitude(w, cal1);
+        s.magnitudeError[x] = exactMagnitudeError(w, r);
+    } else if (w.sum * (fraction + 1.0) <= std::sqrt(double(w.p))) {
         s.magnitude[x] = PixelUndetermined;
         s.magnitudeError[x] = PixelOverexposed;
+    }
+}
+
+// The angle 2 phase is a multiple of 30 degrees, and the direction a whole number of degrees, exactly on the
+// lines dy = 0, xi = 0, xi = +-dy and xi = +-3 dy: there only the exact computation can tell the byte, and
+// whole values meet these lines often. Their bytes are worked out once.
+class WholeDegreeLines
+{
+public:
+    WholeDegreeLines()
+    {
+        for (int xi = -1020; xi <= 1020; ++xi)
+            m_dyZero[xi + 1020] = exactDirection(xi, 0);
+        for (int dy = -510; dy <= 510; ++dy) {
+            m_xiZero[dy + 510] = exactDirection(0, dy);
+            m_xiDy[dy + 510] = exactDirection(dy, dy);
+            m_xiMinusDy[dy + 510] = exactDirection(-dy, dy);
+            m_xi3Dy[dy + 510] = exactDirection(3 * dy, dy);
+            m_xiMinus3Dy[dy + 510] = exactDirection(-3 * dy, dy);
+        }
+    }
+
+    // For |xi| <= 1020 and |dy| <= 510, as the six whole values give them.
+    uchar Direction(int xi, int dy) const
+    {
+        if (dy == 0)
+            return m_dyZero[xi + 1020];
+        const int i = dy + 510;
+        if (xi == 0)
+            return m_xiZero[i];
+        if (xi == dy)
+            return m_xiDy[i];
+        if (xi == -dy)
+            return m_xiMinusDy[i];
+        if (xi == 3 * dy)
+            return m_xi3Dy[i];
+        if (xi == -3 * dy)
+            return m_xiMinus3Dy[i];
+        return exactDirection(xi, dy);
+    }
+
+private:
+    std::array<uchar, 2041> m_dyZero;
+    std::array<uchar, 1021> m_xiZero, m_xiDy, m_xiMinusDy, m_xi3Dy, m_xiMinus3Dy;
+};
+
+const WholeDegreeLines &wholeDegreeLines()
+{
+    static const WholeDegreeLines lines;
+    return lines;
+}
+
+// The standard pixels of a row, in passes over short stretches that the compiler turns into vector code:
+// the whole-value sums, every result in single precision, their bytes, and at last the exact computation
+// above for the few values where single precision cannot tell the byte. Each single-precision result lies
+// within a small fraction of the margin of the exact one (a few units in the last place of single precision
+// for the values up to 252 that matter, plus 6e-7 rad of the arc tangent times the degree factor of the
+// magnitude), so wherever it lies more than the margin from every whole number from 0 to 252, both truncate
+// and clamp to the same byte. Flat and dark pixels, perfect fits and an amplitude equal to the offset are
+// settled exactly, without any rounding.
+
+constexpr int stretch = 256;         // pixels per pass: the working storage stays in the first-level cache
+constexpr float valueMargin = 5e-4f; // in result units; the magnitude's margin grows with cal1
+
+// Which results of a pixel take the exact computation.
+enum Unsure : uchar {
+    UnsureDirection = 1,
+    UnsureError = 2,
+    UnsureMagnitude = 4,
+    UnsureMagnitudeError = 8,
+    UnsureFit = 16 // amplitude above the offset: the whole pixel
+};
+
+// atan z for 0 <= z <= 1, within 5e-8 rad plus the rounding of single precision.
+inline float atanUnit(float z)
+{
+    const float z2 = z * z;
+    return z * (0.99999934f +
+                z2 * (-0.33329862f +
+                      z2 * (0.19946566f +
+                            z2 * (-0.13908631f +
+                                  z2 * (0.09642196f + z2 * (-0.05591228f + z2 * (0.02186291f - z2 * 0.00405455f)))))));
+}
+
+constexpr float halfPiF = 1.5707963f;
+
+struct FastConstants {
+    float magnitudeScale = 0.0f;  // degrees per radian times cal1
+    float magnitudeMargin = 0.0f; // the value margin times cal1, at least the value margin
+    uchar flatDirection = 0;      // the direction of six equal values
+    uchar fullMagnitude = 0;      // the magnitude of an amplitude equal to the offset
+    bool usable = false;          // cal1 leaves single precision its accuracy
+};
+
+FastConstants fastConstants(double cal1)
+{
+    FastConstants k;
+    k.usable = std::isfinite(cal1) && std::fabs(cal1) < 1e6;
+    if (k.usable) {
+        k.magnitudeScale = float(degreesPerRadian * cal1);
+        k.magnitudeMargin = valueMargin * float(std::max(1.0, std::fabs(cal1)));
+    }
+    k.flatDirection = exactDirection(0, 0);
+    k.fullMagnitude = valuePixel(std::asin(1.0) * degreesPerRadian * cal1); // sqrt(S^2) / S is exactly 1
+    return k;
+}
+
+// Working storage of one stretch: the whole-value sums, the reference and the four result values.
+struct Stretch {
+    alignas(16) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
+    alignas(16) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
+    alignas(16) uchar unsure[stretch];
+};
+
+// The raw intensity, the mean of the six values truncated. Six bytes sum below 65536.
+void intensityRow(const uchar *const *m, int n, uchar *__restrict out)
+{
+    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
+                            *__restrict m4 = m[4], *__restrict m5 = m[5];
+    for (int i = 0; i < n; ++i) {
+        const quint16 sum = quint16(m0[i] + m1[i] + m2[i] + m3[i] + m4[i] + m5[i]);
+        out[i] = static_cast<uchar>(sum / 6);
+    }
+}
+
+// The whole-value sums as single-precision numbers: every one stays below 2^24, so all of them are exact.
+void wholeValueSums(const uchar *const *m, const uchar *__restrict reference, int n, Stretch &b)
+{
+    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
+                            *__restrict m4 = m[4], *__restrict m5 = m[5];
+    float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict p = b.p,
+                      *__restrict t = b.t, *__restrict r = b.r;
+    for (int i = 0; i < n; ++i) {
+        const float v0 = m0[i], v1 = m1[i], v2 = m2[i], v3 = m3[i], v4 = m4[i], v5 = m5[i];
+        const float s = ((v0 + v1) + (v2 + v3)) + (v4 + v5);
+        const float x = 2.0f * (v0 - v3) + (v1 - v2) + (v5 - v4);
+        const float y = (v1 + v2) - (v4 + v5);
+        const float amplitude2 = x * x + 3.0f * (y * y);
+        const float squares = ((v0 * v0 + v1 * v1) + (v2 * v2 + v3 * v3)) + (v4 * v4 + v5 * v5);
+        sum[i] = s;
+        xi[i] = x;
+        dy[i] = y;
+        p[i] = amplitude2;
+        t[i] = 12.0f * squares - 2.0f * (s * s) - amplitude2;
+        r[i] = reference[i];
+    }
+}
+
+// The four results in single precision, by the formulas of the exact computation. The magnitude
+// asin(sqrt(p) / S) is taken as the angle of the point (sqrt(S^2 - p), sqrt(p)), which loses nothing near 90
+// degrees, and its error as 6 R sqrt(E^2 / (S^2 - p)) in degrees. The four quotients share one division: each
+// divisor's reciprocal is the product of the other three over the product of all four (divisors that are 0
+// are taken as 1; their pixels are settled later). Flat, dark and overexposed pixels give values that the later
+// passes set aside.
+void resultValues(Stretch &b, int n, float magnitudeScale)
+{
+    constexpr float piF = float(pi);
+    constexpr float quarterPiF = float(quarterPi);
+    constexpr float degreesF = float(degreesPerRadian);
+    constexpr float errorScale = float(6.0 * degreesPerRadian);
+    const float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p,
+                            *__restrict tt = b.t, *__restrict rr = b.r;
+    float *__restrict direction = b.direction, *__restrict error = b.error, *__restrict magnitude = b.magnitude,
+                      *__restrict magnitudeError = b.magnitudeError;
+    for (int i = 0; i < n; ++i) {
+        const float p = pp[i], x = xi[i], y = 1.7320508f * dy[i];
+        const float ax = std::fabs(x), ay = std::fabs(y);
+        const bool steep = ay > ax;
+        const float lo = steep ? ax : ay, hi = steep ? ay : ax;
+        const float cosine2 = sum[i] * sum[i] - p;
+        const bool upright = p > cosine2;
+        const float mlo = upright ? cosine2 : p, mhi = upright ? p : cosine2;
+
+        const float d1 = p > 0.0f ? 12.0f * p : 1.0f, d2 = hi > 0.0f ? hi : 1.0f;
+        const float d3 = mhi > 0.0f ? mhi : 1.0f, d4 = cosine2 > 0.0f ? cosine2 : 1.0f;
+        const float d12 = d1 * d2, d34 = d3 * d4;
+        const float all = 1.0f / (d12 * d34);
+        const float fraction2 = tt[i] * (d2 * d34 * all); // E^2
+        const float fraction = std::sqrt(fraction2);
+
+        float a = atanUnit(lo * (d1 * d34 * all));
+        a = steep ? halfPiF - a : a;
+        a = x < 0.0f ? 3.1415927f - a : a;
+        float phase = 0.5f * (y < 0.0f ? -a : a);
+        phase = phase < 0.0f ? phase + piF : phase;
+        float d = phase - quarterPiF;
+        d = d < 0.0f ? d + piF : d;
+
+        float angle = atanUnit(std::sqrt(mlo > 0.0f ? mlo * (d4 * d12 * all) : 0.0f));
+        angle = upright ? halfPiF - angle : angle;
+
+        direction[i] = d * degreesF;
+        error[i] = fraction * 100.0f;
+        magnitude[i] = angle * magnitudeScale;
+        magnitudeError[i] = errorScale * rr[i] * std::sqrt(fraction2 * (d3 * d12 * all));
+    }
+}
+
+// The bytes of single-precision values: not a number and everything below 0 give 0, everything from 252 up
+// gives 252, the rest is truncated. Values within margin of a byte boundary are marked unsure.
+void valueBytes(const float *__restrict value, int n, float margin, uchar flag, uchar *__restrict out,
+                uchar *__restrict unsure)
+{
+    for (int i = 0; i < n; ++i) {
+        float c = value[i] > -0.5f ? value[i] : -0.5f;
+        c = c < 252.5f ? c : 252.5f;
+        const int k = static_cast<int>(c);
+        const float f = c - static_cast<float>(k); // exact, in (-1, 1)
+        const float below = std::fabs(f), above = 1.0f - f;
+        const bool near = below < margin || above < margin;
+        unsure[i] |= near ? flag : 0;
+        out[i] = static_cast<uchar>(k);
+    }
+}
+
+// Pixels without reference light are 0; flat pixels (p = 0, dark ones among them) have the flat direction and
+// 0 elsewhere; a perfect fit (t = 0) has errors of exactly 0; an amplitude equal to the offset has the full
+// magnitude and an infinite magnitude error, stored as 0; all as in the exact computation. An amplitude above
+// the offset takes the exact computation.
+void settleExactCases(Stretch &b, int n, const FastConstants &k, uchar *__restrict direction,
+                      uchar *__restrict directionError, uchar *__restrict magnitude, uchar *__restrict magnitudeError)
+{
+    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict tt = b.t, *__restrict rr = b.r;
+    uchar *__restrict unsure = b.unsure;
+    const uchar flatDirection = k.flatDirection, fullMagnitude = k.fullMagnitude;
+    for (int i = 0; i < n; ++i) {
+        const float p = pp[i];
+        const float cosine2 = sum[i] * sum[i] - p;
+        const bool dark = rr[i] == 0.0f, flat = p == 0.0f, full = cosine2 == 0.0f;
+        const uchar keep = dark | flat ? 0 : 255;
+        direction[i] = dark ? 0 : flat ? flatDirection : direction[i];
+        directionError[i] &= keep;
+        magnitude[i] = (full ? fullMagnitude : magnitude[i]) & keep;
+        magnitudeError[i] = full ? 0 : magnitudeError[i] & keep;
+        uchar u = unsure[i];
+        u &= tt[i] == 0.0f ? uchar(~(UnsureError | UnsureMagnitudeError)) : uchar(255);
+        u &= full ? uchar(~(UnsureMagnitude | UnsureMagnitudeError)) : uchar(255);
+        u |= cosine2 < 0.0f ? uchar(UnsureFit) : uchar(0);
+        unsure[i] = u & keep;
+    }
+}
+
+void computeExactValues(const Scanlines &s, int x, uchar unsure, double cal1, const WholeDegreeLines &lines)
+{
+    if (unsure & UnsureFit) {
+        // the exact computation leaves 0 where a result stays undetermined
+        s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
+        computeStandardPixel(s, x, cal1);
+        return;
+    }
+    const WholeSums w = wholeSums(s, x);
+    if (unsure & UnsureDirection)
+        s.direction[x] = lines.Direction(w.xi, w.dy);
+    if (unsure & UnsureError)
+        s.directionError[x] = valuePixel(errorFraction(w) * 100.0);
+    if (unsure & UnsureMagnitude)
+        s.magnitude[x] = exactMagnitude(w, cal1);
+    if (unsure & UnsureMagnitudeError)
+        s.magnitudeError[x] = exactMagnitudeError(w, s.reference[x]);
+}
+
+void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const FastConstants &k, Stretch &b)
+{
+    const WholeDegreeLines &lines = wholeDegreeLines();
+    for (int x0 = xs; x0 < xe; x0 += stretch) {
+        const int n = std::min(stretch, xe - x0);
+        const uchar *m[6];
+        for (int i = 0; i < 6; ++i)
+            m[i] = s.m[i] + x0;
+        intensityRow(m, n, s.intensity + x0);
+        if (!k.usable) {
+            for (int x = x0; x < x0 + n; ++x)
+                computeStandardPixel(s, x, cal1);
+            continue;
+        }
+        wholeValueSums(m, s.reference + x0, n, b);
+        resultValues(b, n, k.magnitudeScale);
+        std::fill_n(b.unsure, n, uchar(0));
+        valueBytes(b.direction, n, valueMargin, UnsureDirection, s.direction + x0, b.unsure);
+        valueBytes(b.error, n, valueMargin, UnsureError, s.directionError + x0, b.unsure);
+        valueBytes(b.magnitude, n, k.magnitudeMargin, UnsureMagnitude, s.magnitude + x0, b.unsure);
+        valueBytes(b.magnitudeError, n, valueMargin, UnsureMagnitudeError, s.magnitudeError + x0, b.unsure);
+        settleExactCases(b, n, k, s.direction + x0, s.directionError + x0, s.magnitude + x0, s.magnitudeError + x0);
+        for (int i = 0; i < n; ++i)
+            if (b.unsure[i])
+                computeExactValues(s, x0 + i, b.unsure[i], cal1, lines);
     }
 }
 
@@ -245,11 +522,13 @@ QImage referenceIntensity(const SixImages &base, bool parallel)
             for (int i = 0; i < 6; ++i)
                 b[i] = base[i].constScanLine(y);
             uchar *out = bits + y * bpl;
+            // In bytes and 16-bit sums (six bytes sum below 65536), so that the loop becomes vector code.
             for (int x = 0; x < w; ++x) {
-                const int v0 = b[0][x], v1 = b[1][x], v2 = b[2][x], v3 = b[3][x], v4 = b[4][x], v5 = b[5][x];
-                const int highest = std::max({v0, v1, v2, v3, v4, v5});
+                const uchar v0 = b[0][x], v1 = b[1][x], v2 = b[2][x], v3 = b[3][x], v4 = b[4][x], v5 = b[5][x];
+                const uchar highest = std::max(std::max(std::max(v0, v1), std::max(v2, v3)), std::max(v4, v5));
                 // The mean of six whole values, truncated, is exactly the integer quotient.
-                out[x] = highest > 220 ? 255 : static_cast<uchar>((v0 + v1 + v2 + v3 + v4 + v5) / 6);
+                const quint16 sum = quint16(v0 + v1 + v2 + v3 + v4 + v5);
+                out[x] = highest > 220 ? uchar(255) : static_cast<uchar>(sum / 6);
             }
         }
     });
@@ -276,7 +555,10 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
     uchar *const bits[5] = {out.direction.bits(), out.directionError.bits(), out.magnitude.bits(),
                             out.magnitudeError.bits(), out.intensity.bits()};
     const qsizetype bpl = out.direction.bytesPerLine();
+    const bool standard = fit.IsStandard();
+    const FastConstants fast = fastConstants(cal1);
     forRows(ys, ye, parallel, [&](int first, int last) {
+        std::unique_ptr<Stretch> buffers(standard ? new Stretch : nullptr);
         for (int y = first; y < last; ++y) {
             Scanlines s;
             for (int i = 0; i < 6; ++i)
@@ -288,9 +570,8 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
             s.magnitude = bits[2] + row;
             s.magnitudeError = bits[3] + row;
             s.intensity = bits[4] + row;
-            if (fit.IsStandard())
-                for (int x = xs; x < xe; ++x)
-                    computeStandardPixel(s, x, cal1);
+            if (standard)
+                computeStandardRow(s, xs, xe, cal1, fast, *buffers);
             else
                 for (int x = xs; x < xe; ++x)
                     computeGeneralPixel(s, x, cal1, fit);
