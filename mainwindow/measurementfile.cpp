@@ -1,6 +1,7 @@
 #include "mainwindow/measurementfile.h"
 
 #include "app/settings.h"
+#include "results/userpalettefile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ QString checkRegion(const MeasurementRegion &r)
         return tr("A palette index is out of range.");
     if (outside(r.thicknessWhole, 99) || outside(r.thicknessTenths, 9))
         return tr("The thickness is out of range.");
-    if (!r.userPalette.isEmpty() && !isPlainPaletteName(r.userPalette))
+    if (!r.userPalette.isEmpty() && !UserPaletteFile::IsPlainName(r.userPalette))
         return tr("The user palette name is not a plain file name.");
     if (r.displayWidth < 0)
         return tr("The display width is negative.");
@@ -367,17 +368,6 @@ QImage toIndexed8(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(lineBytes));
     return indexed;
-}
-
-bool isPlainPaletteName(const QString &name)
-{
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
-            return false;
-    }
-    return true;
 }
 
 } // namespace measurementfile

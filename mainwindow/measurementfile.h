@@ -100,7 +100,4 @@ bool load(const QString &path, MeasurementRecord *record, QString *error);
 // PNG of the exact grey ramp reads back as) gets its scan lines copied under the grey colour table.
 QImage toIndexed8(const QImage &image);
 
-// A user palette name that names a file inside "./palettes/" (no separators, no "..").
-bool isPlainPaletteName(const QString &name);
-
 } // namespace measurementfile

@@ -13,12 +13,12 @@
 #include "results/graphdisplay.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"
+#include "results/userpalettefile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -516,11 +516,7 @@ void vindalo::SetDisplaySettings(int type, const QByteArray &data)
 QStringList vindalo::InitUserComboBox()
 {
     TRACE_FUNC("InitUserComboBox");
-    QStringList names;
-    const QStringList files =
-        QDir(QStringLiteral("./palettes")).entryList({QStringLiteral("*.pal")}, QDir::Files, QDir::Name);
-    for (const QString &file : files)
-        names << file.left(file.size() - 4);
+    const QStringList names = UserPaletteFile::ListNames();
     userPaletteMenu->clear();
     for (int id = 0; id < names.size(); ++id)
         userPaletteMenu->addAction(names[id])->setData(id);

@@ -9,9 +9,9 @@
 #include "results/graphdisplay.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"
+#include "results/userpalettefile.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -472,11 +472,7 @@ void vindalo::slotResult3Changed(int nb)
 void vindalo::slotResult4Changed(const QString &filename)
 {
     TRACE_SLOT("slotResult4Changed");
-    QString name = filename;
-    // Only a plain name can be a file of "./palettes/"; anything else, or a missing file, takes the fallback.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")) ||
-        !QFileInfo::exists(QStringLiteral("./palettes/") + name + QStringLiteral(".pal")))
-        name = QStringLiteral("step4_7_10");
+    const QString name = UserPaletteFile::NameOrFallback(filename);
     const int index = _result4->findText(name);
     if (index >= 0)
         _result4->setCurrentIndex(index);

@@ -155,9 +155,20 @@ QStringList ListNames(const QString &folder)
     return names;
 }
 
+bool IsPlainName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 QString NameOrFallback(const QString &name)
 {
-    return QFileInfo(PathOfName(name)).isFile() ? name : QString::fromLatin1(FallbackName);
+    return IsPlainName(name) && QFileInfo(PathOfName(name)).isFile() ? name : QString::fromLatin1(FallbackName);
 }
 
 QString SavePath(const QString &chosen)

@@ -60,8 +60,11 @@ QString PathOfName(const QString &name);
 QString NameOfPath(const QString &path);
 // The names of the palette files in a folder ("*.pal", files only), in name order.
 QStringList ListNames(const QString &folder = Folder());
-// The palette to show for a wanted name: the name itself when its file exists, else the fallback palette
-// "step4_7_10" (whether or not that one exists: a missing palette reads as all black).
+// Whether a name can only open a file inside the palette folder: not empty, no path separators, no drive
+// colon, no control characters and no "..".
+bool IsPlainName(const QString &name);
+// The palette to show for a wanted name: the name itself when it is plain and its file exists, else the
+// fallback palette "step4_7_10" (whether or not that one exists: a missing palette reads as all black).
 QString NameOrFallback(const QString &name);
 inline const char *const FallbackName = "step4_7_10";
 

@@ -388,7 +388,38 @@ private slots:
         QCOMPARE(NameOrFallback(QStringLiteral("mine")), QStringLiteral("mine"));
         QCOMPARE(NameOrFallback(QStringLiteral("black")), QStringLiteral("step4_7_10"));
         QCOMPARE(NameOrFallback(QString()), QStringLiteral("step4_7_10"));
+        // A name that reaches outside the palette folder falls back even when its file exists.
+        QVERIFY(QDir().mkpath(QStringLiteral("palettes/sub")));
+        for (const char *path : {"outside.pal", "palettes/sub/inner.pal"}) {
+            QFile other(QString::fromLatin1(path));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(NameOrFallback(QStringLiteral("../outside")), QStringLiteral("step4_7_10"));
+        QCOMPARE(NameOrFallback(QStringLiteral("sub/inner")), QStringLiteral("step4_7_10"));
         QVERIFY(QDir::setCurrent(old));
+    }
+
+    void plainNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << "step4_7_10" << true;
+        QTest::newRow("inner dot") << "a.b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent") << "../x" << false;
+        QTest::newRow("dots inside") << "a..b" << false;
+        QTest::newRow("slash") << "sub/x" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("backslash") << "sub\\x" << false;
+        QTest::newRow("drive") << "c:x" << false;
+        QTest::newRow("control") << "a\tb" << false;
+    }
+
+    void plainNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(IsPlainName(name), plain);
     }
 
     // The palettes the program ships: the default user palette and the fallback.
