@@ -8,6 +8,20 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+// The kinds of graph: the graph widgets' kind and the export files' kind use the same numbers.
+enum GraphKind : int { GraphLineScan = 0, GraphHistogram = 10 };
+
+// Truncation toward zero that stays defined for NaN (0) and for values beyond the int range (clamped): graph
+// positions and sample positions are computed from arbitrary doubles.
+inline int SaturatingTrunc(double v)
+{
+    return std::isnan(v) ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+
 struct GraphData {
     int unit = 0;            // MagnitudeUnit of magnitude values (ignored for direction graphs)
     double xMin = 0;         // line scan: 0; histogram: value class of the first bin

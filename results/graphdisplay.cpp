@@ -10,7 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <climits>
 #include <cmath>
 
 namespace
@@ -23,22 +22,8 @@ const QChar plusMinusSign(0x00B1);
 constexpr double outOfRangeTolerance = 0.0000001;
 constexpr double centimetresPerInch = 2.54;
 constexpr double squareCentimetresPerSquareInch = 6.4516;
-constexpr int lineScanKind = 0;
-constexpr int histogramKind = 10;
 constexpr int magnitudeType = 2;
 constexpr int directionType = 4;
-
-// Truncation toward zero that stays defined for NaN and for values beyond the int range.
-int Trunc(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 QString Tr(const char *text)
 {
@@ -96,7 +81,7 @@ void GraphDisplay::SetType(int newKind, int newType)
     kind = newKind;
     type = newType;
     const bool inch = settings().GetInch();
-    if (kind == lineScanKind) {
+    if (kind == GraphLineScan) {
         xMax = fieldOfViewWidth;
         xTickCount = 8;
         yUnitText = QString(degreeSign);
@@ -111,7 +96,7 @@ void GraphDisplay::SetType(int newKind, int newType)
             yMax = 180;
             yTickCount = 6;
         }
-    } else if (kind == histogramKind) {
+    } else if (kind == GraphHistogram) {
         yMax = 100;
         yTickCount = 5;
         xTickCount = 6;
@@ -149,9 +134,9 @@ void GraphDisplay::SetGraphData(const QByteArray &record)
         if (!values.isEmpty()) {
             maxIndex = 0;
             minIndex = 0;
-            if (kind == lineScanKind)
+            if (kind == GraphLineScan)
                 ApplyLineScanData(data.yMax);
-            else if (kind == histogramKind)
+            else if (kind == GraphHistogram)
                 ApplyHistogramData();
         }
     }
@@ -191,12 +176,12 @@ void GraphDisplay::SetLimitPointer(int x, int y)
     limitPointerX = x;
     limitPointerY = y;
     const int n = values.size();
-    const int index = Trunc(x / 10000.0 * n + FirstBinIndex());
+    const int index = SaturatingTrunc(x / 10000.0 * n + FirstBinIndex());
     if (index < 0) {
         // Below the scale: the marker snaps to just inside the bin of index 0.
         limitIndex = 0;
         if (n > 0)
-            limitPointerX = Trunc((0 - FirstBinIndex()) * 10000 / n) + 1;
+            limitPointerX = SaturatingTrunc((0 - FirstBinIndex()) * 10000 / n) + 1;
     } else {
         limitIndex = index;
     }
@@ -215,11 +200,11 @@ void GraphDisplay::ApplyTickRule()
 {
     xTickCount = qMax(1, width() / 50);
     yTickCount = qMax(1, height() / 50);
-    if (kind == lineScanKind) {
+    if (kind == GraphLineScan) {
         // Labels with yDecimals decimals stay at least two steps of the last decimal apart.
         const double q = (PlotYMax() - PlotYMin()) / (2 * std::pow(10.0, -yDecimals));
         if (yTickCount > q)
-            yTickCount = qMax(1, Trunc(q));
+            yTickCount = qMax(1, SaturatingTrunc(q));
     }
 }
 
@@ -307,7 +292,7 @@ void GraphDisplay::ApplyHistogramData()
     logArchiver().Log(DEBUG_3, QStringLiteral("GraphDisplay: sum area of undetermined points = %1")
                                    .arg(QString::number(undetermined * areaPerPixel, 'g', 6)));
     const int n = values.size();
-    limitPointerX = Trunc((limitIndex - FirstBinIndex()) * 10000 / n) + 1;
+    limitPointerX = SaturatingTrunc((limitIndex - FirstBinIndex()) * 10000 / n) + 1;
     for (int i = 1; i < n; ++i) {
         if (values[i] > values[maxIndex])
             maxIndex = i;
@@ -454,7 +439,7 @@ void GraphDisplay::ApplyMagnitudeHistogramTexts()
 void GraphDisplay::ComputeAreaOverLimit()
 {
     const int n = values.size();
-    const int k = qMax(0, Trunc(n / 10000.0 * limitPointerX));
+    const int k = qMax(0, SaturatingTrunc(n / 10000.0 * limitPointerX));
     const double all = Sum(values);
     areaOverLimit = (k < n && all > 0) ? Sum(values, k) / all * total : 0;
     limitValue = k * xStep + xMin;
@@ -467,7 +452,7 @@ double GraphDisplay::PlotYMin() const
     if (!std::isfinite(yMin))
         return 0;
     // An empty range (all samples equal): open it by one step of the last decimal on each side.
-    return kind == lineScanKind ? yMin - std::pow(10.0, -yDecimals) : yMin;
+    return kind == GraphLineScan ? yMin - std::pow(10.0, -yDecimals) : yMin;
 }
 
 double GraphDisplay::PlotYMax() const
@@ -476,7 +461,7 @@ double GraphDisplay::PlotYMax() const
         return yMax;
     if (!std::isfinite(yMin))
         return 1;
-    return kind == lineScanKind ? yMin + std::pow(10.0, -yDecimals) : yMin + 1;
+    return kind == GraphLineScan ? yMin + std::pow(10.0, -yDecimals) : yMin + 1;
 }
 
 int GraphDisplay::PlotWidth() const
@@ -499,8 +484,8 @@ QPoint GraphDisplay::NormalisedPosition(const QPoint &widgetPosition) const
 {
     const int plotW = qMax(1, PlotWidth());
     const int plotH = qMax(1, PlotHeight());
-    return QPoint(Trunc(10000.0 / plotW * (widgetPosition.x() - margin)),
-                  Trunc(10000.0 / plotH * (widgetPosition.y() - margin)));
+    return QPoint(SaturatingTrunc(10000.0 / plotW * (widgetPosition.x() - margin)),
+                  SaturatingTrunc(10000.0 / plotH * (widgetPosition.y() - margin)));
 }
 
 void GraphDisplay::mousePressEvent(QMouseEvent *event)
@@ -580,7 +565,7 @@ int GraphDisplay::ValueHeight(double v, bool raiseSmall) const
 {
     const double lo = PlotYMin();
     const double exact = (v - lo) * areaPerPixel * PlotHeight() / (PlotYMax() - lo);
-    int h = Trunc(exact);
+    int h = SaturatingTrunc(exact);
     // A bin with any pixels at all stays visible.
     if (raiseSmall && exact - h > 0 && h <= 2)
         h = 3;
@@ -592,7 +577,7 @@ int GraphDisplay::BaseLine() const
     const double lo = PlotYMin();
     const double hi = PlotYMax();
     if (lo < 0 && 0 <= hi)
-        return height() - margin - Trunc(PlotHeight() * areaPerPixel * (0 - lo) / (hi - lo));
+        return height() - margin - SaturatingTrunc(PlotHeight() * areaPerPixel * (0 - lo) / (hi - lo));
     if (lo >= 0)
         return height() - margin;
     return margin;
@@ -606,11 +591,11 @@ void GraphDisplay::PaintValues()
     QPainter painter(this);
     painter.setPen(QPen(Qt::green, 1));
     QColor fill = Qt::green;
-    const bool histogram = kind != lineScanKind;
-    const bool limitShown = kind == histogramKind && type == magnitudeType;
+    const bool histogram = kind != GraphLineScan;
+    const bool limitShown = kind == GraphHistogram && type == magnitudeType;
     const int plotW = PlotWidth();
     const int bottom = height() - margin;
-    const int limitColumn = Trunc(plotW / 10000.0 * limitPointerX);
+    const int limitColumn = SaturatingTrunc(plotW / 10000.0 * limitPointerX);
     auto fillBar = [&](int fromX, int toX, int barHeight) {
         // Once the limit is passed every further bar is over it too.
         if (limitShown && limitColumn < toX)
@@ -621,7 +606,7 @@ void GraphDisplay::PaintValues()
     int previousX = 0;
     int previousHeight = areaPerPixel * values[0] > yMax ? 0 : ValueHeight(values[0], histogram);
     for (int i = 1; i < n; ++i) {
-        const int x = Trunc(double(i) * plotW / n);
+        const int x = SaturatingTrunc(double(i) * plotW / n);
         if (areaPerPixel * values[i] > yMax + outOfRangeTolerance) {
             previousX = x;
             continue;
@@ -661,16 +646,16 @@ void GraphDisplay::PaintTicksAndLabels()
     const int plotH = PlotHeight();
     const int baseLine = BaseLine();
     const bool inch = settings().GetInch();
-    if (kind != lineScanKind && n > 0 && n < xTickCount)
+    if (kind != GraphLineScan && n > 0 && n < xTickCount)
         xTickCount = n;
     // The counts are public: never divide by one set to nothing.
     xTickCount = qMax(1, xTickCount);
     yTickCount = qMax(1, yTickCount);
-    if (kind == lineScanKind) {
+    if (kind == GraphLineScan) {
         // The length labels are in the widget's own font.
         painter.setFont(font());
         for (int i = 0; i <= xTickCount; ++i) {
-            const int c = Trunc(double(i) * plotW / xTickCount);
+            const int c = SaturatingTrunc(double(i) * plotW / xTickCount);
             painter.drawLine(margin + c, baseLine, margin + c, baseLine + 5);
             double label = (xMax - xMin) * i / xTickCount + xMin;
             if (inch)
@@ -681,7 +666,7 @@ void GraphDisplay::PaintTicksAndLabels()
     } else if (n > 0) {
         const int step = qMax(1, n / xTickCount);
         for (int i = 0; i < n; i += step) {
-            const int c = Trunc(double(i) * plotW / n + 0.5 * plotW / n);
+            const int c = SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n);
             painter.drawLine(margin + c, baseLine, margin + c, baseLine + 5);
             painter.drawText(margin + c, height() - margin + 15, Fixed(i * xStep + xMin, xDecimals));
         }
@@ -689,9 +674,9 @@ void GraphDisplay::PaintTicksAndLabels()
     const double lo = PlotYMin();
     const double hi = PlotYMax();
     for (int j = 0; j <= yTickCount; ++j) {
-        const int r = height() - margin - Trunc(double(j) * plotH / yTickCount);
+        const int r = height() - margin - SaturatingTrunc(double(j) * plotH / yTickCount);
         painter.drawLine(margin, r, margin - 5, r);
-        if (kind == lineScanKind) {
+        if (kind == GraphLineScan) {
             painter.drawText(Corners(2, r, margin - 4, r + 15), Qt::AlignRight | Qt::AlignTop,
                              Fixed((hi - lo) * j / yTickCount + lo, yDecimals));
         } else {
@@ -712,8 +697,8 @@ void GraphDisplay::PaintPointerAndStatistics()
     QPainter painter(this);
     painter.setFont(SizedFont(8));
     const int plotW = PlotWidth();
-    int k = Trunc(n / 10000.0 * pointerX);
-    int px = margin + Trunc(plotW / 10000.0 * pointerX);
+    int k = SaturatingTrunc(n / 10000.0 * pointerX);
+    int px = margin + SaturatingTrunc(plotW / 10000.0 * pointerX);
     if (k < 0) {
         k = 0;
         px = margin;
@@ -723,7 +708,8 @@ void GraphDisplay::PaintPointerAndStatistics()
         px = margin + plotW;
     }
     const double lo = PlotYMin();
-    const int py = height() - margin - Trunc(PlotHeight() / (PlotYMax() - lo) * areaPerPixel * (values[k] - lo));
+    const int py =
+        height() - margin - SaturatingTrunc(PlotHeight() / (PlotYMax() - lo) * areaPerPixel * (values[k] - lo));
     painter.setPen(QPen(Qt::blue, 1));
     painter.drawLine(px, py, px, py - 10);
     painter.drawLine(px - 1, py - 1, px - 1, py - 10);
@@ -731,8 +717,8 @@ void GraphDisplay::PaintPointerAndStatistics()
 
     QString lengthUnit = QStringLiteral("mm");
     if (settings().GetInch())
-        lengthUnit = kind == lineScanKind ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
-    if (kind == lineScanKind)
+        lengthUnit = kind == GraphLineScan ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
+    if (kind == GraphLineScan)
         PaintLineScanPointerText(painter, k, px, lengthUnit);
     else
         PaintHistogramTexts(painter, k, lengthUnit);

@@ -11,25 +11,16 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <cmath>
 
 namespace
 {
 
 constexpr double displayWidth = 960.0;
-constexpr int lineScanKind = 0;
-constexpr int histogramKind = 10;
 constexpr int directionBinCount = 181;
 constexpr int magnitudeBinCount = 361;
 // In the signed reference modes magnitude bin 180 stands for index 0.
 constexpr int signedBinOffset = 180;
-
-// Truncation toward zero that stays defined for NaN and values beyond the int range.
-int Trunc(double v)
-{
-    return std::isnan(v) ? 0 : int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
 
 // Numbers in the exported text: fixed point with a "." whatever the locale, an exact tie rounded to even as the
 // files have always had it (312.5 nm is "312"), and no "-" in front of a zero.
@@ -140,11 +131,11 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const int w = directionDisplayImage.width();
     const int h = directionDisplayImage.height();
     const double g = w / displayWidth;
-    auto toPixel = [g](int v, int limit) { return std::clamp(Trunc(v * g), 0, limit); };
+    auto toPixel = [g](int v, int limit) { return std::clamp(SaturatingTrunc(v * g), 0, limit); };
     line.setLine(toPixel(x1, w), toPixel(y1, h), toPixel(x2, w), toPixel(y2, h));
     const double dx = line.dx();
     const double dy = line.dy();
-    lineLength = Trunc(std::sqrt(dx * dx + dy * dy));
+    lineLength = SaturatingTrunc(std::sqrt(dx * dx + dy * dy));
     lineAngle = std::atan2(dy, dx);
     const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
     const int half = std::clamp(width / 2, 0, std::max(w, h));
@@ -165,8 +156,8 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const double sine = std::sin(lineAngle);
     const double offsetDegrees = polDirOffset * 180 / Pi;
     for (int t = 0; t < lineLength; ++t) {
-        const int px = Trunc(line.x1() + t * cosine);
-        const int py = Trunc(line.y1() + t * sine);
+        const int px = SaturatingTrunc(line.x1() + t * cosine);
+        const int py = SaturatingTrunc(line.y1() + t * sine);
         const WindowSums sums = SumWindow(directionDisplayImage, magnitudeDisplayImage, px, py, half);
         // A point on the far edge of the image has no pixel under a one-pixel window.
         if (sums.count == 0) {
@@ -175,9 +166,10 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
             continue;
         }
         const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
-        directionRecord.values.append(ConvertDirection(Trunc(FoldHalfTurn(meanAngle - offsetDegrees + 360))));
+        directionRecord.values.append(ConvertDirection(SaturatingTrunc(FoldHalfTurn(meanAngle - offsetDegrees + 360))));
         const int meanIndex = int(sums.magnitudeSum / sums.count);
-        magnitudeRecord.values.append(SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), Trunc(meanAngle)));
+        magnitudeRecord.values.append(
+            SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), SaturatingTrunc(meanAngle)));
     }
     direction = directionRecord.ToByteArray();
     magnitude = magnitudeRecord.ToByteArray();
@@ -192,10 +184,10 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     trace::plain(QStringLiteral("RECTSIZE: %1, %2").arg(qint64(x2) - x1 + 1).arg(qint64(y2) - y1 + 1));
 
     const double g = w / displayWidth;
-    const int left = std::max(0, Trunc(x1 * g));
-    const int top = std::max(0, Trunc(y1 * g));
-    const int right = std::min(w, Trunc(x2 * g));
-    const int bottom = std::min(h, Trunc(y2 * g));
+    const int left = std::max(0, SaturatingTrunc(x1 * g));
+    const int top = std::max(0, SaturatingTrunc(y1 * g));
+    const int right = std::min(w, SaturatingTrunc(x2 * g));
+    const int bottom = std::min(h, SaturatingTrunc(y2 * g));
     rect.setCoords(left, top, right, bottom);
     areaPerPixel = w > 0 && h > 0 ? double(fieldOfViewWidth) * fieldOfViewHeight / w / h : 0;
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
@@ -204,7 +196,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
     // the last bin collects the pixels without a value. The direction bin is taken modulo 180 into 0 ... 179
     // whatever the polariser offset.
-    const int offsetDegrees = Trunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
+    const int offsetDegrees = SaturatingTrunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
     const bool signedBins = IsSignedMode(referenceMode);
     std::array<int, 256> directionSlot{};
     std::array<int, 256> negativeAt{}; // per direction code: 1 where the reference mode makes magnitudes negative
@@ -275,9 +267,9 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
 bool Result::WriteExportFile(int kind, const QString &fileName) const
 {
     QString text;
-    if (kind == lineScanKind)
+    if (kind == GraphLineScan)
         text = ExportHeader() + LineScanExportText();
-    else if (kind == histogramKind)
+    else if (kind == GraphHistogram)
         text = ExportHeader() + HistogramExportText();
     // Written whole or not at all: a failed export leaves any earlier file as it was.
     QSaveFile file(fileName);
@@ -346,8 +338,8 @@ QString Result::LineScanExportText() const
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     for (int t = 0; t < lineLength; ++t) {
-        const int x = Trunc(line.x1() + t * cosine);
-        const int y = Trunc(line.y1() + t * sine);
+        const int x = SaturatingTrunc(line.x1() + t * cosine);
+        const int y = SaturatingTrunc(line.y1() + t * sine);
         text += Fixed(t * lengthMm / lineLength, 2);
         for (const Column &column : columns) {
             text += QLatin1Char('\t');

@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(data.ToByteArray(), Sample().ToByteArray());
     }
 
+    void truncationStaysDefined_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("truncated");
+        QTest::newRow("toward zero") << 2.9 << 2;
+        QTest::newRow("negative toward zero") << -2.9 << -2;
+        QTest::newRow("not a number") << std::nan("") << 0;
+        QTest::newRow("above the range") << 1e300 << INT_MAX;
+        QTest::newRow("below the range") << -1e300 << INT_MIN;
+        QTest::newRow("infinity") << HUGE_VAL << INT_MAX;
+    }
+
+    void truncationStaysDefined()
+    {
+        QFETCH(double, value);
+        QTEST(SaturatingTrunc(value), "truncated");
+    }
+
     void readsAnEmptyLineScan()
     {
         GraphData data = Sample();
