@@ -1,7 +1,9 @@
 // Line scans and histograms are recomputed on every display refresh while a line or rectangle is set.
 
+#include "bench/widgetbenchmain.h"
 #include "results/graphdisplay.h"
 #include "results/result.h"
+#include "tests/support/greyimage.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,11 +21,7 @@ namespace
 // An 8-bit result image of random values 0 to 180 with some pixel codes sprinkled in.
 QImage RandomResultImage(int w, int h, unsigned seed)
 {
-    QImage image(w, h, QImage::Format_Indexed8);
-    QList<QRgb> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[i] = qRgb(i, i, i);
-    image.setColorTable(grey);
+    QImage image = fixtures::greyImage(w, h);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> value(0, 189);
     for (int y = 0; y < h; ++y) {
@@ -90,16 +88,8 @@ BENCHMARK(BM_GraphDisplayPaint_LineScan1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The histogram traces its sizes on every call; keep the figures readable.
-    qputenv("QT_LOGGING_RULES", "default.debug=false");
-    QApplication app(argc, argv);
     // The result model reads the wavelength from the settings: keep them out of the user's files.
     QTemporaryDir config;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/resultdisplay.h"
+#include "tests/support/greyimage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,11 +39,7 @@ QByteArray paletteFile()
 // A smooth result picture with a few coded pixels, as a measurement of a stressed disc gives.
 QImage resultImage(int seed)
 {
-    QImage image(imageWidth, imageHeight, QImage::Format_Indexed8);
-    QList<QRgb> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[i] = qRgb(i, i, i);
-    image.setColorTable(grey);
+    QImage image = fixtures::greyImage(imageWidth, imageHeight);
     for (int y = 0; y < imageHeight; ++y) {
         uchar *line = image.scanLine(y);
         for (int x = 0; x < imageWidth; ++x) {

@@ -1,6 +1,7 @@
 // The result view at the magnified view's size (610 wide) with a high-quality 960 x 768 result: setting the
 // image, one zoom step to the largest zoom, one pan step there and one pointer move, each with its repaint.
 
+#include "bench/widgetbenchmain.h"
 #include "results/resultdisplay.h"
 
 #include <QApplication>
@@ -126,13 +127,5 @@ BENCHMARK(BM_WholeRescaleAndCrop_6098)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The views trace their construction; keep the figures readable.
-    qputenv("QT_LOGGING_RULES", "default.debug=false");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -1,44 +1,27 @@
 // The graph record's byte layout, built here byte by byte.
 
 #include "results/graphdata.h"
+#include "tests/support/bigendian.h"
 
-#include <QtEndian>
 #include <QtTest>
 
-#include <cstring>
+#include <climits>
+#include <cmath>
 
 namespace
 {
 
-void AppendInt(QByteArray &bytes, qint32 v)
-{
-    char b[4];
-    qToBigEndian(v, b);
-    bytes.append(b, 4);
-}
-
-void AppendDouble(QByteArray &bytes, double v)
-{
-    quint64 bits;
-    std::memcpy(&bits, &v, 8);
-    char b[8];
-    qToBigEndian(bits, b);
-    bytes.append(b, 8);
-}
-
 QByteArray Record(qint32 unit, const QVector<double> &fields, qint32 undetermined, qint32 limit, qint32 count,
                   const QVector<double> &values)
 {
-    QByteArray bytes;
-    AppendInt(bytes, unit);
+    fixtures::BigEndian out;
+    out.i32(unit);
     for (double f : fields)
-        AppendDouble(bytes, f);
-    AppendInt(bytes, undetermined);
-    AppendInt(bytes, limit);
-    AppendInt(bytes, count);
+        out.f64(f);
+    out.i32(undetermined).i32(limit).i32(count);
     for (double v : values)
-        AppendDouble(bytes, v);
-    return bytes;
+        out.f64(v);
+    return out.bytes;
 }
 
 GraphData Sample()

@@ -2,6 +2,7 @@
 
 #include "results/graphdata.h"
 #include "results/result.h"
+#include "tests/support/greyimage.h"
 
 #include <QFile>
 #include <QSettings>
@@ -12,23 +13,14 @@
 
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
+using fixtures::greyImage;
+
 namespace
 {
 
 // With the default wavelength of 625 nm, thickness 2 mm and Brewster constant 2.8.
 constexpr double nmPerIndex = 625.0 / 360;
 constexpr double mpaPerIndex = 625.0 / (360 * 2 * 2.8);
-
-QImage Image(int w, int h, int fill)
-{
-    QImage image(w, h, QImage::Format_Indexed8);
-    QList<QRgb> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[i] = qRgb(i, i, i);
-    image.setColorTable(grey);
-    image.fill(uint(fill));
-    return image;
-}
 
 void Set(QImage &image, int x, int y, int code)
 {
@@ -92,8 +84,8 @@ class TestLineScan : public QObject
     // The small scene of the export tests: 3 x 2 pixels, the line along the top row.
     static void ExportScene(Result &result)
     {
-        QImage direction = Image(3, 2, 0), magnitude = Image(3, 2, 0), directionError = Image(3, 2, 0),
-               magnitudeError = Image(3, 2, 0), intensity = Image(3, 2, 100), reference = Image(3, 2, 200);
+        QImage direction = greyImage(3, 2, 0), magnitude = greyImage(3, 2, 0), directionError = greyImage(3, 2, 0),
+               magnitudeError = greyImage(3, 2, 0), intensity = greyImage(3, 2, 100), reference = greyImage(3, 2, 200);
         const int top[3][5] = {{30, 90, 5, 2, 100}, {90, 0, 12, 0, 0}, {255, 254, 254, 3, 255}};
         for (int x = 0; x < 3; ++x) {
             Set(direction, x, 0, top[x][0]);
@@ -117,8 +109,8 @@ class TestLineScan : public QObject
 
     static void UniformScene(Result &result, int w, int h, int direction, int magnitude)
     {
-        result.SetImage(Image(w, h, direction), ImageDirection);
-        result.SetImage(Image(w, h, magnitude), ImageMagnitude);
+        result.SetImage(greyImage(w, h, direction), ImageDirection);
+        result.SetImage(greyImage(w, h, magnitude), ImageMagnitude);
     }
 
     QString Path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -187,11 +179,11 @@ private slots:
         Result result;
         result.unit = UnitNanometre;
         result.referenceMode = RefVertical;
-        QImage magnitude = Image(9, 9, 0);
+        QImage magnitude = greyImage(9, 9, 0);
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
                 Set(magnitude, x, y, 2 * x * x);
-        result.SetImage(Image(9, 9, 0), ImageDirection);
+        result.SetImage(greyImage(9, 9, 0), ImageDirection);
         result.SetImage(magnitude, ImageMagnitude);
         const Records records = LineScan(result, 0, 427, 960, 427, FETCHED(int, width));
         QCOMPARE(records.magnitude.values.size(), 9);
@@ -218,11 +210,11 @@ private slots:
         Result result;
         result.referenceMode = FETCHED(int, mode);
         result.SetPolDirOffset(FETCHED(double, offset));
-        QImage direction = Image(2, 1, 0);
+        QImage direction = greyImage(2, 1, 0);
         Set(direction, 0, 0, FETCHED(int, first));
         Set(direction, 1, 0, FETCHED(int, second));
         result.SetImage(direction, ImageDirection);
-        result.SetImage(Image(2, 1, 10), ImageMagnitude);
+        result.SetImage(greyImage(2, 1, 10), ImageMagnitude);
         const Records records = LineScan(result, 0, 0, 960, 0, FETCHED(int, width));
         QCOMPARE(records.direction.values.size(), 2);
         QCOMPARE(records.direction.values[0], FETCHED(double, expected));
@@ -269,14 +261,14 @@ private slots:
     void histogramOfTheWholeView()
     {
         Result result;
-        QImage direction = Image(600, 480, 30);
+        QImage direction = greyImage(600, 480, 30);
         // The last column and row lie outside the rectangle the view's corners give.
         for (int y = 0; y < 480; ++y)
             Set(direction, 599, y, 254);
         for (int x = 0; x < 600; ++x)
             Set(direction, x, 479, 254);
         result.SetImage(direction, ImageDirection);
-        result.SetImage(Image(600, 480, 10), ImageMagnitude);
+        result.SetImage(greyImage(600, 480, 10), ImageMagnitude);
         const Records records = Histogram(result, 0, 0, 959, 767);
         QCOMPARE(records.direction.areaPerPixel, 0.0034027777777777776);
         QVERIFY(std::abs(records.direction.total - 976.3284027777779) < 1e-9);
@@ -370,8 +362,8 @@ private slots:
     {
         Result result;
         UniformScene(result, 6, 6, 30, 10);
-        result.SetImage(Image(6, 6, 100), ImageIntensity);
-        result.SetImage(Image(6, 6, 200), ImageReferenceIntensity);
+        result.SetImage(greyImage(6, 6, 100), ImageIntensity);
+        result.SetImage(greyImage(6, 6, 200), ImageReferenceIntensity);
         result.SetThicknessFromImage(true);
         g_debugLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(CollectDebug);

@@ -1,6 +1,7 @@
 #include "results/result.h"
 
 #include "instrument/workerevents.h"
+#include "tests/support/bigendian.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,34 +66,17 @@ void storeUniform(Result &r, int w, int h, int magnitude, int direction, int int
 }
 
 // Big-endian fields appended by hand, so the record under test is not built by the code under test.
-void appendInt(QByteArray &bytes, qint32 value)
-{
-    char raw[4];
-    qToBigEndian(value, raw);
-    bytes.append(raw, 4);
-}
-
-void appendDouble(QByteArray &bytes, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    char raw[8];
-    qToBigEndian(bits, raw);
-    bytes.append(raw, 8);
-}
-
 QByteArray displayRecord(int unit, int refMode, int objectType, int intCutoff, int magCutoff, int mm, int tenths,
                          double limit, int limitUnit)
 {
-    QByteArray bytes;
+    fixtures::BigEndian out;
     for (int v : {unit, refMode, objectType, intCutoff, magCutoff, mm, tenths})
-        appendInt(bytes, v);
-    appendDouble(bytes, limit);
-    appendInt(bytes, limitUnit);
-    appendDouble(bytes, 560.0); // wavelength: not taken by the result model
+        out.i32(v);
+    out.f64(limit).i32(limitUnit);
+    out.f64(560.0); // wavelength: not taken by the result model
     for (int v : {1, 1, 0})
-        appendInt(bytes, v);
-    return bytes;
+        out.i32(v);
+    return out.bytes;
 }
 
 const QByteArray paletteHeader = "vindalo\t1\t5\t13\t%1\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\t"

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "instrument/grabimage.h"
+#include "tests/support/greyimage.h"
 
 #include <QMutexLocker>
 
@@ -63,13 +64,7 @@ void retard(double retardanceDeg, double axisDeg, double &s1, double &s2, double
 
 QImage uniformFrame(int width, int height, int value)
 {
-    QImage frame(width, height, QImage::Format_Indexed8);
-    QVector<QRgb> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[i] = qRgb(i, i, i);
-    frame.setColorTable(grey);
-    frame.fill(uint(std::clamp(value, 0, 255)));
-    return frame;
+    return fixtures::greyImage(width, height, std::clamp(value, 0, 255));
 }
 
 } // namespace
