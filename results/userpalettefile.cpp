@@ -150,8 +150,12 @@ QStringList ListNames(const QString &folder)
     // Only a file whose name ends in ".pal" exactly opens again under its listed name.
     QDir dir(folder, QStringLiteral("*.pal"), QDir::Name, QDir::Files | QDir::CaseSensitive);
     QStringList names;
-    for (const QString &file : dir.entryList())
-        names.append(NameOfPath(file));
+    for (const QString &file : dir.entryList()) {
+        // A name that would not open its own file is not offered.
+        const QString name = NameOfPath(file);
+        if (IsPlainName(name))
+            names.append(name);
+    }
     return names;
 }
 

@@ -58,7 +58,7 @@ QString PathOfName(const QString &name);
 // The name under which a palette file is listed and opened: the last path component without its final ".pal",
 // so that PathOfName(NameOfPath(p)) opens p when p lies in the palette folder.
 QString NameOfPath(const QString &path);
-// The names of the palette files in a folder ("*.pal", files only), in name order.
+// The names of the palette files in a folder ("*.pal", files only, plain names only), in name order.
 QStringList ListNames(const QString &folder = Folder());
 // Whether a name can only open a file inside the palette folder: not empty, no path separators, no drive
 // colon, no control characters and no "..".

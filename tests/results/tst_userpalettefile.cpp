@@ -369,7 +369,7 @@ private slots:
     void listerOffersPaletteFilesByName()
     {
         QTemporaryDir folder;
-        for (const char *name : {"zeta.pal", "a.b.pal", "black.pal", "upper.PAL", "notes.txt"}) {
+        for (const char *name : {"zeta.pal", "a.b.pal", "black.pal", "upper.PAL", "notes.txt", "a..b.pal", "c:d.pal"}) {
             QFile file(folder.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
