@@ -106,7 +106,8 @@ void BM_PointerMoveAtLargestZoom_610(benchmark::State &state)
         QMouseEvent move(QEvent::MouseMove, QPointF(x, 200), QPointF(x, 200), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(&m.view, &move);
-        m.view.repaint();
+        // Paint what the move marked dirty, as the event loop does.
+        QApplication::processEvents();
     }
 }
 BENCHMARK(BM_PointerMoveAtLargestZoom_610)->Unit(benchmark::kMillisecond);

@@ -277,7 +277,8 @@ void ResultDisplay::SetPointer(int x, int y)
 {
     pointerX = x;
     pointerY = y;
-    update();
+    // Only the old and the new cross: the picture under them comes from the backdrop.
+    update(QRegion(paintedPointer).united(pointerOnWidget()));
 }
 
 void ResultDisplay::SetLine(int x1, int y1, int x2, int y2, int width)
@@ -287,19 +288,24 @@ void ResultDisplay::SetLine(int x1, int y1, int x2, int y2, int width)
     lineX2 = x2;
     lineY2 = y2;
     lineWidth = width;
-    update();
+    updateMarks();
 }
 
 void ResultDisplay::SetLineWidth(int width)
 {
     lineWidth = width;
-    update();
+    updateMarks();
 }
 
 void ResultDisplay::SetRect(int x1, int y1, int x2, int y2)
 {
     selection = QRect(QPoint(x1, y1), QPoint(x2, y2));
-    update();
+    updateMarks();
+}
+
+void ResultDisplay::updateMarks()
+{
+    update(movedMarksRegion(backdropBuiltMarks, backdropMarks()));
 }
 
 void ResultDisplay::SetDisplayWidth(int width)
@@ -632,26 +638,188 @@ void ResultDisplay::keyPressEvent(QKeyEvent *event)
 // ---------------------------------------------------------------------------------------------------------------
 // Painting
 
-void ResultDisplay::paintEvent(QPaintEvent *event)
+bool ResultDisplay::BackdropView::operator==(const BackdropView &o) const
 {
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    for (const QRect &r : event->region()) {
-        const QRect inImage = r.intersected(shownImage.rect());
+    return picture == o.picture && size == o.size && pixelRatio == o.pixelRatio && displayWidth == o.displayWidth &&
+           panX == o.panX && panY == o.panY && grid == o.grid && fieldOfViewWidth == o.fieldOfViewWidth &&
+           fieldOfViewHeight == o.fieldOfViewHeight && inch == o.inch && outline == o.outline && mark == o.mark &&
+           window == o.window && caption == o.caption && measurementView == o.measurementView;
+}
+
+bool ResultDisplay::BackdropMarks::operator==(const BackdropMarks &o) const
+{
+    return line == o.line && lineWidth == o.lineWidth && selection == o.selection;
+}
+
+ResultDisplay::BackdropView ResultDisplay::backdropView() const
+{
+    BackdropView v;
+    // The cache key changes with every change of the pixels or the colour table, pan and zoom included.
+    v.picture = shownImage.cacheKey();
+    v.size = size();
+    v.pixelRatio = devicePixelRatioF();
+    v.displayWidth = displayWidth;
+    v.panX = panX;
+    v.panY = panY;
+    v.grid = gridVisible;
+    v.fieldOfViewWidth = fieldOfViewWidth;
+    v.fieldOfViewHeight = fieldOfViewHeight;
+    v.inch = settings().GetInch();
+    v.outline = outlineColor.rgba();
+    v.mark = markColor.rgba();
+    v.window = palette().window();
+    v.caption = caption;
+    v.measurementView = measurementView;
+    return v;
+}
+
+ResultDisplay::BackdropMarks ResultDisplay::backdropMarks() const
+{
+    return {measuringLineOnWidget(), lineWidth, selectionOnWidget()};
+}
+
+namespace
+{
+
+// The pixels a measuring line may touch, square caps included.
+QRect lineArea(const QLine &l, int width)
+{
+    const int reach = qAbs(width) / 2 + 2;
+    return QRect(QPoint(qMin(l.x1(), l.x2()), qMin(l.y1(), l.y2())), QPoint(qMax(l.x1(), l.x2()), qMax(l.y1(), l.y2())))
+        .adjusted(-reach, -reach, reach, reach);
+}
+
+// The pixels the outline of a rectangle drawn with a pen of 3 may touch; its inside stays.
+QRegion outlineArea(const QRect &r)
+{
+    if (r.isEmpty())
+        return {};
+    const QRect outer = QRect(r.topLeft(), r.bottomRight() + QPoint(1, 1)).adjusted(-3, -3, 3, 3);
+    const QRect inner = r.adjusted(3, 3, -3, -3);
+    return inner.isEmpty() ? QRegion(outer) : QRegion(outer).subtracted(inner);
+}
+
+} // namespace
+
+// Where the marks drawn as `before` and as `after` differ: the old and new places of whichever moved.
+QRegion ResultDisplay::movedMarksRegion(const BackdropMarks &before, const BackdropMarks &after)
+{
+    QRegion region;
+    if (before.line != after.line || before.lineWidth != after.lineWidth)
+        region = QRegion(lineArea(before.line, before.lineWidth)).united(lineArea(after.line, after.lineWidth));
+    if (before.selection != after.selection)
+        region += outlineArea(before.selection).united(outlineArea(after.selection));
+    return region;
+}
+
+// What has to be repainted so the widget shows the present state: the whole of it after a change of the picture
+// or the view, else the places of moved marks, a moved cross and a moved direction line.
+QRegion ResultDisplay::staleRegion(const BackdropView &view, const BackdropMarks &marks) const
+{
+    if (backdrop.isNull() || !(view == backdropBuiltView) || polDirLineOnWidget() != paintedPolDir)
+        return QRegion(rect());
+    QRegion stale = movedMarksRegion(backdropBuiltMarks, marks);
+    const QRect pointer = pointerOnWidget();
+    if (pointer != paintedPointer)
+        stale += QRegion(paintedPointer).united(pointer);
+    return stale;
+}
+
+void ResultDisplay::renderBackdrop(const BackdropView &view, const BackdropMarks &marks)
+{
+    if (shownImage.size() == size() && view.pixelRatio == 1.0) {
+        // The usual case: one conversion of the whole picture. Opaque colours need no blending at the blit.
+        const bool opaque = !shownImage.hasAlphaChannel() && outlineColor.alpha() == 255 && markColor.alpha() == 255;
+        backdrop = shownImage.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    } else {
+        backdrop = QImage(size() * view.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        backdrop.setDevicePixelRatio(view.pixelRatio);
+        backdrop.fill(Qt::transparent);
+    }
+    QPainter painter(&backdrop);
+    // The state a painter on the widget starts with.
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    if (shownImage.size() != size() || view.pixelRatio != 1.0) {
+        const QRect inImage = rect().intersected(shownImage.rect());
         if (!inImage.isEmpty())
             painter.drawImage(inImage.topLeft(), shownImage, inImage);
         // Before the first image the widget may be larger than the shown picture.
-        for (const QRect &rest : QRegion(r).subtracted(QRegion(inImage)))
-            painter.fillRect(rest, palette().window());
+        for (const QRect &rest : QRegion(rect()).subtracted(QRegion(inImage)))
+            painter.fillRect(rest, view.window);
     }
     paintCaption(painter);
     if (gridVisible)
         paintGrid(painter);
     paintMeasuringLine(painter);
     paintSelection(painter);
+    backdropBuiltView = view;
+    backdropBuiltMarks = marks;
+}
+
+void ResultDisplay::paintEvent(QPaintEvent *event)
+{
+    const BackdropView view = backdropView();
+    const BackdropMarks marks = backdropMarks();
+    // State changed behind the setters' backs (public fields, a palette set without a repaint) is caught here.
+    const QRegion missing = staleRegion(view, marks).subtracted(event->region());
+    if (!missing.isEmpty())
+        update(missing);
+    if (backdrop.isNull() || !(view == backdropBuiltView) || !(marks == backdropBuiltMarks))
+        renderBackdrop(view, marks);
+
+    QPainter painter(this);
+    const qreal ratio = backdrop.devicePixelRatio();
+    for (const QRect &r : event->region())
+        painter.drawImage(QRectF(r), backdrop, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    painter.setClipRegion(event->region());
     paintPointer(painter);
+    paintedPointer = pointerOnWidget();
     if (!measurementView)
         paintPolDirLine(painter);
+    paintedPolDir = polDirLineOnWidget();
+}
+
+QLine ResultDisplay::measuringLineOnWidget() const
+{
+    const bool singlePoint = lineX1 == lineX2 && lineY1 == lineY2;
+    if (measurementView && !(showMeasuringLine && !singlePoint))
+        return {displayWidth / 2, 0, displayWidth / 2, height()};
+    return {logicalToWidget(lineX1, displayWidth, panX), logicalToWidget(lineY1, displayWidth, panY),
+            logicalToWidget(lineX2, displayWidth, panX), logicalToWidget(lineY2, displayWidth, panY)};
+}
+
+// The drawn rectangle; empty when it has no width or height on the screen.
+QRect ResultDisplay::selectionOnWidget() const
+{
+    const double scale = double(displayWidth) / logicalWidth;
+    const int left = logicalToWidget(selection.left(), displayWidth, panX);
+    const int top = logicalToWidget(selection.top(), displayWidth, panY);
+    const int w = int((selection.right() - selection.left() + 1) * scale);
+    const int h = int((selection.bottom() - selection.top() + 1) * scale);
+    if (w == 0 || h == 0)
+        return {};
+    return QRect(left, top, w, h).normalized();
+}
+
+// The cross's square, 10 pixels each way from its centre, and one more for the pen.
+QRect ResultDisplay::pointerOnWidget() const
+{
+    const QPoint centre(logicalToWidget(pointerX, displayWidth, panX), logicalToWidget(pointerY, displayWidth, panY));
+    return {centre - QPoint(11, 11), QSize(23, 23)};
+}
+
+QLine ResultDisplay::polDirLineOnWidget() const
+{
+    if (measurementView)
+        return {};
+    if (polDirDrag)
+        return {logicalToWidget(polDirStart.x(), displayWidth, panX),
+                logicalToWidget(polDirStart.y(), displayWidth, panY),
+                logicalToWidget(polDirEnd.x(), displayWidth, panX), logicalToWidget(polDirEnd.y(), displayWidth, panY)};
+    const double w = width(), h = height();
+    const double s = std::sin(polDirAngle), c = std::cos(polDirAngle);
+    return {int((0.5 + s) * w), int(h / 2 - c * w), int((0.5 - s) * w), int(h / 2 + c * w)};
 }
 
 void ResultDisplay::paintCaption(QPainter &painter) const
@@ -685,27 +853,17 @@ void ResultDisplay::paintGrid(QPainter &painter) const
 void ResultDisplay::paintMeasuringLine(QPainter &painter) const
 {
     painter.setPen(QPen(markColor, lineWidth));
-    const bool singlePoint = lineX1 == lineX2 && lineY1 == lineY2;
-    if (measurementView && !(showMeasuringLine && !singlePoint)) {
-        painter.drawLine(displayWidth / 2, 0, displayWidth / 2, height());
-        return;
-    }
-    painter.drawLine(logicalToWidget(lineX1, displayWidth, panX), logicalToWidget(lineY1, displayWidth, panY),
-                     logicalToWidget(lineX2, displayWidth, panX), logicalToWidget(lineY2, displayWidth, panY));
+    painter.drawLine(measuringLineOnWidget());
 }
 
 void ResultDisplay::paintSelection(QPainter &painter) const
 {
-    const double scale = double(displayWidth) / logicalWidth;
-    const int left = logicalToWidget(selection.left(), displayWidth, panX);
-    const int top = logicalToWidget(selection.top(), displayWidth, panY);
-    const int w = int((selection.right() - selection.left() + 1) * scale);
-    const int h = int((selection.bottom() - selection.top() + 1) * scale);
-    if (w == 0 || h == 0)
+    const QRect shown = selectionOnWidget();
+    if (shown.isEmpty())
         return;
     painter.setPen(QPen(markColor, 3));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(left, top, w, h).normalized());
+    painter.drawRect(shown);
 }
 
 void ResultDisplay::paintPointer(QPainter &painter) const
@@ -725,13 +883,5 @@ void ResultDisplay::paintPointer(QPainter &painter) const
 void ResultDisplay::paintPolDirLine(QPainter &painter) const
 {
     painter.setPen(QPen(QColor(255, 0, 0), 1));
-    if (polDirDrag) {
-        painter.drawLine(
-            logicalToWidget(polDirStart.x(), displayWidth, panX), logicalToWidget(polDirStart.y(), displayWidth, panY),
-            logicalToWidget(polDirEnd.x(), displayWidth, panX), logicalToWidget(polDirEnd.y(), displayWidth, panY));
-        return;
-    }
-    const double w = width(), h = height();
-    const double s = std::sin(polDirAngle), c = std::cos(polDirAngle);
-    painter.drawLine(int((0.5 + s) * w), int(h / 2 - c * w), int((0.5 - s) * w), int(h / 2 + c * w));
+    painter.drawLine(polDirLineOnWidget());
 }

@@ -8,10 +8,13 @@
 // pixel width, with the same scale vertically. The main window keeps several views in step by answering
 // signalResize and signalPanned on all of them.
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QLine>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -182,6 +185,43 @@ private:
     void releaseLeft(QMouseEvent *event, QPoint p);
     bool moveDrag(QMouseEvent *event, QPoint p);
     void updateCursor(QPoint p);
+    // What the backdrop is drawn from. A change of the view part repaints the whole widget; a change of the marks
+    // only the places the old and the new marks cover.
+    struct BackdropView {
+        qint64 picture = 0;
+        QSize size;
+        qreal pixelRatio = 0;
+        int displayWidth = 0;
+        double panX = 0.0;
+        double panY = 0.0;
+        bool grid = false;
+        int fieldOfViewWidth = 0;
+        int fieldOfViewHeight = 0;
+        bool inch = false;
+        QRgb outline = 0;
+        QRgb mark = 0;
+        QBrush window;
+        QString caption;
+        bool measurementView = false;
+        bool operator==(const BackdropView &other) const;
+    };
+    struct BackdropMarks {
+        QLine line;
+        int lineWidth = 0;
+        QRect selection;
+        bool operator==(const BackdropMarks &other) const;
+    };
+    BackdropView backdropView() const;
+    BackdropMarks backdropMarks() const;
+    static QRegion movedMarksRegion(const BackdropMarks &before, const BackdropMarks &after);
+    void updateMarks();
+    QRegion staleRegion(const BackdropView &view, const BackdropMarks &marks) const;
+    void renderBackdrop(const BackdropView &view, const BackdropMarks &marks);
+    QLine measuringLineOnWidget() const;
+    QRect selectionOnWidget() const;
+    QRect pointerOnWidget() const;
+    QLine polDirLineOnWidget() const;
+
     void paintGrid(QPainter &painter) const;
     void paintMeasuringLine(QPainter &painter) const;
     void paintSelection(QPainter &painter) const;
@@ -190,6 +230,16 @@ private:
     void paintCaption(QPainter &painter) const;
 
     QImage shownImage;
+    // The shown image in the painting format with the overlays that lie under the pointer cross (caption, grid,
+    // measuring line, rectangle), the size of the widget: a pointer move only blits the two places of the cross
+    // from it instead of converting and drawing the whole picture again. Wide slanted lines drawn under a small
+    // clip differ from the same lines drawn whole, so the marks are always drawn whole into it.
+    QImage backdrop;
+    BackdropView backdropBuiltView;
+    BackdropMarks backdropBuiltMarks;
+    // Where the cross and the polariser-direction line were drawn last.
+    QRect paintedPointer;
+    QLine paintedPolDir;
     QString caption;
     int lineWidth = 1;
     double polDirAngle = 0.0;

@@ -55,6 +55,20 @@ struct BlackView {
     ResultDisplay view;
 };
 
+// A view that keeps what its paint events were asked to repaint.
+class RegionSpyView : public ResultDisplay
+{
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted += event->region();
+        ResultDisplay::paintEvent(event);
+    }
+};
+
 int countColumnsWith(const QImage &image, int y, QRgb color)
 {
     int n = 0;
@@ -110,6 +124,8 @@ private slots:
     void polDirLineRunsThroughTheCentre();
     void measurementViewDrawsTheCentreLine();
     void rectangleIsDrawnAndEmptyOneIsNot();
+    void changesRepaintOnlyWhatTheyTouch_data();
+    void changesRepaintOnlyWhatTheyTouch();
 
 private:
     QTemporaryDir settingsDir;
@@ -570,6 +586,74 @@ void TestResultDisplay::rectangleIsDrawnAndEmptyOneIsNot()
     QVERIFY(shot.pixel(150, 150) != red);
     QCOMPARE(shot.pixel(150, 300), red);
     QVERIFY(shot.pixel(150, 305) != red);
+}
+
+// The places a change may repaint, in widget pixels of a 480-wide view of the 960-unit logical system (halves).
+enum class Change { Pointer, Line, Rectangle, FieldOfViewWithoutRepaint };
+
+void TestResultDisplay::changesRepaintOnlyWhatTheyTouch_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QRegion>("allowed");
+
+    const auto cross = [](int x, int y) { return QRect(x - 12, y - 12, 25, 25); };
+    const auto outline = [](const QRect &r) {
+        return QRegion(r.adjusted(-4, -4, 5, 5)).subtracted(QRegion(r.adjusted(4, 4, -4, -4)));
+    };
+    // The new cross lands on the wide slanted measuring line and on the direction line.
+    QTest::newRow("pointer") << Change::Pointer << QRegion(cross(240, 192)).united(cross(100, 75));
+    QTest::newRow("line") << Change::Line << QRegion(QRect(44, 44, 113, 63)).united(QRect(294, 244, 113, 113));
+    QTest::newRow("rectangle") << Change::Rectangle
+                               << outline(QRect(200, 50, 100, 100)).united(outline(QRect(200, 200, 100, 100)));
+    // State changed without a repaint is found at the next paint, which then repaints everything.
+    QTest::newRow("grid changed without a repaint") << Change::FieldOfViewWithoutRepaint << QRegion(0, 0, 480, 384);
+}
+
+void TestResultDisplay::changesRepaintOnlyWhatTheyTouch()
+{
+    QFETCH(Change, change);
+    QFETCH(QRegion, allowed);
+    RegionSpyView view;
+    view.resize(480, 100);
+    view.SetDisplayWidth(480);
+    view.SetPalette(1);
+    view.SetImage(patternImage(960, 768));
+    view.SetGridVisible(true);
+    view.SetPolDirAngle(M_PI / 5);
+    view.SetLine(100, 100, 300, 200, 3);
+    view.SetRect(400, 100, 599, 299);
+    view.SetPointer(480, 384);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    view.painted = QRegion();
+
+    switch (change) {
+    case Change::Pointer:
+        view.SetPointer(200, 150);
+        break;
+    case Change::Line:
+        view.SetLine(600, 500, 800, 700, 3);
+        break;
+    case Change::Rectangle:
+        view.SetRect(400, 400, 599, 599);
+        break;
+    case Change::FieldOfViewWithoutRepaint:
+        view.fieldOfViewWidth = 20;
+        view.SetPointer(200, 150);
+        break;
+    }
+    // The repaint asked for during a paint is posted and then painted: three rounds of events.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+
+    QVERIFY(!view.painted.isEmpty());
+    QVERIFY2(view.painted.subtracted(allowed).isEmpty(), "repainted outside the changed places");
+    if (change == Change::FieldOfViewWithoutRepaint)
+        QCOMPARE(view.painted, QRegion(view.rect()));
+    // What the window shows after the partial repaints is what a whole repaint draws.
+    const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, view.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestResultDisplay)
