@@ -24,6 +24,7 @@ class CalibrationWdgt;
 class DevicesWdgt;
 class FloatSpinBox;
 class GraphDisplay;
+class ReadoutGroupBox;
 class ResultDisplay;
 class SmartFinder;
 
@@ -184,14 +185,14 @@ public:
     QSpinBox *lineAvgSpinner = nullptr;
 
     // Result page: the four result views with their buttons.
-    QGroupBox *magnitudeBox = nullptr;
+    ReadoutGroupBox *magnitudeBox = nullptr;
     QComboBox *_display_mode = nullptr;
     ResultDisplay *_result_magnitude = nullptr;
     QPushButton *palette2Button = nullptr;
     QPushButton *_export_mag = nullptr;
     QPushButton *pushButton48 = nullptr;
     QPushButton *pushButton45 = nullptr;
-    QGroupBox *intensityBox = nullptr;
+    ReadoutGroupBox *intensityBox = nullptr;
     ResultDisplay *_result_intensity = nullptr;
     QPushButton *palette3Button = nullptr;
     QPushButton *_export_int = nullptr;
@@ -203,7 +204,7 @@ public:
     QPushButton *pushButton41 = nullptr;
     QPushButton *pushButton44_2 = nullptr;
     QLabel *_combined_palette = nullptr;
-    QGroupBox *directionBox = nullptr;
+    ReadoutGroupBox *directionBox = nullptr;
     QComboBox *_reference_mode = nullptr;
     ResultDisplay *_result_direction = nullptr;
     QPushButton *palette1Button = nullptr;

@@ -3,6 +3,7 @@
 #include "forms/vindalodlghoriz.h"
 
 #include "forms/formhelpers.h"
+#include "forms/readoutgroupbox.h"
 #include "results/floatspinbox.h"
 #include "results/resultdisplay.h"
 
@@ -175,7 +176,7 @@ void VindaloDlgHoriz::buildResultParams()
 void VindaloDlgHoriz::buildResultImages()
 {
     // Magnitude: unit choice above the view, one column of buttons to its right.
-    magnitudeBox = makeWidget<QGroupBox>(_tab_result, "magnitudeBox");
+    magnitudeBox = makeWidget<ReadoutGroupBox>(_tab_result, "magnitudeBox");
     magnitudeBox->setGeometry(560, 10, 270, 224);
     setSizeTypes(magnitudeBox, QSizePolicy::Fixed, QSizePolicy::Preferred);
     magnitudeBoxLayout = setupGroupBox<QGridLayout>(magnitudeBox, 11, 0);
@@ -203,7 +204,7 @@ void VindaloDlgHoriz::buildResultImages()
     magnitudeBoxLayout->addLayout(layout61_2, 0, 0);
 
     // Intensity: the view with one column of buttons.
-    intensityBox = makeWidget<QGroupBox>(_tab_result, "intensityBox");
+    intensityBox = makeWidget<ReadoutGroupBox>(_tab_result, "intensityBox");
     intensityBox->setGeometry(560, 240, 270, 198);
     intensityBoxLayout = setupGroupBox<QGridLayout>(intensityBox, 12, 6);
     layout56_3 = makeRow("layout56_3", 0);
@@ -268,7 +269,7 @@ void VindaloDlgHoriz::buildCombinedBox()
 // Direction: reference choice above a view of fixed size, buttons and legend as in the combined box.
 void VindaloDlgHoriz::buildDirectionBox()
 {
-    directionBox = makeWidget<QGroupBox>(_tab_result, "directionBox");
+    directionBox = makeWidget<ReadoutGroupBox>(_tab_result, "directionBox");
     directionBox->setGeometry(200, 10, 330, 224);
     directionBoxLayout = setupGroupBox<QVBoxLayout>(directionBox, 11, 0);
     _reference_mode = makeModeCombo(directionBox, "_reference_mode", 200);

@@ -4,6 +4,7 @@
 #include "mainwindow/vindalo.h"
 
 #include "app/trace.h"
+#include "forms/readoutgroupbox.h"
 #include "mainwindow/readout.h"
 #include "results/floatspinbox.h"
 #include "results/graphdisplay.h"
@@ -232,9 +233,9 @@ void vindalo::slotSetPointer(int x, int y)
     const double m = resultWorker->GetValue(ImageMagnitude, x, y);
     const double me = resultWorker->GetValue(ImageMagnitudeError, x, y);
     const double v = resultWorker->GetValue(ImageIntensity, x, y);
-    directionBox->setTitle(readout::title(tr("Direction"), readout::directionReading(d, e)));
-    magnitudeBox->setTitle(readout::title(tr("Magnitude"), readout::magnitudeReading(m, me, unit)));
-    intensityBox->setTitle(readout::title(tr("Intensity"), readout::intensityReading(v, unit)));
+    directionBox->SetReadout(readout::title(tr("Direction"), readout::directionReading(d, e)));
+    magnitudeBox->SetReadout(readout::title(tr("Magnitude"), readout::magnitudeReading(m, me, unit)));
+    intensityBox->SetReadout(readout::title(tr("Intensity"), readout::intensityReading(v, unit)));
 }
 
 void vindalo::slotSetGraphPointer(int x, int y)

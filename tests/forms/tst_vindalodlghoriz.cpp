@@ -1,6 +1,7 @@
 // The landscape main form, built headless at its design size: widget tree, texts, lists, connections and the
 // forwarding of file and export clicks to the virtual functions the main window overrides.
 
+#include "forms/readoutgroupbox.h"
 #include "forms/vindalodlghoriz.h"
 
 #include "results/floatspinbox.h"
@@ -301,14 +302,14 @@ void TestVindaloDlgHoriz::pageWidgets_data()
     ROW(textLabel2, "QLabel", "groupBox20_2", inLayout);
     ROW(lineAvgSpinner, "QSpinBox", "groupBox20_2", inLayout);
 
-    ROW(magnitudeBox, "QGroupBox", "_tab_result", QRect(560, 10, 270, 224));
+    ROW(magnitudeBox, "ReadoutGroupBox", "_tab_result", QRect(560, 10, 270, 224));
     ROW(_display_mode, "QComboBox", "magnitudeBox", inLayout);
     ROW(_result_magnitude, "ResultDisplay", "magnitudeBox", inLayout);
     ROW(palette2Button, "QPushButton", "magnitudeBox", inLayout);
     ROW(_export_mag, "QPushButton", "magnitudeBox", inLayout);
     ROW(pushButton48, "QPushButton", "magnitudeBox", inLayout);
     ROW(pushButton45, "QPushButton", "magnitudeBox", inLayout);
-    ROW(intensityBox, "QGroupBox", "_tab_result", QRect(560, 240, 270, 198));
+    ROW(intensityBox, "ReadoutGroupBox", "_tab_result", QRect(560, 240, 270, 198));
     ROW(_result_intensity, "ResultDisplay", "intensityBox", inLayout);
     ROW(palette3Button, "QPushButton", "intensityBox", inLayout);
     ROW(_export_int, "QPushButton", "intensityBox", inLayout);
@@ -320,7 +321,7 @@ void TestVindaloDlgHoriz::pageWidgets_data()
     ROW(pushButton41, "QPushButton", "groupBox13_2", inLayout);
     ROW(pushButton44_2, "QPushButton", "groupBox13_2", inLayout);
     ROW(_combined_palette, "QLabel", "groupBox13_2", inLayout);
-    ROW(directionBox, "QGroupBox", "_tab_result", QRect(200, 10, 330, 224));
+    ROW(directionBox, "ReadoutGroupBox", "_tab_result", QRect(200, 10, 330, 224));
     ROW(_reference_mode, "QComboBox", "directionBox", inLayout);
     ROW(_result_direction, "ResultDisplay", "directionBox", inLayout);
     ROW(palette1Button, "QPushButton", "directionBox", inLayout);

@@ -1,6 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
 #include "filefixtures.h"
+#include "forms/readoutgroupbox.h"
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
 #include "modaldriver.h"
@@ -448,12 +449,12 @@ private slots:
         const double pan = m->PanX();
         QVERIFY(width > m->width());
         window->slotDisplayResultImage(0);
-        const QString titles = window->magnitudeBox->title() + window->directionBox->title();
+        const QString titles = window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle();
         const QImage shown = window->_result_direction->ShownImage();
         QCOMPARE(m->displayWidth, width);
         QCOMPARE(m->PanX(), pan);
         window->slotDisplayResultImage(-1);
-        QCOMPARE(window->magnitudeBox->title() + window->directionBox->title(), titles);
+        QCOMPARE(window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle(), titles);
         QCOMPARE(window->_result_direction->ShownImage(), shown);
         QCOMPARE(m->displayWidth, width);
     }
@@ -674,10 +675,29 @@ private slots:
         window->slotSetPointer(3 * 120 + 60, 0);
         const double m = window->resultWorker->GetValue(ImageMagnitude, 420, 0);
         QVERIFY(m < 100000);
-        QCOMPARE(window->magnitudeBox->title(), "Magnitude - " + QString::number(m, 'f', decimals) + unitText);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), "Magnitude - " + QString::number(m, 'f', decimals) + unitText);
         const double v = window->resultWorker->GetValue(ImageIntensity, 420, 0);
-        QCOMPARE(window->intensityBox->title(), "Intensity - " + QString::number(v, 'f', decimals) + " ");
-        QVERIFY(window->directionBox->title().startsWith(QStringLiteral("Direction - ")));
+        QCOMPARE(window->intensityBox->ShownTitle(), "Intensity - " + QString::number(v, 'f', decimals) + " ");
+        QVERIFY(window->directionBox->ShownTitle().startsWith(QStringLiteral("Direction - ")));
+    }
+
+    // The read-out and the crosses repaint only their own places; what the window then shows is what a whole
+    // repaint draws.
+    void pointerMoveLeavesTheWindowAsAWholeRepaintDrawsIt()
+    {
+        window->Load(fixture("readout.kvx", stream(true, true)), 1);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        for (const QPoint p : {QPoint(420, 0), QPoint(60, 0), QPoint(900, 0)}) {
+            emit window->_result_direction->signalPointer(p.x(), p.y());
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::processEvents();
+        }
+        QVERIFY(window->magnitudeBox->ShownTitle().startsWith(QStringLiteral("Magnitude - ")));
+        const QImage onScreen =
+            window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void measurementResultsReachTheResultPage()
