@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -198,42 +199,37 @@ const WholeDegreeLines &wholeDegreeLines()
 // The standard pixels of a row, in passes over short stretches that the compiler turns into vector code:
 // the whole-value sums, every result in single precision, their bytes, and at last the exact computation
 // above for the few values where single precision cannot tell the byte. Each single-precision result lies
-// within a small fraction of the margin of the exact one (a few units in the last place of single precision
-// for the values up to 252 that matter, plus 6e-7 rad of the arc tangent times the degree factor of the
-// magnitude), so wherever it lies more than the margin from every whole number from 0 to 252, both truncate
-// and clamp to the same byte. Flat and dark pixels, perfect fits and an amplitude equal to the offset are
-// settled exactly, without any rounding.
+// well within the margin of the exact one: a few units in the last place of single precision for the values up
+// to 252 that matter, plus 3e-7 rad of the arc tangent times the degree factor; measured over tens of millions
+// of pixels (and every direction whole values can give) it stays below a fifth of the margin. So wherever it
+// lies more than the margin from every whole number from 0 to 252, both truncate and clamp to the same byte.
+// Flat and dark pixels, perfect fits and an amplitude equal to the offset are settled exactly, without any
+// rounding. Results of whole degrees are common with whole values (the direction on a few lines, see above);
+// they always take the exact computation.
 
 constexpr int stretch = 256;         // pixels per pass: the working storage stays in the first-level cache
 constexpr float valueMargin = 5e-4f; // in result units; the magnitude's margin grows with cal1
 
 // Which results of a pixel take the exact computation.
-enum Unsure : uchar {
-    UnsureDirection = 1,
-    UnsureError = 2,
-    UnsureMagnitude = 4,
-    UnsureMagnitudeError = 8,
-    UnsureFit = 16 // amplitude above the offset: the whole pixel
-};
+enum Unsure : int { UnsureDirection = 1, UnsureError = 2, UnsureMagnitude = 4, UnsureMagnitudeError = 8 };
 
-// atan z for 0 <= z <= 1, within 5e-8 rad plus the rounding of single precision.
+constexpr float halfPiF = 1.5707963f;
+
+// atan z for 0 <= z <= 1, within 3e-7 rad plus the rounding of single precision.
 inline float atanUnit(float z)
 {
     const float z2 = z * z;
-    return z * (0.99999934f +
-                z2 * (-0.33329862f +
-                      z2 * (0.19946566f +
-                            z2 * (-0.13908631f +
-                                  z2 * (0.09642196f + z2 * (-0.05591228f + z2 * (0.02186291f - z2 * 0.00405455f)))))));
+    return z * (0.99999613f +
+                z2 * (-0.33317369f +
+                      z2 * (0.19807817f +
+                            z2 * (-0.13233343f + z2 * (0.07962362f + z2 * (-0.03360415f + z2 * 0.00681176f))))));
 }
-
-constexpr float halfPiF = 1.5707963f;
 
 struct FastConstants {
     float magnitudeScale = 0.0f;  // degrees per radian times cal1
     float magnitudeMargin = 0.0f; // the value margin times cal1, at least the value margin
-    uchar flatDirection = 0;      // the direction of six equal values
-    uchar fullMagnitude = 0;      // the magnitude of an amplitude equal to the offset
+    float flatDirection = 0.0f;   // the direction of six equal values, as a value of that byte
+    float fullMagnitude = 0.0f;   // the magnitude of an amplitude equal to the offset, as a value of that byte
     bool usable = false;          // cal1 leaves single precision its accuracy
 };
 
@@ -245,17 +241,33 @@ FastConstants fastConstants(double cal1)
         k.magnitudeScale = float(degreesPerRadian * cal1);
         k.magnitudeMargin = valueMargin * float(std::max(1.0, std::fabs(cal1)));
     }
-    k.flatDirection = exactDirection(0, 0);
-    k.fullMagnitude = valuePixel(std::asin(1.0) * degreesPerRadian * cal1); // sqrt(S^2) / S is exactly 1
+    k.flatDirection = exactDirection(0, 0) + 0.5f;
+    k.fullMagnitude = valuePixel(std::asin(1.0) * degreesPerRadian * cal1) + 0.5f; // sqrt(S^2) / S is exactly 1
     return k;
 }
 
-// Working storage of one stretch: the whole-value sums, the reference and the four result values.
+// Working storage of one stretch: the whole-value sums, the reference, the four result values and which of
+// them are unsure.
 struct Stretch {
     alignas(16) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
     alignas(16) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
-    alignas(16) uchar unsure[stretch];
+    alignas(16) int unsure[stretch];
 };
+
+// The reference intensity of a row: the mean of the six base values truncated, or 255 where any of them is
+// above 220. In bytes and 16-bit sums (six bytes sum below 65536), so that the loop becomes vector code.
+void referenceRow(const uchar *const *m, int n, uchar *__restrict out)
+{
+    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
+                            *__restrict m4 = m[4], *__restrict m5 = m[5];
+    for (int i = 0; i < n; ++i) {
+        const uchar v0 = m0[i], v1 = m1[i], v2 = m2[i], v3 = m3[i], v4 = m4[i], v5 = m5[i];
+        const uchar highest = std::max(std::max(std::max(v0, v1), std::max(v2, v3)), std::max(v4, v5));
+        // The mean of six whole values, truncated, is exactly the integer quotient.
+        const quint16 sum = quint16(v0 + v1 + v2 + v3 + v4 + v5);
+        out[i] = highest > 220 ? uchar(255) : static_cast<uchar>(sum / 6);
+    }
+}
 
 // The raw intensity, the mean of the six values truncated. Six bytes sum below 65536.
 void intensityRow(const uchar *const *m, int n, uchar *__restrict out)
@@ -291,109 +303,90 @@ void wholeValueSums(const uchar *const *m, const uchar *__restrict reference, in
     }
 }
 
-// The four results in single precision, by the formulas of the exact computation. The magnitude
-// asin(sqrt(p) / S) is taken as the angle of the point (sqrt(S^2 - p), sqrt(p)), which loses nothing near 90
-// degrees, and its error as 6 R sqrt(E^2 / (S^2 - p)) in degrees. The four quotients share one division: each
-// divisor's reciprocal is the product of the other three over the product of all four (divisors that are 0
-// are taken as 1; their pixels are settled later). Flat, dark and overexposed pixels give values that the later
-// passes set aside.
-void resultValues(Stretch &b, int n, float magnitudeScale)
+// The four results in single precision, by the formulas of the exact computation, through half angles, which
+// need no reduction to an octant: with r = sqrt(p) = sqrt(xi^2 + 3 dy^2) the length of (X, Y) = (xi, sqrt(3) dy),
+// - half the angle 2 phase is atan(Y / (r + |X|)) for X >= 0 and +-90 degrees minus that for X < 0; the
+//   direction is that phase * 180 / pi - 45 degrees, brought into [0, 180), as in the exact steps;
+// - the magnitude asin(r / S) is the angle of the point (sqrt(S^2 - p), r), twice atan(r / (S + sqrt(S^2 - p)));
+// - its error 6 R sqrt(E^2 / (S^2 - p)) in degrees is 6 R E / sqrt(S^2 - p);
+// - the four quotients share one division: each divisor's reciprocal is the product of the other three over
+//   the product of all four.
+// Values that the exact computation settles without rounding get values that the next pass takes without doubt:
+// not a number (byte 0) without reference light, the flat direction and not a number for six equal values,
+// errors of 0 for a perfect fit (t = 0), the full magnitude and a magnitude error of 0 (infinite) for an
+// amplitude equal to the offset. An amplitude above the offset gives a magnitude of 0, a whole number, which
+// sends the pixel to the exact computation.
+void resultValues(Stretch &b, int n, const FastConstants &k)
 {
-    constexpr float piF = float(pi);
-    constexpr float quarterPiF = float(quarterPi);
-    constexpr float degreesF = float(degreesPerRadian);
+    constexpr float degreesF = float(180.0 / pi);
     constexpr float errorScale = float(6.0 * degreesPerRadian);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p,
                             *__restrict tt = b.t, *__restrict rr = b.r;
     float *__restrict direction = b.direction, *__restrict error = b.error, *__restrict magnitude = b.magnitude,
                       *__restrict magnitudeError = b.magnitudeError;
+    const float magnitudeScale = 2.0f * k.magnitudeScale, flatDirection = k.flatDirection,
+                fullMagnitude = k.fullMagnitude;
     for (int i = 0; i < n; ++i) {
-        const float p = pp[i], x = xi[i], y = 1.7320508f * dy[i];
-        const float ax = std::fabs(x), ay = std::fabs(y);
-        const bool steep = ay > ax;
-        const float lo = steep ? ax : ay, hi = steep ? ay : ax;
-        const float cosine2 = sum[i] * sum[i] - p;
-        const bool upright = p > cosine2;
-        const float mlo = upright ? cosine2 : p, mhi = upright ? p : cosine2;
+        const float p = pp[i], t = tt[i], r = rr[i], s = sum[i], x = xi[i], y = 1.7320508f * dy[i];
+        const float cosine2 = s * s - p;
+        const float length = std::sqrt(p), cosine = std::sqrt(cosine2 > 0.0f ? cosine2 : 1.0f);
 
-        const float d1 = p > 0.0f ? 12.0f * p : 1.0f, d2 = hi > 0.0f ? hi : 1.0f;
-        const float d3 = mhi > 0.0f ? mhi : 1.0f, d4 = cosine2 > 0.0f ? cosine2 : 1.0f;
+        const float d1 = 12.0f * p, d2 = length + std::fabs(x), d3 = s + cosine, d4 = cosine;
         const float d12 = d1 * d2, d34 = d3 * d4;
         const float all = 1.0f / (d12 * d34);
-        const float fraction2 = tt[i] * (d2 * d34 * all); // E^2
-        const float fraction = std::sqrt(fraction2);
+        const float fraction = std::sqrt(t * (d2 * d34 * all)); // E
 
-        float a = atanUnit(lo * (d1 * d34 * all));
-        a = steep ? halfPiF - a : a;
-        a = x < 0.0f ? 3.1415927f - a : a;
-        float phase = 0.5f * (y < 0.0f ? -a : a);
-        phase = phase < 0.0f ? phase + piF : phase;
-        float d = phase - quarterPiF;
-        d = d < 0.0f ? d + piF : d;
+        const float half = atanUnit(y * (d1 * d34 * all));
+        const float phase = x < 0.0f ? (y < 0.0f ? -halfPiF : halfPiF) - half : half;
+        const float d = phase * degreesF - 45.0f;
+        float dir = d < 0.0f ? d + 180.0f : d;
+        float mag = atanUnit(length * (d4 * d12 * all)) * magnitudeScale;
+        float err = fraction * 100.0f;
+        float magErr = errorScale * r * fraction * (d3 * d12 * all);
 
-        float angle = atanUnit(std::sqrt(mlo > 0.0f ? mlo * (d4 * d12 * all) : 0.0f));
-        angle = upright ? halfPiF - angle : angle;
-
-        direction[i] = d * degreesF;
-        error[i] = fraction * 100.0f;
-        magnitude[i] = angle * magnitudeScale;
-        magnitudeError[i] = errorScale * rr[i] * std::sqrt(fraction2 * (d3 * d12 * all));
+        // Whole numbers of at most 2^23 and their products, far from overflow: a product is 0 exactly where one
+        // of its factors is. fitted is 0 for flat pixels and pixels without reference light.
+        const float fitted = r * p;
+        dir = p == 0.0f ? flatDirection : dir;
+        mag = cosine2 == 0.0f ? fullMagnitude : mag;
+        mag = cosine2 < 0.0f ? 0.0f : mag;
+        direction[i] = r == 0.0f ? nan : dir;
+        error[i] = fitted * t == 0.0f ? nan : err;
+        magnitude[i] = fitted == 0.0f ? nan : mag;
+        magnitudeError[i] = fitted * t * cosine2 == 0.0f ? nan : magErr;
     }
 }
 
 // The bytes of single-precision values: not a number and everything below 0 give 0, everything from 252 up
 // gives 252, the rest is truncated. Values within margin of a byte boundary are marked unsure.
-void valueBytes(const float *__restrict value, int n, float margin, uchar flag, uchar *__restrict out,
-                uchar *__restrict unsure)
+void valueBytes(const float *__restrict value, int n, float margin, int flag, uchar *__restrict out,
+                int *__restrict unsure)
 {
+    // Bounds read at run time: held in registers, they let the compiler clamp with its minimum and maximum
+    // instructions, where constants make it select bit by bit.
+    static const volatile float lowest = -0.5f, highest = 252.5f;
+    const float low = lowest, high = highest;
     for (int i = 0; i < n; ++i) {
-        float c = value[i] > -0.5f ? value[i] : -0.5f;
-        c = c < 252.5f ? c : 252.5f;
+        float c = value[i] > low ? value[i] : low; // not a number gives low
+        c = c < high ? c : high;
         const int k = static_cast<int>(c);
         const float f = c - static_cast<float>(k); // exact, in (-1, 1)
-        const float below = std::fabs(f), above = 1.0f - f;
-        const bool near = below < margin || above < margin;
+        const bool near = (std::fabs(f) < margin) | (f > 1.0f - margin);
         unsure[i] |= near ? flag : 0;
         out[i] = static_cast<uchar>(k);
     }
 }
 
-// Pixels without reference light are 0; flat pixels (p = 0, dark ones among them) have the flat direction and
-// 0 elsewhere; a perfect fit (t = 0) has errors of exactly 0; an amplitude equal to the offset has the full
-// magnitude and an infinite magnitude error, stored as 0; all as in the exact computation. An amplitude above
-// the offset takes the exact computation.
-void settleExactCases(Stretch &b, int n, const FastConstants &k, uchar *__restrict direction,
-                      uchar *__restrict directionError, uchar *__restrict magnitude, uchar *__restrict magnitudeError)
+void computeExactValues(const Scanlines &s, int x, int unsure, double cal1, const WholeDegreeLines &lines)
 {
-    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict tt = b.t, *__restrict rr = b.r;
-    uchar *__restrict unsure = b.unsure;
-    const uchar flatDirection = k.flatDirection, fullMagnitude = k.fullMagnitude;
-    for (int i = 0; i < n; ++i) {
-        const float p = pp[i];
-        const float cosine2 = sum[i] * sum[i] - p;
-        const bool dark = rr[i] == 0.0f, flat = p == 0.0f, full = cosine2 == 0.0f;
-        const uchar keep = dark | flat ? 0 : 255;
-        direction[i] = dark ? 0 : flat ? flatDirection : direction[i];
-        directionError[i] &= keep;
-        magnitude[i] = (full ? fullMagnitude : magnitude[i]) & keep;
-        magnitudeError[i] = full ? 0 : magnitudeError[i] & keep;
-        uchar u = unsure[i];
-        u &= tt[i] == 0.0f ? uchar(~(UnsureError | UnsureMagnitudeError)) : uchar(255);
-        u &= full ? uchar(~(UnsureMagnitude | UnsureMagnitudeError)) : uchar(255);
-        u |= cosine2 < 0.0f ? uchar(UnsureFit) : uchar(0);
-        unsure[i] = u & keep;
-    }
-}
-
-void computeExactValues(const Scanlines &s, int x, uchar unsure, double cal1, const WholeDegreeLines &lines)
-{
-    if (unsure & UnsureFit) {
-        // the exact computation leaves 0 where a result stays undetermined
+    const WholeSums w = wholeSums(s, x);
+    if (w.p > double(w.sum) * w.sum) {
+        // amplitude above the offset; the exact computation leaves 0 where a result stays undetermined
         s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
         computeStandardPixel(s, x, cal1);
         return;
     }
-    const WholeSums w = wholeSums(s, x);
     if (unsure & UnsureDirection)
         s.direction[x] = lines.Direction(w.xi, w.dy);
     if (unsure & UnsureError)
@@ -414,21 +407,27 @@ void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const F
             m[i] = s.m[i] + x0;
         intensityRow(m, n, s.intensity + x0);
         if (!k.usable) {
-            for (int x = x0; x < x0 + n; ++x)
+            for (int x = x0; x < x0 + n; ++x) {
+                // the exact computation leaves 0 where a result stays undetermined
+                s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
                 computeStandardPixel(s, x, cal1);
+            }
             continue;
         }
         wholeValueSums(m, s.reference + x0, n, b);
-        resultValues(b, n, k.magnitudeScale);
-        std::fill_n(b.unsure, n, uchar(0));
+        resultValues(b, n, k);
+        std::fill_n(b.unsure, n, 0);
         valueBytes(b.direction, n, valueMargin, UnsureDirection, s.direction + x0, b.unsure);
         valueBytes(b.error, n, valueMargin, UnsureError, s.directionError + x0, b.unsure);
         valueBytes(b.magnitude, n, k.magnitudeMargin, UnsureMagnitude, s.magnitude + x0, b.unsure);
         valueBytes(b.magnitudeError, n, valueMargin, UnsureMagnitudeError, s.magnitudeError + x0, b.unsure);
-        settleExactCases(b, n, k, s.direction + x0, s.directionError + x0, s.magnitude + x0, s.magnitudeError + x0);
-        for (int i = 0; i < n; ++i)
-            if (b.unsure[i])
-                computeExactValues(s, x0 + i, b.unsure[i], cal1, lines);
+        for (int i = 0; i < n; ++i) {
+            const int unsure = b.unsure[i];
+            if (unsure == UnsureDirection) // mostly on a whole-degree line; the sums are exact whole numbers
+                s.direction[x0 + i] = lines.Direction(int(b.xi[i]), int(b.dy[i]));
+            else if (unsure)
+                computeExactValues(s, x0 + i, unsure, cal1, lines);
+        }
     }
 }
 
@@ -495,6 +494,32 @@ QImage newGreyImage(int w, int h)
     return image;
 }
 
+namespace {
+
+// A new image for results of the pixels inside a range: 0 only outside it (and in the padding at the row ends),
+// since every pixel inside is written anyway.
+QImage greyImageToWrite(int w, int h, const PixelRange &inside)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    if (image.isNull())
+        return image;
+    image.setColorTable(greyTable());
+    uchar *const bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        uchar *line = bits + y * bpl;
+        if (y < inside.ys || y >= inside.ye) {
+            std::fill(line, line + bpl, uchar(0));
+        } else {
+            std::fill(line, line + inside.xs, uchar(0));
+            std::fill(line + inside.xe, line + bpl, uchar(0));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 bool sameSizeIndexed(const SixImages &images, const QImage *other)
 {
     const QSize size = images[0].size();
@@ -512,7 +537,9 @@ QImage referenceIntensity(const SixImages &base, bool parallel)
         return QImage();
     const int w = base[0].width();
     const int h = base[0].height();
-    QImage reference = newGreyImage(w, h);
+    QImage reference = greyImageToWrite(w, h, PixelRange{0, 0, w, h});
+    if (reference.isNull())
+        return reference;
     // Pointers taken before the rows are split: scanLine() of a non-const image is not for several threads.
     uchar *const bits = reference.bits();
     const qsizetype bpl = reference.bytesPerLine();
@@ -521,15 +548,7 @@ QImage referenceIntensity(const SixImages &base, bool parallel)
             const uchar *b[6];
             for (int i = 0; i < 6; ++i)
                 b[i] = base[i].constScanLine(y);
-            uchar *out = bits + y * bpl;
-            // In bytes and 16-bit sums (six bytes sum below 65536), so that the loop becomes vector code.
-            for (int x = 0; x < w; ++x) {
-                const uchar v0 = b[0][x], v1 = b[1][x], v2 = b[2][x], v3 = b[3][x], v4 = b[4][x], v5 = b[5][x];
-                const uchar highest = std::max(std::max(std::max(v0, v1), std::max(v2, v3)), std::max(v4, v5));
-                // The mean of six whole values, truncated, is exactly the integer quotient.
-                const quint16 sum = quint16(v0 + v1 + v2 + v3 + v4 + v5);
-                out[x] = highest > 220 ? uchar(255) : static_cast<uchar>(sum / 6);
-            }
+            referenceRow(b, w, bits + y * bpl);
         }
     });
     return reference;
@@ -543,13 +562,14 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
         return out;
     const int w = measurement[0].width();
     const int h = measurement[0].height();
-    out.direction = newGreyImage(w, h);
-    out.directionError = newGreyImage(w, h);
-    out.magnitude = newGreyImage(w, h);
-    out.magnitudeError = newGreyImage(w, h);
-    out.intensity = newGreyImage(w, h);
     const int xs = std::clamp(range.xs, 0, w), xe = std::clamp(range.xe, xs, w);
     const int ys = std::clamp(range.ys, 0, h), ye = std::clamp(range.ye, ys, h);
+    const PixelRange inside{xs, ys, xe, ye};
+    for (QImage *image : {&out.direction, &out.directionError, &out.magnitude, &out.magnitudeError, &out.intensity}) {
+        *image = greyImageToWrite(w, h, inside);
+        if (image->isNull())
+            return BirefringenceImages();
+    }
     // Pointers taken before the rows are split: scanLine() of a non-const image is not for several threads.
     // The five result images were made alike, so they share one row length.
     uchar *const bits[5] = {out.direction.bits(), out.directionError.bits(), out.magnitude.bits(),
@@ -570,11 +590,15 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
             s.magnitude = bits[2] + row;
             s.magnitudeError = bits[3] + row;
             s.intensity = bits[4] + row;
-            if (standard)
+            if (standard) {
                 computeStandardRow(s, xs, xe, cal1, fast, *buffers);
-            else
+            } else {
+                // the general fit leaves 0 where a result stays undetermined
+                for (uchar *line : {s.direction, s.directionError, s.magnitude, s.magnitudeError})
+                    std::fill(line + xs, line + xe, uchar(0));
                 for (int x = xs; x < xe; ++x)
                     computeGeneralPixel(s, x, cal1, fit);
+            }
         }
     });
     return out;

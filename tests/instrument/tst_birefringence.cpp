@@ -439,6 +439,8 @@ private slots:
         QTest::newRow("cal1 0.7, odd columns") << 0.7 << QList<int>{3, 0, 206, 150};
         QTest::newRow("cal1 -1.5, narrow") << -1.5 << QList<int>{5, 2, 8, 157};
         QTest::newRow("cal1 60, whole image") << 60.0 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 2e6") << 2e6 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 not a number") << qQNaN() << QList<int>{1, 1, 210, 156};
     }
     void randomPixelsGiveThePlainBytes()
     {
