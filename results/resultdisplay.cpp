@@ -278,7 +278,8 @@ void ResultDisplay::SetPointer(int x, int y)
     pointerX = x;
     pointerY = y;
     // Only the old and the new cross: the picture under them comes from the backdrop.
-    update(QRegion(paintedPointer).united(pointerOnWidget()));
+    update(paintedPointer);
+    update(pointerOnWidget());
 }
 
 void ResultDisplay::SetLine(int x1, int y1, int x2, int y2, int width)
