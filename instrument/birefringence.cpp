@@ -215,14 +215,14 @@ enum Unsure : int { UnsureDirection = 1, UnsureError = 2, UnsureMagnitude = 4, U
 
 constexpr float halfPiF = 1.5707963f;
 
-// atan z for 0 <= z <= 1, within 3e-7 rad plus the rounding of single precision.
+// atan z for -1 <= z <= 1, within 3e-7 rad plus the rounding of single precision; the polynomial is summed
+// in pairs, so that fewer steps wait on each other.
 inline float atanUnit(float z)
 {
-    const float z2 = z * z;
-    return z * (0.99999613f +
-                z2 * (-0.33317369f +
-                      z2 * (0.19807817f +
-                            z2 * (-0.13233343f + z2 * (0.07962362f + z2 * (-0.03360415f + z2 * 0.00681176f))))));
+    const float z2 = z * z, z4 = z2 * z2;
+    const float a = 0.99999613f - 0.33317369f * z2, b = 0.19807817f - 0.13233343f * z2;
+    const float c = 0.07962362f - 0.03360415f * z2;
+    return z * ((a + z4 * b) + (z4 * z4) * (c + z4 * 0.00681176f));
 }
 
 struct FastConstants {
@@ -304,58 +304,88 @@ void wholeValueSums(const uchar *const *m, const uchar *__restrict reference, in
 }
 
 // The four results in single precision, by the formulas of the exact computation, through half angles, which
-// need no reduction to an octant: with r = sqrt(p) = sqrt(xi^2 + 3 dy^2) the length of (X, Y) = (xi, sqrt(3) dy),
+// need no reduction to an octant. With r = sqrt(p) = sqrt(xi^2 + 3 dy^2) the length of (X, Y) = (xi, sqrt(3) dy):
 // - half the angle 2 phase is atan(Y / (r + |X|)) for X >= 0 and +-90 degrees minus that for X < 0; the
 //   direction is that phase * 180 / pi - 45 degrees, brought into [0, 180), as in the exact steps;
 // - the magnitude asin(r / S) is the angle of the point (sqrt(S^2 - p), r), twice atan(r / (S + sqrt(S^2 - p)));
-// - its error 6 R sqrt(E^2 / (S^2 - p)) in degrees is 6 R E / sqrt(S^2 - p);
-// - the four quotients share one division: each divisor's reciprocal is the product of the other three over
-//   the product of all four.
-// Values that the exact computation settles without rounding get values that the next pass takes without doubt:
-// not a number (byte 0) without reference light, the flat direction and not a number for six equal values,
-// errors of 0 for a perfect fit (t = 0), the full magnitude and a magnitude error of 0 (infinite) for an
-// amplitude equal to the offset. An amplitude above the offset gives a magnitude of 0, a whole number, which
-// sends the pixel to the exact computation.
-void resultValues(Stretch &b, int n, const FastConstants &k)
+// - its error 6 R sqrt(E^2 / (S^2 - p)) in degrees is 6 R E / sqrt(S^2 - p).
+// First the arguments: the four quotients share one division, each divisor's reciprocal being the product of
+// the other three over the product of all four. The quotients of flat pixels and of an amplitude at or above
+// the offset come out meaningless; the passes after this one set them aside.
+void resultArguments(Stretch &b, int n)
 {
-    constexpr float degreesF = float(180.0 / pi);
     constexpr float errorScale = float(6.0 * degreesPerRadian);
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p,
                             *__restrict tt = b.t, *__restrict rr = b.r;
     float *__restrict direction = b.direction, *__restrict error = b.error, *__restrict magnitude = b.magnitude,
                       *__restrict magnitudeError = b.magnitudeError;
-    const float magnitudeScale = 2.0f * k.magnitudeScale, flatDirection = k.flatDirection,
-                fullMagnitude = k.fullMagnitude;
     for (int i = 0; i < n; ++i) {
-        const float p = pp[i], t = tt[i], r = rr[i], s = sum[i], x = xi[i], y = 1.7320508f * dy[i];
+        const float p = pp[i], s = sum[i];
         const float cosine2 = s * s - p;
         const float length = std::sqrt(p), cosine = std::sqrt(cosine2 > 0.0f ? cosine2 : 1.0f);
-
-        const float d1 = 12.0f * p, d2 = length + std::fabs(x), d3 = s + cosine, d4 = cosine;
+        const float d1 = 12.0f * p, d2 = length + std::fabs(xi[i]), d3 = s + cosine, d4 = cosine;
         const float d12 = d1 * d2, d34 = d3 * d4;
         const float all = 1.0f / (d12 * d34);
-        const float fraction = std::sqrt(t * (d2 * d34 * all)); // E
+        const float fraction = std::sqrt(tt[i] * (d2 * d34 * all)); // E
+        direction[i] = 1.7320508f * dy[i] * (d1 * d34 * all);
+        magnitude[i] = length * (d4 * d12 * all);
+        error[i] = fraction * 100.0f;
+        magnitudeError[i] = errorScale * rr[i] * fraction * (d3 * d12 * all);
+    }
+}
 
-        const float half = atanUnit(y * (d1 * d34 * all));
-        const float phase = x < 0.0f ? (y < 0.0f ? -halfPiF : halfPiF) - half : half;
+// Values that the exact computation settles without rounding get values that the byte pass takes without
+// doubt: not a number (byte 0) without reference light, the flat direction for six equal values.
+void directionValues(Stretch &b, int n, const FastConstants &k)
+{
+    constexpr float degreesF = float(180.0 / pi);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const float *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p, *__restrict rr = b.r;
+    float *__restrict direction = b.direction;
+    const float flatDirection = k.flatDirection;
+    for (int i = 0; i < n; ++i) {
+        const float half = atanUnit(direction[i]);
+        const float quarter = dy[i] < 0.0f ? -halfPiF : halfPiF;
+        const float phase = xi[i] < 0.0f ? quarter - half : half;
         const float d = phase * degreesF - 45.0f;
         float dir = d < 0.0f ? d + 180.0f : d;
-        float mag = atanUnit(length * (d4 * d12 * all)) * magnitudeScale;
-        float err = fraction * 100.0f;
-        float magErr = errorScale * r * fraction * (d3 * d12 * all);
+        dir = pp[i] == 0.0f ? flatDirection : dir;
+        direction[i] = rr[i] == 0.0f ? nan : dir;
+    }
+}
 
-        // Whole numbers of at most 2^23 and their products, far from overflow: a product is 0 exactly where one
-        // of its factors is. fitted is 0 for flat pixels and pixels without reference light.
-        const float fitted = r * p;
-        dir = p == 0.0f ? flatDirection : dir;
+// As above: not a number (byte 0) without reference light and for six equal values, errors of 0 for a perfect
+// fit (t = 0), the full magnitude and a magnitude error of 0 (infinite) for an amplitude equal to the offset.
+// An amplitude above the offset gives a magnitude of 0, a whole number, which sends the pixel to the exact
+// computation.
+void magnitudeValues(Stretch &b, int n, const FastConstants &k)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict tt = b.t, *__restrict rr = b.r;
+    float *__restrict error = b.error, *__restrict magnitude = b.magnitude,
+                      *__restrict magnitudeError = b.magnitudeError;
+    const float magnitudeScale = 2.0f * k.magnitudeScale, fullMagnitude = k.fullMagnitude;
+    for (int i = 0; i < n; ++i) {
+        const float p = pp[i], t = tt[i];
+        const float cosine2 = sum[i] * sum[i] - p;
+        float mag = atanUnit(magnitude[i]) * magnitudeScale;
         mag = cosine2 == 0.0f ? fullMagnitude : mag;
         mag = cosine2 < 0.0f ? 0.0f : mag;
-        direction[i] = r == 0.0f ? nan : dir;
-        error[i] = fitted * t == 0.0f ? nan : err;
+        // Whole numbers below 2^23 and their products, far from overflow: a product is 0 exactly where one of
+        // its factors is. fitted is 0 for flat pixels and pixels without reference light.
+        const float fitted = rr[i] * p;
+        error[i] = fitted * t == 0.0f ? nan : error[i];
         magnitude[i] = fitted == 0.0f ? nan : mag;
-        magnitudeError[i] = fitted * t * cosine2 == 0.0f ? nan : magErr;
+        magnitudeError[i] = fitted * t * cosine2 == 0.0f ? nan : magnitudeError[i];
     }
+}
+
+// Three short passes rather than one long one: the processor overlaps more of their pixels.
+void resultValues(Stretch &b, int n, const FastConstants &k)
+{
+    resultArguments(b, n);
+    directionValues(b, n, k);
+    magnitudeValues(b, n, k);
 }
 
 // The bytes of single-precision values: not a number and everything below 0 give 0, everything from 252 up
