@@ -156,38 +156,28 @@ public:
     WholeDegreeLines()
     {
         for (int xi = -1020; xi <= 1020; ++xi)
-            m_dyZero[xi + 1020] = exactDirection(xi, 0);
-        for (int dy = -510; dy <= 510; ++dy) {
-            m_xiZero[dy + 510] = exactDirection(0, dy);
-            m_xiDy[dy + 510] = exactDirection(dy, dy);
-            m_xiMinusDy[dy + 510] = exactDirection(-dy, dy);
-            m_xi3Dy[dy + 510] = exactDirection(3 * dy, dy);
-            m_xiMinus3Dy[dy + 510] = exactDirection(-3 * dy, dy);
-        }
+            m_lines[0][xi + 1020] = exactDirection(xi, 0);
+        const int slopes[] = {0, 1, -1, 3, -3};
+        for (int line = 1; line < lineCount; ++line)
+            for (int dy = -510; dy <= 510; ++dy)
+                m_lines[line][dy + 510] = exactDirection(slopes[line - 1] * dy, dy);
     }
 
-    // For |xi| <= 1020 and |dy| <= 510, as the six whole values give them.
+    // For |xi| <= 1020 and |dy| <= 510, as the six whole values give them. Worked out without branching on the
+    // line, which follows no pattern from pixel to pixel.
     uchar Direction(int xi, int dy) const
     {
-        if (dy == 0)
-            return m_dyZero[xi + 1020];
-        const int i = dy + 510;
-        if (xi == 0)
-            return m_xiZero[i];
-        if (xi == dy)
-            return m_xiDy[i];
-        if (xi == -dy)
-            return m_xiMinusDy[i];
-        if (xi == 3 * dy)
-            return m_xi3Dy[i];
-        if (xi == -3 * dy)
-            return m_xiMinus3Dy[i];
-        return exactDirection(xi, dy);
+        // At most one of these holds for dy != 0.
+        const int slope = (xi == 0) * 1 + (xi == dy) * 2 + (xi == -dy) * 3 + (xi == 3 * dy) * 4 + (xi == -3 * dy) * 5;
+        const int line = dy == 0 ? 0 : slope;
+        if (line == 0 && dy != 0)
+            return exactDirection(xi, dy);
+        return m_lines[line][dy == 0 ? xi + 1020 : dy + 510];
     }
 
 private:
-    std::array<uchar, 2041> m_dyZero;
-    std::array<uchar, 1021> m_xiZero, m_xiDy, m_xiMinusDy, m_xi3Dy, m_xiMinus3Dy;
+    static constexpr int lineCount = 6; // dy = 0, then xi = 0, dy, -dy, 3 dy, -3 dy
+    uchar m_lines[lineCount][2041] = {};
 };
 
 const WholeDegreeLines &wholeDegreeLines()
@@ -252,6 +242,7 @@ struct Stretch {
     alignas(16) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
     alignas(16) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
     alignas(16) int unsure[stretch];
+    int list[stretch]; // the unsure pixels
 };
 
 // The reference intensity of a row: the mean of the six base values truncated, or 255 where any of them is
@@ -451,11 +442,18 @@ void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const F
         valueBytes(b.error, n, valueMargin, UnsureError, s.directionError + x0, b.unsure);
         valueBytes(b.magnitude, n, k.magnitudeMargin, UnsureMagnitude, s.magnitude + x0, b.unsure);
         valueBytes(b.magnitudeError, n, valueMargin, UnsureMagnitudeError, s.magnitudeError + x0, b.unsure);
+        // The unsure pixels listed first without branching: they follow no pattern.
+        int count = 0;
         for (int i = 0; i < n; ++i) {
+            b.list[count] = i;
+            count += b.unsure[i] != 0;
+        }
+        for (int j = 0; j < count; ++j) {
+            const int i = b.list[j];
             const int unsure = b.unsure[i];
             if (unsure == UnsureDirection) // mostly on a whole-degree line; the sums are exact whole numbers
                 s.direction[x0 + i] = lines.Direction(int(b.xi[i]), int(b.dy[i]));
-            else if (unsure)
+            else
                 computeExactValues(s, x0 + i, unsure, cal1, lines);
         }
     }
