@@ -51,22 +51,59 @@ const Scene &scene()
     return s;
 }
 
+// Pure noise: every value drawn at random, so that amplitudes above the offset, whole-number results and
+// every direction line occur far more often than in a real picture; the slow end of the range.
+struct NoisyScene {
+    SixImages measurement;
+    QImage reference;
+
+    NoisyScene()
+    {
+        quint32 seed = 7;
+        auto next = [&] { return uchar((seed = seed * 1664525u + 1013904223u) >> 24); };
+        for (QImage &image : measurement) {
+            image = newGreyImage(width, height);
+            for (int y = 0; y < height; ++y) {
+                uchar *line = image.scanLine(y);
+                for (int x = 0; x < width; ++x)
+                    line[x] = next();
+            }
+        }
+        reference = newGreyImage(width, height);
+        for (int y = 0; y < height; ++y) {
+            uchar *line = reference.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                line[x] = uchar(1 + next() % 220);
+        }
+    }
+};
+
+const NoisyScene &noisyScene()
+{
+    static const NoisyScene s;
+    return s;
+}
+
 void setPixelCounter(benchmark::State &state)
 {
     state.counters["time_per_pixel"] = benchmark::Counter(
         double(width) * height, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void calculate(benchmark::State &state, bool parallel)
+void calculate(benchmark::State &state, const SixImages &measurement, const QImage &reference, bool parallel)
 {
-    const Scene &s = scene();
     const Sinusfit fit(angles, 6);
     for (auto _ : state) {
-        BirefringenceImages out = computeBirefringence(s.measurement, s.reference, {0, 0, width, height}, 1.38, fit,
-                                                       parallel);
+        BirefringenceImages out =
+            computeBirefringence(measurement, reference, {0, 0, width, height}, 1.38, fit, parallel);
         benchmark::DoNotOptimize(out.direction.constBits());
     }
     setPixelCounter(state);
+}
+
+void calculate(benchmark::State &state, bool parallel)
+{
+    calculate(state, scene().measurement, scene().reference, parallel);
 }
 
 void reference(benchmark::State &state, bool parallel)
@@ -81,6 +118,10 @@ void reference(benchmark::State &state, bool parallel)
 
 void BM_CalculateBirefringence_960x768_Serial(benchmark::State &state) { calculate(state, false); }
 void BM_CalculateBirefringence_960x768_Parallel(benchmark::State &state) { calculate(state, true); }
+void BM_CalculateBirefringence_960x768_Noise_Serial(benchmark::State &state)
+{
+    calculate(state, noisyScene().measurement, noisyScene().reference, false);
+}
 void BM_BaseIntensityImage_960x768_Serial(benchmark::State &state) { reference(state, false); }
 void BM_BaseIntensityImage_960x768_Parallel(benchmark::State &state) { reference(state, true); }
 
@@ -88,6 +129,7 @@ void BM_BaseIntensityImage_960x768_Parallel(benchmark::State &state) { reference
 
 BENCHMARK(BM_CalculateBirefringence_960x768_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CalculateBirefringence_960x768_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalculateBirefringence_960x768_Noise_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaseIntensityImage_960x768_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaseIntensityImage_960x768_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
