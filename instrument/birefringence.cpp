@@ -218,8 +218,8 @@ inline float atanUnit(float z)
 struct FastConstants {
     float magnitudeScale = 0.0f;  // degrees per radian times cal1
     float magnitudeMargin = 0.0f; // the value margin times cal1, at least the value margin
-    float flatDirection = 0.0f;   // the direction of six equal values, as a value of that byte
-    float fullMagnitude = 0.0f;   // the magnitude of an amplitude equal to the offset, as a value of that byte
+    uchar flatDirection = 0;      // the direction of six equal values
+    uchar fullMagnitude = 0;      // the magnitude of an amplitude equal to the offset
     bool usable = false;          // cal1 leaves single precision its accuracy
 };
 
@@ -231,13 +231,13 @@ FastConstants fastConstants(double cal1)
         k.magnitudeScale = float(degreesPerRadian * cal1);
         k.magnitudeMargin = valueMargin * float(std::max(1.0, std::fabs(cal1)));
     }
-    k.flatDirection = exactDirection(0, 0) + 0.5f;
-    k.fullMagnitude = valuePixel(std::asin(1.0) * degreesPerRadian * cal1) + 0.5f; // sqrt(S^2) / S is exactly 1
+    k.flatDirection = exactDirection(0, 0);
+    k.fullMagnitude = valuePixel(std::asin(1.0) * degreesPerRadian * cal1); // sqrt(S^2) / S is exactly 1
     return k;
 }
 
-// Working storage of one stretch: the whole-value sums, the reference, the four result values and which of
-// them are unsure.
+// Working storage of one stretch: the whole-value sums, the reference, the arguments and values of the four
+// results and which of them are unsure.
 struct Stretch {
     alignas(16) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
     alignas(16) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
@@ -300,12 +300,15 @@ void wholeValueSums(const uchar *const *m, const uchar *__restrict reference, in
 //   direction is that phase * 180 / pi - 45 degrees, brought into [0, 180), as in the exact steps;
 // - the magnitude asin(r / S) is the angle of the point (sqrt(S^2 - p), r), twice atan(r / (S + sqrt(S^2 - p)));
 // - its error 6 R sqrt(E^2 / (S^2 - p)) in degrees is 6 R E / sqrt(S^2 - p).
-// First the arguments: the four quotients share one division, each divisor's reciprocal being the product of
-// the other three over the product of all four. The quotients of flat pixels and of an amplitude at or above
-// the offset come out meaningless; the passes after this one set them aside.
+// First the arguments of the arc tangents and the two errors: the four quotients share one division, each
+// divisor's reciprocal being the product of the other three over the product of all four. The quotients of
+// flat pixels and of an amplitude at or above the offset come out meaningless; the passes after this one set
+// them aside. Then the bytes, in short passes rather than one long one: the processor overlaps more of their
+// pixels.
 void resultArguments(Stretch &b, int n)
 {
     constexpr float errorScale = float(6.0 * degreesPerRadian);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p,
                             *__restrict tt = b.t, *__restrict rr = b.r;
     float *__restrict direction = b.direction, *__restrict error = b.error, *__restrict magnitude = b.magnitude,
@@ -320,82 +323,97 @@ void resultArguments(Stretch &b, int n)
         const float fraction = std::sqrt(tt[i] * (d2 * d34 * all)); // E
         direction[i] = 1.7320508f * dy[i] * (d1 * d34 * all);
         magnitude[i] = length * (d4 * d12 * all);
-        error[i] = fraction * 100.0f;
-        magnitudeError[i] = errorScale * rr[i] * fraction * (d3 * d12 * all);
+        // Whole numbers below 2^23 and their products, far from overflow: a product is 0 exactly where one of
+        // its factors is. Errors are 0 without reference light, for six equal values and for a perfect fit
+        // (t = 0); the magnitude error also for an amplitude equal to the offset.
+        const float open = rr[i] * p * tt[i];
+        error[i] = open == 0.0f ? nan : fraction * 100.0f;
+        magnitudeError[i] = open * cosine2 == 0.0f ? nan : errorScale * rr[i] * fraction * (d3 * d12 * all);
     }
 }
 
-// Values that the exact computation settles without rounding get values that the byte pass takes without
-// doubt: not a number (byte 0) without reference light, the flat direction for six equal values.
-void directionValues(Stretch &b, int n, const FastConstants &k)
+// Bounds read at run time: held in registers, they let the compiler clamp with its minimum and maximum
+// instructions, where constants make it select bit by bit.
+struct ByteBounds {
+    float low, high;
+};
+
+ByteBounds byteBounds()
+{
+    static const volatile float lowest = -0.5f, highest = 252.5f;
+    return {lowest, highest};
+}
+
+// The byte of a single-precision value: not a number and everything below 0 give 0, everything from 252 up
+// gives 252, the rest is truncated. flag where the value lies within margin of a byte boundary, else 0.
+inline int valueByte(float value, const ByteBounds &bounds, float margin, int flag, int &unsure)
+{
+    float c = value > bounds.low ? value : bounds.low; // not a number gives low
+    c = c < bounds.high ? c : bounds.high;
+    const int k = static_cast<int>(c);
+    const float f = c - static_cast<float>(k); // exact, in (-1, 1)
+    unsure |= (std::fabs(f) < margin) | (f > 1.0f - margin) ? flag : 0;
+    return k;
+}
+
+// The bytes of single-precision values, as above, for a whole stretch.
+void valueBytes(const float *__restrict value, int n, float margin, int flag, uchar *__restrict out,
+                int *__restrict unsure)
+{
+    const ByteBounds bounds = byteBounds();
+    for (int i = 0; i < n; ++i) {
+        int u = unsure[i];
+        out[i] = uchar(valueByte(value[i], bounds, margin, flag, u));
+        unsure[i] = u;
+    }
+}
+
+// Values that the exact computation settles without rounding are replaced by values of their byte that lie
+// halfway between two whole numbers (or below 0), which the bytes take without doubt: here the flat direction for
+// six equal values and 0 without reference light.
+void directionBytes(Stretch &b, int n, const FastConstants &k, uchar *__restrict out)
 {
     constexpr float degreesF = float(180.0 / pi);
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    const float *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p, *__restrict rr = b.r;
-    float *__restrict direction = b.direction;
-    const float flatDirection = k.flatDirection;
+    const float *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p, *__restrict rr = b.r,
+                            *__restrict argument = b.direction;
+    int *__restrict unsure = b.unsure;
+    const ByteBounds bounds = byteBounds();
+    const float flatDirection = k.flatDirection + 0.5f;
     for (int i = 0; i < n; ++i) {
-        const float half = atanUnit(direction[i]);
+        const float half = atanUnit(argument[i]);
         const float quarter = dy[i] < 0.0f ? -halfPiF : halfPiF;
         const float phase = xi[i] < 0.0f ? quarter - half : half;
         const float d = phase * degreesF - 45.0f;
         float dir = d < 0.0f ? d + 180.0f : d;
         dir = pp[i] == 0.0f ? flatDirection : dir;
-        direction[i] = rr[i] == 0.0f ? nan : dir;
+        dir = rr[i] == 0.0f ? -1.0f : dir;
+        int u = 0;
+        out[i] = uchar(valueByte(dir, bounds, valueMargin, UnsureDirection, u));
+        unsure[i] = u;
     }
 }
 
-// As above: not a number (byte 0) without reference light and for six equal values, errors of 0 for a perfect
-// fit (t = 0), the full magnitude and a magnitude error of 0 (infinite) for an amplitude equal to the offset.
-// An amplitude above the offset gives a magnitude of 0, a whole number, which sends the pixel to the exact
-// computation.
-void magnitudeValues(Stretch &b, int n, const FastConstants &k)
+// As above: the full magnitude for an amplitude equal to the offset, 0 without reference light and for six
+// equal values. An amplitude above the offset gives a magnitude of 0, a whole number, which sends the pixel to
+// the exact computation.
+void magnitudeBytes(Stretch &b, int n, const FastConstants &k, uchar *__restrict magnitude)
 {
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict tt = b.t, *__restrict rr = b.r;
-    float *__restrict error = b.error, *__restrict magnitude = b.magnitude,
-                      *__restrict magnitudeError = b.magnitudeError;
-    const float magnitudeScale = 2.0f * k.magnitudeScale, fullMagnitude = k.fullMagnitude;
+    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict rr = b.r,
+                            *__restrict argument = b.magnitude;
+    int *__restrict unsure = b.unsure;
+    const ByteBounds bounds = byteBounds();
+    const float magnitudeScale = 2.0f * k.magnitudeScale, fullMagnitude = k.fullMagnitude + 0.5f,
+                magnitudeMargin = k.magnitudeMargin;
     for (int i = 0; i < n; ++i) {
-        const float p = pp[i], t = tt[i];
+        const float p = pp[i];
         const float cosine2 = sum[i] * sum[i] - p;
-        float mag = atanUnit(magnitude[i]) * magnitudeScale;
+        float mag = atanUnit(argument[i]) * magnitudeScale;
         mag = cosine2 == 0.0f ? fullMagnitude : mag;
         mag = cosine2 < 0.0f ? 0.0f : mag;
-        // Whole numbers below 2^23 and their products, far from overflow: a product is 0 exactly where one of
-        // its factors is. fitted is 0 for flat pixels and pixels without reference light.
-        const float fitted = rr[i] * p;
-        error[i] = fitted * t == 0.0f ? nan : error[i];
-        magnitude[i] = fitted == 0.0f ? nan : mag;
-        magnitudeError[i] = fitted * t * cosine2 == 0.0f ? nan : magnitudeError[i];
-    }
-}
-
-// Three short passes rather than one long one: the processor overlaps more of their pixels.
-void resultValues(Stretch &b, int n, const FastConstants &k)
-{
-    resultArguments(b, n);
-    directionValues(b, n, k);
-    magnitudeValues(b, n, k);
-}
-
-// The bytes of single-precision values: not a number and everything below 0 give 0, everything from 252 up
-// gives 252, the rest is truncated. Values within margin of a byte boundary are marked unsure.
-void valueBytes(const float *__restrict value, int n, float margin, int flag, uchar *__restrict out,
-                int *__restrict unsure)
-{
-    // Bounds read at run time: held in registers, they let the compiler clamp with its minimum and maximum
-    // instructions, where constants make it select bit by bit.
-    static const volatile float lowest = -0.5f, highest = 252.5f;
-    const float low = lowest, high = highest;
-    for (int i = 0; i < n; ++i) {
-        float c = value[i] > low ? value[i] : low; // not a number gives low
-        c = c < high ? c : high;
-        const int k = static_cast<int>(c);
-        const float f = c - static_cast<float>(k); // exact, in (-1, 1)
-        const bool near = (std::fabs(f) < margin) | (f > 1.0f - margin);
-        unsure[i] |= near ? flag : 0;
-        out[i] = static_cast<uchar>(k);
+        mag = rr[i] * p == 0.0f ? -1.0f : mag;
+        int u = unsure[i];
+        magnitude[i] = uchar(valueByte(mag, bounds, magnitudeMargin, UnsureMagnitude, u));
+        unsure[i] = u;
     }
 }
 
@@ -436,11 +454,10 @@ void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const F
             continue;
         }
         wholeValueSums(m, s.reference + x0, n, b);
-        resultValues(b, n, k);
-        std::fill_n(b.unsure, n, 0);
-        valueBytes(b.direction, n, valueMargin, UnsureDirection, s.direction + x0, b.unsure);
+        resultArguments(b, n);
+        directionBytes(b, n, k, s.direction + x0);
+        magnitudeBytes(b, n, k, s.magnitude + x0);
         valueBytes(b.error, n, valueMargin, UnsureError, s.directionError + x0, b.unsure);
-        valueBytes(b.magnitude, n, k.magnitudeMargin, UnsureMagnitude, s.magnitude + x0, b.unsure);
         valueBytes(b.magnitudeError, n, valueMargin, UnsureMagnitudeError, s.magnitudeError + x0, b.unsure);
         // The unsure pixels listed first without branching: they follow no pattern.
         int count = 0;
