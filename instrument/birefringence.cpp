@@ -247,10 +247,9 @@ struct Stretch {
 
 // The reference intensity of a row: the mean of the six base values truncated, or 255 where any of them is
 // above 220. In bytes and 16-bit sums (six bytes sum below 65536), so that the loop becomes vector code.
-void referenceRow(const uchar *const *m, int n, uchar *__restrict out)
+void referenceRow(const uchar *const *m, int n, uchar *out)
 {
-    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
-                            *__restrict m4 = m[4], *__restrict m5 = m[5];
+    const uchar *m0 = m[0], *m1 = m[1], *m2 = m[2], *m3 = m[3], *m4 = m[4], *m5 = m[5];
     for (int i = 0; i < n; ++i) {
         const uchar v0 = m0[i], v1 = m1[i], v2 = m2[i], v3 = m3[i], v4 = m4[i], v5 = m5[i];
         const uchar highest = std::max(std::max(std::max(v0, v1), std::max(v2, v3)), std::max(v4, v5));
@@ -261,10 +260,9 @@ void referenceRow(const uchar *const *m, int n, uchar *__restrict out)
 }
 
 // The raw intensity, the mean of the six values truncated. Six bytes sum below 65536.
-void intensityRow(const uchar *const *m, int n, uchar *__restrict out)
+void intensityRow(const uchar *const *m, int n, uchar *out)
 {
-    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
-                            *__restrict m4 = m[4], *__restrict m5 = m[5];
+    const uchar *m0 = m[0], *m1 = m[1], *m2 = m[2], *m3 = m[3], *m4 = m[4], *m5 = m[5];
     for (int i = 0; i < n; ++i) {
         const quint16 sum = quint16(m0[i] + m1[i] + m2[i] + m3[i] + m4[i] + m5[i]);
         out[i] = static_cast<uchar>(sum / 6);
@@ -272,12 +270,10 @@ void intensityRow(const uchar *const *m, int n, uchar *__restrict out)
 }
 
 // The whole-value sums as single-precision numbers: every one stays below 2^24, so all of them are exact.
-void wholeValueSums(const uchar *const *m, const uchar *__restrict reference, int n, Stretch &b)
+void wholeValueSums(const uchar *const *m, const uchar *reference, int n, Stretch &b)
 {
-    const uchar *__restrict m0 = m[0], *__restrict m1 = m[1], *__restrict m2 = m[2], *__restrict m3 = m[3],
-                            *__restrict m4 = m[4], *__restrict m5 = m[5];
-    float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict p = b.p,
-                      *__restrict t = b.t, *__restrict r = b.r;
+    const uchar *m0 = m[0], *m1 = m[1], *m2 = m[2], *m3 = m[3], *m4 = m[4], *m5 = m[5];
+    float *sum = b.sum, *xi = b.xi, *dy = b.dy, *p = b.p, *t = b.t, *r = b.r;
     for (int i = 0; i < n; ++i) {
         const float v0 = m0[i], v1 = m1[i], v2 = m2[i], v3 = m3[i], v4 = m4[i], v5 = m5[i];
         const float s = ((v0 + v1) + (v2 + v3)) + (v4 + v5);
@@ -309,10 +305,8 @@ void resultArguments(Stretch &b, int n)
 {
     constexpr float errorScale = float(6.0 * degreesPerRadian);
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    const float *__restrict sum = b.sum, *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p,
-                            *__restrict tt = b.t, *__restrict rr = b.r;
-    float *__restrict direction = b.direction, *__restrict error = b.error, *__restrict magnitude = b.magnitude,
-                      *__restrict magnitudeError = b.magnitudeError;
+    const float *sum = b.sum, *xi = b.xi, *dy = b.dy, *pp = b.p, *tt = b.t, *rr = b.r;
+    float *direction = b.direction, *error = b.error, *magnitude = b.magnitude, *magnitudeError = b.magnitudeError;
     for (int i = 0; i < n; ++i) {
         const float p = pp[i], s = sum[i];
         const float cosine2 = s * s - p;
@@ -357,8 +351,7 @@ inline int valueByte(float value, const ByteBounds &bounds, float margin, int fl
 }
 
 // The bytes of single-precision values, as above, for a whole stretch.
-void valueBytes(const float *__restrict value, int n, float margin, int flag, uchar *__restrict out,
-                int *__restrict unsure)
+void valueBytes(const float *value, int n, float margin, int flag, uchar *out, int *unsure)
 {
     const ByteBounds bounds = byteBounds();
     for (int i = 0; i < n; ++i) {
@@ -371,12 +364,11 @@ void valueBytes(const float *__restrict value, int n, float margin, int flag, uc
 // Values that the exact computation settles without rounding are replaced by values of their byte that lie
 // halfway between two whole numbers (or below 0), which the bytes take without doubt: here the flat direction for
 // six equal values and 0 without reference light.
-void directionBytes(Stretch &b, int n, const FastConstants &k, uchar *__restrict out)
+void directionBytes(Stretch &b, int n, const FastConstants &k, uchar *out)
 {
     constexpr float degreesF = float(180.0 / pi);
-    const float *__restrict xi = b.xi, *__restrict dy = b.dy, *__restrict pp = b.p, *__restrict rr = b.r,
-                            *__restrict argument = b.direction;
-    int *__restrict unsure = b.unsure;
+    const float *xi = b.xi, *dy = b.dy, *pp = b.p, *rr = b.r, *argument = b.direction;
+    int *unsure = b.unsure;
     const ByteBounds bounds = byteBounds();
     const float flatDirection = k.flatDirection + 0.5f;
     for (int i = 0; i < n; ++i) {
@@ -396,11 +388,10 @@ void directionBytes(Stretch &b, int n, const FastConstants &k, uchar *__restrict
 // As above: the full magnitude for an amplitude equal to the offset, 0 without reference light and for six
 // equal values. An amplitude above the offset gives a magnitude of 0, a whole number, which sends the pixel to
 // the exact computation.
-void magnitudeBytes(Stretch &b, int n, const FastConstants &k, uchar *__restrict magnitude)
+void magnitudeBytes(Stretch &b, int n, const FastConstants &k, uchar *magnitude)
 {
-    const float *__restrict sum = b.sum, *__restrict pp = b.p, *__restrict rr = b.r,
-                            *__restrict argument = b.magnitude;
-    int *__restrict unsure = b.unsure;
+    const float *sum = b.sum, *pp = b.p, *rr = b.r, *argument = b.magnitude;
+    int *unsure = b.unsure;
     const ByteBounds bounds = byteBounds();
     const float magnitudeScale = 2.0f * k.magnitudeScale, fullMagnitude = k.fullMagnitude + 0.5f,
                 magnitudeMargin = k.magnitudeMargin;
@@ -599,8 +590,8 @@ QImage referenceIntensity(const SixImages &base, bool parallel)
     return reference;
 }
 
-BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference,
-                                         const PixelRange &range, double cal1, const Sinusfit &fit, bool parallel)
+BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference, const PixelRange &range,
+                                         double cal1, const Sinusfit &fit, bool parallel)
 {
     BirefringenceImages out;
     if (!sameSizeIndexed(measurement, &reference) || fit.Count() != 6)
