@@ -1,8 +1,8 @@
 #include "instrument/birefringence.h"
 
 #include "instrument/sinusfit.h"
+#include "results/greytable.h"
 
-#include <QVector>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -18,17 +18,6 @@ constexpr double pi = 3.14159265;
 constexpr double quarterPi = 0.7853981625;
 constexpr double degreesPerRadian = 180.0 / pi;
 const double sqrt3 = std::sqrt(3.0);
-
-const QVector<QRgb> &greyTable()
-{
-    static const QVector<QRgb> table = [] {
-        QVector<QRgb> t(256);
-        for (int i = 0; i < 256; ++i)
-            t[i] = qRgb(i, i, i);
-        return t;
-    }();
-    return table;
-}
 
 // A result value as a pixel: truncated toward zero and clamped to the value range, so that it never lands on
 // a pixel code. A value that is not a number (a flat or dark pixel) is stored as 0.
@@ -525,7 +514,7 @@ QImage newGreyImage(int w, int h)
     QImage image(w, h, QImage::Format_Indexed8);
     if (image.isNull())
         return image;
-    image.setColorTable(greyTable());
+    image.setColorTable(greyColorTable());
     image.fill(0);
     return image;
 }
@@ -539,7 +528,7 @@ QImage greyImageToWrite(int w, int h, const PixelRange &inside)
     QImage image(w, h, QImage::Format_Indexed8);
     if (image.isNull())
         return image;
-    image.setColorTable(greyTable());
+    image.setColorTable(greyColorTable());
     uchar *const bits = image.bits();
     const qsizetype bpl = image.bytesPerLine();
     for (int y = 0; y < h; ++y) {

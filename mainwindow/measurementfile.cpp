@@ -1,6 +1,7 @@
 #include "mainwindow/measurementfile.h"
 
 #include "app/settings.h"
+#include "results/greytable.h"
 #include "results/userpalettefile.h"
 
 #include <QBuffer>
@@ -360,10 +361,7 @@ QImage toIndexed8(const QImage &image)
     if (image.format() != QImage::Format_Grayscale8)
         return QImage();
     QImage indexed(image.size(), QImage::Format_Indexed8);
-    QList<QRgb> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[i] = qRgb(i, i, i);
-    indexed.setColorTable(grey);
+    indexed.setColorTable(greyColorTable());
     const qsizetype lineBytes = image.width();
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(lineBytes));

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "instrument/workerevents.h"
+#include "results/greytable.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -34,10 +35,7 @@ QImage EightBitCopy(const QImage &image)
         return image.copy();
     QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     grey.reinterpretAsFormat(QImage::Format_Indexed8);
-    QList<QRgb> table(256);
-    for (int i = 0; i < 256; ++i)
-        table[i] = qRgb(i, i, i);
-    grey.setColorTable(table);
+    grey.setColorTable(greyColorTable());
     return grey;
 }
 

@@ -3,6 +3,7 @@
 #include "app/logarchiver.h"
 #include "app/settings.h"
 #include "app/trace.h"
+#include "results/greytable.h"
 #include "results/resultpalettes.h"
 #include "results/userpalettefile.h"
 
@@ -193,9 +194,7 @@ ResultDisplay::ResultDisplay(QWidget *parent, const char *name) : QWidget(parent
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     paletteImage = QImage(10, 10, QImage::Format_Indexed8);
-    paletteImage.setColorCount(256);
-    for (int i = 0; i < 256; ++i)
-        paletteImage.setColor(i, qRgb(i, i, i));
+    paletteImage.setColorTable(greyColorTable());
     paletteImage.fill(0);
     displayWidth = width();
     SetPaletteMode(0);
