@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace measurementfile
@@ -332,6 +333,11 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
         s >> staged.wavelength;
     if (s.status() != QDataStream::Ok)
         return fail(error, truncated);
+    // The angle becomes whole degrees and palette positions, the wavelength divides every value read out.
+    if (!std::isfinite(staged.polariserAngle) || std::fabs(staged.polariserAngle) > maxPolariserAngle)
+        return fail(error, tr("The polariser direction is out of range."));
+    if (!std::isfinite(staged.wavelength) || staged.wavelength <= 0.0)
+        return fail(error, tr("The wavelength is out of range."));
     *record = staged;
     return true;
 }

@@ -69,6 +69,8 @@ constexpr int maxMagnitudePalette = 3;
 constexpr int maxIntensityPalette = 3;
 constexpr int minObjectiveZoom = 10;
 constexpr int maxObjectiveZoom = 60;
+// A polariser direction is drawn as a half turn; a file's angle beyond a full turn either way is not one.
+constexpr double maxPolariserAngle = 2.0 * 3.14159265358979323846;
 // Result images are at most the high-quality camera width; anything far beyond is not a result image.
 constexpr int maxImageSide = 8192;
 

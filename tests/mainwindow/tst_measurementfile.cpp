@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using fixtures::BigEndian;
@@ -341,6 +342,30 @@ private slots:
             rgb.i32(1).raw(rgbPng);
         tail(rgb);
         QTest::newRow("colour image") << rgb.bytes << ".pdt";
+
+        auto roiWithAngle = [](double angle) {
+            BigEndian out;
+            header(out);
+            region(out);
+            tail(out);
+            return out.f64(angle).bytes;
+        };
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("angle not a number") << roiWithAngle(nan) << ".roi";
+        QTest::newRow("angle infinite") << roiWithAngle(-inf) << ".roi";
+        QTest::newRow("angle of 1e12 radians") << roiWithAngle(1e12) << ".roi";
+        BigEndian noImages;
+        header(noImages);
+        for (int i = 0; i < 6; ++i)
+            noImages.i32(0);
+        region(noImages);
+        tail(noImages);
+        const QByteArray kvxTail = noImages.bytes;
+        QTest::newRow("wavelength not a number") << kvxTail + BigEndian().f64(0.5).f64(nan).bytes << ".kvx";
+        QTest::newRow("wavelength infinite") << kvxTail + BigEndian().f64(0.5).f64(inf).bytes << ".kvx";
+        QTest::newRow("wavelength zero") << kvxTail + BigEndian().f64(0.5).f64(0.0).bytes << ".kvx";
+        QTest::newRow("wavelength negative") << kvxTail + BigEndian().f64(0.5).f64(-632.8).bytes << ".kvx";
     }
     void badStreamsFailAndLeaveTheRecordAlone()
     {
