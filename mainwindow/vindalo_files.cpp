@@ -71,8 +71,6 @@ bool vindalo::SaveFile(const QString &chosen, int kind)
 {
     TRACE_FUNC("SaveFile");
     const QString name = mf::withKindSuffix(chosen, kind);
-    if (kind == ResultFileAll || kind == ResultFileImages)
-        _name->setText(mf::nameLabelForSave(name));
     QString error;
     if (!mf::save(name, currentRecord(), kind, &error)) {
         dialogs::showWarning(palette(), tr("Saving File Failed"),
@@ -81,6 +79,9 @@ bool vindalo::SaveFile(const QString &chosen, int kind)
                                  QStringLiteral("\n\n") + error);
         return false;
     }
+    // Only a file that now exists gives the result its name.
+    if (kind == ResultFileAll || kind == ResultFileImages)
+        _name->setText(mf::nameLabelForSave(name));
     settings().AddRecentFile(name);
     InitRecentFilesMenu();
     ExportMeasuredData(name.left(name.size() - 4));
@@ -98,7 +99,8 @@ void vindalo::Load(int kind)
         settings().AddRecentFile(name);
         InitRecentFilesMenu();
     }
-    if (kind == ResultFileImages && !settings().GetKeepROIMeasurement())
+    // A file that failed to load changes nothing; a cancelled choice still starts a new selection.
+    if (kind == ResultFileImages && !settings().GetKeepROIMeasurement() && (loaded || name.isEmpty()))
         _result_direction->ClearSelection();
 }
 

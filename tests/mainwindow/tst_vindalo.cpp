@@ -639,14 +639,31 @@ private slots:
         settings().SetKeepROIMeasurement(true);
     }
 
+    void failedImageLoadKeepsTheSelection()
+    {
+        settings().SetKeepROIMeasurement(false);
+        window->slotHistogram(QRect(QPoint(10, 10), QPoint(50, 50)));
+        const QString path = work.filePath("broken.pdt");
+        writeFile(path, "not a measurement file");
+        ModalDriver driver;
+        driver.choose(path).answer("Ok");
+        window->Load(2);
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(1).startsWith(QStringLiteral("box:Loading File Failed|")));
+        QCOMPARE(window->histogramRect, QRect(QPoint(10, 10), QPoint(50, 50)));
+        settings().SetKeepROIMeasurement(true);
+    }
+
     void failedSaveReportsAndRecordsNothing()
     {
         const QStringList recent = settings().GetRecentFiles();
+        const QString name = window->_name->text();
         ModalDriver driver;
         driver.answer("Ok");
         QVERIFY(!window->SaveFile(work.filePath("no/such/folder/x"), 1));
         QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Saving File Failed|Saving file failed.")));
         QCOMPARE(settings().GetRecentFiles(), recent);
+        QCOMPARE(window->_name->text(), name);
     }
 
     void pointerReadOutInEveryUnit_data()
