@@ -1,6 +1,7 @@
 #include "results/floatspinbox.h"
 
 #include "app/trace.h"
+#include "results/graphdata.h"
 
 #include <QDoubleValidator>
 #include <QLocale>
@@ -51,9 +52,11 @@ QString FloatSpinBox::textForValue(int value, int divisor)
 int FloatSpinBox::valueForText(const QString &text, int divisor)
 {
     const double t = text.trimmed().toDouble(); // 0 when the text is not a number
+    // The validator takes any size of number ("1e30"): beyond the int range the value saturates, and the spin
+    // box then bounds it to its range.
     if (divisor == 0)
-        return int(t);
-    return int((t + 0.5 / divisor) * divisor);
+        return SaturatingTrunc(t);
+    return SaturatingTrunc((t + 0.5 / divisor) * divisor);
 }
 
 QString FloatSpinBox::textFromValue(int value) const

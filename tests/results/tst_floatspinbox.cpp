@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <climits>
+
 class TestFloatSpinBox : public QObject
 {
     Q_OBJECT
@@ -79,6 +81,9 @@ void TestFloatSpinBox::valueOfText_data()
     QTest::newRow("empty") << 10 << "" << 0;
     QTest::newRow("hundredths") << 100 << "0.05" << 5;
     QTest::newRow("thousandths") << 1000 << "20" << 20000;
+    QTest::newRow("beyond the int range saturates") << 10 << "1e30" << INT_MAX;
+    QTest::newRow("beyond the int range, negative") << 1000 << "-1e30" << INT_MIN;
+    QTest::newRow("not a number is 0") << 10 << "nan" << 0;
 }
 
 void TestFloatSpinBox::valueOfText()
@@ -118,6 +123,8 @@ void TestFloatSpinBox::typedTextBecomesTheScaledValue_data()
     QTest::newRow("2.24") << "2.24" << 22;
     QTest::newRow("-1.26") << "-1.26" << -12;
     QTest::newRow("letters are refused, the value stays") << "abc" << 50;
+    QTest::newRow("a huge number stops at the top") << "1e30" << 100;
+    QTest::newRow("a huge negative number stops at the bottom") << "-1e30" << -100;
 }
 
 void TestFloatSpinBox::typedTextBecomesTheScaledValue()
