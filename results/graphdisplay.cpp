@@ -181,7 +181,7 @@ void GraphDisplay::SetLimitPointer(int x, int y)
         // Below the scale: the marker snaps to just inside the bin of index 0.
         limitIndex = 0;
         if (n > 0)
-            limitPointerX = SaturatingTrunc((0 - FirstBinIndex()) * 10000 / n) + 1;
+            limitPointerX = MarkerInsideBin(0);
     } else {
         limitIndex = index;
     }
@@ -292,7 +292,7 @@ void GraphDisplay::ApplyHistogramData()
     logArchiver().Log(DEBUG_3, QStringLiteral("GraphDisplay: sum area of undetermined points = %1")
                                    .arg(QString::number(undetermined * areaPerPixel, 'g', 6)));
     const int n = values.size();
-    limitPointerX = SaturatingTrunc((limitIndex - FirstBinIndex()) * 10000 / n) + 1;
+    limitPointerX = MarkerInsideBin(limitIndex);
     for (int i = 1; i < n; ++i) {
         if (values[i] > values[maxIndex])
             maxIndex = i;
@@ -478,6 +478,13 @@ double GraphDisplay::FirstBinIndex() const
 {
     const double index = xMin / xStep;
     return std::isfinite(index) ? index : 0;
+}
+
+int GraphDisplay::MarkerInsideBin(int index) const
+{
+    const int position = SaturatingTrunc((index - FirstBinIndex()) * 10000 / values.size());
+    // One step right of the bin's left edge; a position already saturated at the top stays there.
+    return position < INT_MAX ? position + 1 : position;
 }
 
 QPoint GraphDisplay::NormalisedPosition(const QPoint &widgetPosition) const

@@ -111,6 +111,8 @@ private:
     int PlotHeight() const;
     // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
     double FirstBinIndex() const;
+    // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.
+    int MarkerInsideBin(int index) const;
     QPoint NormalisedPosition(const QPoint &widgetPosition) const;
 
     void PaintBackgroundAndTitle(QPaintEvent *event);

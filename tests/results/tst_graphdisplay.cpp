@@ -288,6 +288,17 @@ private slots:
         QCOMPARE(graph.limitPointerY, 7);
     }
 
+    void limitMarkerFarBeyondThePlotSaturates()
+    {
+        // A limit index far beyond the bins (a huge magnitude limit) puts the marker at the far end of the int
+        // range, not past it.
+        GraphDisplay graph;
+        graph.SetType(10, 2);
+        graph.SetGraphData(Histogram(QVector<double>(1, 1), 0, 1, 1, INT_MAX));
+        QCOMPARE(graph.limitPointerX, INT_MAX);
+        QCOMPARE(graph.limitIndex, INT_MAX);
+    }
+
     void recordRoundTripReproducesTheGraph()
     {
         GraphDisplay source;
