@@ -395,7 +395,7 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
         const double value = ConvertMagnitude(n, toUnit, x, y);
         const int direction = PixelAt(directionImage, x, y);
         // Without a direction the sign of the signed modes is unknown.
-        if (direction < 0 && (mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus))
+        if (direction < 0 && IsSignedReference(mode))
             return ValueUndetermined;
         return SignedMagnitude(value, direction, mode);
     }

@@ -52,11 +52,6 @@ const AngleTables &Angles()
     return tables;
 }
 
-bool IsSignedMode(int mode)
-{
-    return mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus;
-}
-
 // Brings an angle in degrees into 0 ... 180 (180 itself stays) by whole half turns.
 double FoldHalfTurn(double m)
 {
@@ -197,7 +192,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // the last bin collects the pixels without a value. The direction bin is taken modulo 180 into 0 ... 179
     // whatever the polariser offset.
     const int offsetDegrees = SaturatingTrunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
-    const bool signedBins = IsSignedMode(referenceMode);
+    const bool signedBins = IsSignedReference(referenceMode);
     std::array<int, 256> directionSlot{};
     std::array<int, 256> negativeAt{}; // per direction code: 1 where the reference mode makes magnitudes negative
     std::array<int, 2 * 256> magnitudeSlot{}; // per (negative, magnitude code)
@@ -209,8 +204,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
         magnitudeSlot[code] = !valid ? magnitudeBinCount : signedBins ? code + signedBinOffset : code;
         magnitudeSlot[256 + code] = !valid ? magnitudeBinCount : signedBins ? signedBinOffset - code : code;
     }
-    const bool perPixelThickness =
-        GetThicknessMode() == 1 && (unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI);
+    const bool perPixelThickness = thicknessMode == 1 && IsThicknessUnit(unit);
 
     std::array<int, directionBinCount + 1> directionCounts{};
     std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
@@ -296,7 +290,7 @@ QString Result::ExportHeader() const
         text += QStringLiteral("Direction reference is HORIZONTAL\n");
     else
         text += QStringLiteral("Direction reference is not known\n");
-    if (IsSignedMode(referenceMode))
+    if (IsSignedReference(referenceMode))
         text += QStringLiteral("Birefringent magnitude is positive, where the direction is paralell to the reference; "
                                "and negative, where the direction is perpendicular to the reference\n");
     else
@@ -366,7 +360,7 @@ QString Result::HistogramExportText() const
     // The class bounds in every unit: unit and decimals.
     const std::array<std::pair<int, int>, 8> bounds = {
         {{0, 1}, {7, 0}, {1, 0}, {2, 3}, {3, 0}, {4, 0}, {5, 2}, {6, 1}}};
-    const bool signedBins = IsSignedMode(referenceMode);
+    const bool signedBins = IsSignedReference(referenceMode);
     const int lastBin = signedBins ? magnitudeBinCount - 1 : directionBinCount - 1;
     const int indexOffset = signedBins ? signedBinOffset : 0;
     for (int i = 0; i <= lastBin; ++i) {

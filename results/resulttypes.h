@@ -63,6 +63,12 @@ constexpr bool IsHorizontalReference(int mode)
     return mode == RefVerticalMinusHorizontalPlus || mode == RefHorizontal;
 }
 
+// True for the modes that give magnitudes a sign by their direction.
+constexpr bool IsSignedReference(int mode)
+{
+    return mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus;
+}
+
 // One entry of the glass-type list ("glasstypes.dat").
 struct GlassType {
     QString name;
