@@ -186,7 +186,8 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     rect.setCoords(left, top, right, bottom);
     areaPerPixel = w > 0 && h > 0 ? double(fieldOfViewWidth) * fieldOfViewHeight / w / h : 0;
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
-    area = double(right - left) * (bottom - top) * pixelMm * pixelMm;
+    // Signed differences of corners anywhere in the int range.
+    area = (double(right) - left) * (double(bottom) - top) * pixelMm * pixelMm;
 
     // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
     // the last bin collects the pixels without a value. The direction bin is taken modulo 180 into 0 ... 179
@@ -351,8 +352,8 @@ QString Result::HistogramExportText() const
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
     QString text =
         QStringLiteral("Area (mm2):\t%1\tWidth (mm):\t%2\tHeight (mm):\t%3\tLeft top coordinate (mm):\t%4 ; %5\n")
-            .arg(Fixed(area, 2), Fixed((rect.right() - rect.left() + 1) * pixelMm, 2),
-                 Fixed((rect.bottom() - rect.top() + 1) * pixelMm, 2), Fixed(rect.left() * pixelMm, 2),
+            .arg(Fixed(area, 2), Fixed((double(rect.right()) - rect.left() + 1) * pixelMm, 2),
+                 Fixed((double(rect.bottom()) - rect.top() + 1) * pixelMm, 2), Fixed(rect.left() * pixelMm, 2),
                  Fixed(rect.top() * pixelMm, 2));
     text += QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\tBirefringent\t"
                            "Optical phase shift\tOptical phase shift\tBirefringent\n");

@@ -347,6 +347,17 @@ private slots:
         QVERIFY(std::abs(result.area - 976.3284027777779) < 1e-9);
     }
 
+    void reversedRectangleFarBeyondTheImageHasItsSignedArea()
+    {
+        // Corners at the far end of the int range: the signed differences do not fit an int.
+        Result result;
+        UniformScene(result, 960, 768, 30, 10);
+        const Records records = Histogram(result, 10, 0, INT_MIN, 20);
+        QCOMPARE(records.direction.values, QVector<double>(181, 0));
+        const double pixelMm = 35.0 / 960;
+        QCOMPARE(result.area, (double(INT_MIN) - 10) * 20 * pixelMm * pixelMm);
+    }
+
     void repeatedHistogramsCountAlike()
     {
         Result result;
