@@ -88,8 +88,10 @@ QString title(const QString &word, const QString &reading)
 QPoint pointOnLine(int x, QPoint start, QPoint end)
 {
     const double t = std::clamp(x, 0, 10000) / 10000.0;
-    return QPoint(start.x() + int(std::trunc((end.x() - start.x()) * t)),
-                  start.y() + int(std::trunc((end.y() - start.y()) * t)));
+    // The distance along each axis may exceed an int (a line read from a file); the point itself lies between the
+    // end points and fits.
+    auto along = [t](int from, int to) { return int(from + qint64(std::trunc((double(to) - from) * t))); };
+    return QPoint(along(start.x(), end.x()), along(start.y(), end.y()));
 }
 
 QSize fieldOfView(int objectiveZoom)

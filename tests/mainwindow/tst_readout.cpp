@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace
 {
 const QString deg = QString(QChar(0x00B0));
@@ -73,6 +75,14 @@ private slots:
     {
         QFETCH(int, x);
         QTEST(readout::pointOnLine(x, QPoint(100, 100), QPoint(301, 100)), "point");
+    }
+
+    void graphPositionOnALineAcrossTheWholeIntRange()
+    {
+        const int low = std::numeric_limits<int>::min();
+        const int high = std::numeric_limits<int>::max();
+        QCOMPARE(readout::pointOnLine(10000, QPoint(low, high), QPoint(high, low)), QPoint(high, low));
+        QCOMPARE(readout::pointOnLine(5000, QPoint(low, 0), QPoint(high, 0)), QPoint(-1, 0));
     }
 
     void fieldOfViewFollowsTheObjectiveZoom()
