@@ -347,6 +347,9 @@ bool load(const QString &path, MeasurementRecord *record, QString *error)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, file.errorString());
+    // A compressed block is never larger than the stream it holds; a bigger file is not read into memory.
+    if (file.size() > maxStreamSize)
+        return fail(error, tr("The file is too large to be a measurement file."));
     const QByteArray block = file.readAll();
     file.close();
     if (block.size() <= 4)

@@ -410,6 +410,21 @@ private slots:
         QVERIFY(!mf::load(dir.filePath("missing.kvx"), &record, &error));
     }
 
+    void hugeFileIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.kvx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixtures::qCompressLayout(fullKvx()));
+        QVERIFY(file.resize(qint64(1) << 30)); // sparse: takes no room on disk
+        file.close();
+        MeasurementRecord record;
+        QString error;
+        QVERIFY(!mf::load(path, &record, &error));
+        QCOMPARE(error, QStringLiteral("The file is too large to be a measurement file."));
+    }
+
     void failedSaveKeepsThePreviousFile()
     {
         QTemporaryDir dir;
