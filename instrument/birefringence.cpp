@@ -117,6 +117,8 @@ void computeStandardPixel(const Scanlines &s, int x, double cal1)
     const WholeSums w = wholeSums(s, x);
     // The raw fit only contributes its offset, the mean of the six values.
     s.intensity[x] = static_cast<uchar>(w.sum / 6);
+    // Results that stay undetermined below keep 0.
+    s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
     const int r = s.reference[x];
     if (r == 0)
         return; // no reference light: the ratios are not finite, the pixel stays 0
@@ -401,8 +403,7 @@ void computeExactValues(const Scanlines &s, int x, int unsure, double cal1, cons
 {
     const WholeSums w = wholeSums(s, x);
     if (w.p > double(w.sum) * w.sum) {
-        // amplitude above the offset; the exact computation leaves 0 where a result stays undetermined
-        s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
+        // amplitude above the offset
         computeStandardPixel(s, x, cal1);
         return;
     }
@@ -426,11 +427,8 @@ void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const F
             m[i] = s.m[i] + x0;
         intensityRow(m, n, s.intensity + x0);
         if (!k.usable) {
-            for (int x = x0; x < x0 + n; ++x) {
-                // the exact computation leaves 0 where a result stays undetermined
-                s.direction[x] = s.directionError[x] = s.magnitude[x] = s.magnitudeError[x] = 0;
+            for (int x = x0; x < x0 + n; ++x)
                 computeStandardPixel(s, x, cal1);
-            }
             continue;
         }
         wholeValueSums(m, s.reference + x0, n, b);
