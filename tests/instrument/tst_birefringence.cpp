@@ -433,21 +433,25 @@ private slots:
 
     void randomPixelsGiveThePlainBytes_data()
     {
+        QTest::addColumn<int>("width");
         QTest::addColumn<double>("cal1");
         QTest::addColumn<QList<int>>("range");
-        QTest::newRow("cal1 1.38, whole image") << 1.38 << QList<int>{0, 0, 211, 157};
-        QTest::newRow("cal1 0.7, odd columns") << 0.7 << QList<int>{3, 0, 206, 150};
-        QTest::newRow("cal1 -1.5, narrow") << -1.5 << QList<int>{5, 2, 8, 157};
-        QTest::newRow("cal1 60, whole image") << 60.0 << QList<int>{0, 0, 211, 157};
-        QTest::newRow("cal1 2e6") << 2e6 << QList<int>{0, 0, 211, 157};
-        QTest::newRow("cal1 not a number") << qQNaN() << QList<int>{1, 1, 210, 156};
+        QTest::newRow("cal1 1.38, whole image") << 211 << 1.38 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 0.7, odd columns") << 211 << 0.7 << QList<int>{3, 0, 206, 150};
+        QTest::newRow("cal1 -1.5, narrow") << 211 << -1.5 << QList<int>{5, 2, 8, 157};
+        QTest::newRow("cal1 60, whole image") << 211 << 60.0 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 2e6") << 211 << 2e6 << QList<int>{0, 0, 211, 157};
+        QTest::newRow("cal1 not a number") << 211 << qQNaN() << QList<int>{1, 1, 210, 156};
+        // rows longer than the working stretch of the pixel passes, starting off its alignment
+        QTest::newRow("cal1 1.38, odd columns of long rows") << 700 << 1.38 << QList<int>{5, 0, 691, 40};
     }
     void randomPixelsGiveThePlainBytes()
     {
+        QFETCH(int, width);
         QFETCH(double, cal1);
         QFETCH(QList<int>, range);
-        const SixImages measurement = randomSet(211, 157, 4242);
-        const QImage reference = referenceFor(211, 157, 17);
+        const SixImages measurement = randomSet(width, 157, 4242);
+        const QImage reference = referenceFor(width, 157, 17);
         const PixelRange r{range[0], range[1], range[2], range[3]};
         const BirefringenceImages out = computeBirefringence(measurement, reference, r, cal1, m_fit, false);
         const QString difference = firstDifference(measurement, reference, r, cal1, out);
