@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -435,7 +436,9 @@ void vindalo::LoadInit(int type)
         r.objectType = s.GetObjectType();
         r.intensityCutoff = s.GetIntensityCutoff();
         r.magnitudeCutoff = s.GetMagnitudeCutoff();
-        const double t = s.GetThickness();
+        // Whole millimetres and tenths as the thickness spin box holds them; a stored value beyond its range
+        // takes the nearest end rather than overflowing the conversion.
+        const double t = std::clamp(s.GetThickness(), 0.0, thickness_spinbox->maximum() / 10.0);
         r.thicknessMm = int(t);
         r.thicknessTenths = int(t * 10) % 10;
         r.magnitudeLimit = s.GetMagnitudeLimit();

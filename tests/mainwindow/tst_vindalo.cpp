@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(window->resultWorker->thickness, 12.5);
     }
 
+    void storedThicknessBeyondTheRangeTakesItsEnd_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("spin");
+        QTest::newRow("huge") << 1e300 << 999;
+        QTest::newRow("negative") << -1e300 << 0;
+    }
+    void storedThicknessBeyondTheRangeTakesItsEnd()
+    {
+        QFETCH(double, stored);
+        settings().SetThickness(stored);
+        makeWindow();
+        settings().SetThickness(12.5);
+        QTEST(window->thickness_spinbox->value(), "spin");
+        QCOMPARE(window->resultWorker->thickness, window->thickness_spinbox->value() * 0.1);
+    }
+
     void directionPopupPassesItsId()
     {
         actionWithData(window->directionPaletteMenu, 5)->trigger();
