@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <limits>
+
 Grabimage::Grabimage(QObject *receiver, int value)
     : m_driver(deviceDriverFactory().CreateCamera()), m_receiver(receiver), m_value(value)
 {
@@ -47,9 +49,11 @@ QImage Grabimage::GetImage(int width)
 QImage Grabimage::GetImageScaled(double percent)
 {
     const QImage frame = GetImage();
-    if (frame.isNull())
+    const double height = frame.height() * percent / 100.0;
+    // A percentage that leaves no whole row, or no number at all, gives no image.
+    if (frame.isNull() || !(height >= 1.0 && height <= std::numeric_limits<int>::max()))
         return QImage();
-    return frame.scaledToHeight(int(frame.height() * percent / 100.0), Qt::FastTransformation);
+    return frame.scaledToHeight(int(height), Qt::FastTransformation);
 }
 
 void Grabimage::SetWidth(int width)

@@ -160,6 +160,10 @@ private slots:
         // circular light, no object: half the source everywhere
         QCOMPARE(int(preview.constScanLine(100)[100]), 100);
         QCOMPARE(m_bench->CallLines(QStringLiteral("Grab")), QStringList({"C:Grab(600)=0"}));
+        QCOMPARE(camera.GetImageScaled(50.0).size(), QSize(300, 240));
+        // percentages that leave no row or are no number give no image
+        for (double percent : {0.1, -50.0, qQNaN(), qInf()})
+            QVERIFY2(camera.GetImageScaled(percent).isNull(), qPrintable(QString::number(percent)));
     }
 
     void failedGrabKeepsThePreviousFrame()
