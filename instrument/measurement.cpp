@@ -410,7 +410,9 @@ void Measurement::run()
 {
     TRACE_FUNC_LC("run");
     m_running = true;
-    if (m_live)
+    // The engine's own thread is started for the viewfinder only. It takes that branch even when the viewfinder
+    // was switched off before the thread got here, so that a measurement never runs away from the GUI thread.
+    if (m_live || QThread::currentThread() == this)
         ViewfinderLoop();
     else if (m_baseImagesRequested)
         RecordBaseImages();

@@ -4,10 +4,12 @@
 #include "simulatedinstrument.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -101,6 +103,17 @@ private:
     {
         const double shift = m_bench->Handedness() > 0 ? 0.0 : 90.0;
         return int(std::fmod(axis + shift + 360.0, 180.0));
+    }
+
+    // Holds a thread other than the application's at the entry trace of a run until released.
+    static inline QSemaphore *s_holdRun = nullptr;
+    static inline QtMessageHandler s_previousHandler = nullptr;
+    static void holdingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_holdRun && QThread::currentThread() != qApp->thread() && message.endsWith(QLatin1String("FUNC run")))
+            s_holdRun->acquire();
+        if (s_previousHandler)
+            s_previousHandler(type, context, message);
     }
 
 private slots:
@@ -460,6 +473,27 @@ private slots:
         finishRun();
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
         QCOMPARE(log.results.value(ImageDirection).width(), 960);
+    }
+
+    void viewfinderOffBeforeItsThreadGetsGoingMeasuresNothing()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        m_bench->ClearLog();
+        QSemaphore hold;
+        s_holdRun = &hold;
+        s_previousHandler = qInstallMessageHandler(holdingHandler);
+        engine.LiveImage(true); // the thread waits at the start of its run
+        engine.LiveImage(false);
+        hold.release();
+        const bool ended = engine.wait(5000);
+        qInstallMessageHandler(s_previousHandler);
+        s_holdRun = nullptr;
+        QVERIFY(ended);
+        QTRY_VERIFY(log.lines.contains("finish"));
+        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+        QVERIFY(log.messages.isEmpty());
     }
 };
 
