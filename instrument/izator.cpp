@@ -6,6 +6,9 @@
 
 #include <QMutexLocker>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 constexpr double pi = 3.14159265;
 constexpr double stepsPerTurn = 1000.0;
@@ -51,6 +54,9 @@ int Izator::RotateDeg(double degrees)
     {
         QMutexLocker lock(&m_mutex);
         const double s = degrees * stepsPerTurn / 360.0 + stepRemainder;
+        // An angle that is no number, or a move beyond any motor count, is refused without moving.
+        if (!(std::fabs(s) < std::numeric_limits<int>::max()))
+            return StepError;
         steps = int(s); // toward zero, so the carried fraction keeps the sign of the move
         stepRemainder = s - steps;
     }

@@ -43,6 +43,17 @@ private slots:
         QVERIFY(std::fabs(backwards.stepRemainder - (-0.5 * 1000.0 / 360.0 + 1.0)) < 1e-9);
     }
 
+    void rotationByNoNumberIsRefusedWithoutMoving()
+    {
+        Izator rotator('1');
+        rotator.RotateDeg(0.5);
+        for (double degrees : {qQNaN(), qInf(), -1e12})
+            QCOMPARE(rotator.RotateDeg(degrees), 1);
+        rotator.RotateDeg(0.5);
+        // the refused moves neither stepped nor spoilt the carried fraction
+        QCOMPARE(m_bench->CallLines(QStringLiteral("Step")), QStringList({"1:Step(1)=0", "1:Step(1)=0"}));
+    }
+
     void rotationInRadiansUsesTheAcquisitionPi()
     {
         Izator rotator('0');
