@@ -569,19 +569,27 @@ void vindalo::slotSaveLog()
 {
     TRACE_SLOT("slotSaveLog");
     const QString name = GetFileName(tr("Log file (*.log)"), 100);
-    if (name.isEmpty())
-        return;
+    if (!name.isEmpty())
+        SaveLog(name);
+}
+
+bool vindalo::SaveLog(const QString &name)
+{
     QByteArray text;
     {
         QMutexLocker lock(&debugLinesMutex);
         for (const QString &line : std::as_const(debugLines))
             text += line.toLocal8Bit() + '\n';
     }
+    // The operator must learn when the log did not reach the disk (a missing folder, a full or read-only medium).
     QSaveFile file(name);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
-    }
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    dialogs::showWarning(palette(), tr("Saving File Failed"),
+                         tr("Saving file failed.\nCheck that the device is not write protected and there is "
+                            "enough space on it.") +
+                             QStringLiteral("\n\n") + file.errorString());
+    return false;
 }
 
 void vindalo::closeEvent(QCloseEvent *event)

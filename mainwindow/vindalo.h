@@ -46,6 +46,9 @@ public:
     // Writes the current state under a name; the kind's suffix is added when missing. False after a failed
     // write, which has been reported to the operator.
     bool SaveFile(const QString &name, int kind);
+    // Writes the debug lines collected since start, one per line. False after a failed write, which has been
+    // reported to the operator.
+    bool SaveLog(const QString &name);
 
     // The file-name dialog: mode 100 saves (asking before an overwrite), any other mode opens one existing file.
     // `suffix` completes a save name before the overwrite question.

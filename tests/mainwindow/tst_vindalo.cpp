@@ -772,6 +772,17 @@ private slots:
                  QByteArray("2026-01-01 00:00:00.000 Debug: one\n2026-01-01 00:00:00.001 Debug: two\n"));
     }
 
+    void saveLogReportsAFileThatCannotBeWritten()
+    {
+        const QString path = work.filePath("no/such/folder/x.log");
+        ModalDriver driver;
+        driver.answer("Ok");
+        QVERIFY(!window->SaveLog(path));
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Saving File Failed|Saving file failed.")));
+        QVERIFY(!QFile::exists(path));
+    }
+
     void aboutShowsTheVersion()
     {
         ModalDriver driver;
