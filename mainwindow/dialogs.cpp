@@ -1,11 +1,13 @@
 #include "mainwindow/dialogs.h"
 
+#include "app/korvexlogo.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace dialogs
@@ -25,23 +27,7 @@ const int saveMode = 100;
 
 QPixmap windowLogo()
 {
-    // A line drawing in three shades of tan on a transparent ground.
-    QPixmap logo(232, 52);
-    logo.fill(Qt::transparent);
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xd2, 0xb4, 0x8c), 2));
-    painter.drawRoundedRect(QRectF(2, 2, 228, 48), 10, 10);
-    painter.setPen(QPen(QColor(0xa0, 0x82, 0x5a), 2));
-    for (int i = 0; i < 3; ++i)
-        painter.drawEllipse(QPointF(28 + 6 * i, 26), 14 - 3 * i, 14 - 3 * i);
-    painter.setPen(QColor(0x8b, 0x6b, 0x42));
-    QFont font = painter.font();
-    font.setPixelSize(26);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(60, 0, 168, 52), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VINDALO"));
-    return logo;
+    return QPixmap(korvexLogoXpm);
 }
 
 void showWarning(const QPalette &palette, const QString &caption, const QString &text)
