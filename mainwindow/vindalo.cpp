@@ -10,6 +10,7 @@
 #include "mainwindow/glasstypefile.h"
 #include "mainwindow/measurementfile.h"
 #include "results/floatspinbox.h"
+#include "results/graphdata.h"
 #include "results/graphdisplay.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"
@@ -79,10 +80,10 @@ vindalo::vindalo(QWidget *parent, const char *name)
     for (QComboBox *combo : {_result1, _result2, _result3, _result4})
         combo->hide();
     magnifiedType = ImageUserClass;
-    _linescan_direction->SetType(0, ImageDirection);
-    _linescan_magnitude->SetType(0, ImageMagnitude);
-    _histogram_direction->SetType(10, ImageDirection);
-    _histogram_magnitude->SetType(10, ImageMagnitude);
+    _linescan_direction->SetType(GraphLineScan, ImageDirection);
+    _linescan_magnitude->SetType(GraphLineScan, ImageMagnitude);
+    _histogram_direction->SetType(GraphHistogram, ImageDirection);
+    _histogram_magnitude->SetType(GraphHistogram, ImageMagnitude);
     _result4->clear();
     _result4->addItems(InitUserComboBox());
 

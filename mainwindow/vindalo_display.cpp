@@ -146,7 +146,7 @@ void vindalo::magnifyResult(int type)
     else
         m->SetPalette(source->paletteId);
     m->SetDisplayWidth(m->width());
-    m->SetImage(source->sourceImage.copy());
+    m->SetImage(source->sourceImage);
     setMagnifiedOverlays();
     m->SetDisplayWidth(width);
     m->SetPanX(panX);
@@ -179,7 +179,7 @@ void vindalo::slotResultWindow(ResultDisplay *display, QMouseEvent *)
         magnifiedType = types[views.indexOf(display)];
     m->SetPaletteMode(magnifiedType == ImageDirection ? 1 : 0);
     m->SetDisplayWidth(m->width());
-    m->SetImage(display->sourceImage.copy());
+    m->SetImage(display->sourceImage);
     setMagnifiedOverlays();
     if (magnifiedType == ImageUserClass)
         m->SetImage(resultWorker->GetImage(ImageUserClass));
