@@ -7,6 +7,8 @@
 // MeasurementRecord and its widgets. Reading is all or nothing: the record is filled completely or the call
 // fails with a reason and the caller's record is left untouched.
 
+#include "results/resulttypes.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QPoint>
@@ -62,8 +64,8 @@ namespace measurementfile
 {
 
 // Highest values of the indexes a file may carry (the combo-box ranges of the main form).
-constexpr int maxDisplayMode = 7;
-constexpr int maxReferenceMode = 3;
+constexpr int maxDisplayMode = MagnitudeUnitCount - 1;
+constexpr int maxReferenceMode = ReferenceModeCount - 1;
 constexpr int maxDirectionPalette = 8;
 constexpr int maxMagnitudePalette = 3;
 constexpr int maxIntensityPalette = 3;

@@ -21,20 +21,6 @@ enum MagnitudeUnit : int {
 };
 constexpr int MagnitudeUnitCount = 8;
 
-// The display-mode list texts, in unit order (translated by the forms that show them).
-// clang-format off
-inline const char *const MagnitudeUnitTexts[MagnitudeUnitCount] = {
-    "Stress (MPa)",
-    "Birefringent in nm",
-    "Biefringent as wavelenght",
-    "Rotation angle in degrees",
-    "Phase shift in degrees",
-    "Phase shift in radians",
-    "Birefringent in natural units",
-    "Stress (PSI)",
-};
-// clang-format on
-
 // The units whose value of a magnitude index depends on the object's thickness.
 constexpr bool IsThicknessUnit(int unit)
 {
@@ -49,13 +35,6 @@ enum ReferenceMode : int {
     RefHorizontal = 3,
 };
 constexpr int ReferenceModeCount = 4;
-
-inline const char *const ReferenceModeTexts[ReferenceModeCount] = {
-    "Vertical plus - horizontal minus",
-    "Vertical minus - horizontal plus",
-    "Respect to vertical",
-    "Respect to horizontal",
-};
 
 // True for the modes that count directions from the horizontal.
 constexpr bool IsHorizontalReference(int mode)
