@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,34 @@ QString debugLogFileName()
 namespace {
 // A message raised while the handler runs (by the settings store, say) must not lock the mutex again.
 thread_local bool insideHandler = false;
+
+// Guarded by debugLinesMutex, like the list.
+qsizetype lineLimit = defaultDebugLineLimit;
+QFile logFile;
+// The name last opened or tried: a folder that cannot be written to is not tried again for every line.
+QString logFileName;
+
+void keepLine(const QString &line)
+{
+    if (debugLines.size() >= lineLimit) {
+        const qsizetype drop = debugLines.size() - lineLimit + std::max<qsizetype>(1, lineLimit / 10);
+        debugLines.remove(0, std::min(drop, debugLines.size()));
+    }
+    debugLines.append(line);
+}
+
+void appendToLogFile(const QByteArray &bytes)
+{
+    const QString name = debugLogFileName();
+    if (name != logFileName) {
+        logFile.close();
+        logFile.setFileName(name);
+        logFileName = name;
+        logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
+    if (logFile.isOpen())
+        logFile.write(bytes + "\r\n");
+}
 
 QString prefixFor(QtMsgType type)
 {
@@ -36,6 +65,12 @@ QString prefixFor(QtMsgType type)
 }
 } // namespace
 
+void setDebugLineLimit(qsizetype lines)
+{
+    QMutexLocker locker(&debugLinesMutex);
+    lineLimit = std::max<qsizetype>(1, lines);
+}
+
 void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &msg)
 {
     if (insideHandler) {
@@ -48,19 +83,14 @@ void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
         QMutexLocker locker(&debugLinesMutex);
         const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) +
                              prefixFor(type) + msg;
-        debugLines.append(line);
+        keepLine(line);
 
         const QByteArray bytes = line.toLocal8Bit();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
 
-        QFile file(debugLogFileName());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write(bytes);
-            file.write("\r\n", 2);
-            file.close();
-        }
+        appendToLogFile(bytes);
     }
     insideHandler = false;
     if (type == QtFatalMsg)

@@ -1,16 +1,25 @@
 #pragma once
 
 // The process-wide debug channel: every debug, warning and fatal message becomes one timestamped line in
-// the in-memory list, on standard output and appended to the debug log file "<log path>log.txt".
+// the in-memory list, on standard output and appended to the debug log file "<log path>log.txt". The file is
+// opened at the first line and again only when the log path changes; each line reaches it at once, so a crash
+// leaves it complete up to its last line.
 
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-// Every line since start, in arrival order, without line ends. Hold debugLinesMutex while reading it.
+// The newest lines in arrival order, without line ends: what "Save Log" saves. Hold debugLinesMutex while
+// reading it.
 extern QStringList debugLines;
 extern QMutex debugLinesMutex;
+
+// The list keeps at most this many lines (hours of viewfinder tracing would otherwise fill the memory). When it
+// is full the oldest tenth is dropped at once, so keeping it bounded costs no more per line than appending.
+constexpr qsizetype defaultDebugLineLimit = 100000;
+// Changes the most lines kept (tests use a small limit); the list is trimmed at the next line.
+void setDebugLineLimit(qsizetype lines);
 
 // The handler main installs right after creating the application.
 void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);

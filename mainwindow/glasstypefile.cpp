@@ -1,7 +1,8 @@
 #include "mainwindow/glasstypefile.h"
 
+#include "app/savefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace glasstypefile
@@ -48,11 +49,7 @@ QByteArray compose(const QList<GlassType> &types)
 
 bool write(const QString &path, const QList<GlassType> &types)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(compose(types));
-    return file.commit();
+    return savefile::write(path, compose(types));
 }
 
 } // namespace glasstypefile

@@ -1,5 +1,6 @@
 #include "mainwindow/measurementfile.h"
 
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "results/greytable.h"
 #include "results/userpalettefile.h"
@@ -9,7 +10,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -271,18 +271,7 @@ QByteArray writeStream(const MeasurementRecord &record, int kind)
 
 bool save(const QString &path, const MeasurementRecord &record, int kind, QString *error)
 {
-    const QByteArray block = qCompress(writeStream(record, kind));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    if (file.write(block) != block.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(error, reason);
-    }
-    if (!file.commit())
-        return fail(error, file.errorString());
-    return true;
+    return savefile::write(path, qCompress(writeStream(record, kind)), error);
 }
 
 bool readStream(const QByteArray &stream, const QString &suffix, MeasurementRecord *record, QString *error)

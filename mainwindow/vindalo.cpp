@@ -3,6 +3,7 @@
 #include "mainwindow/vindalo.h"
 
 #include "app/debugchannel.h"
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "instrument/measurement.h"
@@ -31,7 +32,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -358,11 +358,8 @@ bool vindalo::copyCrashLog(const QString &target)
     QFile source(crashLogPath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly))
-        return false;
-    copy.write(source.readAll());
-    return copy.commit();
+    const QByteArray content = source.readAll();
+    return source.error() == QFileDevice::NoError && savefile::write(target, content);
 }
 
 QList<ResultDisplay *> vindalo::resultViews() const
@@ -583,13 +580,13 @@ bool vindalo::SaveLog(const QString &name)
             text += line.toLocal8Bit() + '\n';
     }
     // The operator must learn when the log did not reach the disk (a missing folder, a full or read-only medium).
-    QSaveFile file(name);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+    QString error;
+    if (savefile::write(name, text, &error))
         return true;
     dialogs::showWarning(palette(), tr("Saving File Failed"),
                          tr("Saving file failed.\nCheck that the device is not write protected and there is "
                             "enough space on it.") +
-                             QStringLiteral("\n\n") + file.errorString());
+                             QStringLiteral("\n\n") + error);
     return false;
 }
 

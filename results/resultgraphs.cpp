@@ -2,11 +2,10 @@
 
 #include "results/result.h"
 
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/graphdata.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -267,15 +266,7 @@ bool Result::WriteExportFile(int kind, const QString &fileName) const
     else if (kind == GraphHistogram)
         text = ExportHeader() + HistogramExportText();
     // Written whole or not at all: a failed export leaves any earlier file as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toLatin1();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return savefile::write(fileName, text.toLatin1());
 }
 
 QString Result::ExportHeader() const

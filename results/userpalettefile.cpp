@@ -1,12 +1,12 @@
 #include "results/userpalettefile.h"
 
+#include "app/savefile.h"
 #include "app/settings.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -198,15 +198,7 @@ QByteArray Compose(const Table &table, int unit)
 
 bool Write(const QString &path, const Table &table, int unit, QString *error)
 {
-    const QByteArray text = Compose(table, unit);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return savefile::write(path, Compose(table, unit), error);
 }
 
 int ReadUnit(const QString &path)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -34,6 +35,17 @@ int lineCount()
     return int(debugLines.size());
 }
 
+// How many of this process's open descriptors refer to the file.
+int descriptorsOf(const QString &name)
+{
+    const QString target = QFileInfo(name).canonicalFilePath();
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        count += !target.isEmpty() && QFileInfo(descriptors.filePath(fd)).symLinkTarget() == target;
+    return count;
+}
+
 // Run as a separate process: a trace, a warning, then a fatal message that must end the process.
 int fatalChild(int argc, char **argv)
 {
@@ -53,6 +65,11 @@ class DebugChannelTest : public QObject
 
 private:
     QTemporaryDir m_dir;
+    int m_run = 0;
+    // Every test function (and table row) logs into a folder of its own: the channel keeps its file open.
+    QString m_logFolder;
+
+    QString logFile() const { return m_logFolder + QStringLiteral("log.txt"); }
 
 private slots:
     void initTestCase()
@@ -65,8 +82,9 @@ private slots:
 
     void init()
     {
-        settings().SetLogPath(QString());
-        QFile::remove(QStringLiteral("log.txt"));
+        m_logFolder = m_dir.filePath(QStringLiteral("run%1/").arg(++m_run));
+        QVERIFY(QDir().mkpath(m_logFolder));
+        settings().SetLogPath(m_logFolder);
     }
 
     void lineHasTimestampAndTypeInAllPlaces_data()
@@ -99,13 +117,13 @@ private slots:
         const QRegularExpression format(
             QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} %1$)").arg(expected));
         QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
-        QCOMPARE(QString::fromLocal8Bit(readFile(QStringLiteral("log.txt"))), line + QStringLiteral("\r\n"));
+        QCOMPARE(QString::fromLocal8Bit(readFile(logFile())), line + QStringLiteral("\r\n"));
     }
 
-    void logPathIsReadForEveryMessage()
+    void logPathChangeTakesEffectAtTheNextMessage()
     {
-        const QString before = QStringLiteral("before the change");
-        TRACE(before);
+        TRACE(QStringLiteral("before the change"));
+        const QString first = logFile();
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("a")));
         settings().SetLogPath(m_dir.filePath(QStringLiteral("a/")));
         TRACE(QStringLiteral("into the directory"));
@@ -114,15 +132,51 @@ private slots:
         settings().SetLogPath(m_dir.filePath(QStringLiteral("missing/")));
         TRACE(QStringLiteral("nowhere to write"));
         QVERIFY(linesSince(lineCount() - 1).value(0).endsWith(QStringLiteral("nowhere to write")));
+        settings().SetLogPath(m_logFolder);
+        TRACE(QStringLiteral("back again"));
 
-        const QByteArray first = readFile(QStringLiteral("log.txt"));
-        QVERIFY(first.endsWith(": before the change\r\n"));
-        QCOMPARE(first.count('\n'), 1);
+        const QList<QByteArray> firstLines = readFile(first).split('\n');
+        QCOMPARE(firstLines.size(), 3);
+        QVERIFY(firstLines.at(0).endsWith(": before the change\r"));
+        QVERIFY(firstLines.at(1).endsWith(": back again\r"));
         const QByteArray inside = readFile(m_dir.filePath(QStringLiteral("a/log.txt")));
         QVERIFY(inside.endsWith(": into the directory\r\n"));
         QCOMPARE(inside.count('\n'), 1);
         QVERIFY(readFile(m_dir.filePath(QStringLiteral("alog.txt"))).endsWith(": beside the directory\r\n"));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    // The file stays open while the path is unchanged (one descriptor however many lines), and a path change
+    // closes the old one.
+    void logFileIsOpenedOncePerPath()
+    {
+        for (int i = 0; i < 50; ++i)
+            TRACE(QStringLiteral("line %1").arg(i));
+        QCOMPARE(descriptorsOf(logFile()), 1);
+        const QString first = logFile();
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("other"))));
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("other/")));
+        TRACE(QStringLiteral("elsewhere"));
+        QCOMPARE(descriptorsOf(first), 0);
+        QCOMPARE(descriptorsOf(m_dir.filePath(QStringLiteral("other/log.txt"))), 1);
+        QCOMPARE(readFile(first).count("\r\n"), 50);
+    }
+
+    // Only the newest lines stay in memory; the file keeps them all.
+    void memoryKeepsTheNewestLines()
+    {
+        setDebugLineLimit(100);
+        for (int i = 0; i < 1234; ++i)
+            TRACE(QStringLiteral("line %1").arg(i));
+        const QStringList kept = linesSince(0);
+        setDebugLineLimit(defaultDebugLineLimit);
+
+        QVERIFY2(kept.size() <= 100 && kept.size() >= 90, qPrintable(QString::number(kept.size())));
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY(kept.at(i).endsWith(QStringLiteral(": line %1").arg(1234 - kept.size() + i)));
+        const QList<QByteArray> fileLines = readFile(logFile()).split('\n');
+        QCOMPARE(fileLines.size(), 1235);
+        QVERIFY(fileLines.at(0).endsWith(": line 0\r"));
     }
 
     void twoThreadsKeepOneOrderEverywhere()
@@ -139,7 +193,7 @@ private slots:
 
         const QStringList lines = linesSince(first);
         QCOMPARE(lines.size(), 2000);
-        QStringList fileLines = QString::fromLocal8Bit(readFile(QStringLiteral("log.txt"))).split(QStringLiteral("\r\n"));
+        QStringList fileLines = QString::fromLocal8Bit(readFile(logFile())).split(QStringLiteral("\r\n"));
         QCOMPARE(fileLines.takeLast(), QString());
         QCOMPARE(fileLines, lines);
 

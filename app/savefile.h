@@ -1,0 +1,21 @@
+#pragma once
+
+// Saving a file whole or not at all: the one way every writer of the program puts a file on disk.
+//
+// The bytes go to a temporary file beside the target that replaces the target only when every byte reached it.
+// The temporary file is written unbuffered, so a full or read-only medium shows in the write itself: a buffered
+// write of a small file only fills memory, and the failure of the final flush would be lost, leaving an empty
+// file in place of the earlier one while the save reports success.
+
+#include <QByteArray>
+#include <QString>
+
+namespace savefile
+{
+
+// Writes bytes to path. True only when the whole content is in the file under its name. On failure the earlier
+// file is as it was, no temporary file is left behind and *error (when given) tells why in words for the operator
+// (the system's reason, such as "No space left on device").
+bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace savefile
