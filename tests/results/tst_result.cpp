@@ -1,6 +1,6 @@
 #include "results/result.h"
 
-#include "instrument/workerevents.h"
+#include "app/workerevents.h"
 #include "tests/support/bigendian.h"
 
 #include <QCoreApplication>
