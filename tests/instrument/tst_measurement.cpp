@@ -4,7 +4,7 @@
 #include "simulatedinstrument.h"
 #include "tests/support/messagecapture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -492,5 +492,7 @@ private slots:
     }
 };
 
+// The engine's flag signal carries status pictures, and Qt makes pixmaps only under a QGuiApplication: this
+// test links no QtWidgets, so QTEST_MAIN starts one (and no QApplication).
 QTEST_MAIN(MeasurementTest)
 #include "tst_measurement.moc"
