@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/trace.h"
+#include "instrument/panels/messageboxpresenter.h"
 #include "mainwindow/vindalo.h"
 
 #include <QApplication>
@@ -67,10 +68,15 @@ int main(int argc, char **argv)
 
     configureLevelLog(options);
 
+    // In the program the workers' messages are message boxes for the operator.
+    MessageBoxPresenter messageBoxes;
+    setMessagePresenter(&messageBoxes);
+
     auto *window = new vindalo(nullptr, "Vindalo");
     window->showMaximized();
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     const int result = app.exec();
+    setMessagePresenter(nullptr);
     TRACE(QStringLiteral("END"));
     return result;
 }

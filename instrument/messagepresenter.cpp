@@ -1,25 +1,19 @@
 #include "instrument/messagepresenter.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include "app/trace.h"
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
-class MessageBoxPresenter : public MessagePresenter
+// Without a window nobody could close a box: the message goes to the debug channel, where the log keeps it.
+class TracingPresenter : public MessagePresenter
 {
 public:
-    void Show(Icon icon, const QString &caption, const QString &text, const QString &okText,
-              const QPalette &palette) override
+    void Show(Icon, const QString &caption, const QString &text, const QString &, const QPalette &) override
     {
-        static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
-                                                  QMessageBox::Critical};
-        QMessageBox box(icons[icon], caption, text, QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.button(QMessageBox::Ok)->setText(okText);
-        box.setPalette(palette);
-        box.exec();
+        TRACE(QStringLiteral("MESSAGE %1: %2").arg(caption, text));
     }
 };
 
@@ -29,9 +23,9 @@ std::atomic<MessagePresenter *> installedPresenter{nullptr};
 
 MessagePresenter &messagePresenter()
 {
-    static MessageBoxPresenter messageBox;
+    static TracingPresenter tracing;
     MessagePresenter *p = installedPresenter.load();
-    return p ? *p : messageBox;
+    return p ? *p : tracing;
 }
 
 void setMessagePresenter(MessagePresenter *presenter)

@@ -1,7 +1,9 @@
 #pragma once
 
-// The workers' modal message boxes go through one presenter, so tests can record them instead of opening a
-// box that waits for the operator.
+// The workers' modal message boxes go through one presenter, so that the workers need no widgets and tests can
+// record the messages instead of opening a box that waits for the operator. The program installs the presenter
+// that shows message boxes at start-up (instrument/panels/messageboxpresenter.h); until then a message is only
+// traced.
 
 #include <QPalette>
 #include <QString>
@@ -17,7 +19,7 @@ public:
                       const QPalette &palette) = 0;
 };
 
-// The process-wide presenter: a QMessageBox without parent unless another was installed.
+// The process-wide presenter: the installed one, or one that traces the message when none is installed.
 MessagePresenter &messagePresenter();
-// Installs a presenter (not owned); nullptr restores the message box.
+// Installs a presenter (not owned); nullptr restores the tracing one.
 void setMessagePresenter(MessagePresenter *presenter);

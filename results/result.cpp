@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "app/trace.h"
-#include "instrument/workerevents.h"
+#include "app/workerevents.h"
 #include "results/greytable.h"
 
 #include <QDataStream>

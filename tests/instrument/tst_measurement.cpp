@@ -2,8 +2,9 @@
 #include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
 #include "simulatedinstrument.h"
+#include "tests/support/messagecapture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -103,17 +104,6 @@ private:
     {
         const double shift = m_bench->Handedness() > 0 ? 0.0 : 90.0;
         return int(std::fmod(axis + shift + 360.0, 180.0));
-    }
-
-    // Holds a thread other than the application's at the entry trace of a run until released.
-    static inline QSemaphore *s_holdRun = nullptr;
-    static inline QtMessageHandler s_previousHandler = nullptr;
-    static void holdingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_holdRun && QThread::currentThread() != qApp->thread() && message.endsWith(QLatin1String("FUNC run")))
-            s_holdRun->acquire();
-        if (s_previousHandler)
-            s_previousHandler(type, context, message);
     }
 
 private slots:
@@ -482,14 +472,19 @@ private slots:
         EngineLog log(engine);
         m_bench->ClearLog();
         QSemaphore hold;
-        s_holdRun = &hold;
-        s_previousHandler = qInstallMessageHandler(holdingHandler);
-        engine.LiveImage(true); // the thread waits at the start of its run
-        engine.LiveImage(false);
-        hold.release();
-        const bool ended = engine.wait(5000);
-        qInstallMessageHandler(s_previousHandler);
-        s_holdRun = nullptr;
+        bool ended = false;
+        {
+            // Holds a thread other than the application's at the entry trace of a run until released.
+            const fixtures::MessageCapture holdAtRun([&hold](const QString &line) {
+                if (QThread::currentThread() != QCoreApplication::instance()->thread() &&
+                    line.endsWith(QLatin1String("FUNC run")))
+                    hold.acquire();
+            });
+            engine.LiveImage(true); // the thread waits at the start of its run
+            engine.LiveImage(false);
+            hold.release();
+            ended = engine.wait(5000);
+        }
         QVERIFY(ended);
         QTRY_VERIFY(log.lines.contains("finish"));
         QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
@@ -497,5 +492,7 @@ private slots:
     }
 };
 
+// The engine's flag signal carries status pictures, and Qt makes pixmaps only under a QGuiApplication: this
+// test links no QtWidgets, so QTEST_MAIN starts one (and no QApplication).
 QTEST_MAIN(MeasurementTest)
 #include "tst_measurement.moc"

@@ -1,7 +1,7 @@
 #include "instrument/measurement.h"
 #include "instrument/workerevents.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -162,5 +162,7 @@ private slots:
     }
 };
 
+// The engine's flag signal carries status pictures, and Qt makes pixmaps only under a QGuiApplication: this
+// test links no QtWidgets, so QTEST_MAIN starts one (and no QApplication).
 QTEST_MAIN(WorkerEventsTest)
 #include "tst_workerevents.moc"

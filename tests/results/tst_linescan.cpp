@@ -3,6 +3,7 @@
 #include "results/graphdata.h"
 #include "results/result.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/messagecapture.h"
 
 #include <QFile>
 #include <QSettings>
@@ -64,13 +65,6 @@ QStringList Lines(const QString &fileName)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QStringList g_debugLines;
-
-void CollectDebug(QtMsgType, const QMessageLogContext &, const QString &text)
-{
-    g_debugLines.append(text);
 }
 
 } // namespace
@@ -376,15 +370,17 @@ private slots:
         result.SetImage(greyImage(6, 6, 100), ImageIntensity);
         result.SetImage(greyImage(6, 6, 200), ImageReferenceIntensity);
         result.SetThicknessFromImage(true);
-        g_debugLines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(CollectDebug);
-        Histogram(result, 0, 0, 960, 960);
-        Histogram(result, 0, 0, 960, 960);
-        qInstallMessageHandler(previous);
-        QCOMPARE(g_debugLines.filter(QStringLiteral("TORMAG ROSSZ")).size(), 2);
-        QVERIFY(g_debugLines.contains(QStringLiteral("IMGSIZE: 35, 28")));
-        QVERIFY(g_debugLines.contains(QStringLiteral("IMGSIZE: 6, 6")));
-        QVERIFY(g_debugLines.contains(QStringLiteral("RECTSIZE: 961, 961")));
+        QStringList traced;
+        {
+            const fixtures::MessageCapture capture;
+            Histogram(result, 0, 0, 960, 960);
+            Histogram(result, 0, 0, 960, 960);
+            traced = capture.lines();
+        }
+        QCOMPARE(traced.filter(QStringLiteral("TORMAG ROSSZ")).size(), 2);
+        QVERIFY(traced.contains(QStringLiteral("IMGSIZE: 35, 28")));
+        QVERIFY(traced.contains(QStringLiteral("IMGSIZE: 6, 6")));
+        QVERIFY(traced.contains(QStringLiteral("RECTSIZE: 961, 961")));
     }
 
     void exportHeader_data()

@@ -1,7 +1,8 @@
 #include "results/result.h"
 
-#include "instrument/workerevents.h"
+#include "app/workerevents.h"
 #include "tests/support/bigendian.h"
+#include "tests/support/messagecapture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,25 +16,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 
 namespace
 {
-
-QStringList capturedLines;
-
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    capturedLines.append(message);
-}
-
-int countLines(const QString &needle)
-{
-    int n = 0;
-    for (const QString &line : capturedLines)
-        n += line.contains(needle) ? 1 : 0;
-    return n;
-}
 
 // An 8-bit indexed image filled with one value.
 QImage filled(int w, int h, int value)
@@ -106,15 +93,17 @@ class ResultTest : public QObject
 
 private:
     QTemporaryDir m_config;
+    std::unique_ptr<fixtures::MessageCapture> m_traces;
 
 private slots:
     void initTestCase()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
-        qInstallMessageHandler(captureMessages);
+        m_traces = std::make_unique<fixtures::MessageCapture>();
     }
+    void cleanupTestCase() { m_traces.reset(); }
 
-    void init() { capturedLines.clear(); }
+    void init() { m_traces->clear(); }
 
     void freshObject()
     {
@@ -134,7 +123,7 @@ private slots:
             QVERIFY(r.GetImage(ImageMagnitude).isNull());
             QVERIFY(!r.measureDateTime.isValid());
         }
-        const QStringList own = capturedLines.filter(QStringLiteral("Result"));
+        const QStringList own = m_traces->lines().filter(QStringLiteral("Result"));
         QCOMPARE(own, (QStringList{"CONSTRUCTOR Result", "CONSTRUCTOR Result end", "DESTRUCTOR Result",
                                    "DESTRUCTOR Result end"}));
     }
@@ -521,13 +510,14 @@ private slots:
         QFETCH(QString, line);
         Result r;
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
-        capturedLines.clear();
+        m_traces->clear();
         r.SetWavelength(nm);
         QCOMPARE(r.wavelength, nm);
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(capturedLines.size(), 1);
-        QVERIFY2(capturedLines.first().endsWith(QStringLiteral(": ") + line), qPrintable(capturedLines.first()));
-        QVERIFY(capturedLines.first().startsWith(QStringLiteral("result.cpp ")));
+        const QStringList traced = m_traces->lines();
+        QCOMPARE(traced.size(), 1);
+        QVERIFY2(traced.first().endsWith(QStringLiteral(": ") + line), qPrintable(traced.first()));
+        QVERIFY(traced.first().startsWith(QStringLiteral("result.cpp ")));
     }
 
     // Images of one measurement loaded at different sizes: a pixel missing in one of them is undetermined.
@@ -573,16 +563,16 @@ private slots:
         r.SetThicknessFromImage(true);
         r.unit = UnitNanometre;
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 90);
-        QCOMPARE(countLines(QStringLiteral("TORMAG ROSSZ")), 0);
+        QCOMPARE(m_traces->count(QStringLiteral("TORMAG ROSSZ")), 0);
         r.unit = UnitStressMPa;
         r.BeginMagnitudeCorrectionPass();
         // 90 at 13.86 mm is 19.47 at the 3 mm in use.
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 19);
         QCOMPARE(r.CorrectedMagnitudeIndex(254, 1, 1), 100002);
-        QCOMPARE(countLines(QStringLiteral("result.cpp 196: TORMAG ROSSZ")), 1);
+        QCOMPARE(m_traces->count(QStringLiteral("result.cpp 196: TORMAG ROSSZ")), 1);
         r.BeginMagnitudeCorrectionPass();
         r.CorrectedMagnitudeIndex(90, 0, 0);
-        QCOMPARE(countLines(QStringLiteral("TORMAG ROSSZ")), 2);
+        QCOMPARE(m_traces->count(QStringLiteral("TORMAG ROSSZ")), 2);
         // A value far beyond any index (a near-zero Brewster constant) gives no index instead of overflowing.
         r.SetGlassConstants(0.05, 1e-300);
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 100000);
