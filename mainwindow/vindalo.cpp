@@ -3,6 +3,7 @@
 #include "mainwindow/vindalo.h"
 
 #include "app/debugchannel.h"
+#include "app/logarchiver.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "instrument/measurement.h"
@@ -178,9 +179,26 @@ void vindalo::setButtonPictures()
 void vindalo::readGlassTypes()
 {
     _object_type->clear();
-    glassTypes = glasstypefile::read(glasstypefile::defaultPath());
+    QList<glasstypefile::SkippedLine> skipped;
+    glassTypes = glasstypefile::read(glasstypefile::defaultPath(), &skipped);
     for (const GlassType &type : std::as_const(glassTypes))
         _object_type->addItem(type.name);
+    if (skipped.isEmpty())
+        return;
+    // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.
+    QStringList numbers;
+    for (const glasstypefile::SkippedLine &line : std::as_const(skipped)) {
+        logArchiver().Log(WARNING, QStringLiteral("Glass type line %1 skipped: %2").arg(line.number).arg(line.text));
+        numbers << QString::number(line.number);
+    }
+    constexpr int listedLines = 20;
+    QString lines = numbers.mid(0, listedLines).join(QStringLiteral(", "));
+    if (numbers.size() > listedLines)
+        lines += QStringLiteral(", ...");
+    dialogs::showWarning(palette(), tr("Glass Types Skipped"),
+                         tr("These lines of %1 do not hold a name and two positive numbers; they were left out of "
+                            "the glass-type list:\n%2")
+                             .arg(glasstypefile::defaultPath(), lines));
 }
 
 void vindalo::setUpResultViews()

@@ -318,6 +318,23 @@ private slots:
         QVERIFY(quiet.seen.isEmpty());
     }
 
+    void glassTypeLinesWithoutUsableConstantsAreSkippedAndReported()
+    {
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nX\tnan\t2.8\nY\t1e400\t1\nC\t0.1\t3\nZ\t0\t-1\n");
+        ModalDriver driver;
+        driver.answer("Ok");
+        makeWindow();
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Glass Types Skipped"));
+        QVERIFY(driver.seen.value(0).contains(QStringLiteral("glasstypes.dat")));
+        QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("\n2, 3, 5")));
+        QCOMPARE(window->_object_type->count(), 2);
+        QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
+        QCOMPARE(window->glassTypes.value(1).brewsterConstant, 3.0);
+        makeWindow();
+    }
+
     void directionPopupPassesItsId()
     {
         actionWithData(window->directionPaletteMenu, 5)->trigger();
