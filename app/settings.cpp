@@ -18,6 +18,8 @@ std::unique_ptr<QSettings> openStore()
     return store;
 }
 
+constexpr double defaultWavelength = 625;
+
 // Qt's own conversions turn "abc" into 0 and "maybe" into true; a value that does not parse must read as
 // the key's default instead.
 int readInt(QSettings &store, const char *key, int defaultValue)
@@ -46,6 +48,21 @@ bool readBool(QSettings &store, const char *key, bool defaultValue)
     return defaultValue;
 }
 
+// A device id is one digit: anything else (which '0' + n would turn into another character, or overflow) reads
+// as the default id.
+char readDeviceId(QSettings &store, const char *key, int defaultValue)
+{
+    const int n = readInt(store, key, defaultValue);
+    return char('0' + (n >= 0 && n <= 9 ? n : defaultValue));
+}
+
+// A wavelength that is not a positive length would be saved into every measurement file, which the loader then
+// refuses.
+double usableWavelength(double nm)
+{
+    return qIsFinite(nm) && nm > 0 ? nm : defaultWavelength;
+}
+
 QString readString(QSettings &store, const char *key, const QString &defaultValue)
 {
     const QVariant value = store.value(QLatin1String(key));
@@ -66,9 +83,9 @@ Settings::Settings()
 
     // Read each key with its default and write it straight back, group by group in this order.
     s.beginGroup(QStringLiteral("ids"));
-    analizator = char('0' + readInt(s, "analizator", 1));
+    analizator = readDeviceId(s, "analizator", 1);
     s.setValue(QStringLiteral("analizator"), int(analizator - '0'));
-    polarizator = char('0' + readInt(s, "polarizator", 0));
+    polarizator = readDeviceId(s, "polarizator", 0);
     s.setValue(QStringLiteral("polarizator"), int(polarizator - '0'));
     s.endGroup();
 
@@ -126,7 +143,8 @@ Settings::Settings()
     s.endGroup();
 
     s.beginGroup(QStringLiteral("lightsource"));
-    doubleKey("lambda", lambda, 625);
+    lambda = usableWavelength(readDouble(s, "lambda", defaultWavelength));
+    s.setValue(QStringLiteral("lambda"), lambda);
     s.endGroup();
 
     s.beginGroup(QStringLiteral("calibration"));
@@ -141,6 +159,20 @@ Settings::Settings()
     for (int i = 0; i < count; ++i)
         recentFiles.append(readString(s, QStringLiteral("path%1").arg(i).toLatin1().constData(), QString()));
     s.endGroup();
+
+    noteWrite(s);
+}
+
+void Settings::noteWrite(QSettings &store)
+{
+    store.sync();
+    // A malformed line of a hand-edited file is a format error; only an access error means nothing was kept.
+    writeFailed = store.status() == QSettings::AccessError;
+}
+
+QString Settings::FileName() const
+{
+    return openStore()->fileName();
 }
 
 void Settings::writeKey(const char *group, const char *key, const QVariant &value)
@@ -149,7 +181,7 @@ void Settings::writeKey(const char *group, const char *key, const QVariant &valu
     store->beginGroup(QLatin1String(group));
     store->setValue(QLatin1String(key), value);
     store->endGroup();
-    store->sync();
+    noteWrite(*store);
 }
 
 void Settings::SetDisplayMode(int value)
@@ -268,8 +300,8 @@ void Settings::SetInch(bool value)
 
 void Settings::SetLambda(double value)
 {
-    lambda = value;
-    writeKey("lightsource", "lambda", value);
+    lambda = usableWavelength(value);
+    writeKey("lightsource", "lambda", lambda);
 }
 
 void Settings::SetLogPath(const QString &value)
@@ -301,7 +333,7 @@ void Settings::AddRecentFile(const QString &file)
     for (int i = 0; i < recentFiles.size(); ++i)
         store->setValue(QStringLiteral("path%1").arg(i), recentFiles.at(i));
     store->endGroup();
-    store->sync();
+    noteWrite(*store);
 }
 
 Settings &settings()

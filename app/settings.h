@@ -2,7 +2,8 @@
 
 // The program's persistent configuration in the INI file (domain "Korvex", product "Vindalo", top group
 // "vindalo"). Every key is read with its default at construction and written straight back, so the file
-// holds every key after the first start; each setter writes its key at once.
+// holds every key after the first start; each setter writes its key at once. A file that cannot be written
+// leaves the values changed in memory only; WriteFailed() tells the window, which reports it.
 
 #include <QString>
 #include <QStringList>
@@ -50,13 +51,15 @@ public:
     void SetKeepROIMeasurement(bool value);
     bool GetKeepROINewMeasurement() const { return keepROINewMeasurement; }
     void SetKeepROINewMeasurement(bool value);
-    // Device ids are single characters: the INI file holds the number, the field '0' + number.
+    // Device ids are single characters: the INI file holds the number, the field '0' + number. A stored number
+    // other than 0 to 9 reads as the default id.
     char GetAnalizatorId() const { return analizator; }
     void SetAnalizatorId(char value);
     char GetPolarizatorId() const { return polarizator; }
     void SetPolarizatorId(char value);
     bool GetInch() const { return inch; }
     void SetInch(bool value);
+    // The wavelength in nm; one that is not finite and positive, stored or set, becomes 625.
     double GetLambda() const { return lambda; }
     void SetLambda(double value);
     QString GetLogPath() const { return logPath; }
@@ -72,8 +75,16 @@ public:
     QStringList GetRecentFiles() const { return recentFiles; }
     void AddRecentFile(const QString &file);
 
+    // True when the latest write (the start-up write-back or a setter) did not reach the file: the changes will
+    // be lost at the end of the run.
+    bool WriteFailed() const { return writeFailed; }
+    // Where the settings file is kept.
+    QString FileName() const;
+
 private:
     void writeKey(const char *group, const char *key, const QVariant &value);
+    // Stores what the store holds and notes whether it reached the file.
+    void noteWrite(QSettings &store);
 
     int displayMode = 0;
     int referenceMode = 0;
@@ -101,6 +112,7 @@ private:
     double cal2 = 0;
     double cal3 = 0;
     QStringList recentFiles;
+    bool writeFailed = false;
 };
 
 // The process-wide settings store, built on first use (main touches it first).

@@ -337,7 +337,7 @@ inline int valueByte(float value, const ByteBounds &bounds, float margin, int fl
     c = c < bounds.high ? c : bounds.high;
     const int k = static_cast<int>(c);
     const float f = c - static_cast<float>(k); // exact, in (-1, 1)
-    unsure |= (std::fabs(f) < margin) | (f > 1.0f - margin) ? flag : 0;
+    unsure |= ((std::fabs(f) < margin) | (f > 1.0f - margin)) ? flag : 0;
     return k;
 }
 

@@ -3,7 +3,8 @@
 #include "app/savefile.h"
 
 #include <QFile>
-#include <QTextStream>
+
+#include <cmath>
 
 namespace glasstypefile
 {
@@ -13,24 +14,39 @@ QString defaultPath()
     return QStringLiteral("glasstypes.dat");
 }
 
-QList<GlassType> read(const QString &path)
+namespace
+{
+
+// A material constant: extinction and Brewster constant are both finite and positive. Anything else ("nan",
+// "inf", 0, a negative number, "1e400" beyond a double) would reach the stress and thickness conversions.
+bool readConstant(const QByteArray &token, double &value)
+{
+    bool ok = false;
+    value = token.toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0;
+}
+
+} // namespace
+
+QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped)
 {
     QList<GlassType> types;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return types;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Latin1);
-    for (;;) {
-        in.skipWhiteSpace();
-        if (in.atEnd())
-            break;
+    for (int number = 1; !file.atEnd(); ++number) {
+        const QByteArray line = file.readLine();
+        const QList<QByteArray> tokens = line.simplified().split(' ');
+        if (tokens.size() == 1 && tokens.first().isEmpty())
+            continue;
         GlassType type;
-        in >> type.name >> type.extinction >> type.brewsterConstant;
-        if (in.status() != QTextStream::Ok)
-            break;
-        type.name.replace(QLatin1Char('_'), QLatin1Char(' '));
-        types.append(type);
+        if (tokens.size() == 3 && readConstant(tokens[1], type.extinction) &&
+            readConstant(tokens[2], type.brewsterConstant)) {
+            type.name = QString::fromLatin1(tokens[0]).replace(QLatin1Char('_'), QLatin1Char(' '));
+            types.append(type);
+        } else if (skipped) {
+            skipped->append({number, QString::fromLatin1(line).trimmed()});
+        }
     }
     return types;
 }

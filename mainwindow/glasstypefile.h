@@ -15,10 +15,17 @@ namespace glasstypefile
 // The file the program keeps its glass types in, in the working directory.
 QString defaultPath();
 
+// A line of the file that gave no glass type.
+struct SkippedLine {
+    int number = 0; // counted from 1
+    QString text;
+};
+
 // The records of the file in file order, underscores turned back into blanks. A missing file gives an empty
-// list. White space at the end (a carriage return, blank lines) ends the list rather than adding a record;
-// reading stops at the first line that does not hold a name and two numbers.
-QList<GlassType> read(const QString &path);
+// list. Blank lines and white space at the line ends (a carriage return) are passed over. A line that does not
+// hold a name and two finite positive numbers is skipped, reading goes on with the next line, and the line is
+// added to `skipped` when it is given.
+QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped = nullptr);
 
 // The file text of a list: numbers in the shortest form with six significant digits (0.05, 2.8).
 QByteArray compose(const QList<GlassType> &types);

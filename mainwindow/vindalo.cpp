@@ -3,6 +3,7 @@
 #include "mainwindow/vindalo.h"
 
 #include "app/debugchannel.h"
+#include "app/logarchiver.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "app/trace.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -105,6 +107,7 @@ vindalo::vindalo(QWidget *parent, const char *name)
         view->midButtonLineEnabled = true;
     setWindowIcon(QIcon(dialogs::windowLogo()));
     offerCrashLog();
+    reportUnwritableSettings();
     if (_Test_button)
         _Test_button->hide();
     if (_calibration_button)
@@ -176,9 +179,26 @@ void vindalo::setButtonPictures()
 void vindalo::readGlassTypes()
 {
     _object_type->clear();
-    glassTypes = glasstypefile::read(glasstypefile::defaultPath());
+    QList<glasstypefile::SkippedLine> skipped;
+    glassTypes = glasstypefile::read(glasstypefile::defaultPath(), &skipped);
     for (const GlassType &type : std::as_const(glassTypes))
         _object_type->addItem(type.name);
+    if (skipped.isEmpty())
+        return;
+    // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.
+    QStringList numbers;
+    for (const glasstypefile::SkippedLine &line : std::as_const(skipped)) {
+        logArchiver().Log(WARNING, QStringLiteral("Glass type line %1 skipped: %2").arg(line.number).arg(line.text));
+        numbers << QString::number(line.number);
+    }
+    constexpr int listedLines = 20;
+    QString lines = numbers.mid(0, listedLines).join(QStringLiteral(", "));
+    if (numbers.size() > listedLines)
+        lines += QStringLiteral(", ...");
+    dialogs::showWarning(palette(), tr("Glass Types Skipped"),
+                         tr("These lines of %1 do not hold a name and two positive numbers; they were left out of "
+                            "the glass-type list:\n%2")
+                             .arg(glasstypefile::defaultPath(), lines));
 }
 
 void vindalo::setUpResultViews()
@@ -350,6 +370,17 @@ void vindalo::offerCrashLog()
     QFile::remove(crashLogPath);
 }
 
+void vindalo::reportUnwritableSettings()
+{
+    // The settings were written back when the program started; told once, the operator knows that what is
+    // changed now will not be there at the next start.
+    if (!settings().WriteFailed())
+        return;
+    dialogs::showWarning(palette(), tr("Saving Settings Failed"),
+                         tr("The settings file cannot be written:\n%1\nChanges to the settings will not be kept.")
+                             .arg(QDir::toNativeSeparators(settings().FileName())));
+}
+
 bool vindalo::copyCrashLog(const QString &target)
 {
     // Choosing the crash log itself as the target copies nothing; it must not then be deleted.
@@ -422,6 +453,23 @@ void vindalo::slotShowMagPalettes()
 
 // ---- Settings records
 
+namespace
+{
+
+// A stored position within 0 to last, else the first position.
+int listPosition(int stored, int last)
+{
+    return stored >= 0 && stored <= last ? stored : 0;
+}
+
+void selectItem(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
 void vindalo::LoadInit(int type)
 {
     TRACE_FUNC("LoadInit");
@@ -429,8 +477,11 @@ void vindalo::LoadInit(int type)
     QByteArray record;
     if (type == SettingsRecordDisplay) {
         InitialSettingsRecord r;
-        r.displayMode = s.GetDisplayMode();
-        r.referenceMode = s.GetReferenceMode();
+        // A mode beyond the unit or reference list (a hand-edited file) would be the model's mode while the combo
+        // box shows its first entry: it takes the first entry for both, within the bounds a measurement file is
+        // held to.
+        r.displayMode = listPosition(s.GetDisplayMode(), measurementfile::maxDisplayMode);
+        r.referenceMode = listPosition(s.GetReferenceMode(), measurementfile::maxReferenceMode);
         r.objectType = s.GetObjectType();
         r.intensityCutoff = s.GetIntensityCutoff();
         r.magnitudeCutoff = s.GetMagnitudeCutoff();
@@ -462,17 +513,6 @@ void vindalo::LoadInit(int type)
     }
     SetDisplaySettings(type, record);
 }
-
-namespace
-{
-
-void selectItem(QComboBox *combo, int index)
-{
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
-}
-
-} // namespace
 
 void vindalo::SetDisplaySettings(int type, const QByteArray &data)
 {

@@ -222,6 +222,8 @@ private:
     void connectWorkers();
     void connectViews();
     void offerCrashLog();
+    // Tells the operator once, at start, when the settings file cannot be written.
+    void reportUnwritableSettings();
     bool copyCrashLog(const QString &target);
     void refreshDisplay();
     void setMagnifiedOverlays();

@@ -3,6 +3,10 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace
 {
 
@@ -39,9 +43,16 @@ bool GraphData::FromByteArray(const QByteArray &record, GraphData &out)
     data.unit = readUnit;
     data.undetermined = readUndetermined;
     data.limitIndex = readLimit;
+    // Every number places something on a scale; one that is not finite has no place there.
+    const auto finite = [](double v) { return std::isfinite(v); };
+    const double fields[] = {data.xMin, data.xMax, data.yMin, data.yMax, data.xStep, data.areaPerPixel, data.total};
+    if (!std::all_of(std::begin(fields), std::end(fields), finite))
+        return false;
     data.values.resize(count);
     for (double &v : data.values)
         stream >> v;
+    if (!std::all_of(data.values.cbegin(), data.values.cend(), finite))
+        return false;
     out = std::move(data);
     return true;
 }

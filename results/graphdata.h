@@ -37,7 +37,7 @@ struct GraphData {
 
     // The record in its stream form.
     QByteArray ToByteArray() const;
-    // Reads a record. A null array, a truncated record or a count that does not fit the bytes present gives
-    // false and leaves `out` untouched.
+    // Reads a record. A null array, a truncated record, a count that does not fit the bytes present or a number
+    // that is not finite gives false and leaves `out` untouched.
     static bool FromByteArray(const QByteArray &record, GraphData &out);
 };

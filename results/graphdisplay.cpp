@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -311,14 +312,15 @@ void GraphDisplay::ApplyHistogramData()
 void GraphDisplay::ApplyDirectionStatistics()
 {
     // Directions are axial: besides the plain mean, try the one with the directions above 90 folded to
-    // negative angles, and keep the narrower of the two.
-    qint64 count = 0;
+    // negative angles, and keep the narrower of the two. The pixel count adds whole pixels bin by bin in a
+    // double: a record's counts may lie beyond any integer type.
+    double count = 0;
     double plainSum = 0;
     double foldedSum = 0;
     for (int i = 0; i < values.size(); ++i) {
         const double a = xMin + i;
         const double b = a > 90 ? a - 180 : a;
-        count += qint64(values[i]);
+        count += std::trunc(values[i]);
         plainSum += a * values[i];
         foldedSum += b * values[i];
     }
@@ -576,7 +578,12 @@ int GraphDisplay::ValueHeight(double v, bool raiseSmall) const
     // A bin with any pixels at all stays visible.
     if (raiseSmall && exact - h > 0 && h <= 2)
         h = 3;
-    return h;
+    return HeightOnPlot(h);
+}
+
+int GraphDisplay::HeightOnPlot(int h) const
+{
+    return std::clamp(h, 0, std::max(0, PlotHeight()));
 }
 
 int GraphDisplay::BaseLine() const
@@ -584,7 +591,7 @@ int GraphDisplay::BaseLine() const
     const double lo = PlotYMin();
     const double hi = PlotYMax();
     if (lo < 0 && 0 <= hi)
-        return height() - margin - SaturatingTrunc(PlotHeight() * areaPerPixel * (0 - lo) / (hi - lo));
+        return height() - margin - HeightOnPlot(SaturatingTrunc(PlotHeight() * areaPerPixel * (0 - lo) / (hi - lo)));
     if (lo >= 0)
         return height() - margin;
     return margin;
@@ -705,18 +712,23 @@ void GraphDisplay::PaintPointerAndStatistics()
     painter.setFont(SizedFont(8));
     const int plotW = PlotWidth();
     int k = SaturatingTrunc(n / 10000.0 * pointerX);
-    int px = margin + SaturatingTrunc(plotW / 10000.0 * pointerX);
+    int px = margin + plotW;
+    // The column is computed only for a pointer on the plot: far beyond it the saturated column plus the margin
+    // would overflow.
     if (k < 0) {
         k = 0;
         px = margin;
-    }
-    if (k >= n) {
+    } else if (k >= n) {
         k = n - 1;
-        px = margin + plotW;
+    } else {
+        px = margin + SaturatingTrunc(plotW / 10000.0 * pointerX);
     }
     const double lo = PlotYMin();
-    const int py =
-        height() - margin - SaturatingTrunc(PlotHeight() / (PlotYMax() - lo) * areaPerPixel * (values[k] - lo));
+    // A value outside the range puts the marker off the widget (an invalid sample shows no marker); however far
+    // off, it is drawn no further away than one widget height, so the row arithmetic cannot overflow.
+    const int h = std::clamp(SaturatingTrunc(PlotHeight() / (PlotYMax() - lo) * areaPerPixel * (values[k] - lo)),
+                             -height(), 2 * height());
+    const int py = height() - margin - h;
     painter.setPen(QPen(Qt::blue, 1));
     painter.drawLine(px, py, px, py - 10);
     painter.drawLine(px - 1, py - 1, px - 1, py - 10);

@@ -123,5 +123,8 @@ private:
     void PaintLineScanPointerText(QPainter &painter, int k, int px, const QString &lengthUnit);
     void PaintHistogramTexts(QPainter &painter, int k, const QString &lengthUnit);
     int BaseLine() const;
+    // The height of a bar or line point above the plot's bottom, within the plot.
     int ValueHeight(double v, bool raiseSmall) const;
+    // A height clamped to the plot, so that subtracting it from a row cannot overflow.
+    int HeightOnPlot(int h) const;
 };

@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,8 +33,16 @@ class KorvexmainTest : public QObject
 {
     Q_OBJECT
 
+    // The settings of a scratch folder: the operator's own are neither read nor written.
+    QTemporaryDir m_config;
+
 private slots:
-    void initTestCase() { qInstallMessageHandler(MessageHandler); }
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        qInstallMessageHandler(MessageHandler);
+    }
 
     void constructionShowsTheMainWindowFullScreen()
     {

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 // Each test case gets an empty configuration folder, so the store starts as on a first start.
@@ -61,6 +63,7 @@ private slots:
         QCOMPARE(s.GetCal2(), 0.0);
         QCOMPARE(s.GetCal3(), 0.0);
         QVERIFY(s.GetRecentFiles().isEmpty());
+        QVERIFY(!s.WriteFailed());
 
         const QMap<QString, QString> expected = {
             {"ids/analizator", "1"},
@@ -125,6 +128,17 @@ private slots:
         QTest::newRow("empty double") << "calibration/cal1" << "" << "1.38";
         QTest::newRow("int with fraction") << "palette/magnitudePalette" << "1.5" << "0";
         QTest::newRow("not a number") << "resultdisplay/magnitudeLimit" << "nan" << "20";
+        // A device id is one digit; '0' + n would overflow or name another character.
+        QTest::newRow("device id beyond any int") << "ids/analizator" << "2147483647" << "1";
+        QTest::newRow("device id 255") << "ids/analizator" << "255" << "1";
+        QTest::newRow("device id 256") << "ids/analizator" << "256" << "1";
+        QTest::newRow("negative device id") << "ids/analizator" << "-1" << "1";
+        QTest::newRow("two-digit polariser id") << "ids/polarizator" << "99" << "0";
+        QTest::newRow("polariser id 10") << "ids/polarizator" << "10" << "0";
+        // Every measurement file saved with it would be refused by the loader.
+        QTest::newRow("zero wavelength") << "lightsource/lambda" << "0" << "625";
+        QTest::newRow("negative wavelength") << "lightsource/lambda" << "-546.1" << "625";
+        QTest::newRow("infinite wavelength") << "lightsource/lambda" << "inf" << "625";
     }
 
     void corruptValueReadsAsDefaultAndIsRewritten()
@@ -143,6 +157,7 @@ private slots:
         QCOMPARE(s.GetKeepROI(), false);
         QCOMPARE(s.GetKeepROIMeasurement(), true);
         QCOMPARE(s.GetAnalizatorId(), '1');
+        QCOMPARE(s.GetPolarizatorId(), '0');
         QCOMPARE(s.GetLambda(), 625.0);
         QCOMPARE(s.GetCal1(), 1.38);
         QCOMPARE(s.GetMagnitudePalette(), 0);
@@ -171,9 +186,52 @@ private slots:
         QCOMPARE(Settings().GetAnalizatorId(), '4');
         {
             QSettings s = ini();
-            s.setValue(QStringLiteral("vindalo/ids/polarizator"), 12);
+            s.setValue(QStringLiteral("vindalo/ids/polarizator"), 9);
         }
-        QCOMPARE(Settings().GetPolarizatorId(), '<');
+        QCOMPARE(Settings().GetPolarizatorId(), '9');
+    }
+
+    void wavelengthThatIsNoLengthFallsBack_data()
+    {
+        QTest::addColumn<double>("set");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("zero") << 0.0 << 625.0;
+        QTest::newRow("negative") << -632.8 << 625.0;
+        QTest::newRow("not a number") << std::nan("") << 625.0;
+        QTest::newRow("infinite") << HUGE_VAL << 625.0;
+        QTest::newRow("a wavelength") << 546.1 << 546.1;
+    }
+
+    void wavelengthThatIsNoLengthFallsBack()
+    {
+        QFETCH(double, set);
+        QFETCH(double, kept);
+        Settings s;
+        s.SetLambda(set);
+        QCOMPARE(s.GetLambda(), kept);
+        QCOMPARE(ini().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), kept);
+    }
+
+    void unwritableFileIsNoted()
+    {
+        // A file where the settings folder belongs: nothing can be written below it, whoever runs the program.
+        QFile blocker(m_config->filePath(QStringLiteral("Korvex")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Settings s;
+        QVERIFY(s.WriteFailed());
+        QCOMPARE(s.GetLambda(), 625.0);
+        s.SetLambda(546.1);
+        QVERIFY(s.WriteFailed());
+        QCOMPARE(s.GetLambda(), 546.1);
+        s.AddRecentFile(QStringLiteral("a.kvx"));
+        QVERIFY(s.WriteFailed());
+
+        QVERIFY(blocker.remove());
+        s.SetLambda(632.8);
+        QVERIFY(!s.WriteFailed());
+        QCOMPARE(Settings().GetLambda(), 632.8);
+        QCOMPARE(QFileInfo(s.FileName()).fileName(), QStringLiteral("Vindalo.ini"));
     }
 
     void recentFilesKeepTheTenNewest()

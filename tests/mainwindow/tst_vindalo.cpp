@@ -28,6 +28,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 
 using fixtures::BigEndian;
 
@@ -263,6 +264,75 @@ private slots:
         settings().SetThickness(12.5);
         QTEST(window->thickness_spinbox->value(), "spin");
         QCOMPARE(window->resultWorker->thickness, window->thickness_spinbox->value() * 0.1);
+    }
+
+    void storedModesOutsideTheirListsTakeTheFirst_data()
+    {
+        QTest::addColumn<int>("storedDisplay");
+        QTest::addColumn<int>("storedReference");
+        QTest::addColumn<int>("display");
+        QTest::addColumn<int>("reference");
+        QTest::newRow("within the lists") << 5 << 3 << 5 << 3;
+        QTest::newRow("one past the lists") << 8 << 4 << 0 << 0;
+        QTest::newRow("negative") << -1 << -1 << 0 << 0;
+        QTest::newRow("largest int") << INT_MAX << INT_MAX << 0 << 0;
+    }
+    void storedModesOutsideTheirListsTakeTheFirst()
+    {
+        QFETCH(int, storedDisplay);
+        QFETCH(int, storedReference);
+        QFETCH(int, display);
+        QFETCH(int, reference);
+        settings().SetDisplayMode(storedDisplay);
+        settings().SetReferenceMode(storedReference);
+        makeWindow();
+        settings().SetDisplayMode(0);
+        settings().SetReferenceMode(0);
+        QCOMPARE(window->_display_mode->currentIndex(), display);
+        QCOMPARE(window->resultWorker->unit, display);
+        QCOMPARE(window->_reference_mode->currentIndex(), reference);
+        QCOMPARE(window->resultWorker->referenceMode, reference);
+    }
+
+    void unwritableSettingsAreReportedOnce()
+    {
+        // A file where the settings folder belongs: the next write cannot reach the settings file.
+        QVERIFY(QDir(work.path()).mkdir("blocked"));
+        writeFile(work.filePath("blocked/Korvex"), "");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("blocked"));
+        settings().SetThickness(12.5);
+        ModalDriver driver;
+        driver.answer("Ok");
+        makeWindow();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        settings().SetThickness(12.5);
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Saving Settings Failed"));
+        QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("Changes to the settings will not be kept.")));
+        QVERIFY(driver.seen.value(0).contains(QStringLiteral("blocked")));
+
+        // Writable again: no box.
+        ModalDriver quiet;
+        quiet.answer("Ok");
+        makeWindow();
+        QVERIFY(quiet.seen.isEmpty());
+    }
+
+    void glassTypeLinesWithoutUsableConstantsAreSkippedAndReported()
+    {
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nX\tnan\t2.8\nY\t1e400\t1\nC\t0.1\t3\nZ\t0\t-1\n");
+        ModalDriver driver;
+        driver.answer("Ok");
+        makeWindow();
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Glass Types Skipped"));
+        QVERIFY(driver.seen.value(0).contains(QStringLiteral("glasstypes.dat")));
+        QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("\n2, 3, 5")));
+        QCOMPARE(window->_object_type->count(), 2);
+        QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
+        QCOMPARE(window->glassTypes.value(1).brewsterConstant, 3.0);
+        makeWindow();
     }
 
     void directionPopupPassesItsId()

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -83,6 +84,12 @@ private slots:
         QTest::newRow("values cut short") << good.left(good.size() - 1);
         QTest::newRow("negative count") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, -1, {});
         QTest::newRow("huge count") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 0x7fffffff, {1});
+        // Every number of a record is finite; a sample or count that is not has no place on a scale.
+        QTest::newRow("sample not a number") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 2, {1, std::nan("")});
+        QTest::newRow("infinite count") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 2, {HUGE_VAL, 2});
+        QTest::newRow("minus infinity") << Record(0, {0, 1, 2, 3, 4, 5, 6}, 0, 0, 1, {-HUGE_VAL});
+        QTest::newRow("step not a number") << Record(0, {0, 1, 2, 3, std::nan(""), 5, 6}, 0, 0, 1, {1});
+        QTest::newRow("infinite area") << Record(0, {0, 1, 2, 3, 4, 5, HUGE_VAL}, 0, 0, 1, {1});
     }
 
     void rejectsMalformedRecords()
@@ -109,6 +116,14 @@ private slots:
     {
         QFETCH(double, value);
         QTEST(SaturatingTrunc(value), "truncated");
+    }
+
+    void readsExtremeFiniteValues()
+    {
+        const QVector<double> extremes{1e300, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN};
+        GraphData data;
+        QVERIFY(GraphData::FromByteArray(Record(0, {0, 1, -DBL_MAX, DBL_MAX, 4, 1e300, 6}, 0, 0, 5, extremes), data));
+        QCOMPARE(data.values, extremes);
     }
 
     void readsAnEmptyLineScan()

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cfloat>
 #include <cmath>
 
 // A data-table value used inside an expression.
@@ -20,10 +21,12 @@ namespace
 
 constexpr int margin = 35;
 
-QByteArray LineScan(const QVector<double> &samples, double yMin = 0, double yMax = 180, int unit = 0)
+QByteArray LineScan(const QVector<double> &samples, double yMin = 0, double yMax = 180, int unit = 0,
+                    double areaPerPixel = 1)
 {
     GraphData data;
     data.unit = unit;
+    data.areaPerPixel = areaPerPixel;
     data.xMax = 35;
     data.yMin = yMin;
     data.yMax = yMax;
@@ -64,6 +67,11 @@ bool IsGreen(QRgb c)
 bool IsRed(QRgb c)
 {
     return c == qRgb(255, 0, 0);
+}
+
+bool IsGraphColour(QRgb c)
+{
+    return IsGreen(c) || IsRed(c);
 }
 
 } // namespace
@@ -193,6 +201,10 @@ private slots:
         QTest::newRow("folded mean below zero") << Bins(181, {{175, 6}, {5, 4}}) << 179.0 << std::sqrt(24.0);
         QTest::newRow("one bin") << Bins(181, {{60, 9}}) << 60.0 << 0.0;
         QTest::newRow("no pixels") << Bins(181, {}) << -1.0 << -1.0;
+        // Counts far beyond any integer type.
+        QTest::newRow("one huge bin") << Bins(181, {{60, 1e300}}) << 60.0 << 0.0;
+        QTest::newRow("huge bins around the vertical") << Bins(181, {{170, 1e300}, {10, 1e300}}) << 0.0 << 10.0;
+        QTest::newRow("huge counts that cancel") << Bins(181, {{60, 1e300}, {120, -1e300}}) << -1.0 << -1.0;
     }
 
     void directionHistogramStatistics()
@@ -332,6 +344,8 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::newRow("null") << QByteArray();
         QTest::newRow("truncated") << LineScan({1, 2, 3}).left(90);
+        QTest::newRow("sample not a number") << LineScan({10, std::nan("")});
+        QTest::newRow("infinite sample") << LineScan({HUGE_VAL, 20});
     }
 
     void malformedRecordLeavesTheGraph()
@@ -460,7 +474,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("no data") << 0 << 4 << QByteArray() << QSize(400, 200);
         QTest::newRow("all undetermined") << 10 << 2 << Histogram(QVector<double>(361, 0)) << QSize(400, 200);
-        QTest::newRow("single bin, no step") << 10 << 2 << Histogram({7}, 3, std::nan("")) << QSize(400, 200);
+        QTest::newRow("single bin, no step") << 10 << 2 << Histogram({7}, 3, 0) << QSize(400, 200);
         QTest::newRow("tiny widget") << 0 << 2 << LineScan({1, 2, 3}) << QSize(20, 20);
         QTest::newRow("tiny histogram") << 10 << 4 << Histogram({1, 2, 3}) << QSize(10, 60);
     }
@@ -477,6 +491,40 @@ private slots:
         QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
         QVERIFY(graph.xTickCount >= 1 && graph.yTickCount >= 1);
         QVERIFY(graph.areaOverLimit == graph.areaOverLimit);
+    }
+
+    void extremeValuesStayOnThePlot_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("huge negative count") << 10 << 4 << Histogram({-1e300, 1, 2});
+        QTest::newRow("huge count beside small ones") << 10 << 2 << Histogram({1e300, 1, 0, 1});
+        QTest::newRow("huge negative magnitude count") << 10 << 2 << Histogram({-1e300, 5, 1e300, 1});
+        QTest::newRow("largest doubles along a line") << 0 << 2 << LineScan({-DBL_MAX, DBL_MAX, 0}, -DBL_MAX, DBL_MAX);
+        QTest::newRow("huge area per pixel") << 0 << 4 << LineScan({1, 2, 100000}, 0, 180, 0, 1e300);
+        QTest::newRow("tiny range around zero") << 0 << 2 << LineScan({-1e-300, 1e300}, -1e-300, 1e300, 0, 1e300);
+    }
+
+    void extremeValuesStayOnThePlot()
+    {
+        GraphDisplay graph;
+        graph.SetType(FETCHED(int, kind), FETCHED(int, type));
+        Size(graph, 300, 165);
+        graph.SetGraphData(FETCHED(QByteArray, record));
+        QVERIFY(graph.hasData);
+        const int bottom = margin + 165;
+        // The pointer on each value in turn; bars and lines never leave the plot.
+        for (int pointer : {0, 3400, 6700, 9999}) {
+            graph.SetPointer(pointer, 0);
+            const QImage image = Paint(graph);
+            for (int x = margin; x < margin + 300; ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (y < margin || y > bottom + 1)
+                        QVERIFY2(!IsGraphColour(image.pixel(x, y)), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                }
+            }
+        }
     }
 
     void areaOverTheLimit()
