@@ -1,14 +1,16 @@
 #include "instrument/calibrationsteps.h"
 
-#include "instrument/workerevents.h"
 #include "instrument/sinusfit.h"
+#include "instrument/workerevents.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace calibration {
+namespace calibration
+{
 
-namespace {
+namespace
+{
 constexpr double pi = 3.14159265;
 } // namespace
 

@@ -8,7 +8,8 @@
 
 #include <initializer_list>
 
-namespace calibration {
+namespace calibration
+{
 
 // A frame with any pixel above this grey value is overexposed.
 constexpr int overexposureLimit = 220;

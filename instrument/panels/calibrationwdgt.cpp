@@ -15,7 +15,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr double pi = 3.14159265;
 constexpr int liveWidth = 880;
@@ -318,8 +319,9 @@ int CalibrationWdgt::FindPhase(char id, bool preScan, double *phase, double *amp
         }
     }
     if (overexposure == StepWarning)
-        logArchiver().Log(WARNING,
-                          QStringLiteral("Calibration: izator %1, overexposure during FindPhase").arg(QChar::fromLatin1(id)));
+        logArchiver().Log(
+            WARNING,
+            QStringLiteral("Calibration: izator %1, overexposure during FindPhase").arg(QChar::fromLatin1(id)));
 
     if (sample != StepError) {
         const calibration::PhaseScan scan = calibration::phaseOfSamples(values.data());
@@ -618,9 +620,9 @@ int CalibrationWdgt::FastCheck()
             } else {
                 outcome = StepFastCheckPassed;
                 logArchiver().Log(
-                    INFO,
-                    QStringLiteral("Calibration: fast check of polarizator is passed. Amplitude: %1, no need calibration.")
-                        .arg(amplitude));
+                    INFO, QStringLiteral(
+                              "Calibration: fast check of polarizator is passed. Amplitude: %1, no need calibration.")
+                              .arg(amplitude));
                 if (m_running)
                     vertical = SetVerticalAnalizator();
             }

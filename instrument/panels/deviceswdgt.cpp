@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A check answers 0, 1 or 2; any other answer is no defined state.
 int knownResult(int result)

@@ -9,7 +9,8 @@
 
 using namespace calibration;
 
-namespace {
+namespace
+{
 constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinite = std::numeric_limits<double>::infinity();
 } // namespace
@@ -207,9 +208,8 @@ private slots:
         QTest::addColumn<bool>("lookAgain");
 
         QTest::newRow("diagonals equal") << std::vector<double>{100, 100, 100, 100} << true << 0.0 << 45.0 << false;
-        QTest::newRow("near the flat end of the arc cosine")
-            << std::vector<double>{100, 100, 174, 0} << true << 0.87 << std::acos(0.87) * 0.5 / 3.14159265 * 180.0
-            << true;
+        QTest::newRow("near the flat end of the arc cosine") << std::vector<double>{100, 100, 174, 0} << true << 0.87
+                                                             << std::acos(0.87) * 0.5 / 3.14159265 * 180.0 << true;
         QTest::newRow("just below") << std::vector<double>{100, 100, 173, 0} << true << 0.865
                                     << std::acos(0.865) * 0.5 / 3.14159265 * 180.0 << false;
         QTest::newRow("crossed the other way") << std::vector<double>{100, 100, 0, 200} << true << -1.0

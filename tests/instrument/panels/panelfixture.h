@@ -28,8 +28,7 @@ class RecordingPresenter : public MessagePresenter
 {
 public:
     explicit RecordingPresenter(QStringList &events) : m_events(events) {}
-    void Show(Icon icon, const QString &caption, const QString &text, const QString &okText,
-              const QPalette &) override
+    void Show(Icon icon, const QString &caption, const QString &text, const QString &okText, const QPalette &) override
     {
         static const char *const names[] = {"information", "warning", "critical"};
         m_events << QStringLiteral("box %1").arg(QString::fromLatin1(names[icon]));

@@ -16,7 +16,8 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString caption = QStringLiteral("Korvex Advenced Birefringence Measurement System");
 const QString errorText = QStringLiteral("An error occured during the calibration of the system!\nWait 30 seconds and "
@@ -24,8 +25,8 @@ const QString errorText = QStringLiteral("An error occured during the calibratio
 const QString warningText = QStringLiteral(
     "A warning occured during the calibration of the system!\nClean the surface of the oil tank!\nWait 30 seconds "
     "and restart the system!\nYou may use the system, but no garantee for the measured data!");
-const QString notNeededText = QStringLiteral(
-    "The system is calibrated and ready for use.\nNo need for Analizator and Polarizator calibration.");
+const QString notNeededText =
+    QStringLiteral("The system is calibrated and ready for use.\nNo need for Analizator and Polarizator calibration.");
 const QString calibratedText = QStringLiteral("The system is calibrated and ready for use.");
 
 // The rows in the order they are shown, by the letters of their steps: '5', '6', '7', '8'.
@@ -200,7 +201,8 @@ private slots:
         QTest::newRow("warning") << 2 << "box warning" << warningText;
         QTest::newRow("no calibration needed") << 10 << "box information" << notNeededText;
         QTest::newRow("calibrated") << 12 << "box information" << calibratedText;
-        QTest::newRow("own text") << 1000 << "box information" << "given text";
+        QTest::newRow("own text") << 1000 << "box information"
+                                  << "given text";
         QTest::newRow("information") << 0 << QString() << QString();
         QTest::newRow("calibration needed") << 11 << QString() << QString();
     }
@@ -239,7 +241,8 @@ private slots:
     {
         auto *panel = new CalibrationWdgt;
         bool called = false;
-        QMetaObject::invokeMethod(panel, [&] { called = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            panel, [&] { called = true; }, Qt::QueuedConnection);
         QPointer<CalibrationWdgt> watch(panel);
         panel->deleteLater();
         QTRY_VERIFY(called);
@@ -278,16 +281,14 @@ private slots:
             << QList<int>{11} << false << 1 << 0 << 0 << QStringList{"FastCheck", "AnalizatorCalib"}
             << QStringList{"status 3", "box 1"} << QStringList{"error", "idle", "idle", "idle"} << 1;
         QTest::newRow("polariser calibration fails")
-            << QList<int>{11} << false << 0 << 1 << 0
-            << QStringList{"FastCheck", "AnalizatorCalib", "PolarizatorCalib"} << QStringList{"status 3", "box 1"}
-            << QStringList{"ok", "error", "idle", "idle"} << 1;
-        QTest::newRow("polariser calibration warns") << QList<int>{11, 10} << false << 0 << 2 << 0 << calibration
-                                                     << QStringList{"box 12", "status 4", "box 2"}
-                                                     << QStringList{"ok", "warning", "idle", "idle"} << 2;
+            << QList<int>{11} << false << 0 << 1 << 0 << QStringList{"FastCheck", "AnalizatorCalib", "PolarizatorCalib"}
+            << QStringList{"status 3", "box 1"} << QStringList{"ok", "error", "idle", "idle"} << 1;
+        QTest::newRow("polariser calibration warns")
+            << QList<int>{11, 10} << false << 0 << 2 << 0 << calibration << QStringList{"box 12", "status 4", "box 2"}
+            << QStringList{"ok", "warning", "idle", "idle"} << 2;
         // Still out of position after the calibration: usable, with a warning.
         QTest::newRow("second fast check still asks") << QList<int>{11, 11} << false << 0 << 0 << 0 << calibration
-                                                      << QStringList{"box 12", "status 4", "box 2"} << calibrated
-                                                      << 2;
+                                                      << QStringList{"box 12", "status 4", "box 2"} << calibrated << 2;
         QTest::newRow("second fast check fails")
             << QList<int>{11, 1} << false << 0 << 0 << 0
             << QStringList{"FastCheck", "AnalizatorCalib", "PolarizatorCalib", "FastCheck"}

@@ -14,7 +14,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const QString caption = QStringLiteral("Korvex Advenced Birefringence Measurement System");
 const QString errorText = QStringLiteral(
@@ -127,20 +128,19 @@ private slots:
         const QStringList initialised = opened + QStringList{"detector capture init succed\n"};
         const QStringList captured = initialised + QStringList{"detector capture succed\n"};
 
-        QTest::newRow("all fine") << Setup([](SimulatedInstrument &) {}) << 0
-                                  << QStringList{"ok", "ok", "ok", "ok"} << QStringList{"status 1", "finish"}
-                                  << QString() << allCamera << captured;
+        QTest::newRow("all fine") << Setup([](SimulatedInstrument &) {}) << 0 << QStringList{"ok", "ok", "ok", "ok"}
+                                  << QStringList{"status 1", "finish"} << QString() << allCamera << captured;
         // The light hangs on the polariser's controller and fails with it.
-        QTest::newRow("polariser not connected") << Setup([](SimulatedInstrument &b) {
-            b.disconnectedIds = {'0'};
-            b.foundIds = {'2', '3'};
-        }) << 1 << QStringList{"error", "ok", "error", "ok"}
-                                                 << failed << errorText + QStringLiteral("2, 3, while searching for 1, 0")
-                                                 << allCamera << captured;
-        QTest::newRow("camera does not open")
-            << Setup([](SimulatedInstrument &b) { b.cameraOpens = false; }) << 1
-            << QStringList{"ok", "ok", "ok", "error"} << failed << notFound << QStringList{"C:Open()=1"}
-            << QStringList{"detector open failed\n"};
+        QTest::newRow("polariser not connected")
+            << Setup([](SimulatedInstrument &b) {
+                   b.disconnectedIds = {'0'};
+                   b.foundIds = {'2', '3'};
+               })
+            << 1 << QStringList{"error", "ok", "error", "ok"} << failed
+            << errorText + QStringLiteral("2, 3, while searching for 1, 0") << allCamera << captured;
+        QTest::newRow("camera does not open") << Setup([](SimulatedInstrument &b) { b.cameraOpens = false; }) << 1
+                                              << QStringList{"ok", "ok", "ok", "error"} << failed << notFound
+                                              << QStringList{"C:Open()=1"} << QStringList{"detector open failed\n"};
         // An opened camera is closed also when its initialisation or its grab fails.
         QTest::newRow("camera initialisation fails")
             << Setup([](SimulatedInstrument &b) { b.FailAt(QStringLiteral("Init"), 0, 1); }) << 1
@@ -151,10 +151,11 @@ private slots:
                                     << QStringList{"C:Open()=0", "C:Init()=0", "C:Grab(960)=1", "C:Close()=0"}
                                     << initialised;
         // The polariser's controller test: its step forward warns.
-        QTest::newRow("polariser warns")
-            << Setup([](SimulatedInstrument &b) { b.FailAt(QStringLiteral("Step"), 0, 2); }) << 2
-            << QStringList{"warning", "ok", "ok", "ok"}
-            << QStringList{"status 1", "status 4", "box warning", "finish"} << warningText << allCamera << captured;
+        QTest::newRow("polariser warns") << Setup([](SimulatedInstrument &b) {
+            b.FailAt(QStringLiteral("Step"), 0, 2);
+        }) << 2 << QStringList{"warning", "ok", "ok", "ok"}
+                                         << QStringList{"status 1", "status 4", "box warning", "finish"} << warningText
+                                         << allCamera << captured;
         // An answer the check does not know shows the idle picture and counts as passed.
         QTest::newRow("camera answers 7")
             << Setup([](SimulatedInstrument &b) { b.FailAt(QStringLiteral("Grab"), 0, 7); }) << 0
@@ -245,7 +246,8 @@ private slots:
         // Queued calls and deferred deletion travel as Qt events of their own; the panel must pass them on.
         auto *panel = new DevicesWdgt;
         bool called = false;
-        QMetaObject::invokeMethod(panel, [&] { called = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            panel, [&] { called = true; }, Qt::QueuedConnection);
         QPointer<DevicesWdgt> watch(panel);
         panel->deleteLater();
         QTRY_VERIFY(called);
