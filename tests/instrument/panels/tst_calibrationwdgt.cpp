@@ -33,6 +33,31 @@ const QString calibratedText = QStringLiteral("The system is calibrated and read
 const char *const rowLabels[] = {"_polarizatorcalib_status", "_analizatorcalib_status", "_fastcheck_status",
                                  "_baseimages_status"};
 
+// The real calibration, noting what its steps answered.
+class RecordingCalibration : public CalibrationWdgt
+{
+public:
+    QStringList results;
+
+    int FastCheck() override { return note(QStringLiteral("FastCheck"), CalibrationWdgt::FastCheck()); }
+    int AnalizatorCalib() override
+    {
+        return note(QStringLiteral("AnalizatorCalib"), CalibrationWdgt::AnalizatorCalib());
+    }
+    int PolarizatorCalib() override
+    {
+        return note(QStringLiteral("PolarizatorCalib"), CalibrationWdgt::PolarizatorCalib());
+    }
+    int BaseImages() override { return note(QStringLiteral("BaseImages"), CalibrationWdgt::BaseImages()); }
+
+private:
+    int note(const QString &step, int result)
+    {
+        results << QStringLiteral("%1 %2").arg(step).arg(result);
+        return result;
+    }
+};
+
 // A calibration whose steps answer as a test tells them and report that they ran.
 class ScriptedCalibration : public CalibrationWdgt
 {
@@ -128,6 +153,15 @@ private:
             for (int x = 0; x < image.width(); ++x)
                 sum += image.constScanLine(y)[x];
         return sum / (double(image.width()) * image.height());
+    }
+    static bool uniform(const QImage &image)
+    {
+        const uchar first = image.constScanLine(0)[0];
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.constScanLine(y)[x] != first)
+                    return false;
+        return true;
     }
 
 private slots:
@@ -379,13 +413,15 @@ private slots:
         // the vertical-analyser step is twice as bright again at its brightest.
         m_bench->autoShutterTarget = 50.0;
         m_bench->polarizatorZero = 65.0;
-        CalibrationWdgt panel;
+        RecordingCalibration panel;
         watch(panel);
         QSignalSpy baseImages(&panel, &CalibrationWdgt::signalSetMeasurementBaseImages);
         panel.clearFastCheck();
         panel.Initialization();
 
         // Fast check 11, both calibrations, the second fast check 10 with the vertical analyser, base images.
+        QCOMPARE(panel.results, QStringList({"FastCheck 11", "AnalizatorCalib 0", "PolarizatorCalib 0", "FastCheck 10",
+                                             "BaseImages 0"}));
         QCOMPARE(events(), QStringList({"box 12", "status 2"}));
         QCOMPARE(rows(panel), QStringList({"ok", "ok", "ok", "ok"}));
         QCOMPARE(panel.status(), 0);
@@ -418,6 +454,7 @@ private slots:
             QCOMPARE(baseImages[i][1].toInt(), i);
             const QImage image = baseImages[i][0].value<QImage>();
             QCOMPARE(image.size(), QSize(960, 768));
+            QVERIFY(uniform(image));
             QVERIFY(std::fabs(mean(image) - first) <= 1.0);
         }
     }
@@ -425,12 +462,13 @@ private slots:
     void polariserAlreadyCircularTakesTheShortBranch()
     {
         m_bench->autoShutterTarget = 50.0;
-        CalibrationWdgt panel;
+        RecordingCalibration panel;
         watch(panel);
         QSignalSpy baseImages(&panel, &CalibrationWdgt::signalSetMeasurementBaseImages);
         panel.clearFastCheck();
         panel.Initialization();
 
+        QCOMPARE(panel.results, QStringList({"FastCheck 10", "BaseImages 0"}));
         QCOMPARE(events(), QStringList({"box 10", "status 2"}));
         QCOMPARE(rows(panel), QStringList({"idle", "idle", "ok", "ok"}));
         QCOMPARE(panel.status(), 0);
@@ -443,6 +481,10 @@ private slots:
         const double analyser = folded('1', m_bench->analizatorZero, 90.0);
         QVERIFY2(std::min(analyser, 90.0 - analyser) <= 1.0, qPrintable(QString::number(analyser)));
         QCOMPARE(baseImages.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(baseImages[i][1].toInt(), i);
+            QVERIFY(uniform(baseImages[i][0].value<QImage>()));
+        }
     }
 };
 
