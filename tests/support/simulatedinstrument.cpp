@@ -67,6 +67,21 @@ QImage uniformFrame(int width, int height, int value)
     return fixtures::greyImage(width, height, std::clamp(value, 0, 255));
 }
 
+// A frame whose mean is the given value: uniform for a whole number, otherwise the columns on the right one grey
+// level brighter, as many as the fraction asks for. The split keeps its share when the frame is scaled.
+QImage meanFrame(int width, int height, double mean)
+{
+    const double clamped = std::clamp(mean, 0.0, 255.0);
+    const int base = int(std::floor(clamped));
+    QImage frame = uniformFrame(width, height, base);
+    const int brighter = int(std::lround((clamped - base) * width));
+    if (brighter > 0) {
+        for (int y = 0; y < height; ++y)
+            std::fill_n(frame.scanLine(y) + (width - brighter), brighter, uchar(base + 1));
+    }
+    return frame;
+}
+
 } // namespace
 
 SimulatedInstrument::SimulatedInstrument()
@@ -268,7 +283,7 @@ int SimulatedInstrument::DoGrab(int width, QImage &frame)
         } else {
             QImage full;
             if (!m_scriptedMeans.isEmpty())
-                full = uniformFrame(sensorWidth, sensorHeight, int(std::lround(m_scriptedMeans.takeFirst())));
+                full = meanFrame(sensorWidth, sensorHeight, m_scriptedMeans.takeFirst());
             else
                 full = RenderLocked();
             frame = width == sensorWidth ? full : scaledFrameToWidth(full, width);

@@ -75,7 +75,8 @@ public:
     void FailAt(const QString &operation, int callIndex, int result);
     // Grab number k (from 0) succeeds but delivers a null frame.
     void NullFrameAt(int grabIndex);
-    // The next grabs deliver uniform frames of these values, one per grab, before rendering resumes.
+    // The next grabs deliver frames of these mean values, one per grab, before rendering resumes: uniform for a
+    // whole number, a brighter strip on the right for the fraction.
     void ScriptMeans(const QList<double> &means);
 
     // Content changes invalidate the rendered scene; call after changing source, object or the optics.
