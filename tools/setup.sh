@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian 12 machine, when it is missing. Sourced by run.sh and test.sh.
+# The sanitizer build needs nothing more: g++ brings its AddressSanitizer and UndefinedBehaviorSanitizer
+# runtimes. "tools/setup.sh --fuzz" adds clang and its runtimes, libFuzzer among them, for the fuzz build.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
           libbenchmark-dev zlib1g-dev)
+for arg in "$@"; do
+    if [ "$arg" = "--fuzz" ]; then
+        packages+=(clang libclang-rt-14-dev)
+    fi
+done
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,442 @@
+// Writes the seed corpora of the fuzz targets: a few small legal files of each kind, edge cases, and the
+// reproducers of faults found in the readers ("repro-" names say what each one reproduces). The bytes are laid
+// out here with the test fixtures, independently of the program's writers, so a writer fault cannot hide in the
+// seeds. Usage: fuzz_makecorpus CORPUS_FOLDER (tests/fuzz/corpus); existing files of the same names are replaced.
+
+#include "tests/mainwindow/filefixtures.h"
+#include "tests/support/bigendian.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+using fixtures::BigEndian;
+
+namespace
+{
+
+QString corpus;
+
+void write(const char *target, const char *name, const QByteArray &bytes)
+{
+    const QString folder = corpus + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "%s: cannot be written\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+}
+
+// ---- measurement files -------------------------------------------------------------------------------------
+
+struct Region {
+    qint32 pointerX = 100;
+    qint32 pointerY = 80;
+    qint32 line[4] = {10, 20, 300, 200};
+    qint32 rect[4] = {50, 40, 250, 180}; // x1, y1, x2, y2
+};
+
+QList<quint8> pattern(int width, int height, int shift)
+{
+    static const quint8 codes[] = {0, 45, 90, 135, 180, 253, 254, 255};
+    QList<quint8> pixels;
+    for (int i = 0; i < width * height; ++i)
+        pixels.append(codes[(i + shift) % 8]);
+    return pixels;
+}
+
+void header(BigEndian &out)
+{
+    out.magic().i32(1).i32(5).i32(13);
+}
+
+// Six images of one size, palette and grey PNGs alternating; `present` says which are there at all.
+void images(BigEndian &out, int width, int height, const QList<bool> &present = QList<bool>(6, true))
+{
+    for (int i = 0; i < 6; ++i) {
+        if (present[i])
+            out.i32(1).raw(fixtures::png(width, height, pattern(width, height, i), i % 2 == 0));
+        else
+            out.i32(0);
+    }
+}
+
+void region(BigEndian &out, const Region &r = Region())
+{
+    out.i32(r.pointerX).i32(r.pointerY);
+    for (qint32 v : r.line)
+        out.i32(v);
+    for (qint32 v : r.rect)
+        out.i32(v);
+    out.i32(1).i32(2).i32(10).i32(12); // display and reference mode, intensity and magnitude cutoff
+    out.i32(3).i32(5).i32(0);          // thickness 3.5 mm, not from the image
+    out.i32(20).i32(1);                // limit index, object type
+    out.i32(5).i32(0).i32(1).str(QStringLiteral("step4_7_10"));
+    out.i32(480).i32(12).i32(3); // display width, pan
+}
+
+void tail(BigEndian &out)
+{
+    out.u32(2454905).u32(43200005); // 2009-03-14 12:00:00.005
+    out.i32(35).i32(28).i32(10);    // field of view, objective zoom
+}
+
+QByteArray kvx(int width, int height, const Region &r = Region(), const QList<bool> &present = QList<bool>(6, true))
+{
+    BigEndian out;
+    header(out);
+    images(out, width, height, present);
+    region(out, r);
+    tail(out);
+    out.f64(0.5).f64(632.8);
+    return out.bytes;
+}
+
+QByteArray pdt(int width, int height)
+{
+    BigEndian out;
+    header(out);
+    images(out, width, height);
+    tail(out);
+    out.f64(1.25).f64(589.0);
+    return out.bytes;
+}
+
+QByteArray roi(const Region &r = Region(), bool withAngle = true)
+{
+    BigEndian out;
+    header(out);
+    region(out, r);
+    tail(out);
+    if (withAngle)
+        out.f64(-0.75);
+    return out.bytes;
+}
+
+void measurementFiles()
+{
+    const char *t = "measurementfile";
+    // Files as they lie on disk: the qCompress block.
+    write(t, "legal-8x6.kvx", fixtures::qCompressLayout(kvx(8, 6)));
+    write(t, "legal-8x6.pdt", fixtures::qCompressLayout(pdt(8, 6)));
+    write(t, "legal.roi", fixtures::qCompressLayout(roi()));
+    // The same layouts uncompressed, which the target hands to the stream parser directly.
+    write(t, "stream-kvx-8x6", kvx(8, 6));
+    write(t, "stream-kvx-1x1", kvx(1, 1));
+    write(t, "stream-pdt-8x6", pdt(8, 6));
+    write(t, "stream-roi", roi());
+    write(t, "stream-roi-old-without-angle", roi(Region(), false));
+    write(t, "stream-kvx-no-images", kvx(8, 6, Region(), QList<bool>(6, false)));
+    write(t, "edge-some-images-null.kvx",
+          fixtures::qCompressLayout(kvx(8, 6, Region(), {true, false, true, true, false, true})));
+    write(t, "edge-empty", QByteArray());
+    write(t, "edge-stream-header-only", BigEndian().magic().i32(1).i32(5).i32(13).bytes);
+
+    // A picture one pixel wide and 8192 high in every image: each side within the reader's limit, but a view
+    // fitted to its width asks for a picture of millions of rows.
+    write(t, "repro-1x8192-images.kvx", fixtures::qCompressLayout(kvx(1, 8192)));
+    // Pointer, line ends and rectangle far outside any picture: they overflowed the views' coordinate mapping.
+    Region huge;
+    huge.pointerX = 2000000000;
+    huge.pointerY = -2000000000;
+    const qint32 line[4] = {-2000000000, 2000000000, 2000000000, -2000000000};
+    const qint32 rect[4] = {-2000000000, -2000000000, 2000000000, 2000000000};
+    std::copy(std::begin(line), std::end(line), huge.line);
+    std::copy(std::begin(rect), std::end(rect), huge.rect);
+    write(t, "repro-huge-coordinates.kvx", fixtures::qCompressLayout(kvx(8, 6, huge)));
+    write(t, "repro-huge-coordinates.roi", fixtures::qCompressLayout(roi(huge)));
+}
+
+// ---- palette files -----------------------------------------------------------------------------------------
+
+const QByteArray paletteHeader = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+
+QByteArray paletteRow(int k)
+{
+    const int d = k % 180;
+    return QByteArray::number(d) + '\t' + QByteArray::number(d + 1) + '\t' + QByteArray::number(k) + ".50\t" +
+           QByteArray::number(k + 1) + ".50\t0\t255\t" + QByteArray::number(k) + '\t' + QByteArray::number(255 - k) +
+           '\t' + QByteArray::number((k * 7) % 256) + "\t\n";
+}
+
+QByteArray paletteFile(const QByteArray &unit, int rows)
+{
+    QByteArray text = "vindalo\t1\t5\t13\t" + unit + "\t\n" + paletteHeader;
+    for (int k = 0; k < rows; ++k)
+        text += paletteRow(k);
+    return text;
+}
+
+void paletteFiles()
+{
+    const char *t = "userpalettefile";
+    write(t, "legal-256-rows.pal", paletteFile("0", 256));
+    // Missing rows repeat the last one read.
+    write(t, "legal-3-rows-unit-6.pal", paletteFile("6", 3));
+    write(t, "edge-negative-ends-table.pal",
+          paletteFile("2", 2) + "10\t20\t-1\t5\t0\t255\t1\t2\t3\t\n" + paletteRow(3));
+    write(t, "edge-not-finite-fields.pal",
+          paletteFile("4", 1) + "nan\tinf\t1e400\t-inf\t300\t-0\t4294967295\t65536\tx\t\n");
+    write(t, "edge-unit-out-of-range.pal", paletteFile("99", 2));
+    write(t, "edge-line-longer-than-999.pal",
+          "vindalo\t1\t5\t13\t1\t\n" + paletteHeader + QByteArray(1500, '7') + "\t1\t2\t\n" + paletteRow(1));
+    write(t, "edge-empty.pal", QByteArray());
+    // The range record handed to the palette viewer: 256 x 6 doubles, the unit and the reference magnitude.
+    BigEndian record;
+    for (int k = 0; k < 256; ++k)
+        record.f64(k % 180).f64(k % 180 + 1).f64(k).f64(k + 1).f64(0).f64(255);
+    record.i32(1).f64(100.0);
+    write(t, "legal-range-record", record.bytes);
+}
+
+// ---- glasstypes.dat ----------------------------------------------------------------------------------------
+
+void glassTypeFiles()
+{
+    const char *t = "glasstypefile";
+    const QByteArray good = "Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\nBorosilicat\t0.05\t2.8\n";
+    write(t, "legal.dat", good);
+    write(t, "legal-crlf.dat", QByteArray(good).replace("\n", "\r\n"));
+    write(t, "legal-no-final-line-feed.dat", "A_b\t0.05\t2.8\nC\t1e-07\t12.5");
+    write(t, "edge-damaged-line.dat", "A\t0.05\t2.8\nB\tx\t3\nC\t1\t1\n");
+    write(t, "edge-empty.dat", QByteArray());
+    // Constants that are no finite positive number: taken into the read-out as they were, and 1e400 (beyond
+    // any double) ended the list there, losing every type after it.
+    const QByteArray before = "Float_glass\t0.05\t2.8\n";
+    const QByteArray after = "Quartz\t0.02\t3.1\n";
+    write(t, "repro-constant-nan.dat", before + "Bad_glass\tnan\t2.8\n" + after);
+    write(t, "repro-constant-inf.dat", before + "Bad_glass\t0.05\tinf\n" + after);
+    write(t, "repro-constant-zero.dat", before + "Bad_glass\t0\t2.8\n" + after);
+    write(t, "repro-constant-negative.dat", before + "Bad_glass\t0.05\t-2.8\n" + after);
+    write(t, "repro-constant-1e400.dat", before + "Bad_glass\t1e400\t2.8\n" + after);
+}
+
+// ---- settings ----------------------------------------------------------------------------------------------
+
+struct Ini {
+    QByteArray analizator = "1";
+    QByteArray polarizator = "0";
+    QByteArray displayMode = "0";
+    QByteArray referenceMode = "0";
+    QByteArray lambda = "625";
+    QByteArray userPalette = "black";
+};
+
+// The INI file as the store leaves it after a start: every key in its group under "vindalo".
+QByteArray iniFile(const Ini &ini)
+{
+    return "[vindalo]\n"
+           "calibration\\cal1=1.38\n"
+           "calibration\\cal2=0\n"
+           "calibration\\cal3=0\n"
+           "ids\\analizator=" +
+           ini.analizator + "\nids\\polarizator=" + ini.polarizator +
+           "\n"
+           "io\\keepROI=false\n"
+           "lightsource\\lambda=" +
+           ini.lambda +
+           "\n"
+           "log\\path=\n"
+           "palette\\directionPalette=0\n"
+           "palette\\intensityPalette=0\n"
+           "palette\\magnitudePalette=0\n"
+           "palette\\userPalette=" +
+           ini.userPalette +
+           "\n"
+           "pdfreader\\path=/usr/bin/true\n"
+           "recentFiles\\path0=/tmp/a.kvx\n"
+           "resultdisplay\\displayMode=" +
+           ini.displayMode +
+           "\n"
+           "resultdisplay\\intensityCutoff=10\n"
+           "resultdisplay\\keepROIMeasurement=true\n"
+           "resultdisplay\\keepROINewMeasurement=true\n"
+           "resultdisplay\\magnitudeCutoff=10\n"
+           "resultdisplay\\magnitudeLimit=20\n"
+           "resultdisplay\\magnitudeLimitUnit=0\n"
+           "resultdisplay\\objectType=0\n"
+           "resultdisplay\\referenceMode=" +
+           ini.referenceMode +
+           "\n"
+           "resultdisplay\\thickness=3.5\n"
+           "resultdisplay\\thicknessFromImage=false\n"
+           "units\\inch=false\n";
+}
+
+void settingsFiles()
+{
+    const char *t = "settings";
+    write(t, "legal-defaults.ini", iniFile(Ini()));
+    Ini chosen;
+    chosen.analizator = "3";
+    chosen.polarizator = "7";
+    chosen.displayMode = "7";
+    chosen.referenceMode = "3";
+    chosen.lambda = "589.3";
+    chosen.userPalette = "\"step4_7_10, copy\"";
+    write(t, "legal-chosen.ini", iniFile(chosen));
+    write(t, "edge-empty.ini", QByteArray());
+    write(t, "edge-values-no-numbers.ini",
+          "[vindalo]\nids\\analizator=abc\nresultdisplay\\thickness=maybe\nresultdisplay\\keepROIMeasurement=maybe\n"
+          "palette\\userPalette=a, b, c\nlightsource\\lambda=1e400\n");
+
+    // Device ids become single characters: the largest int overflowed, and the others turned into other ids.
+    for (const char *id : {"2147483647", "99", "255", "256"}) {
+        Ini ids;
+        ids.analizator = id;
+        ids.polarizator = id;
+        write(t, qPrintable(QStringLiteral("repro-id-%1.ini").arg(QLatin1String(id))), iniFile(ids));
+    }
+    // A wavelength that is no positive number: every later save wrote files the program refuses to load.
+    const struct {
+        const char *name;
+        const char *value;
+    } wavelengths[] = {{"repro-wavelength-zero.ini", "0"},
+                       {"repro-wavelength-negative.ini", "-5"},
+                       {"repro-wavelength-nan.ini", "nan"}};
+    for (const auto &w : wavelengths) {
+        Ini ini;
+        ini.lambda = w.value;
+        write(t, w.name, iniFile(ini));
+    }
+    // Modes beyond their lists: the model took them while the combo boxes showed the first entry.
+    Ini display;
+    display.displayMode = "8";
+    write(t, "repro-display-mode-out-of-units.ini", iniFile(display));
+    Ini reference;
+    reference.referenceMode = "4";
+    write(t, "repro-reference-mode-out-of-range.ini", iniFile(reference));
+    Ini negative;
+    negative.displayMode = "-1";
+    negative.referenceMode = "-1";
+    write(t, "repro-modes-negative.ini", iniFile(negative));
+}
+
+// ---- binary and text logs ----------------------------------------------------------------------------------
+
+const quint32 day = 2461000;
+
+QByteArray logRecord(qint8 level, quint32 julianDay, quint32 msecs, const QString &text)
+{
+    BigEndian out;
+    out.bytes.append(char(level));
+    out.u32(julianDay).u32(msecs).str(text);
+    return out.bytes;
+}
+
+void logFiles()
+{
+    const char *t = "logarchiver";
+    const QByteArray r1 = logRecord(3, day, 1000, QStringLiteral("first"));
+    const QByteArray r2 = logRecord(2, day, 2000, QStringLiteral("second"));
+    const QByteArray r3 = logRecord(1, day, 3000, QString());
+    const QByteArray old = logRecord(101, day - 1, 3723004, QStringLiteral("oldest \u00e9"));
+    write(t, "legal-times-rise.log", r1 + r2 + r3);
+    write(t, "legal-wrapped.log", r2 + r3 + old + r1);
+    write(t, "text-lines.log", "12:00:00 INFO first\n12:00:01 ERROR second\n");
+    write(t, "edge-empty.log", QByteArray());
+    BigEndian huge;
+    huge.bytes.append('\0');
+    huge.u32(day).u32(1).u32(0x7FFFFFF0);
+    write(t, "edge-huge-text-length.log", huge.bytes + QByteArray(64, 'z'));
+    BigEndian odd;
+    odd.bytes.append('\0');
+    odd.u32(day).u32(4000).u32(3);
+    write(t, "edge-odd-text-length.log", r1 + odd.bytes + "abc");
+    write(t, "edge-truncated-fixed-part.log", r1 + r2 + QByteArray(7, '\0'));
+}
+
+// ---- graph records -----------------------------------------------------------------------------------------
+
+struct Graph {
+    qint32 unit = 4;
+    double xMin = 0, xMax = 35, yMin = 0, yMax = 180, xStep = 1, areaPerPixel = 1, total = 100;
+    qint32 undetermined = 0;
+    qint32 limitIndex = 0;
+    QList<double> values;
+};
+
+QByteArray graphRecord(const Graph &g, qint32 count = -1)
+{
+    BigEndian out;
+    out.i32(g.unit).f64(g.xMin).f64(g.xMax).f64(g.yMin).f64(g.yMax).f64(g.xStep).f64(g.areaPerPixel).f64(g.total);
+    out.i32(g.undetermined).i32(g.limitIndex).i32(count < 0 ? qint32(g.values.size()) : count);
+    for (double v : g.values)
+        out.f64(v);
+    return out.bytes;
+}
+
+Graph histogram(int bins)
+{
+    Graph g;
+    g.xMin = 0;
+    g.xMax = bins - 1;
+    g.yMin = 0;
+    g.yMax = 100;
+    g.areaPerPixel = 0.0034;
+    g.total = 12.5;
+    g.undetermined = 40;
+    g.limitIndex = bins / 2;
+    for (int i = 0; i < bins; ++i)
+        g.values.append((i * 37) % 101);
+    return g;
+}
+
+void graphFiles()
+{
+    const char *t = "graphdata";
+    Graph line;
+    for (int i = 0; i < 100; ++i)
+        line.values.append((i * 7) % 180);
+    line.values[10] = 1000; // a special read-out value above the range: no valid sample there
+    write(t, "legal-line-scan.graph", graphRecord(line));
+    write(t, "legal-direction-histogram.graph", graphRecord(histogram(181)));
+    Graph magnitude = histogram(90);
+    magnitude.unit = 0;
+    magnitude.xMin = 2;
+    magnitude.xStep = 0.5;
+    write(t, "legal-magnitude-histogram.graph", graphRecord(magnitude));
+    write(t, "edge-no-values.graph", graphRecord(Graph()));
+    write(t, "edge-count-beyond-bytes.graph", graphRecord(line, 101));
+    write(t, "edge-truncated-fixed-part.graph", graphRecord(Graph()).left(71));
+    Graph flat = histogram(4);
+    flat.values = {0, 0, 0, 0};
+    write(t, "edge-all-counts-zero.graph", graphRecord(flat));
+
+    // Counts beyond any picture, and no number at all: they overflowed the statistics and the bar heights.
+    const struct {
+        const char *name;
+        double value;
+    } extremes[] = {{"repro-count-1e300.graph", 1e300},
+                    {"repro-count-nan.graph", std::numeric_limits<double>::quiet_NaN()},
+                    {"repro-count-minus-1e300.graph", -1e300}};
+    for (const auto &e : extremes) {
+        Graph g = histogram(8);
+        g.values[3] = e.value;
+        write(t, e.name, graphRecord(g));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+        return 2;
+    }
+    corpus = QString::fromLocal8Bit(argv[1]);
+    measurementFiles();
+    paletteFiles();
+    glassTypeFiles();
+    settingsFiles();
+    logFiles();
+    graphFiles();
+    return 0;
+}
