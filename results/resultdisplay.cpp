@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -27,7 +28,14 @@ int scaledHeight(QSize source, int width)
 {
     if (source.width() <= 0 || width <= 0)
         return 0;
-    return qMax(1, qRound(double(source.height()) * width / source.width()));
+    const double height = double(source.height()) * width / source.width();
+    return height < INT_MAX ? qMax(1, qRound(height)) : INT_MAX;
+}
+
+QSize shownSize(QSize source, int widgetWidth)
+{
+    const int width = qMax(0, widgetWidth);
+    return {width, int(qMin<qint64>(scaledHeight(source, width), qint64(maxShownHeightPerWidth) * width))};
 }
 
 // The fixed-point stepping of Qt's nearest-neighbour scaler: the inverse scale in 1/4096 steps, truncated, and
@@ -256,9 +264,8 @@ bool ResultDisplay::SetImage(const QImage &image)
         return false;
     sourceImage = image;
     ApplyPalette();
-    const QSize shown(width(), scaledHeight(sourceImage.size(), width()));
-    // Only the size of the fitted picture matters here: Rescale renders the visible part right away.
-    shownImage = QImage(shown, sourceImage.format());
+    // Only the size of the shown part matters here: Rescale renders it right away.
+    shownImage = QImage(shownSize(sourceImage.size(), width()), sourceImage.format());
     Rescale(1.0, 0, 0);
     update();
     return true;

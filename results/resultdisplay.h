@@ -30,8 +30,17 @@ constexpr int logicalWidth = 960;
 // The view never zooms to ten times its widget width or beyond.
 constexpr int maxZoomTimesWidget = 10;
 
-// Height of an image of the given size scaled to `width` with its aspect kept.
+// A view is never taller than this many widget widths. Camera frames, upright ones included, are shown whole when
+// fitted to the width; a picture of a taller shape (a strip one pixel wide, say) is shown from its top and the
+// rest is reached by panning, as in a zoomed view. So a view holds at most two widths squared of pixels,
+// whatever the shape of the picture.
+constexpr int maxShownHeightPerWidth = 2;
+
+// Height of an image of the given size scaled to `width` with its aspect kept (at most the int range).
 int scaledHeight(QSize source, int width);
+// The part of a picture of size `source` fitted to `widgetWidth` that a view shows, and so the view's size: the
+// fitted picture, cut at maxShownHeightPerWidth widget widths.
+QSize shownSize(QSize source, int widgetWidth);
 
 // Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
 // QImage::scaled uses with Qt::FastTransformation.

@@ -37,11 +37,11 @@ namespace
 const int W = 8;
 const int H = 6;
 
-QList<quint8> codes(int shift)
+QList<quint8> codes(int shift, int count = W * H)
 {
     static const quint8 values[] = {0, 90, 180, 253, 254, 255};
     QList<quint8> pixels;
-    for (int i = 0; i < W * H; ++i)
+    for (int i = 0; i < count; ++i)
         pixels.append(i % 7 == 3 ? quint8(40 + shift) : values[(i + shift) % 6]);
     return pixels;
 }
@@ -88,13 +88,24 @@ void region(BigEndian &out, const Region &r = {})
     out.i32(214).i32(12).i32(3);
 }
 
-QByteArray stream(bool images, bool withRegion, int zoom = 10, const Region &r = {})
+// The six images of a file: their size and the stream places (0 to 5) that hold the null marker instead.
+struct Images {
+    int width = W;
+    int height = H;
+    QList<int> missing;
+};
+
+QByteArray stream(bool images, bool withRegion, int zoom = 10, const Region &r = {}, const Images &set = {})
 {
     BigEndian out;
     out.magic().i32(1).i32(5).i32(13);
     if (images) {
-        for (int i = 0; i < 6; ++i)
-            out.i32(1).raw(fixtures::png(W, H, codes(i), i % 2 == 0));
+        for (int i = 0; i < 6; ++i) {
+            if (set.missing.contains(i))
+                out.i32(0);
+            else
+                out.i32(1).raw(fixtures::png(set.width, set.height, codes(i, set.width * set.height), i % 2 == 0));
+        }
     }
     if (withRegion)
         region(out, r);
@@ -362,6 +373,20 @@ private slots:
         QVERIFY(!window->_result_direction->sourceImage.isNull());
         QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
+    {
+        // Each side within what a file may hold; fitted to a view's width the picture is millions of pixels high.
+        makeWindow();
+        window->Load(fixture("strip.kvx", stream(true, true, 10, {}, Images{1, 8192, {}})), 1);
+        QCOMPARE(window->resultWorker->GetImage(ImageDirection).size(), QSize(1, 8192));
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            QCOMPARE(view->sourceImage.size(), QSize(1, 8192));
+            QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
+            QCOMPARE(view->size(), view->ShownImage().size());
+        }
     }
 
     void objectiveZoomIsBoundedAndSetsTheFieldOfView_data()

@@ -110,6 +110,9 @@ private slots:
 
     void constructionAndDestructionAreTraced();
     void setImageFitsTheWidgetAndStaysIndexed();
+    void shownPartIsAtMostTwoWidgetWidthsHigh_data();
+    void shownPartIsAtMostTwoWidgetWidthsHigh();
+    void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
     void setImageWithNullImageChangesNothing();
     void setImageKeepsZoomAndPan();
     void zoomAtTheLimitPassesFactorOne();
@@ -372,6 +375,56 @@ void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
     QCOMPARE(shown.colorCount(), 256);
     const QImage expected = view.sourceImage.scaled(214, 171, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QCOMPARE(shown, expected);
+}
+
+void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("widgetWidth");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("camera frame") << QSize(960, 768) << 610 << QSize(610, 488);
+    QTest::newRow("portrait frame, whole") << QSize(768, 960) << 610 << QSize(610, 763);
+    QTest::newRow("exactly two widths high") << QSize(100, 200) << 610 << QSize(610, 1220);
+    QTest::newRow("a little taller") << QSize(100, 201) << 610 << QSize(610, 1220);
+    QTest::newRow("strip one pixel wide") << QSize(1, 8192) << 610 << QSize(610, 1220);
+    QTest::newRow("strip one pixel high") << QSize(8192, 1) << 610 << QSize(610, 1);
+    QTest::newRow("small view") << QSize(1, 8192) << 214 << QSize(214, 428);
+}
+
+void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, widgetWidth);
+    QFETCH(QSize, shown);
+    QCOMPARE(shownSize(source, widgetWidth), shown);
+
+    ResultDisplay view;
+    view.resize(widgetWidth, 100);
+    view.SetDisplayWidth(widgetWidth);
+    QVERIFY(view.SetImage(uniformImage(source.width(), source.height(), 5)));
+    QCOMPARE(view.ShownImage().size(), shown);
+    QCOMPARE(view.size(), shown);
+}
+
+void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
+{
+    // Fitted to the width the strip would be 610 x 4,997,120 pixels; the view holds only what it shows.
+    ResultDisplay view;
+    view.resize(610, 456);
+    view.SetDisplayWidth(610);
+    QVERIFY(view.SetImage(patternImage(1, 8192)));
+    const QSize fitted(610, 610 * 8192);
+    QCOMPARE(scaledHeight(QSize(1, 8192), 610), fitted.height());
+    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, fitted, QPoint(0, 0), QSize(610, 1220)));
+
+    view.SetPanY(1e12);
+    QCOMPARE(view.PanY(), double(fitted.height() - 1220));
+    QCOMPARE(view.ShownImage(),
+             renderVisible(view.sourceImage, fitted, QPoint(0, fitted.height() - 1220), QSize(610, 1220)));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.grab().size(), QSize(610, 1220));
 }
 
 void TestResultDisplay::setImageWithNullImageChangesNothing()
