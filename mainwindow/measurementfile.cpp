@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -91,6 +92,27 @@ void readRegion(QDataStream &s, MeasurementRegion &r)
                  &r.magnitudePalette, &r.intensityPalette});
     s >> r.userPalette;
     readInts(s, {&r.displayWidth, &r.panX, &r.panY});
+}
+
+int clampToFrame(int v, int farEdge)
+{
+    return v < 0 ? -1 : std::min(v, farEdge);
+}
+
+QPoint clampToFrame(QPoint p, QPoint corner)
+{
+    return {clampToFrame(p.x(), corner.x()), clampToFrame(p.y(), corner.y())};
+}
+
+void clampToFrame(MeasurementRegion &r, QPoint corner)
+{
+    const QPoint pointer = clampToFrame(QPoint(r.pointerX, r.pointerY), corner);
+    r.pointerX = pointer.x();
+    r.pointerY = pointer.y();
+    r.lineStart = clampToFrame(r.lineStart, corner);
+    r.lineEnd = clampToFrame(r.lineEnd, corner);
+    r.histogramRect =
+        QRect(clampToFrame(r.histogramRect.topLeft(), corner), clampToFrame(r.histogramRect.bottomRight(), corner));
 }
 
 QString checkRegion(const MeasurementRegion &r)
@@ -183,6 +205,20 @@ bool fail(QString *error, const QString &reason)
 }
 
 } // namespace
+
+QPoint logicalFrameCorner(const std::array<QImage, 6> &images)
+{
+    QSize picture(1, maxImageSide);
+    for (const QImage &image : images) {
+        if (!image.isNull()) {
+            picture = image.size();
+            break;
+        }
+    }
+    // The bottom edge of the last row, rounded up.
+    const qint64 height = (qint64(LogicalWidth) * picture.height() + picture.width() - 1) / picture.width();
+    return {LogicalWidth, int(height)};
+}
 
 QString suffixForKind(int kind)
 {
@@ -318,6 +354,7 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
         const QString regionProblem = checkRegion(staged.region);
         if (!regionProblem.isEmpty())
             return fail(error, regionProblem);
+        clampToFrame(staged.region, logicalFrameCorner(staged.images));
     }
     staged.dateTime = readDateTime(s);
     readInts(s, {&staged.fieldOfViewWidth, &staged.fieldOfViewHeight, &staged.objectiveZoom});

@@ -8,6 +8,8 @@
 // pixel width, with the same scale vertically. The main window keeps several views in step by answering
 // signalResize and signalPanned on all of them.
 
+#include "results/resulttypes.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QImage>
@@ -26,7 +28,7 @@ namespace resultview
 {
 
 // Width of the logical coordinate system across the whole zoomed image.
-constexpr int logicalWidth = 960;
+constexpr int logicalWidth = LogicalWidth;
 // The view never zooms to ten times its widget width or beyond.
 constexpr int maxZoomTimesWidget = 10;
 

@@ -28,6 +28,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 
 using fixtures::BigEndian;
 
@@ -76,12 +77,14 @@ struct Region {
     int objectType = 1;
     int directionPalette = 5;
     QString user = QStringLiteral("black");
+    // Pointer x, y, line start x, y, end x, y and the rectangle's left, top, right, bottom.
+    QList<int> coordinates{10, 20, 100, 100, 301, 100, 5, 6, 7, 8};
 };
 
 void region(BigEndian &out, const Region &r = {})
 {
-    out.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100);
-    out.i32(5).i32(6).i32(7).i32(8);
+    for (int c : r.coordinates)
+        out.i32(c);
     out.i32(r.displayMode).i32(2).i32(10).i32(12);
     out.i32(3).i32(5).i32(0).i32(20).i32(r.objectType);
     out.i32(r.directionPalette).i32(0).i32(1).str(r.user);
@@ -386,6 +389,26 @@ private slots:
             QCOMPARE(view->sourceImage.size(), QSize(1, 8192));
             QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
             QCOMPARE(view->size(), view->ShownImage().size());
+        }
+    }
+
+    void regionAtTheIntLimitsLoadsClampedIntoTheWindowAndEveryView()
+    {
+        makeWindow();
+        Region far;
+        far.coordinates = {INT_MAX, INT_MIN, INT_MIN, 7, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        window->Load(fixture("far.kvx", stream(true, true, 10, far)), 1);
+        // The 8 x 6 pictures span 960 x 720 units.
+        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(960, -1));
+        QCOMPARE(window->lineStart, QPoint(-1, 7));
+        QCOMPARE(window->lineEnd, QPoint(960, 720));
+        QCOMPARE(window->histogramRect, QRect(QPoint(-1, -1), QPoint(960, 720)));
+        window->_result_direction->Zoom(10.0, -1, -1);
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            QCOMPARE(view->pointerX, 960);
+            QCOMPARE(view->selection, window->histogramRect);
+            QVERIFY(!view->grab().isNull());
         }
     }
 
