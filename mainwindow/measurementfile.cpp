@@ -186,6 +186,11 @@ bool readImage(QDataStream &s, const QByteArray &stream, QImage &image)
 
 QString checkImages(const std::array<QImage, 6> &images)
 {
+    // A measurement brings all its result images, a file saved before any result none of them; with only some,
+    // the missing ones would show the earlier measurement beside this one.
+    const auto present = std::count_if(images.begin(), images.end(), [](const QImage &i) { return !i.isNull(); });
+    if (present != 0 && present != qsizetype(images.size()))
+        return tr("The file holds only some of the result images.");
     QSize size;
     for (const QImage &image : images) {
         if (image.isNull())

@@ -47,7 +47,8 @@ struct MeasurementRegion {
 
 struct MeasurementRecord {
     // Stream order of the six images: direction, direction error, magnitude, magnitude error, intensity,
-    // and the intensity again, which a reader takes as the reference intensity.
+    // and the intensity again, which a reader takes as the reference intensity. A file read holds all six or,
+    // saved before any result, none.
     static constexpr std::array<int, 6> imageTypes{4, 5, 2, 3, 6, 8};
 
     std::array<QImage, 6> images;

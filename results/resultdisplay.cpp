@@ -271,8 +271,13 @@ void ResultDisplay::ApplyPalette()
 bool ResultDisplay::SetImage(const QImage &image)
 {
     logArchiver().Log(DEBUG_3, QStringLiteral("imagedispaly"));
-    if (image.isNull())
+    if (image.isNull()) {
+        // No result of this kind: the earlier picture must not stay on screen as if it were this one.
+        sourceImage = QImage();
+        shownImage = QImage();
+        update();
         return false;
+    }
     sourceImage = image;
     ApplyPalette();
     // Only the size of the shown part matters here: Rescale renders it right away.

@@ -111,7 +111,7 @@ public:
     explicit ResultDisplay(QWidget *parent = nullptr, const char *name = nullptr);
     ~ResultDisplay() override;
 
-    // Image
+    // Image. A null image clears the view (false); any other is shown fitted to the widget's width (true).
     bool SetImage(const QImage &image);
     void ClearImage();
     void SetPointer(int x, int y);

@@ -319,6 +319,23 @@ private slots:
         tail(sizes);
         QTest::newRow("images of two sizes") << sizes.bytes << ".kvx";
 
+        // A measurement brings all six images or none.
+        auto withNullImages = [](const QList<int> &missing) {
+            BigEndian out;
+            header(out);
+            for (int i = 0; i < 6; ++i) {
+                if (missing.contains(i))
+                    out.i32(0);
+                else
+                    out.i32(1).raw(fixtures::png(W, H, codes(i), true));
+            }
+            tail(out);
+            return out.f64(0.5).f64(632.8).bytes;
+        };
+        QTest::newRow("one image null") << withNullImages({2}) << ".pdt";
+        QTest::newRow("the reference intensity null") << withNullImages({5}) << ".pdt";
+        QTest::newRow("only the first image") << withNullImages({1, 2, 3, 4, 5}) << ".pdt";
+
         auto withRegion = [](int mode, int palette, const QString &name) {
             BigEndian out;
             header(out);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 using fixtures::BigEndian;
 
@@ -167,6 +168,28 @@ Snapshot snapshot(vindalo *w)
             w->histogramRect,
             !w->resultWorker->GetImage(ImageIntensity).isNull(),
             settings().GetRecentFiles()};
+}
+
+// The first view whose picture is not the model's image of its type (the same pixel codes, or no picture on both
+// sides), or an empty text.
+QString viewDisagreeingWithTheModel(vindalo *w)
+{
+    const QList<QPair<ResultDisplay *, int>> views{{w->_result_direction, ImageDirection},
+                                                   {w->_result_magnitude, ImageMagnitude},
+                                                   {w->_result_intensity, ImageIntensity},
+                                                   {w->_result_user, ImageUserClass},
+                                                   {w->result_magnified, w->magnifiedType}};
+    for (const auto &[view, type] : views) {
+        const QImage shown = view->sourceImage;
+        const QImage held = w->resultWorker->GetImage(type);
+        bool same = shown.isNull() == held.isNull() && shown.size() == held.size() &&
+                    view->ShownImage().isNull() == shown.isNull();
+        for (int y = 0; same && y < shown.height(); ++y)
+            same = std::memcmp(shown.constScanLine(y), held.constScanLine(y), size_t(shown.width())) == 0;
+        if (!same)
+            return view->objectName();
+    }
+    return QString();
 }
 
 int graphWindowCount()
@@ -410,6 +433,37 @@ private slots:
             QCOMPARE(view->selection, window->histogramRect);
             QVERIFY(!view->grab().isNull());
         }
+    }
+
+    void everyViewShowsWhatTheModelHoldsAfterALoad_data()
+    {
+        QTest::addColumn<QList<int>>("missing"); // stream places of the images that are null
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("no images at all") << QList<int>{0, 1, 2, 3, 4, 5} << true;
+        QTest::newRow("no direction") << QList<int>{0} << false;
+        QTest::newRow("no reference intensity") << QList<int>{5} << false;
+        QTest::newRow("the direction alone") << QList<int>{1, 2, 3, 4, 5} << false;
+    }
+    void everyViewShowsWhatTheModelHoldsAfterALoad()
+    {
+        QFETCH(QList<int>, missing);
+        QFETCH(bool, loads);
+        makeWindow();
+        window->Load(fixture("full.kvx", stream(true, true)), 1);
+        QVERIFY(!window->_result_direction->sourceImage.isNull());
+        QCOMPARE(viewDisagreeingWithTheModel(window), QString());
+
+        ModalDriver driver;
+        if (!loads)
+            driver.answer("Ok");
+        window->Load(fixture("part.kvx", stream(true, true, 10, {}, Images{W, H, missing})), 1);
+        QVERIFY(driver.done());
+        if (!loads)
+            QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Loading File Failed|")));
+        for (int type : {ImageMagnitude, ImageMagnitudeError, ImageDirection, ImageDirectionError, ImageIntensity})
+            QCOMPARE(window->resultWorker->GetImage(type).isNull(), loads);
+        QCOMPARE(window->_name->text(), loads ? QStringLiteral("part") : QStringLiteral("full"));
+        QCOMPARE(viewDisagreeingWithTheModel(window), QString());
     }
 
     void objectiveZoomIsBoundedAndSetsTheFieldOfView_data()

@@ -116,7 +116,7 @@ private slots:
     void shownPartIsAtMostTwoWidgetWidthsHigh_data();
     void shownPartIsAtMostTwoWidgetWidthsHigh();
     void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
-    void setImageWithNullImageChangesNothing();
+    void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
@@ -473,17 +473,17 @@ void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
     QCOMPARE(view.grab().size(), QSize(610, 1220));
 }
 
-void TestResultDisplay::setImageWithNullImageChangesNothing()
+void TestResultDisplay::setImageWithNullImageClearsTheView()
 {
-    ResultDisplay view;
-    view.resize(214, 160);
-    view.SetDisplayWidth(214);
-    QVERIFY(view.SetImage(patternImage(96, 77)));
-    const QImage source = view.sourceImage;
-    const QImage shown = view.ShownImage();
-    QVERIFY(!view.SetImage(QImage()));
-    QCOMPARE(view.sourceImage, source);
-    QCOMPARE(view.ShownImage(), shown);
+    BlackView v(214);
+    v.view.SetImage(uniformImage(96, 77, 200)); // white through palette 100
+    const QSize size = v.view.size();
+    QVERIFY(!v.view.SetImage(QImage()));
+    QVERIFY(v.view.sourceImage.isNull());
+    QVERIFY(v.view.ShownImage().isNull());
+    QCOMPARE(v.view.size(), size);
+    // No pixel of the earlier picture stays on screen.
+    QCOMPARE(countColumnsWith(v.grab(), 100, qRgb(255, 255, 255)), 0);
 
     ResultDisplay fresh;
     QVERIFY(!fresh.SetImage(QImage()));
