@@ -426,7 +426,9 @@ private slots:
         QCOMPARE(window->lineStart, QPoint(-1, 7));
         QCOMPARE(window->lineEnd, QPoint(960, 720));
         QCOMPARE(window->histogramRect, QRect(QPoint(-1, -1), QPoint(960, 720)));
-        window->_result_direction->Zoom(10.0, -1, -1);
+        // Every view paints its marks at nearly the largest zoom.
+        window->_result_direction->Zoom(9.9, -1, -1);
+        QVERIFY(window->result_magnified->displayWidth > 9 * window->result_magnified->width());
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified}) {
             QCOMPARE(view->pointerX, 960);
