@@ -1,5 +1,6 @@
 // The main window's two interactive paths at the high-quality result size: loading a 960 x 768 ".kvx" file
-// until the window shows it, and one pointer move with its read-out.
+// until the window shows it, and one pointer move with its read-out. Also the load of a file of 1 x 8192 strips,
+// whose pictures fitted to the views' widths would be millions of pixels high.
 
 #include "app/settings.h"
 #include "mainwindow/measurementfile.h"
@@ -82,6 +83,9 @@ public:
         record.dateTime = QDateTime::currentDateTime();
         file = dir.filePath("disc.kvx");
         measurementfile::save(file, record, ResultFileAll, nullptr);
+        record.images.fill(fixtures::greyImage(1, 8192, 90));
+        stripFile = dir.filePath("strip.kvx");
+        measurementfile::save(stripFile, record, ResultFileAll, nullptr);
         window = std::make_unique<vindalo>(nullptr, "Vindalo");
         window->resize(1400, 1000);
         window->show();
@@ -90,6 +94,7 @@ public:
 
     QTemporaryDir dir;
     QString file;
+    QString stripFile;
     std::unique_ptr<vindalo> window;
 };
 
@@ -109,6 +114,17 @@ void BM_LoadKvxUntilShown_960x768(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadKvxUntilShown_960x768)->Unit(benchmark::kMillisecond);
+
+void BM_LoadKvxUntilShown_1x8192(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        f.window->Load(f.stripFile, 1);
+        f.window->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LoadKvxUntilShown_1x8192)->Unit(benchmark::kMillisecond);
 
 void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
 {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -93,6 +94,27 @@ void readRegion(QDataStream &s, MeasurementRegion &r)
     readInts(s, {&r.displayWidth, &r.panX, &r.panY});
 }
 
+int clampToFrame(int v, int farEdge)
+{
+    return v < 0 ? -1 : std::min(v, farEdge);
+}
+
+QPoint clampToFrame(QPoint p, QPoint corner)
+{
+    return {clampToFrame(p.x(), corner.x()), clampToFrame(p.y(), corner.y())};
+}
+
+void clampToFrame(MeasurementRegion &r, QPoint corner)
+{
+    const QPoint pointer = clampToFrame(QPoint(r.pointerX, r.pointerY), corner);
+    r.pointerX = pointer.x();
+    r.pointerY = pointer.y();
+    r.lineStart = clampToFrame(r.lineStart, corner);
+    r.lineEnd = clampToFrame(r.lineEnd, corner);
+    r.histogramRect =
+        QRect(clampToFrame(r.histogramRect.topLeft(), corner), clampToFrame(r.histogramRect.bottomRight(), corner));
+}
+
 QString checkRegion(const MeasurementRegion &r)
 {
     auto outside = [](int value, int high) { return value < 0 || value > high; };
@@ -164,6 +186,11 @@ bool readImage(QDataStream &s, const QByteArray &stream, QImage &image)
 
 QString checkImages(const std::array<QImage, 6> &images)
 {
+    // A measurement brings all its result images, a file saved before any result none of them; with only some,
+    // the missing ones would show the earlier measurement beside this one.
+    const auto present = std::count_if(images.begin(), images.end(), [](const QImage &i) { return !i.isNull(); });
+    if (present != 0 && present != qsizetype(images.size()))
+        return tr("The file holds only some of the result images.");
     QSize size;
     for (const QImage &image : images) {
         if (image.isNull())
@@ -183,6 +210,20 @@ bool fail(QString *error, const QString &reason)
 }
 
 } // namespace
+
+QPoint logicalFrameCorner(const std::array<QImage, 6> &images)
+{
+    QSize picture(1, maxImageSide);
+    for (const QImage &image : images) {
+        if (!image.isNull()) {
+            picture = image.size();
+            break;
+        }
+    }
+    // The bottom edge of the last row, rounded up.
+    const qint64 height = (qint64(LogicalWidth) * picture.height() + picture.width() - 1) / picture.width();
+    return {LogicalWidth, int(height)};
+}
 
 QString suffixForKind(int kind)
 {
@@ -307,6 +348,7 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
         const QString regionProblem = checkRegion(staged.region);
         if (!regionProblem.isEmpty())
             return fail(error, regionProblem);
+        clampToFrame(staged.region, logicalFrameCorner(staged.images));
     }
     staged.dateTime = readDateTime(s);
     readInts(s, {&staged.fieldOfViewWidth, &staged.fieldOfViewHeight, &staged.objectiveZoom});

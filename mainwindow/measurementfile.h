@@ -47,7 +47,8 @@ struct MeasurementRegion {
 
 struct MeasurementRecord {
     // Stream order of the six images: direction, direction error, magnitude, magnitude error, intensity,
-    // and the intensity again, which a reader takes as the reference intensity.
+    // and the intensity again, which a reader takes as the reference intensity. A file read holds all six or,
+    // saved before any result, none.
     static constexpr std::array<int, 6> imageTypes{4, 5, 2, 3, 6, 8};
 
     std::array<QImage, 6> images;
@@ -76,6 +77,11 @@ constexpr double maxPolariserAngle = 2.0 * 3.14159265358979323846;
 // Result images are at most the high-quality camera width; anything far beyond is not a result image.
 constexpr int maxImageSide = 8192;
 
+// The far corner of the logical frame a file's region is drawn on: LogicalWidth across and as many units down as
+// the shape of the file's pictures gives. A file without pictures (a ".roi") is laid over whatever picture is
+// shown: its frame is that of the tallest picture a file may hold, one pixel wide and maxImageSide high.
+QPoint logicalFrameCorner(const std::array<QImage, 6> &images);
+
 // ".kvx", ".pdt" or ".roi" for a kind; empty for anything else.
 QString suffixForKind(int kind);
 bool hasImages(const QString &lowerSuffix);
@@ -95,7 +101,8 @@ QByteArray writeStream(const MeasurementRecord &record, int kind);
 bool save(const QString &path, const MeasurementRecord &record, int kind, QString *error);
 
 // Parses an uncompressed stream whose sections follow the lower-cased suffix. On failure returns false, sets
-// the reason and leaves record untouched.
+// the reason and leaves record untouched. The region's coordinates are clamped to the logical frame: one before
+// the frame becomes -1 (off the picture; a line with such an end is no line), one beyond its far edge that edge.
 bool readStream(const QByteArray &stream, const QString &lowerSuffix, MeasurementRecord *record, QString *error);
 // Reads, uncompresses and parses a file; the sections follow its suffix.
 bool load(const QString &path, MeasurementRecord *record, QString *error);

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -27,7 +29,14 @@ int scaledHeight(QSize source, int width)
 {
     if (source.width() <= 0 || width <= 0)
         return 0;
-    return qMax(1, qRound(double(source.height()) * width / source.width()));
+    const double height = double(source.height()) * width / source.width();
+    return height < INT_MAX ? qMax(1, qRound(height)) : INT_MAX;
+}
+
+QSize shownSize(QSize source, int widgetWidth)
+{
+    const int width = qMax(0, widgetWidth);
+    return {width, int(qMin<qint64>(scaledHeight(source, width), qint64(maxShownHeightPerWidth) * width))};
 }
 
 // The fixed-point stepping of Qt's nearest-neighbour scaler: the inverse scale in 1/4096 steps, truncated, and
@@ -103,6 +112,8 @@ double panAfterZoom(double pan, int point, double zoom)
 
 double clampPan(double pan, int shownLength, int zoomedLength)
 {
+    if (std::isnan(pan))
+        pan = 0.0;
     // Far edge first, then zero: a zoomed image narrower than the widget shows from its left edge.
     if (pan + shownLength > zoomedLength)
         pan = zoomedLength - shownLength;
@@ -124,13 +135,16 @@ ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor)
     return {qMax(displayWidth, widgetWidth), factor};
 }
 
-int logicalToWidget(int logical, int displayWidth, double pan)
-{
-    return int(double(logical) * displayWidth / logicalWidth - pan);
-}
-
 namespace
 {
+
+// The whole coordinate toward zero, held within the coordinate limit.
+int saturated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, -double(coordinateLimit), double(coordinateLimit)));
+}
 
 double toLogical(double pos, double pan, int displayWidth)
 {
@@ -139,15 +153,20 @@ double toLogical(double pos, double pan, int displayWidth)
 
 } // namespace
 
+int logicalToWidget(int logical, int displayWidth, double pan)
+{
+    return saturated(double(logical) * displayWidth / logicalWidth - pan);
+}
+
 int widgetToLogicalRounded(double pos, double pan, int displayWidth)
 {
     const double v = toLogical(pos, pan, displayWidth);
-    return int(v > 0 ? v + 0.5 : v - 0.5);
+    return saturated(v > 0 ? v + 0.5 : v - 0.5);
 }
 
 int widgetToLogicalTruncated(double pos, double pan, int displayWidth)
 {
-    return int(toLogical(pos, pan, displayWidth));
+    return saturated(toLogical(pos, pan, displayWidth));
 }
 
 double polDirAngleOfDrag(QPoint start, QPoint end)
@@ -164,8 +183,8 @@ double polDirAngleOfDrag(QPoint start, QPoint end)
 
 Corner cornerAt(const QRect &selection, QPoint p)
 {
-    const int x1 = selection.left(), y1 = selection.top(), x2 = selection.right(), y2 = selection.bottom();
-    const auto inSquare = [p](int left, int top) {
+    const qint64 x1 = selection.left(), y1 = selection.top(), x2 = selection.right(), y2 = selection.bottom();
+    const auto inSquare = [p](qint64 left, qint64 top) {
         return p.x() >= left && p.x() <= left + 29 && p.y() >= top && p.y() <= top + 29;
     };
     if (inSquare(x2, y2))
@@ -252,13 +271,17 @@ void ResultDisplay::ApplyPalette()
 bool ResultDisplay::SetImage(const QImage &image)
 {
     logArchiver().Log(DEBUG_3, QStringLiteral("imagedispaly"));
-    if (image.isNull())
+    if (image.isNull()) {
+        // No result of this kind: the earlier picture must not stay on screen as if it were this one.
+        sourceImage = QImage();
+        shownImage = QImage();
+        update();
         return false;
+    }
     sourceImage = image;
     ApplyPalette();
-    const QSize shown(width(), scaledHeight(sourceImage.size(), width()));
-    // Only the size of the fitted picture matters here: Rescale renders the visible part right away.
-    shownImage = QImage(shown, sourceImage.format());
+    // Only the size of the shown part matters here: Rescale renders it right away.
+    shownImage = QImage(shownSize(sourceImage.size(), width()), sourceImage.format());
     Rescale(1.0, 0, 0);
     update();
     return true;
@@ -606,13 +629,14 @@ void ResultDisplay::wheelEvent(QWheelEvent *event)
     }
     const double factor = delta < 0 ? 0.95 : 1.0 / 0.95;
     const QPointF pos = event->position();
-    Zoom(factor, int(pos.x() + panX), int(pos.y() + panY));
+    Zoom(factor, saturated(pos.x() + panX), saturated(pos.y() + panY));
 }
 
 void ResultDisplay::keyPressEvent(QKeyEvent *event)
 {
-    const int x = int(double(displayWidth) * pointerX / logicalWidth);
-    const int y = int(double(displayWidth) * pointerY / logicalWidth);
+    // The pointer in zoomed-image pixels.
+    const int x = logicalToWidget(pointerX, displayWidth, 0.0);
+    const int y = logicalToWidget(pointerY, displayWidth, 0.0);
     switch (event->key()) {
     case Qt::Key_Plus:
         Zoom(1.0 / 0.95, x, y);
@@ -795,8 +819,9 @@ QRect ResultDisplay::selectionOnWidget() const
     const double scale = double(displayWidth) / logicalWidth;
     const int left = logicalToWidget(selection.left(), displayWidth, panX);
     const int top = logicalToWidget(selection.top(), displayWidth, panY);
-    const int w = int((selection.right() - selection.left() + 1) * scale);
-    const int h = int((selection.bottom() - selection.top() + 1) * scale);
+    // Corners may lie at opposite ends of the int range.
+    const int w = saturated((double(selection.right()) - selection.left() + 1) * scale);
+    const int h = saturated((double(selection.bottom()) - selection.top() + 1) * scale);
     if (w == 0 || h == 0)
         return {};
     return QRect(left, top, w, h).normalized();
@@ -819,7 +844,7 @@ QLine ResultDisplay::polDirLineOnWidget() const
                 logicalToWidget(polDirEnd.x(), displayWidth, panX), logicalToWidget(polDirEnd.y(), displayWidth, panY)};
     const double w = width(), h = height();
     const double s = std::sin(polDirAngle), c = std::cos(polDirAngle);
-    return {int((0.5 + s) * w), int(h / 2 - c * w), int((0.5 - s) * w), int(h / 2 + c * w)};
+    return {saturated((0.5 + s) * w), saturated(h / 2 - c * w), saturated((0.5 - s) * w), saturated(h / 2 + c * w)};
 }
 
 void ResultDisplay::paintCaption(QPainter &painter) const

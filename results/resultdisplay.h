@@ -8,6 +8,8 @@
 // pixel width, with the same scale vertically. The main window keeps several views in step by answering
 // signalResize and signalPanned on all of them.
 
+#include "results/resulttypes.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QImage>
@@ -26,12 +28,21 @@ namespace resultview
 {
 
 // Width of the logical coordinate system across the whole zoomed image.
-constexpr int logicalWidth = 960;
+constexpr int logicalWidth = LogicalWidth;
 // The view never zooms to ten times its widget width or beyond.
 constexpr int maxZoomTimesWidget = 10;
 
-// Height of an image of the given size scaled to `width` with its aspect kept.
+// A view is never taller than this many widget widths. Camera frames, upright ones included, are shown whole when
+// fitted to the width; a picture of a taller shape (a strip one pixel wide, say) is shown from its top and the
+// rest is reached by panning, as in a zoomed view. So a view holds at most two widths squared of pixels,
+// whatever the shape of the picture.
+constexpr int maxShownHeightPerWidth = 2;
+
+// Height of an image of the given size scaled to `width` with its aspect kept (at most the int range).
 int scaledHeight(QSize source, int width);
+// The part of a picture of size `source` fitted to `widgetWidth` that a view shows, and so the view's size: the
+// fitted picture, cut at maxShownHeightPerWidth widget widths.
+QSize shownSize(QSize source, int widgetWidth);
 
 // Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
 // QImage::scaled uses with Qt::FastTransformation.
@@ -54,7 +65,8 @@ QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize sh
 
 // Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
 double panAfterZoom(double pan, int point, double zoom);
-// Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative.
+// Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative. A pan
+// that is no number starts at 0.
 double clampPan(double pan, int shownLength, int zoomedLength);
 
 // The outcome of one zoom request: the new display width and the factor that is passed on.
@@ -65,6 +77,12 @@ struct ZoomStep {
 // factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
 // factor <= 0 fits the widget width. The display width never falls below the widget width.
 ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);
+
+// The coordinates a view computes, logical and widget, are held within +-coordinateLimit (a value that is no number
+// reads as 0). The limit lies beyond every point of any picture a view shows (the foot of a one-pixel strip of
+// 8192 rows, ten widths of a 6000-pixel view down, is about 4.9e8), and so far inside the int range that a
+// rectangle, a line end or the cross around such a point still fits an int.
+constexpr int coordinateLimit = 1 << 29;
 
 // Logical unit to widget pixel: trunc(l * displayWidth / 960 - pan).
 int logicalToWidget(int logical, int displayWidth, double pan);
@@ -81,7 +99,7 @@ double polDirAngleOfDrag(QPoint start, QPoint end);
 // Corners of the histogram rectangle, numbered as the resize drag keeps them.
 enum Corner { NoCorner = 0, BottomLeft = 1, TopLeft = 2, BottomRight = 3, TopRight = 4 };
 // The corner whose 30 x 30 square just outside the rectangle (x1, y1, x2, y2) holds p, tested bottom-right,
-// top-left, bottom-left, top-right.
+// top-left, bottom-left, top-right. Squares reaching past the int range count as they lie.
 Corner cornerAt(const QRect &selection, QPoint p);
 
 } // namespace resultview
@@ -93,7 +111,7 @@ public:
     explicit ResultDisplay(QWidget *parent = nullptr, const char *name = nullptr);
     ~ResultDisplay() override;
 
-    // Image
+    // Image. A null image clears the view (false); any other is shown fitted to the widget's width (true).
     bool SetImage(const QImage &image);
     void ClearImage();
     void SetPointer(int x, int y);

@@ -48,6 +48,10 @@ constexpr bool IsSignedReference(int mode)
     return mode == RefVerticalPlusHorizontalMinus || mode == RefVerticalMinusHorizontalPlus;
 }
 
+// Pointer, measuring line and histogram rectangle are given in logical units: a picture is this many units across
+// whatever its pixel width, and as many down as its shape gives at the same scale.
+constexpr int LogicalWidth = 960;
+
 // One entry of the glass-type list ("glasstypes.dat").
 struct GlassType {
     QString name;

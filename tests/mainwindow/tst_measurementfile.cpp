@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
@@ -44,12 +45,16 @@ void images(BigEndian &out, int heightOfLast = H)
     }
 }
 
-// Fields 11 to 31 with the given display mode, palette index and user palette name.
-void region(BigEndian &out, int displayMode = 1, int directionPalette = 5, const QString &user = "black")
+// Pointer x, y, line start x, y, end x, y and the rectangle's left, top, right, bottom.
+using Coordinates = QList<int>;
+const Coordinates knownCoordinates{10, 20, 1, 2, 3, 4, 5, 6, 7, 8};
+
+// Fields 11 to 31 with the given display mode, palette index, user palette name and coordinates.
+void region(BigEndian &out, int displayMode = 1, int directionPalette = 5, const QString &user = "black",
+            const Coordinates &coordinates = knownCoordinates)
 {
-    out.i32(10).i32(20);                         // pointer
-    out.i32(1).i32(2).i32(3).i32(4);             // line start, end
-    out.i32(5).i32(6).i32(7).i32(8);             // rectangle
+    for (int c : coordinates)
+        out.i32(c);                              // pointer, line start, end, rectangle
     out.i32(displayMode).i32(2).i32(10).i32(12); // display, reference, cutoffs
     out.i32(3).i32(5).i32(0);                    // thickness 3.5, not from the image
     out.i32(20).i32(1);                          // limit index, object type
@@ -314,6 +319,23 @@ private slots:
         tail(sizes);
         QTest::newRow("images of two sizes") << sizes.bytes << ".kvx";
 
+        // A measurement brings all six images or none.
+        auto withNullImages = [](const QList<int> &missing) {
+            BigEndian out;
+            header(out);
+            for (int i = 0; i < 6; ++i) {
+                if (missing.contains(i))
+                    out.i32(0);
+                else
+                    out.i32(1).raw(fixtures::png(W, H, codes(i), true));
+            }
+            tail(out);
+            return out.f64(0.5).f64(632.8).bytes;
+        };
+        QTest::newRow("one image null") << withNullImages({2}) << ".pdt";
+        QTest::newRow("the reference intensity null") << withNullImages({5}) << ".pdt";
+        QTest::newRow("only the first image") << withNullImages({1, 2, 3, 4, 5}) << ".pdt";
+
         auto withRegion = [](int mode, int palette, const QString &name) {
             BigEndian out;
             header(out);
@@ -380,6 +402,53 @@ private slots:
         QCOMPARE(record.wavelength, 123.0);
         QCOMPARE(record.region.pointerX, 77);
         QVERIFY(record.images[0].isNull());
+    }
+
+    void regionIsClampedToTheLogicalFrame_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<Coordinates>("given");
+        QTest::addColumn<Coordinates>("loaded");
+        // The 8 x 6 pictures of a ".kvx" span 960 x 720 units; a ".roi" has the tallest frame, 960 x 7864320.
+        const int big = 2000000000;
+        QTest::newRow("inside") << ".kvx" << knownCoordinates << knownCoordinates;
+        QTest::newRow("on the far edges") << ".kvx" << Coordinates{960, 720, 0, 0, 960, 720, 0, 720, 960, 0}
+                                          << Coordinates{960, 720, 0, 0, 960, 720, 0, 720, 960, 0};
+        QTest::newRow("just beyond") << ".kvx" << Coordinates{961, 721, -2, 0, 0, 721, 961, 0, 0, 721}
+                                     << Coordinates{960, 720, -1, 0, 0, 720, 960, 0, 0, 720};
+        QTest::newRow("two billion either way")
+            << ".kvx" << Coordinates{big, -big, -big, big, big, -big, -big, -big, big, big}
+            << Coordinates{960, -1, -1, 720, 960, -1, -1, -1, 960, 720};
+        QTest::newRow("int limits") << ".kvx" << Coordinates{INT_MAX, INT_MIN, INT_MIN, INT_MIN, INT_MAX,
+                                                             INT_MAX, INT_MIN, INT_MAX, INT_MAX, INT_MIN}
+                                    << Coordinates{960, -1, -1, -1, 960, 720, -1, 720, 960, -1};
+        QTest::newRow("no line and no rectangle stay so") << ".kvx" << Coordinates{0, 0, -1, -1, -1, -1, 0, 0, -1, -1}
+                                                          << Coordinates{0, 0, -1, -1, -1, -1, 0, 0, -1, -1};
+        QTest::newRow("region file, tallest frame")
+            << ".roi" << Coordinates{big, 7864320, 10, 7864321, 961, big, -big, 5, INT_MAX, INT_MAX}
+            << Coordinates{960, 7864320, 10, 7864320, 960, 7864320, -1, 5, 960, 7864320};
+    }
+    void regionIsClampedToTheLogicalFrame()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(Coordinates, given);
+        QFETCH(Coordinates, loaded);
+        BigEndian out;
+        header(out);
+        if (suffix == ".kvx")
+            images(out);
+        region(out, 1, 5, "black", given);
+        tail(out);
+        out.f64(0.5).f64(632.8);
+        MeasurementRecord record;
+        QString error;
+        QVERIFY2(mf::readStream(out.bytes, suffix, &record, &error), qPrintable(error));
+        const MeasurementRegion &r = record.region;
+        const QRect &rect = r.histogramRect;
+        QCOMPARE((Coordinates{r.pointerX, r.pointerY, r.lineStart.x(), r.lineStart.y(), r.lineEnd.x(), r.lineEnd.y(),
+                              rect.left(), rect.top(), rect.right(), rect.bottom()}),
+                 loaded);
+        QCOMPARE(mf::logicalFrameCorner(record.images), suffix == ".kvx" ? QPoint(960, 720) : QPoint(960, 7864320));
     }
 
     void badFilesFail_data()

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 using fixtures::BigEndian;
 
@@ -38,11 +39,11 @@ namespace
 const int W = 8;
 const int H = 6;
 
-QList<quint8> codes(int shift)
+QList<quint8> codes(int shift, int count = W * H)
 {
     static const quint8 values[] = {0, 90, 180, 253, 254, 255};
     QList<quint8> pixels;
-    for (int i = 0; i < W * H; ++i)
+    for (int i = 0; i < count; ++i)
         pixels.append(i % 7 == 3 ? quint8(40 + shift) : values[(i + shift) % 6]);
     return pixels;
 }
@@ -77,25 +78,38 @@ struct Region {
     int objectType = 1;
     int directionPalette = 5;
     QString user = QStringLiteral("black");
+    // Pointer x, y, line start x, y, end x, y and the rectangle's left, top, right, bottom.
+    QList<int> coordinates{10, 20, 100, 100, 301, 100, 5, 6, 7, 8};
 };
 
 void region(BigEndian &out, const Region &r = {})
 {
-    out.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100);
-    out.i32(5).i32(6).i32(7).i32(8);
+    for (int c : r.coordinates)
+        out.i32(c);
     out.i32(r.displayMode).i32(2).i32(10).i32(12);
     out.i32(3).i32(5).i32(0).i32(20).i32(r.objectType);
     out.i32(r.directionPalette).i32(0).i32(1).str(r.user);
     out.i32(214).i32(12).i32(3);
 }
 
-QByteArray stream(bool images, bool withRegion, int zoom = 10, const Region &r = {})
+// The six images of a file: their size and the stream places (0 to 5) that hold the null marker instead.
+struct Images {
+    int width = W;
+    int height = H;
+    QList<int> missing;
+};
+
+QByteArray stream(bool images, bool withRegion, int zoom = 10, const Region &r = {}, const Images &set = {})
 {
     BigEndian out;
     out.magic().i32(1).i32(5).i32(13);
     if (images) {
-        for (int i = 0; i < 6; ++i)
-            out.i32(1).raw(fixtures::png(W, H, codes(i), i % 2 == 0));
+        for (int i = 0; i < 6; ++i) {
+            if (set.missing.contains(i))
+                out.i32(0);
+            else
+                out.i32(1).raw(fixtures::png(set.width, set.height, codes(i, set.width * set.height), i % 2 == 0));
+        }
     }
     if (withRegion)
         region(out, r);
@@ -154,6 +168,28 @@ Snapshot snapshot(vindalo *w)
             w->histogramRect,
             !w->resultWorker->GetImage(ImageIntensity).isNull(),
             settings().GetRecentFiles()};
+}
+
+// The first view whose picture is not the model's image of its type (the same pixel codes, or no picture on both
+// sides), or an empty text.
+QString viewDisagreeingWithTheModel(vindalo *w)
+{
+    const QList<QPair<ResultDisplay *, int>> views{{w->_result_direction, ImageDirection},
+                                                   {w->_result_magnitude, ImageMagnitude},
+                                                   {w->_result_intensity, ImageIntensity},
+                                                   {w->_result_user, ImageUserClass},
+                                                   {w->result_magnified, w->magnifiedType}};
+    for (const auto &[view, type] : views) {
+        const QImage shown = view->sourceImage;
+        const QImage held = w->resultWorker->GetImage(type);
+        bool same = shown.isNull() == held.isNull() && shown.size() == held.size() &&
+                    view->ShownImage().isNull() == shown.isNull();
+        for (int y = 0; same && y < shown.height(); ++y)
+            same = std::memcmp(shown.constScanLine(y), held.constScanLine(y), size_t(shown.width())) == 0;
+        if (!same)
+            return view->objectName();
+    }
+    return QString();
 }
 
 int graphWindowCount()
@@ -432,6 +468,73 @@ private slots:
         QVERIFY(!window->_result_direction->sourceImage.isNull());
         QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
+    {
+        // Each side within what a file may hold; fitted to a view's width the picture is millions of pixels high.
+        makeWindow();
+        window->Load(fixture("strip.kvx", stream(true, true, 10, {}, Images{1, 8192, {}})), 1);
+        QCOMPARE(window->resultWorker->GetImage(ImageDirection).size(), QSize(1, 8192));
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            QCOMPARE(view->sourceImage.size(), QSize(1, 8192));
+            QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
+            QCOMPARE(view->size(), view->ShownImage().size());
+        }
+    }
+
+    void regionAtTheIntLimitsLoadsClampedIntoTheWindowAndEveryView()
+    {
+        makeWindow();
+        Region far;
+        far.coordinates = {INT_MAX, INT_MIN, INT_MIN, 7, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+        window->Load(fixture("far.kvx", stream(true, true, 10, far)), 1);
+        // The 8 x 6 pictures span 960 x 720 units.
+        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(960, -1));
+        QCOMPARE(window->lineStart, QPoint(-1, 7));
+        QCOMPARE(window->lineEnd, QPoint(960, 720));
+        QCOMPARE(window->histogramRect, QRect(QPoint(-1, -1), QPoint(960, 720)));
+        // Every view paints its marks at nearly the largest zoom.
+        window->_result_direction->Zoom(9.9, -1, -1);
+        QVERIFY(window->result_magnified->displayWidth > 9 * window->result_magnified->width());
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            QCOMPARE(view->pointerX, 960);
+            QCOMPARE(view->selection, window->histogramRect);
+            QVERIFY(!view->grab().isNull());
+        }
+    }
+
+    void everyViewShowsWhatTheModelHoldsAfterALoad_data()
+    {
+        QTest::addColumn<QList<int>>("missing"); // stream places of the images that are null
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("no images at all") << QList<int>{0, 1, 2, 3, 4, 5} << true;
+        QTest::newRow("no direction") << QList<int>{0} << false;
+        QTest::newRow("no reference intensity") << QList<int>{5} << false;
+        QTest::newRow("the direction alone") << QList<int>{1, 2, 3, 4, 5} << false;
+    }
+    void everyViewShowsWhatTheModelHoldsAfterALoad()
+    {
+        QFETCH(QList<int>, missing);
+        QFETCH(bool, loads);
+        makeWindow();
+        window->Load(fixture("full.kvx", stream(true, true)), 1);
+        QVERIFY(!window->_result_direction->sourceImage.isNull());
+        QCOMPARE(viewDisagreeingWithTheModel(window), QString());
+
+        ModalDriver driver;
+        if (!loads)
+            driver.answer("Ok");
+        window->Load(fixture("part.kvx", stream(true, true, 10, {}, Images{W, H, missing})), 1);
+        QVERIFY(driver.done());
+        if (!loads)
+            QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Loading File Failed|")));
+        for (int type : {ImageMagnitude, ImageMagnitudeError, ImageDirection, ImageDirectionError, ImageIntensity})
+            QCOMPARE(window->resultWorker->GetImage(type).isNull(), loads);
+        QCOMPARE(window->_name->text(), loads ? QStringLiteral("part") : QStringLiteral("full"));
+        QCOMPARE(viewDisagreeingWithTheModel(window), QString());
     }
 
     void objectiveZoomIsBoundedAndSetsTheFieldOfView_data()

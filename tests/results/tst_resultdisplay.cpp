@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 
 using namespace resultview;
@@ -101,6 +102,8 @@ private slots:
     void panClampsFarEdgeThenZero();
     void panAfterZoomKeepsThePoint();
     void logicalToWidgetTruncates();
+    void coordinatesFarOutsideSaturate_data();
+    void coordinatesFarOutsideSaturate();
     void logicalCoordinates_data();
     void logicalCoordinates();
     void polDirAngleOfDrag_data();
@@ -110,7 +113,10 @@ private slots:
 
     void constructionAndDestructionAreTraced();
     void setImageFitsTheWidgetAndStaysIndexed();
-    void setImageWithNullImageChangesNothing();
+    void shownPartIsAtMostTwoWidgetWidthsHigh_data();
+    void shownPartIsAtMostTwoWidgetWidthsHigh();
+    void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
+    void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
@@ -124,6 +130,7 @@ private slots:
     void polDirLineRunsThroughTheCentre();
     void measurementViewDrawsTheCentreLine();
     void rectangleIsDrawnAndEmptyOneIsNot();
+    void marksAtTheIntLimitsAreDrawnWhereTheyLie();
     void changesRepaintOnlyWhatTheyTouch_data();
     void changesRepaintOnlyWhatTheyTouch();
 
@@ -235,6 +242,9 @@ void TestResultDisplay::panClampsFarEdgeThenZero_data()
     QTest::newRow("beyond the far edge") << 900.0 << 214 << 1000 << 786.0;
     QTest::newRow("exactly at the far edge") << 786.0 << 214 << 1000 << 786.0;
     QTest::newRow("zoomed narrower than shown") << 50.0 << 214 << 200 << 0.0;
+    QTest::newRow("no number") << qQNaN() << 214 << 1000 << 0.0;
+    QTest::newRow("infinite") << qInf() << 214 << 1000 << 786.0;
+    QTest::newRow("minus infinite") << -qInf() << 214 << 1000 << 0.0;
 }
 
 void TestResultDisplay::panClampsFarEdgeThenZero()
@@ -264,6 +274,34 @@ void TestResultDisplay::logicalToWidgetTruncates()
     QCOMPARE(logicalToWidget(-10, 960, 0.0), -10);
 }
 
+void TestResultDisplay::coordinatesFarOutsideSaturate_data()
+{
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<int>("displayWidth");
+    QTest::addColumn<double>("pan");
+    QTest::addColumn<int>("widget");
+
+    const int limit = coordinateLimit;
+    QTest::newRow("largest int, largest zoom") << INT_MAX << 6100 << 0.0 << limit;
+    QTest::newRow("smallest int, largest zoom") << INT_MIN << 6100 << 0.0 << -limit;
+    QTest::newRow("two billion, fitted") << 2000000000 << 610 << 0.0 << limit;
+    QTest::newRow("minus two billion, fitted") << -2000000000 << 610 << 0.0 << -limit;
+    QTest::newRow("pan far beyond") << 480 << 1920 << 1e300 << -limit;
+    QTest::newRow("pan no number") << 480 << 1920 << qQNaN() << 0;
+    // The far end of the tallest picture a file may hold, 960 x 8192 units, at the largest zoom: not saturated.
+    QTest::newRow("foot of a one-pixel strip") << 960 * 8192 << 6100 << 0.0 << 6100 * 8192;
+    QTest::newRow("and panned there") << 960 * 8192 << 6100 << 6100.0 * 8192 - 1220 << 1220;
+}
+
+void TestResultDisplay::coordinatesFarOutsideSaturate()
+{
+    QFETCH(int, logical);
+    QFETCH(int, displayWidth);
+    QFETCH(double, pan);
+    QFETCH(int, widget);
+    QCOMPARE(logicalToWidget(logical, displayWidth, pan), widget);
+}
+
 void TestResultDisplay::logicalCoordinates_data()
 {
     QTest::addColumn<int>("displayWidth");
@@ -280,6 +318,11 @@ void TestResultDisplay::logicalCoordinates_data()
     QTest::newRow("negative half") << 640 << 0.0 << -1.0 << -2 << -1;           // -1.5
     QTest::newRow("zoomed and panned") << 1920 << 100.0 << 860.0 << 480 << 480;
     QTest::newRow("zoomed fraction") << 1920 << 100.5 << 860.0 << 480 << 480; // 480.25
+    const int limit = coordinateLimit;
+    QTest::newRow("pan far beyond") << 610 << 1e12 << 0.0 << limit << limit;
+    QTest::newRow("pan far before") << 610 << -1e12 << 0.0 << -limit << -limit;
+    QTest::newRow("pan no number") << 610 << qQNaN() << 0.0 << 0 << 0;
+    QTest::newRow("no display width") << 0 << 100.0 << 5.0 << 0 << 0;
 }
 
 void TestResultDisplay::logicalCoordinates()
@@ -332,6 +375,11 @@ void TestResultDisplay::cornerSquares_data()
     QTest::newRow("empty selection at origin") << empty << QPoint(0, 0) << int(BottomRight);
     QTest::newRow("empty selection reaches 28") << empty << QPoint(28, 28) << int(BottomRight);
     QTest::newRow("empty selection ends at 29") << empty << QPoint(29, 5) << int(NoCorner);
+    const QRect huge(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX - 10, INT_MAX - 10));
+    QTest::newRow("corner near the largest int") << huge << QPoint(INT_MAX, INT_MAX) << int(BottomRight);
+    QTest::newRow("inside a rectangle of every int") << huge << QPoint(0, 0) << int(NoCorner);
+    const QRect low(QPoint(INT_MIN + 5, INT_MIN + 5), QPoint(0, 0));
+    QTest::newRow("corner near the smallest int") << low << QPoint(INT_MIN, INT_MIN) << int(TopLeft);
 }
 
 void TestResultDisplay::cornerSquares()
@@ -374,17 +422,68 @@ void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
     QCOMPARE(shown, expected);
 }
 
-void TestResultDisplay::setImageWithNullImageChangesNothing()
+void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh_data()
 {
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("widgetWidth");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("camera frame") << QSize(960, 768) << 610 << QSize(610, 488);
+    QTest::newRow("portrait frame, whole") << QSize(768, 960) << 610 << QSize(610, 763);
+    QTest::newRow("exactly two widths high") << QSize(100, 200) << 610 << QSize(610, 1220);
+    QTest::newRow("a little taller") << QSize(100, 201) << 610 << QSize(610, 1220);
+    QTest::newRow("strip one pixel wide") << QSize(1, 8192) << 610 << QSize(610, 1220);
+    QTest::newRow("strip one pixel high") << QSize(8192, 1) << 610 << QSize(610, 1);
+    QTest::newRow("small view") << QSize(1, 8192) << 214 << QSize(214, 428);
+}
+
+void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, widgetWidth);
+    QFETCH(QSize, shown);
+    QCOMPARE(shownSize(source, widgetWidth), shown);
+
     ResultDisplay view;
-    view.resize(214, 160);
-    view.SetDisplayWidth(214);
-    QVERIFY(view.SetImage(patternImage(96, 77)));
-    const QImage source = view.sourceImage;
-    const QImage shown = view.ShownImage();
-    QVERIFY(!view.SetImage(QImage()));
-    QCOMPARE(view.sourceImage, source);
-    QCOMPARE(view.ShownImage(), shown);
+    view.resize(widgetWidth, 100);
+    view.SetDisplayWidth(widgetWidth);
+    QVERIFY(view.SetImage(uniformImage(source.width(), source.height(), 5)));
+    QCOMPARE(view.ShownImage().size(), shown);
+    QCOMPARE(view.size(), shown);
+}
+
+void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
+{
+    // Fitted to the width the strip would be 610 x 4,997,120 pixels; the view holds only what it shows.
+    ResultDisplay view;
+    view.resize(610, 456);
+    view.SetDisplayWidth(610);
+    QVERIFY(view.SetImage(patternImage(1, 8192)));
+    const QSize fitted(610, 610 * 8192);
+    QCOMPARE(scaledHeight(QSize(1, 8192), 610), fitted.height());
+    QCOMPARE(scaledHeight(QSize(1, 8192), INT_MAX), INT_MAX);
+    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, fitted, QPoint(0, 0), QSize(610, 1220)));
+
+    view.SetPanY(1e12);
+    QCOMPARE(view.PanY(), double(fitted.height() - 1220));
+    QCOMPARE(view.ShownImage(),
+             renderVisible(view.sourceImage, fitted, QPoint(0, fitted.height() - 1220), QSize(610, 1220)));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.grab().size(), QSize(610, 1220));
+}
+
+void TestResultDisplay::setImageWithNullImageClearsTheView()
+{
+    BlackView v(214);
+    v.view.SetImage(uniformImage(96, 77, 200)); // white through palette 100
+    const QSize size = v.view.size();
+    QVERIFY(!v.view.SetImage(QImage()));
+    QVERIFY(v.view.sourceImage.isNull());
+    QVERIFY(v.view.ShownImage().isNull());
+    QCOMPARE(v.view.size(), size);
+    // No pixel of the earlier picture stays on screen.
+    QCOMPARE(countColumnsWith(v.grab(), 100, qRgb(255, 255, 255)), 0);
 
     ResultDisplay fresh;
     QVERIFY(!fresh.SetImage(QImage()));
@@ -586,6 +685,32 @@ void TestResultDisplay::rectangleIsDrawnAndEmptyOneIsNot()
     QVERIFY(shot.pixel(150, 150) != red);
     QCOMPARE(shot.pixel(150, 300), red);
     QVERIFY(shot.pixel(150, 305) != red);
+}
+
+void TestResultDisplay::marksAtTheIntLimitsAreDrawnWhereTheyLie()
+{
+    BlackView v(480);
+    v.view.SetDisplayWidth(4800);
+    v.view.SetPolDirAngle(M_PI / 2); // the direction line runs along row 192
+    v.view.SetPointer(INT_MAX, INT_MAX);
+    v.view.SetRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    v.view.SetLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1);
+    const QImage shot = v.grab();
+    const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
+    // Only the diagonal through the view shows: the ends, the cross and the rectangle's outline lie far outside.
+    for (int x : {0, 100, 250, 383}) {
+        QCOMPARE(shot.pixel(x, x), red);
+        QCOMPARE(shot.pixel(x + 50, x), black);
+    }
+    QCOMPARE(shot.pixel(2, 300), black);
+    QCOMPARE(shot.pixel(477, 10), black);
+
+    // The zoom centre of a key press is the pointer in zoomed pixels.
+    QSignalSpy resized(&v.view, &ResultDisplay::signalResize);
+    QTest::keyClick(&v.view, Qt::Key_Plus);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(resized.at(0).at(2).toInt(), coordinateLimit);
+    QCOMPARE(resized.at(0).at(3).toInt(), coordinateLimit);
 }
 
 // The places a change may repaint, in widget pixels of a 480-wide view of the 960-unit logical system (halves).
