@@ -53,7 +53,7 @@ public:
     int finishes = 0;
 };
 
-// A camera frame at the viewfinder's size, black but for the pixels set.
+// A camera frame at the viewfinder's size, of one value but for the pixels set.
 QImage viewfinderFrame(const QList<QPair<QPoint, int>> &pixels, int fill = 0)
 {
     QImage frame = fixtures::greyImage(280, 224, fill);
