@@ -1,8 +1,11 @@
 // Speed of the per-pixel computation of a measurement at the high-quality size, serial and over the thread
-// pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns).
+// pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns). Also the viewfinder's
+// work on each frame apart from the devices.
 
 #include "instrument/birefringence.h"
+#include "instrument/grabimage.h"
 #include "instrument/sinusfit.h"
+#include "instrument/viewfinder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +119,26 @@ void reference(benchmark::State &state, bool parallel)
     setPixelCounter(state);
 }
 
+// One viewfinder frame as the camera delivers it (280 x 224, random pixels) with the whole frame as the region,
+// so every pixel is evaluated: the picture for the measurement view and the two levels of the bars.
+void BM_ViewfinderFrame_280(benchmark::State &state)
+{
+    QImage frame = newGreyImage(viewfinderWidth, 224);
+    quint32 seed = 3;
+    for (int y = 0; y < frame.height(); ++y) {
+        uchar *line = frame.scanLine(y);
+        for (int x = 0; x < frame.width(); ++x)
+            line[x] = uchar((seed = seed * 1664525u + 1013904223u) >> 24);
+    }
+    for (auto _ : state) {
+        const QImage shown = scaledFrameToWidth(frame, viewfinderWidth);
+        const PixelRange range = mapRegion(0, 0, -1, -1, shown.width(), shown.height(), viewfinderScale);
+        const StressLevels levels = stressLevels(shown, range);
+        benchmark::DoNotOptimize(shown.constBits());
+        benchmark::DoNotOptimize(levels);
+    }
+}
+
 void BM_CalculateBirefringence_960x768_Serial(benchmark::State &state) { calculate(state, false); }
 void BM_CalculateBirefringence_960x768_Parallel(benchmark::State &state) { calculate(state, true); }
 void BM_CalculateBirefringence_960x768_Noise_Serial(benchmark::State &state)
@@ -132,6 +155,7 @@ BENCHMARK(BM_CalculateBirefringence_960x768_Parallel)->Unit(benchmark::kMillisec
 BENCHMARK(BM_CalculateBirefringence_960x768_Noise_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaseIntensityImage_960x768_Serial)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaseIntensityImage_960x768_Parallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewfinderFrame_280)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -94,7 +94,10 @@ void Measurement::ReleaseDevices()
 
 int Measurement::Initialization()
 {
-    // A recalibration ends here again: the devices of the previous set-up give up their ports first.
+    // A recalibration ends here again: a running viewfinder stops, and the devices of the previous set-up give
+    // up their ports first.
+    StopViewfinder();
+    QMutexLocker devices(&m_deviceMutex);
     ReleaseDevices();
     m_analizator = std::make_unique<Izator>(settings().GetAnalizatorId());
     m_polarizator = std::make_unique<Izator>(settings().GetPolarizatorId());
@@ -128,21 +131,32 @@ int Measurement::Initialization()
 
 void Measurement::Finish()
 {
+    StopViewfinder();
+    QMutexLocker devices(&m_deviceMutex);
+    ReleaseDevices();
+}
+
+void Measurement::StopViewfinder()
+{
+    // Live is cleared as well: a thread that is only just starting sets running itself and would otherwise
+    // go on grabbing.
+    m_live = false;
     m_running = false;
     // The viewfinder ends after its current pass. Its devices may only go once it has: should a grab hang
     // beyond the usual wait, keep waiting rather than pull the camera from under it.
     if (!wait(QDeadlineTimer(3000)))
         wait();
-    ReleaseDevices();
 }
 
 int Measurement::CameraGrab()
 {
+    QMutexLocker devices(&m_deviceMutex);
     return m_camera ? m_camera->Grab() : StepError;
 }
 
 QImage Measurement::CameraImage(int width)
 {
+    QMutexLocker devices(&m_deviceMutex);
     if (!m_camera)
         return QImage();
     return width > 0 ? m_camera->GetImage(width) : m_camera->GetImage();
@@ -150,16 +164,19 @@ QImage Measurement::CameraImage(int width)
 
 int Measurement::RotateAnalizator(double degrees)
 {
+    QMutexLocker devices(&m_deviceMutex);
     return m_analizator ? m_analizator->RotateDeg(degrees) : StepError;
 }
 
 int Measurement::RotatePolarizator(double degrees)
 {
+    QMutexLocker devices(&m_deviceMutex);
     return m_polarizator ? m_polarizator->RotateDeg(degrees) : StepError;
 }
 
 int Measurement::SwitchLight(bool on)
 {
+    QMutexLocker devices(&m_deviceMutex);
     if (!m_polarizator)
         return StepError;
     return on ? m_polarizator->LaserOn() : m_polarizator->LaserOff();
@@ -228,10 +245,13 @@ int Measurement::RecordBaseImages()
     if (light != StepError)
         light = RotatePolarizator(-45.0);
     int camera = StepOk;
-    if (!m_camera)
-        camera = StepError;
-    else if (m_running)
-        camera = m_camera->AutoShutter(); // exposure set with the polariser at -45 degrees
+    {
+        QMutexLocker devices(&m_deviceMutex);
+        if (!m_camera)
+            camera = StepError;
+        else if (m_running)
+            camera = m_camera->AutoShutter(); // exposure set with the polariser at -45 degrees
+    }
     if (light != StepError)
         RotatePolarizator(45.0);
 
@@ -252,12 +272,12 @@ int Measurement::RecordBaseImages()
     return result;
 }
 
-bool Measurement::RescaleBaseImages()
+bool Measurement::RescaleBaseImages(int width)
 {
-    if (!sameSizeIndexed(m_rawBaseImages) || m_width <= 0)
+    if (!sameSizeIndexed(m_rawBaseImages) || width <= 0)
         return false;
     for (int i = 0; i < 6; ++i)
-        m_baseImages[i] = CopyImage(scaledFrameToWidth(m_rawBaseImages[i], m_width));
+        m_baseImages[i] = CopyImage(scaledFrameToWidth(m_rawBaseImages[i], width));
     BaseIntensityImage();
     m_baseImagesChanged = false;
     return true;
@@ -340,12 +360,22 @@ void Measurement::Measure()
     if (!m_initialised || m_live) {
         imageResult = StepError;
     } else {
-        if (m_camera)
-            m_camera->SetWidth(m_width);
+        int width;
+        bool widthChanged;
+        {
+            QMutexLocker lock(&m_mutex);
+            width = m_width;
+            widthChanged = m_widthChanged;
+        }
+        {
+            QMutexLocker devices(&m_deviceMutex);
+            if (m_camera)
+                m_camera->SetWidth(width);
+        }
         // Without a complete set of base images there is nothing to measure against. A width stored while the
         // viewfinder ran also needs base images of that width.
-        const bool rescale = m_widthChanged || m_baseImagesChanged || m_baseImages[0].width() != m_width;
-        if (rescale && !RescaleBaseImages())
+        const bool rescale = widthChanged || m_baseImagesChanged || m_baseImages[0].width() != width;
+        if (rescale && !RescaleBaseImages(width))
             imageResult = StepError;
         if (imageResult != StepError && m_running) {
             CameraGrab();
@@ -374,15 +404,20 @@ void Measurement::StartMeasurement(int width)
 {
     if (m_live) {
         // The viewfinder keeps running; the width is kept for the next measurement.
-        m_widthChanged = width != m_width;
-        m_width = width;
+        StoreWidth(width);
         return;
     }
     m_running = false;
     wait(QDeadlineTimer(3000));
+    StoreWidth(width);
+    run();
+}
+
+void Measurement::StoreWidth(int width)
+{
+    QMutexLocker lock(&m_mutex);
     m_widthChanged = width != m_width;
     m_width = width;
-    run();
 }
 
 void Measurement::NewBaseImages()

@@ -9,6 +9,7 @@
 // request are emitted directly. Apart from the viewfinder loop everything runs on the calling (GUI) thread.
 
 #include "instrument/birefringence.h"
+#include "instrument/viewfinder.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -34,8 +35,8 @@ public:
     Measurement();
     ~Measurement() override;
 
-    // Creates the rotators and the camera and tests them; returns a step result. Devices held from an
-    // earlier call are released first.
+    // Creates the rotators and the camera and tests them; returns a step result. A running viewfinder is
+    // stopped and devices held from an earlier call are released first.
     int Initialization();
     // Stops the viewfinder, switches the light off and releases the devices. Safe to call again.
     void Finish();
@@ -51,11 +52,15 @@ public:
     void SetMeasurementBaseImage(const QImage &image, int anglenb);
     // Keeps a deep copy as base image of type 1, 2 or 3; other types are ignored.
     void SetBaseImage(int type, const QImage &image);
-    // Turns the viewfinder direction by 90 degrees (tensile/compressive choice).
+    // Turns the viewfinder direction by 90 degrees (tensile/compressive choice), and the analyser with it.
     void ShiftDirection90();
 
     bool IsInitialised() const { return m_initialised; }
     bool IsLive() const { return m_live.load(); }
+    // The stress direction of the viewfinder in degrees, 0 to below 180.
+    double ViewfinderOffset();
+    // The shutter control's last value.
+    double UserShutter() const { return m_userShutter; }
 
     // The steps of the runs, each returning a step result.
     int GetImages();
@@ -64,6 +69,9 @@ public:
     int CalculateBirefringence();
     int DisplayResults();
     void Measure();
+
+    // Evaluates a viewfinder frame within the region of interest and posts both levels to the bars.
+    StressLevels StressViewfinder(const QImage &frame);
 
     static QImage CopyImage(const QImage &image) { return image.copy(); }
 
@@ -90,13 +98,19 @@ protected:
 private:
     void postFlag(char letter, int flagOrResult, bool isResult);
     void postAndProcess(QEvent *e);
-    bool RescaleBaseImages();
+    bool RescaleBaseImages(int width);
+    void StoreWidth(int width);
+    // Requires the device lock.
     void ReleaseDevices();
+    // Ends a running viewfinder and waits for its thread, so that its devices may go.
+    void StopViewfinder();
     PixelRange MeasurementRange(int w, int h);
     void ViewfinderLoop();
+    // Sets the viewfinder direction and turns the analyser by the change; nothing while no analyser is held.
+    void TurnViewfinderDirection(double offset);
     // Device calls that answer an error when the engine does not hold the device (before the set-up, after
     // Finish, or the camera that is not made when the analyser fails). Finish may run from an event handled
-    // in the middle of a run, so a run never reaches a released device.
+    // in the middle of a run, so a run never reaches a released device. Each takes the device lock.
     int CameraGrab();
     QImage CameraImage(int width = 0);
     int RotateAnalizator(double degrees);
@@ -120,15 +134,23 @@ private:
     std::atomic<bool> m_live{false};
     bool m_baseImagesRequested = false;
     std::atomic<bool> m_running{false};
-    bool m_widthChanged = false;
     bool m_baseImagesChanged = false;
-    int m_width = 0;
-    double m_offset = 0.0;
-    int m_x0 = 0, m_y0 = 0, m_x1 = -1, m_y1 = -1;
     double m_userShutter = 50.0;
 
+    // The state lock: the region of interest, read by the viewfinder's thread, and the measurement width, which
+    // the GUI thread stores also while the viewfinder runs.
+    QMutex m_mutex;
+    int m_x0 = 0, m_y0 = 0, m_x1 = -1, m_y1 = -1;
+    bool m_widthChanged = false;
+    int m_width = 0;
+
+    // The device lock: every device call of either thread goes through it, so the viewfinder's thread and the
+    // GUI thread never drive a rotator or the camera at once. It also guards the devices held and the
+    // viewfinder direction, which tells where the analyser stands. The devices are made and released only on
+    // the GUI thread, after the viewfinder has stopped.
+    QMutex m_deviceMutex;
     std::unique_ptr<Grabimage> m_camera;
     std::unique_ptr<Izator> m_analizator;
     std::unique_ptr<Izator> m_polarizator;
-    QMutex m_mutex;
+    double m_offset = 0.0;
 };

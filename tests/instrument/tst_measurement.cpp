@@ -3,6 +3,7 @@
 #include "instrument/workerevents.h"
 #include "simulatedinstrument.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/recordingsleeper.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -16,13 +17,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingSleeper : public Sleeper
-{
-public:
-    void Sleep(int milliseconds) override { sleeps << milliseconds; }
-    QList<int> sleeps;
-};
 
 const QString errorText =
     QStringLiteral("An error was occured during the measurement!\nRecalibrate the system and restart the measurement!");
@@ -83,7 +77,7 @@ class MeasurementTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_config;
     std::unique_ptr<SimulatedInstrument> m_bench;
-    RecordingSleeper m_sleeper;
+    fixtures::RecordingSleeper m_sleeper;
 
     // The engine set up as after a calibration: initialised, with base images recorded without an object.
     void prepare(Measurement &engine)
@@ -113,7 +107,7 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
         m_bench = std::make_unique<SimulatedInstrument>();
         m_bench->Install();
-        m_sleeper.sleeps.clear();
+        m_sleeper.clear();
         setSleeper(&m_sleeper);
     }
     void cleanup()
@@ -447,14 +441,16 @@ private slots:
         prepare(engine);
         EngineLog log(engine);
         engine.LiveImage(true);
-        QCOMPARE(m_sleeper.sleeps, QList<int>({3000}));
+        QCOMPARE(m_sleeper.waits(), QList<int>({3000}));
         m_bench->ClearLog();
         engine.StartMeasurement(960);
         engine.NewBaseImages();
         QVERIFY(!log.lines.contains("message 1") && !log.lines.contains("message 0"));
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+        // only the viewfinder's frames were grabbed, and the polariser stayed where it was
+        QCOMPARE(m_bench->CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")), QStringList());
+        QCOMPARE(m_bench->Count(QStringLiteral("AutoShutter")), 0);
         engine.LiveImage(false);
-        QCOMPARE(m_sleeper.sleeps, QList<int>({3000, 3000}));
+        QCOMPARE(m_sleeper.waits(), QList<int>({3000, 3000}));
         QVERIFY(engine.wait(5000));
         QTRY_VERIFY(log.lines.contains("finish"));
         // the width stored while live is measured with base images of that width
