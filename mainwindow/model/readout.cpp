@@ -1,4 +1,4 @@
-#include "mainwindow/readout.h"
+#include "mainwindow/model/readout.h"
 
 #include "results/resulttypes.h"
 
