@@ -1,6 +1,5 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
-#include "filefixtures.h"
 #include "forms/readoutgroupbox.h"
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
@@ -9,6 +8,7 @@
 #include "results/graphdisplay.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"
+#include "tests/support/filefixtures.h"
 
 #include <QComboBox>
 #include <QDir>
