@@ -227,7 +227,8 @@ void vindalo::buildMenus()
     fileMenu->setPalette(palette());
     mainMenuBar->addMenu(fileMenu);
     recentFilesMenu = new QMenu(tr("&Recent Files"), this);
-    connect(recentFilesMenu, &QMenu::triggered, this, [this](QAction *a) { slotRecentFile(a->data().toInt()); });
+    connect(recentFilesMenu, &QMenu::triggered, this,
+            [this](QAction *a) { slotRecentFile(int(recentFilesMenu->actions().indexOf(a))); });
     InitRecentFilesMenu();
     fileMenu->addMenu(recentFilesMenu);
     fileMenu->addSeparator();
@@ -572,15 +573,22 @@ void vindalo::InitRecentFilesMenu()
     TRACE_FUNC("InitRecentFilesMenu");
     recentFilesMenu->clear();
     const QStringList files = settings().GetRecentFiles();
-    for (int i = 0; i < files.size(); ++i)
-        recentFilesMenu->addAction(files[i])->setData(i);
+    for (const QString &file : files) {
+        // An "&" of the path would mark a shortcut and vanish from the item; the item keeps the path as written.
+        QAction *item = recentFilesMenu->addAction(QString(file).replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setData(file);
+    }
+    // A submenu that Qt once opened empty, as a window of no size, never reaches the screen again, even with
+    // entries: an empty list is not offered.
+    recentFilesMenu->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void vindalo::slotRecentFile(int id)
 {
     TRACE_SLOT("slotRecentFile");
-    if (const QAction *item = menuItem(recentFilesMenu, id))
-        Load(item->text(), ResultFileAll);
+    const QList<QAction *> items = recentFilesMenu->actions();
+    if (id >= 0 && id < items.size())
+        Load(items[id]->data().toString(), ResultFileAll);
 }
 
 QAction *vindalo::menuItem(const QMenu *menu, int id)

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <zlib.h>
 
@@ -222,6 +223,25 @@ private:
         const QString path = work.filePath(name);
         writeFile(path, fixtures::qCompressLayout(raw));
         return path;
+    }
+
+    // Opens "&File" and then "&Recent Files" with the Right key; true when the submenu reached the screen. Both
+    // are closed again.
+    bool recentFilesShown()
+    {
+        QMenu *file = window->fileMenu;
+        QMenu *recent = window->recentFilesMenu;
+        window->mainMenuBar->setActiveAction(file->menuAction());
+        if (!QTest::qWaitFor([file] { return file->isVisible(); }))
+            return false;
+        file->setActiveAction(recent->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        const bool shown = QTest::qWaitFor(
+            [recent] { return recent->isVisible() && recent->windowHandle() && recent->windowHandle()->isVisible(); },
+            500);
+        recent->hide();
+        file->hide();
+        return shown;
     }
 
     void makeWindow()
@@ -828,6 +848,34 @@ private slots:
         QVERIFY(driver.done());
         QVERIFY(driver.seen.value(1).startsWith(QStringLiteral("box:Loading File Failed|")));
         QCOMPARE(window->histogramRect, QRect(QPoint(10, 10), QPoint(50, 50)));
+    }
+
+    // The operator opens "&File" from the menu bar and "&Recent Files" in it with the keyboard.
+    void recentFilesOpenAfterAStartWithNoEntry()
+    {
+        QVERIFY(settings().GetRecentFiles().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!recentFilesShown()); // an empty list has nothing to show
+        QVERIFY(window->SaveFile(work.filePath("first"), 3));
+        QVERIFY(recentFilesShown());
+        QCOMPARE(window->recentFilesMenu->actions().size(), 1);
+        QCOMPARE(window->recentFilesMenu->actions().value(0)->text(), work.filePath("first.roi"));
+    }
+
+    // An "&" of a path shows as written, and choosing the entry opens that path.
+    void recentFileWithAnAmpersandShowsAndLoadsAsWritten()
+    {
+        const QString path = fixture("R&D.kvx", stream(true, true));
+        settings().AddRecentFile(work.filePath("other.roi"));
+        settings().AddRecentFile(path);
+        window->InitRecentFilesMenu();
+        QAction *entry = window->recentFilesMenu->actions().value(1);
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QString(path).replace("&", "&&"));
+        QCOMPARE(entry->data().toString(), path);
+        entry->trigger();
+        QCOMPARE(window->_name->text(), QStringLiteral("R&D"));
+        QVERIFY(!window->resultWorker->GetImage(ImageIntensity).isNull());
     }
 
     void failedSaveReportsAndRecordsNothing()
