@@ -11,6 +11,7 @@
 #include "tests/support/filefixtures.h"
 #include "tests/support/messagecapture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -355,6 +356,28 @@ private slots:
         QCOMPARE(window->resultWorker->unit, display);
         QCOMPARE(window->_reference_mode->currentIndex(), reference);
         QCOMPARE(window->resultWorker->referenceMode, reference);
+    }
+
+    // The palette and input/output records built from the store are the laid-out bytes, and reach the widgets.
+    void storedPaletteAndInputOutputSettingsReachTheWindow()
+    {
+        settings().SetDirectionPalette(2);
+        settings().SetMagnitudePalette(1);
+        settings().SetIntensityPalette(3);
+        settings().SetUserPalette("test");
+        settings().SetKeepROI(true);
+        settings().SetAnalizatorId('3');
+        settings().SetPolarizatorId('4');
+        settings().SetPdfReaderPath("viewer");
+        settings().SetLogPath("logs/");
+        makeWindow();
+        QCOMPARE(window->initialPalettes, BigEndian().i32(2).i32(1).i32(3).str("test").bytes);
+        QCOMPARE(window->initialIO, BigEndian().i32(1).i32('3').i32('4').str("viewer").str("logs/").bytes);
+        QCOMPARE(window->_result1->currentIndex(), 2);
+        QCOMPARE(window->_result2->currentIndex(), 1);
+        QCOMPARE(window->_result3->currentIndex(), 3);
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("test"));
+        QVERIFY(window->_keep_roi->isChecked());
     }
 
     void unwritableSettingsAreReportedOnce()
