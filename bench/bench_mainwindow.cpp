@@ -3,7 +3,7 @@
 // whose pictures fitted to the views' widths would be millions of pixels high.
 
 #include "app/settings.h"
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/resultdisplay.h"
 #include "tests/support/greyimage.h"

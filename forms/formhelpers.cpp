@@ -53,6 +53,14 @@ template QGridLayout *setupGroupBox<QGridLayout>(QGroupBox *, int, int);
 template QHBoxLayout *setupGroupBox<QHBoxLayout>(QGroupBox *, int, int);
 template QVBoxLayout *setupGroupBox<QVBoxLayout>(QGroupBox *, int, int);
 
+void setVerticalMargins(QGroupBox *box, int margin)
+{
+    QMargins margins = box->layout()->contentsMargins();
+    margins.setTop(margin);
+    margins.setBottom(margin);
+    box->layout()->setContentsMargins(margins);
+}
+
 template <class L> static L *makeBox(const char *name, int spacing)
 {
     auto *layout = new L();

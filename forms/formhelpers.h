@@ -43,6 +43,10 @@ void keepOwnFont(QWidget *widget);
 // and inside it a layout of kind L aligned to the top that takes the group's content.
 template <class L> L *setupGroupBox(QGroupBox *box, int margin = 11, int spacing = 6);
 
+// Qt 6 draws a group box's title above the frame, where Qt 3 drew it into the frame line, so a box of its Qt 3
+// height keeps less room for its content; a low box gets the room back from the margins above and below it.
+void setVerticalMargins(QGroupBox *box, int margin);
+
 // A content layout created without a parent widget: margin 0 and the given spacing.
 QHBoxLayout *makeRow(const char *name, int spacing);
 QVBoxLayout *makeColumn(const char *name, int spacing);

@@ -70,6 +70,7 @@ void VindaloDlgHoriz::buildResultFiles()
     setSizeTypes(groupBox16, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     groupBox16->setFlat(false);
     groupBox16Layout = setupGroupBox<QGridLayout>(groupBox16);
+    setVerticalMargins(groupBox16, 4);
     layout51 = makeRow("layout51", 6);
     _load_all = makeFixedIconButton(groupBox16, "_load_all");
     layout51->addWidget(_load_all);
@@ -84,6 +85,7 @@ void VindaloDlgHoriz::buildResultFiles()
     // Save
     groupBox17 = makeToolGroup(_tab_result, "groupBox17", QRect(10, 70, 180, 57));
     groupBox17Layout = setupGroupBox<QGridLayout>(groupBox17);
+    setVerticalMargins(groupBox17, 4);
     layout52 = makeRow("layout52", 6);
     _save_all = makeFixedIconButton(groupBox17, "_save_all");
     _save_all->setFlat(false);
@@ -127,6 +129,7 @@ void VindaloDlgHoriz::buildResultFiles()
     groupBox16_2 = makeToolGroup(_tab_result, "groupBox16_2", QRect(10, 220, 180, 57));
     setSizeTypes(groupBox16_2, QSizePolicy::Expanding, QSizePolicy::Preferred);
     groupBox16_2Layout = setupGroupBox<QGridLayout>(groupBox16_2);
+    setVerticalMargins(groupBox16_2, 4);
     layout58 = makeRow("layout58", 0);
     button_zoom_original = makeFixedIconButton(groupBox16_2, "button_zoom_original");
     layout58->addWidget(button_zoom_original);
@@ -196,6 +199,7 @@ void VindaloDlgHoriz::buildResultGraphs()
 
     groupBox19_2 = makeToolGroup(_tab_result, "groupBox19_2", QRect(10, 370, 180, 47));
     groupBox19_2Layout = setupGroupBox<QGridLayout>(groupBox19_2);
+    setVerticalMargins(groupBox19_2, 3);
     _measure_datetime_label = makeWidget<QLabel>(groupBox19_2, "_measure_datetime_label");
     _measure_datetime_label->setAlignment(Qt::AlignCenter);
     groupBox19_2Layout->addWidget(_measure_datetime_label, 0, 0);

@@ -107,7 +107,9 @@ void VindaloDlgHoriz::buildResultParams()
     groupBox20_2->setGeometry(10, 420, 180, 189);
     setSizeTypes(groupBox20_2, QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     groupBox20_2Layout = setupGroupBox<QGridLayout>(groupBox20_2);
-    layout56_2 = makeColumn("layout56_2", 6);
+    // Six rows where Qt 3 had five (the glass-type row below): they stand closer together.
+    setVerticalMargins(groupBox20_2, 4);
+    layout56_2 = makeColumn("layout56_2", 2);
 
     layout64 = makeRow("layout64", 0);
     textLabel1_4_3_3_2 = makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2", QSizePolicy::Fixed, 68, 71);
@@ -142,6 +144,8 @@ void VindaloDlgHoriz::buildResultParams()
     layout41->addWidget(thickness_spinbox);
     layout56_2->addLayout(layout41);
 
+    // Beside its two buttons the glass-type combo box would cut its names ("Lead free glass"): it takes the whole
+    // width, and the buttons that add and delete a glass type stand right-aligned in a row of their own.
     layout57_3 = makeRow("layout57_3", 6);
     _object_type = makeWidget<QComboBox>(groupBox20_2, "_object_type");
     setSizeTypes(_object_type, QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -149,11 +153,14 @@ void VindaloDlgHoriz::buildResultParams()
     _object_type->setMaximumSize(200, QWIDGETSIZE_MAX);
     keepOwnFont(_object_type);
     layout57_3->addWidget(_object_type);
-    pushButton41_2 = makeIconButton(groupBox20_2, "pushButton41_2");
-    layout57_3->addWidget(pushButton41_2);
-    pushButton44 = makeIconButton(groupBox20_2, "pushButton44");
-    layout57_3->addWidget(pushButton44);
     layout56_2->addLayout(layout57_3);
+    QHBoxLayout *glassTypeButtons = makeRow("glassTypeButtons", 6);
+    addSpacer(glassTypeButtons, 0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    pushButton41_2 = makeIconButton(groupBox20_2, "pushButton41_2");
+    glassTypeButtons->addWidget(pushButton41_2);
+    pushButton44 = makeIconButton(groupBox20_2, "pushButton44");
+    glassTypeButtons->addWidget(pushButton44);
+    layout56_2->addLayout(glassTypeButtons);
 
     layout49_2 = makeRow("layout49_2", 6);
     textLabel2 = makeWidget<QLabel>(groupBox20_2, "textLabel2");

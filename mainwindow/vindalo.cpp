@@ -9,8 +9,9 @@
 #include "app/trace.h"
 #include "instrument/measurement.h"
 #include "mainwindow/dialogs.h"
-#include "mainwindow/glasstypefile.h"
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/glasstypefile.h"
+#include "mainwindow/model/measurementfile.h"
+#include "mainwindow/model/settingsrecords.h"
 #include "results/floatspinbox.h"
 #include "results/graphdata.h"
 #include "results/graphdisplay.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -227,7 +227,8 @@ void vindalo::buildMenus()
     fileMenu->setPalette(palette());
     mainMenuBar->addMenu(fileMenu);
     recentFilesMenu = new QMenu(tr("&Recent Files"), this);
-    connect(recentFilesMenu, &QMenu::triggered, this, [this](QAction *a) { slotRecentFile(a->data().toInt()); });
+    connect(recentFilesMenu, &QMenu::triggered, this,
+            [this](QAction *a) { slotRecentFile(int(recentFilesMenu->actions().indexOf(a))); });
     InitRecentFilesMenu();
     fileMenu->addMenu(recentFilesMenu);
     fileMenu->addSeparator();
@@ -499,16 +500,22 @@ void vindalo::LoadInit(int type)
         record = r.ToByteArray();
         initialSettings = record;
     } else if (type == SettingsRecordPalettes) {
-        QDataStream out(&record, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_3_3);
-        out << qint32(s.GetDirectionPalette()) << qint32(s.GetMagnitudePalette()) << qint32(s.GetIntensityPalette())
-            << s.GetUserPalette();
+        InitialPalettesRecord r;
+        r.directionPalette = s.GetDirectionPalette();
+        r.magnitudePalette = s.GetMagnitudePalette();
+        r.intensityPalette = s.GetIntensityPalette();
+        r.userPalette = s.GetUserPalette();
+        record = r.ToByteArray();
         initialPalettes = record;
     } else if (type == SettingsRecordInputOutput) {
-        QDataStream out(&record, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_3_3);
-        out << qint32(s.GetKeepROI() ? 1 : 0) << qint32(qint8(s.GetAnalizatorId()))
-            << qint32(qint8(s.GetPolarizatorId())) << s.GetPdfReaderPath() << s.GetLogPath();
+        InitialIORecord r;
+        r.keepROI = s.GetKeepROI() ? 1 : 0;
+        // The character code of a device id, sign-extended from 8 bits.
+        r.analizatorId = qint8(s.GetAnalizatorId());
+        r.polarizatorId = qint8(s.GetPolarizatorId());
+        r.pdfReaderPath = s.GetPdfReaderPath();
+        r.logPath = s.GetLogPath();
+        record = r.ToByteArray();
         initialIO = record;
     }
     SetDisplaySettings(type, record);
@@ -534,21 +541,18 @@ void vindalo::SetDisplaySettings(int type, const QByteArray &data)
         thickness_spinbox->setValue(r.thicknessMm * 10);
         thickness_spinbox->setValue(thickness_spinbox->value() + r.thicknessTenths);
     } else if (type == SettingsRecordPalettes) {
-        QDataStream in(data);
-        in.setVersion(QDataStream::Qt_3_3);
-        qint32 direction = 0, magnitude = 0, intensity = 0;
-        QString user;
-        in >> direction >> magnitude >> intensity >> user;
-        slotResult1Changed(direction);
-        slotResult2Changed(magnitude);
-        slotResult3Changed(intensity);
-        slotResult4Changed(user);
+        InitialPalettesRecord r;
+        if (!InitialPalettesRecord::FromByteArray(data, &r))
+            return;
+        slotResult1Changed(r.directionPalette);
+        slotResult2Changed(r.magnitudePalette);
+        slotResult3Changed(r.intensityPalette);
+        slotResult4Changed(r.userPalette);
     } else if (type == SettingsRecordInputOutput) {
-        QDataStream in(data);
-        in.setVersion(QDataStream::Qt_3_3);
-        qint32 keepROI = 0;
-        in >> keepROI;
-        _keep_roi->setChecked(keepROI == 1);
+        InitialIORecord r;
+        if (!InitialIORecord::FromByteArray(data, &r))
+            return;
+        _keep_roi->setChecked(r.keepROI == 1);
     }
 }
 
@@ -569,15 +573,22 @@ void vindalo::InitRecentFilesMenu()
     TRACE_FUNC("InitRecentFilesMenu");
     recentFilesMenu->clear();
     const QStringList files = settings().GetRecentFiles();
-    for (int i = 0; i < files.size(); ++i)
-        recentFilesMenu->addAction(files[i])->setData(i);
+    for (const QString &file : files) {
+        // An "&" of the path would mark a shortcut and vanish from the item; the item keeps the path as written.
+        QAction *item = recentFilesMenu->addAction(QString(file).replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setData(file);
+    }
+    // A submenu that Qt once opened empty, as a window of no size, never reaches the screen again, even with
+    // entries: an empty list is not offered.
+    recentFilesMenu->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void vindalo::slotRecentFile(int id)
 {
     TRACE_SLOT("slotRecentFile");
-    if (const QAction *item = menuItem(recentFilesMenu, id))
-        Load(item->text(), ResultFileAll);
+    const QList<QAction *> items = recentFilesMenu->actions();
+    if (id >= 0 && id < items.size())
+        Load(items[id]->data().toString(), ResultFileAll);
 }
 
 QAction *vindalo::menuItem(const QMenu *menu, int id)

@@ -5,7 +5,7 @@
 
 #include "app/trace.h"
 #include "forms/readoutgroupbox.h"
-#include "mainwindow/readout.h"
+#include "mainwindow/model/readout.h"
 #include "results/floatspinbox.h"
 #include "results/graphdisplay.h"
 #include "results/result.h"

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "mainwindow/dialogs.h"
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/measurementfile.h"
 #include "results/floatspinbox.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"

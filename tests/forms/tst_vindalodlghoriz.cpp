@@ -129,6 +129,7 @@ private slots:
     void layoutSizes_data();
     void layoutSizes();
     void iconButtonsStay27Wide();
+    void everyTextAndButtonIsWhole();
     void texts_data();
     void texts();
     void comboItems_data();
@@ -420,6 +421,30 @@ void TestVindaloDlgHoriz::iconButtonsStay27Wide()
         if (button != form->pushButton39)
             QVERIFY2(button->width() == 27, qPrintable(button->objectName()));
     }
+}
+
+// Under Qt 6's style and fonts every button lies inside its box, every text line is as high as its font, and every
+// combo box is as wide as its longest item. The palette combo boxes are left out: the main window hides them.
+void TestVindaloDlgHoriz::everyTextAndButtonIsWhole()
+{
+    const QList<QWidget *> hidden{form->_result1, form->_result2, form->_result3, form->_result4};
+    int checked = 0;
+    for (QWidget *w : form->_tab_result->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w) ||
+                             qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+                             (qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()));
+        if (!control || hidden.contains(w))
+            continue;
+        const QString name = w->objectName();
+        QVERIFY2(w->isVisible(), qPrintable(name));
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(name));
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w))
+            QVERIFY2(w->height() >= w->fontMetrics().height(), qPrintable(name));
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            QVERIFY2(combo->width() >= combo->sizeHint().width(), qPrintable(name));
+        ++checked;
+    }
+    QVERIFY(checked > 50);
 }
 
 void TestVindaloDlgHoriz::texts_data()

@@ -5,7 +5,7 @@
 
 #include "fuzzsupport.h"
 
-#include "mainwindow/glasstypefile.h"
+#include "mainwindow/model/glasstypefile.h"
 
 #include <QList>
 #include <QRegularExpression>

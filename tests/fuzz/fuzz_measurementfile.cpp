@@ -5,8 +5,8 @@
 
 #include "fuzzsupport.h"
 
-#include "mainwindow/measurementfile.h"
-#include "results/resultdisplay.h"
+#include "mainwindow/model/measurementfile.h"
+#include "results/resulttypes.h"
 
 #include <QtGlobal>
 
@@ -26,7 +26,7 @@ constexpr Kind kinds[] = {{".kvx", ResultFileAll}, {".pdt", ResultFileImages}, {
 // The views keep region coordinates in logical units, 960 across the zoomed picture and as many per pixel
 // downward; no picture a file may hold is taller than maxImageSide pixels on one pixel of width. A loaded
 // coordinate beyond that lies outside every picture and only overflows the views' mappings.
-constexpr qint64 coordinateLimit = qint64(resultview::logicalWidth) * mf::maxImageSide;
+constexpr qint64 coordinateLimit = qint64(LogicalWidth) * mf::maxImageSide;
 
 bool inFrame(int coordinate)
 {

@@ -3,8 +3,8 @@
 // out here with the test fixtures, independently of the program's writers, so a writer fault cannot hide in the
 // seeds. Usage: fuzz_makecorpus CORPUS_FOLDER (tests/fuzz/corpus); existing files of the same names are replaced.
 
-#include "tests/mainwindow/filefixtures.h"
 #include "tests/support/bigendian.h"
+#include "tests/support/filefixtures.h"
 
 #include <QDir>
 #include <QFile>

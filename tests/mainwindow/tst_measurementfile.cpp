@@ -1,5 +1,5 @@
-#include "filefixtures.h"
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/measurementfile.h"
+#include "tests/support/filefixtures.h"
 
 #include <QBuffer>
 #include <QDir>

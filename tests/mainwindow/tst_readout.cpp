@@ -1,4 +1,4 @@
-#include "mainwindow/readout.h"
+#include "mainwindow/model/readout.h"
 
 #include <QTest>
 
@@ -85,12 +85,21 @@ private slots:
         QCOMPARE(readout::pointOnLine(5000, QPoint(low, 0), QPoint(high, 0)), QPoint(-1, 0));
     }
 
+    void fieldOfViewFollowsTheObjectiveZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("field");
+        QTest::newRow("10") << 10 << QSize(35, 28);
+        QTest::newRow("20") << 20 << QSize(19, 15);
+        QTest::newRow("40") << 40 << QSize(12, 9);
+        QTest::newRow("60") << 60 << QSize(9, 7);
+        QTest::newRow("0 is no objective") << 0 << QSize(35, 28);
+        QTest::newRow("negative") << -20 << QSize(35, 28);
+    }
     void fieldOfViewFollowsTheObjectiveZoom()
     {
-        QCOMPARE(readout::fieldOfView(10), QSize(35, 28));
-        QCOMPARE(readout::fieldOfView(20), QSize(19, 15));
-        QCOMPARE(readout::fieldOfView(40), QSize(12, 9));
-        QCOMPARE(readout::fieldOfView(60), QSize(9, 7));
+        QFETCH(int, zoom);
+        QTEST(readout::fieldOfView(zoom), "field");
     }
 };
 

@@ -1,8 +1,8 @@
 // The program's writers on a really full or read-only medium: each reports the failure, and the operator's
 // earlier file is still there byte for byte with no temporary file beside it.
 
-#include "mainwindow/glasstypefile.h"
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/glasstypefile.h"
+#include "mainwindow/model/measurementfile.h"
 #include "results/graphdata.h"
 #include "results/result.h"
 #include "results/userpalettefile.h"

@@ -1,6 +1,5 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
-#include "filefixtures.h"
 #include "forms/readoutgroupbox.h"
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
@@ -9,7 +8,10 @@
 #include "results/graphdisplay.h"
 #include "results/result.h"
 #include "results/resultdisplay.h"
+#include "tests/support/filefixtures.h"
+#include "tests/support/messagecapture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <zlib.h>
 
@@ -199,15 +202,11 @@ int graphWindowCount()
                              [](QWidget *w) { return qobject_cast<GraphDisplay *>(w) && w->isVisible(); }));
 }
 
-QStringList traced;
-void collectTraces(QtMsgType, const QMessageLogContext &, const QString &message)
+// The number of captured lines that end with the text (a trace's entry line, not its "END" line).
+int tracedCount(const fixtures::MessageCapture &capture, const QString &ending)
 {
-    traced << message;
-}
-
-int tracedCount(const QString &ending)
-{
-    return int(std::count_if(traced.begin(), traced.end(), [&](const QString &l) { return l.endsWith(ending); }));
+    const QStringList lines = capture.lines();
+    return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.endsWith(ending); }));
 }
 
 } // namespace
@@ -227,6 +226,25 @@ private:
         return path;
     }
 
+    // Opens "&File" and then "&Recent Files" with the Right key; true when the submenu reached the screen. Both
+    // are closed again.
+    bool recentFilesShown()
+    {
+        QMenu *file = window->fileMenu;
+        QMenu *recent = window->recentFilesMenu;
+        window->mainMenuBar->setActiveAction(file->menuAction());
+        if (!QTest::qWaitFor([file] { return file->isVisible(); }))
+            return false;
+        file->setActiveAction(recent->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        const bool shown = QTest::qWaitFor(
+            [recent] { return recent->isVisible() && recent->windowHandle() && recent->windowHandle()->isVisible(); },
+            500);
+        recent->hide();
+        file->hide();
+        return shown;
+    }
+
     void makeWindow()
     {
         delete window;
@@ -239,18 +257,31 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
         QDir::setCurrent(work.path());
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
             writeFile(name, paletteFile());
-        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
         vindalo::crashLogPath = work.filePath("lastcrash.log");
+    }
+
+    // Every case starts from a settings store of defaults (with a stored thickness of 12.5 mm and no recent
+    // file), the two glass types, no crash log and a window of its own.
+    void init()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        QFile::remove(settings().FileName());
+        settings() = Settings();
         settings().SetThickness(12.5);
+        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
+        QFile::remove(vindalo::crashLogPath);
         makeWindow();
     }
 
-    void cleanupTestCase() { delete window; }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
 
     void startsWithItsDocumentedState()
     {
@@ -297,7 +328,6 @@ private slots:
         QFETCH(double, stored);
         settings().SetThickness(stored);
         makeWindow();
-        settings().SetThickness(12.5);
         QTEST(window->thickness_spinbox->value(), "spin");
         QCOMPARE(window->resultWorker->thickness, window->thickness_spinbox->value() * 0.1);
     }
@@ -322,12 +352,32 @@ private slots:
         settings().SetDisplayMode(storedDisplay);
         settings().SetReferenceMode(storedReference);
         makeWindow();
-        settings().SetDisplayMode(0);
-        settings().SetReferenceMode(0);
         QCOMPARE(window->_display_mode->currentIndex(), display);
         QCOMPARE(window->resultWorker->unit, display);
         QCOMPARE(window->_reference_mode->currentIndex(), reference);
         QCOMPARE(window->resultWorker->referenceMode, reference);
+    }
+
+    // The palette and input/output records built from the store are the laid-out bytes, and reach the widgets.
+    void storedPaletteAndInputOutputSettingsReachTheWindow()
+    {
+        settings().SetDirectionPalette(2);
+        settings().SetMagnitudePalette(1);
+        settings().SetIntensityPalette(3);
+        settings().SetUserPalette("test");
+        settings().SetKeepROI(true);
+        settings().SetAnalizatorId('3');
+        settings().SetPolarizatorId('4');
+        settings().SetPdfReaderPath("viewer");
+        settings().SetLogPath("logs/");
+        makeWindow();
+        QCOMPARE(window->initialPalettes, BigEndian().i32(2).i32(1).i32(3).str("test").bytes);
+        QCOMPARE(window->initialIO, BigEndian().i32(1).i32('3').i32('4').str("viewer").str("logs/").bytes);
+        QCOMPARE(window->_result1->currentIndex(), 2);
+        QCOMPARE(window->_result2->currentIndex(), 1);
+        QCOMPARE(window->_result3->currentIndex(), 3);
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("test"));
+        QVERIFY(window->_keep_roi->isChecked());
     }
 
     void unwritableSettingsAreReportedOnce()
@@ -360,7 +410,6 @@ private slots:
         ModalDriver driver;
         driver.answer("Ok");
         makeWindow();
-        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Glass Types Skipped"));
         QVERIFY(driver.seen.value(0).contains(QStringLiteral("glasstypes.dat")));
@@ -368,7 +417,6 @@ private slots:
         QCOMPARE(window->_object_type->count(), 2);
         QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
         QCOMPARE(window->glassTypes.value(1).brewsterConstant, 3.0);
-        makeWindow();
     }
 
     void directionPopupPassesItsId()
@@ -383,7 +431,6 @@ private slots:
         window->slotResult1Changed(9);
         QCOMPARE(window->_result_direction->paletteId, 3);
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: "));
-        window->slotResult1Changed(5);
     }
 
     void quitAsksAndNoKeepsTheWindow()
@@ -473,7 +520,6 @@ private slots:
     void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
     {
         // Each side within what a file may hold; fitted to a view's width the picture is millions of pixels high.
-        makeWindow();
         window->Load(fixture("strip.kvx", stream(true, true, 10, {}, Images{1, 8192, {}})), 1);
         QCOMPARE(window->resultWorker->GetImage(ImageDirection).size(), QSize(1, 8192));
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
@@ -486,7 +532,6 @@ private slots:
 
     void regionAtTheIntLimitsLoadsClampedIntoTheWindowAndEveryView()
     {
-        makeWindow();
         Region far;
         far.coordinates = {INT_MAX, INT_MIN, INT_MIN, 7, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX};
         window->Load(fixture("far.kvx", stream(true, true, 10, far)), 1);
@@ -519,7 +564,6 @@ private slots:
     {
         QFETCH(QList<int>, missing);
         QFETCH(bool, loads);
-        makeWindow();
         window->Load(fixture("full.kvx", stream(true, true)), 1);
         QVERIFY(!window->_result_direction->sourceImage.isNull());
         QCOMPARE(viewDisagreeingWithTheModel(window), QString());
@@ -552,7 +596,6 @@ private slots:
         QCOMPARE(QSize(window->resultWorker->fieldOfViewWidth, window->resultWorker->fieldOfViewHeight), field);
         QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
         QCOMPARE(window->_histogram_magnitude->fieldOfViewHeight, field.height());
-        window->Load(fixture("zoom.kvx", stream(true, true, 10)), 1);
     }
 
     void kindAndSuffixDecideWhatIsApplied_data()
@@ -579,7 +622,6 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, imagesTaken);
         QFETCH(bool, regionTaken);
-        makeWindow();
         window->_display_mode->setCurrentIndex(0);
         window->_result_direction->SetPointer(77, 66);
         window->Load(fixture(file, stream(images, withRegion, 10, Region{3})), unsigned(kind));
@@ -610,22 +652,18 @@ private slots:
     void loadRefreshesTheDisplayOnce()
     {
         const QString path = fixture("once.kvx", stream(true, true));
-        traced.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectTraces);
+        fixtures::MessageCapture capture;
         window->Load(path, 1);
-        qInstallMessageHandler(previous);
-        QCOMPARE(tracedCount("SLOT slotDisplayResultImage"), 1);
+        QCOMPARE(tracedCount(capture, "SLOT slotDisplayResultImage"), 1);
         // The result model notes the file's wavelength as it takes it.
-        QCOMPARE(tracedCount(": Lambda: 632.8"), 1);
+        QCOMPARE(tracedCount(capture, ": Lambda: 632.8"), 1);
     }
 
     void onePointerSignalReadsOutOnce()
     {
-        traced.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectTraces);
+        fixtures::MessageCapture capture;
         emit window->_result_user->signalPointer(123, 45);
-        qInstallMessageHandler(previous);
-        QCOMPARE(tracedCount("SLOT slotSetPointer 123, 45"), 1);
+        QCOMPARE(tracedCount(capture, "SLOT slotSetPointer 123, 45"), 1);
         QCOMPARE(window->_result_direction->pointerX, 123);
     }
 
@@ -672,12 +710,6 @@ private slots:
         window->buttonZoomIn();
         QCOMPARE(window->_result_direction->displayWidth, 261);
         QCOMPARE(window->result_magnified->displayWidth, 261 * 610 / 214);
-        window->buttonZoomOriginal();
-        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
-                                    window->_result_user, window->result_magnified}) {
-            view->setMinimumWidth(0);
-            view->setMaximumWidth(QWIDGETSIZE_MAX);
-        }
     }
 
     void doubleClickChoosesTheMagnifiedResult()
@@ -719,7 +751,6 @@ private slots:
     void badFilesChangeNothing()
     {
         QFETCH(QByteArray, content);
-        makeWindow();
         window->slotSetPointer(33, 44);
         const Snapshot before = snapshot(window);
         const QString path = work.filePath("bad.kvx");
@@ -737,7 +768,6 @@ private slots:
 
     void savedRoiMatchesTheLayout()
     {
-        makeWindow();
         window->Load(fixture("state.kvx", stream(true, true)), 1);
         window->_result_direction->panX = 12.9;
         window->_result_direction->panY = 3.2;
@@ -757,6 +787,7 @@ private slots:
 
     void savedImagesCarryTheIntensityTwiceAndTheWavelengthSetting()
     {
+        window->Load(fixture("state.kvx", stream(true, true)), 1);
         settings().SetLambda(632.8);
         const QString saved = work.filePath("images.pdt");
         QVERIFY(window->SaveFile(saved, 2));
@@ -777,7 +808,7 @@ private slots:
 
     void saveLoadSaveGivesTheSameStream()
     {
-        window->Zoom(-1); // a load fits the zoom, so start from a fitted view
+        window->Load(fixture("state.kvx", stream(true, true)), 1);
         const QString first = work.filePath("first.kvx");
         const QString second = work.filePath("second.kvx");
         QVERIFY(window->SaveFile(first, 1));
@@ -826,7 +857,6 @@ private slots:
         QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("file:open file dialog Choose a file to open")));
         QVERIFY(window->histogramRect.isNull());
         QCOMPARE(window->lineStart, QPoint(0, 0));
-        settings().SetKeepROIMeasurement(true);
     }
 
     void failedImageLoadKeepsTheSelection()
@@ -841,7 +871,34 @@ private slots:
         QVERIFY(driver.done());
         QVERIFY(driver.seen.value(1).startsWith(QStringLiteral("box:Loading File Failed|")));
         QCOMPARE(window->histogramRect, QRect(QPoint(10, 10), QPoint(50, 50)));
-        settings().SetKeepROIMeasurement(true);
+    }
+
+    // The operator opens "&File" from the menu bar and "&Recent Files" in it with the keyboard.
+    void recentFilesOpenAfterAStartWithNoEntry()
+    {
+        QVERIFY(settings().GetRecentFiles().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!recentFilesShown()); // an empty list has nothing to show
+        QVERIFY(window->SaveFile(work.filePath("first"), 3));
+        QVERIFY(recentFilesShown());
+        QCOMPARE(window->recentFilesMenu->actions().size(), 1);
+        QCOMPARE(window->recentFilesMenu->actions().value(0)->text(), work.filePath("first.roi"));
+    }
+
+    // An "&" of a path shows as written, and choosing the entry opens that path.
+    void recentFileWithAnAmpersandShowsAndLoadsAsWritten()
+    {
+        const QString path = fixture("R&D.kvx", stream(true, true));
+        settings().AddRecentFile(work.filePath("other.roi"));
+        settings().AddRecentFile(path);
+        window->InitRecentFilesMenu();
+        QAction *entry = window->recentFilesMenu->actions().value(1);
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QString(path).replace("&", "&&"));
+        QCOMPARE(entry->data().toString(), path);
+        entry->trigger();
+        QCOMPARE(window->_name->text(), QStringLiteral("R&D"));
+        QVERIFY(!window->resultWorker->GetImage(ImageIntensity).isNull());
     }
 
     void failedSaveReportsAndRecordsNothing()
@@ -909,7 +966,6 @@ private slots:
 
     void measurementResultsReachTheResultPage()
     {
-        makeWindow();
         QObject *engine = window->measurementWorker;
         const QDateTime when(QDate(2008, 3, 5), QTime(14, 7, 9));
         QVERIFY(QMetaObject::invokeMethod(engine, "signalSetMeasureDateTime", Q_ARG(QDateTime, when)));

@@ -30,7 +30,7 @@ QString title(const QString &word, const QString &reading);
 // The point of the line start..end at graph position x (0..10000 across the plot; clamped).
 QPoint pointOnLine(int x, QPoint start, QPoint end);
 
-// Field of view in whole millimetres at an objective zoom (35 x 28 at 10).
+// Field of view in whole millimetres at an objective zoom (35 x 28 at 10; a zoom of 0 or below gives that of 10).
 QSize fieldOfView(int objectiveZoom);
 
 } // namespace readout

@@ -1,4 +1,4 @@
-#include "mainwindow/glasstypefile.h"
+#include "mainwindow/model/glasstypefile.h"
 
 #include "app/savefile.h"
 

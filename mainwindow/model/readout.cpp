@@ -1,4 +1,4 @@
-#include "mainwindow/readout.h"
+#include "mainwindow/model/readout.h"
 
 #include "results/resulttypes.h"
 
@@ -96,7 +96,8 @@ QPoint pointOnLine(int x, QPoint start, QPoint end)
 
 QSize fieldOfView(int objectiveZoom)
 {
-    const double z = objectiveZoom;
+    // A zoom of 0 or below names no objective (and 0 would divide by zero): it reads as the smallest one, 10.
+    const double z = objectiveZoom > 0 ? objectiveZoom : 10;
     return QSize(int(304.88 / z + 4.51 + 0.1), int(243.904 / z + 3.608 + 0.1));
 }
 

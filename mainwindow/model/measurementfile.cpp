@@ -1,4 +1,4 @@
-#include "mainwindow/measurementfile.h"
+#include "mainwindow/model/measurementfile.h"
 
 #include "app/savefile.h"
 #include "app/settings.h"
