@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -40,13 +41,22 @@ int wholeDegrees(double radians)
     return int(radians / Result::ConversionPi * 180);
 }
 
-void setLegendFont(QPainter &painter)
+// The marks are black text at 11 points.
+QFont legendFont()
 {
     QFont font;
     font.setPointSize(11);
-    painter.setFont(font);
+    return font;
+}
+
+void setLegendFont(QPainter &painter)
+{
+    painter.setFont(legendFont());
     painter.setPen(Qt::black);
 }
+
+// Space between the widest mark and the bar.
+constexpr int MarkGap = 4;
 
 QImage whiteImage(int width, int height)
 {
@@ -225,15 +235,27 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
     return marks;
 }
 
+int scaleMargin(const QStringList &marks)
+{
+    // Measured on a picture, whose resolution the marks are drawn at, not on the screen.
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(legendFont(), &device);
+    int widest = 0;
+    for (const QString &mark : marks)
+        widest = qMax(widest, metrics.horizontalAdvance(mark));
+    return qMax(ScaleMargin, widest + MarkGap);
+}
+
 QImage magnitudeLegend(const QList<QRgb> &colours, const MagnitudeScale &scale, QSize area)
 {
     const QStringList marks = magnitudeMarks(scale);
-    const int s = qMin(area.width() - ScaleMargin, area.height());
+    const int margin = scaleMargin(marks);
+    const int s = qMin(area.width() - margin, area.height());
     if (marks.isEmpty() || s <= 0)
         return QImage();
-    QImage image = whiteImage(s + ScaleMargin, s);
+    QImage image = whiteImage(s + margin, s);
     QPainter painter(&image);
-    painter.drawImage(ScaleMargin, 0,
+    painter.drawImage(margin, 0,
                       magnitudePicture(colours).scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     setLegendFont(painter);
     const QRect whole(QPoint(0, 0), QPoint(s - 1, s - 1));

@@ -6,9 +6,9 @@
 // write them as JPEG pictures, so every legend of the program comes from these functions.
 //
 // A palette is the 256-colour table of a result view. The bare pictures are 200 x 200; a labelled legend fills
-// the place it is drawn for: a disk s x s with s the smaller side, the bar (s + 50) x s with s the smaller of the
-// width less the 50-pixel scale margin and the height. A place too small for a legend gives a null image.
-// Drawing text needs a QGuiApplication (fonts).
+// the place it is drawn for: a disk s x s with s the smaller side, the bar (s + m) x s with m its scale margin and
+// s the smaller of the width less m and the height. A place too small for a legend gives a null image. Drawing
+// text needs a QGuiApplication (fonts).
 
 #include "results/userpalettefile.h"
 
@@ -24,7 +24,7 @@ namespace paletteslegend
 
 // Side of the bare pictures.
 constexpr int PictureSide = 200;
-// Width of the value-scale margin left of the magnitude bar.
+// Width of the value-scale margin left of the magnitude bar, unless a mark needs more.
 constexpr int ScaleMargin = 50;
 // The largest magnitude a combined disk can be drawn up to, and the smallest.
 constexpr int MaxMagnitudeLimit = 1000;
@@ -58,6 +58,9 @@ struct MagnitudeScale {
 // The five marks of the scale, top to bottom (magnitude indexes 90, 67.5, 45, 22.5 and 0), each a number with
 // its unit; no marks for a unit that is not a MagnitudeUnit.
 QStringList magnitudeMarks(const MagnitudeScale &scale);
+// The width left of the bar that holds the marks: ScaleMargin, or the widest mark and a small gap where that is
+// more, so that no mark runs onto the colours.
+int scaleMargin(const QStringList &marks);
 // The magnitude bar with its marks in the place `area`; a null image for a unit without marks.
 QImage magnitudeLegend(const QList<QRgb> &colours, const MagnitudeScale &scale, QSize area);
 

@@ -52,6 +52,7 @@ private slots:
     void missingPaletteEntriesAreBlack();
     void diskLegendFillsItsPlace_data();
     void diskLegendFillsItsPlace();
+    void magnitudeLegendFillsItsPlace_data();
     void magnitudeLegendFillsItsPlace();
     void magnitudeMarksInEachUnit_data();
     void magnitudeMarksInEachUnit();
@@ -217,26 +218,63 @@ void TestPalettesLegend::diskLegendFillsItsPlace()
     QVERIFY(darkIn(QRect(95, 222, 50, 18)));
 }
 
-// The bar legend is (s + 50) x s: the bar, scaled to s x s, right of the 50-pixel margin that holds the marks.
+// The bar legend is (s + m) x s: the bar, scaled to s x s, right of the margin m that holds the marks. The margin
+// is 50 pixels unless a mark needs more: no mark runs onto the colours.
+void TestPalettesLegend::magnitudeLegendFillsItsPlace_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("wavelength");
+    QTest::newRow("short marks") << 2 << 560.0;
+    QTest::newRow("nm") << 1 << 560.0;
+    QTest::newRow("long PSI marks") << 7 << 5600.0;
+}
+
 void TestPalettesLegend::magnitudeLegendFillsItsPlace()
 {
-    const QList<QRgb> colours = indexPalette();
+    QFETCH(int, unit);
+    QFETCH(double, wavelength);
     MagnitudeScale scale;
-    scale.unit = 1;
-    scale.wavelength = 560;
-    const QImage legend = magnitudeLegend(colours, scale, QSize(300, 240));
-    QCOMPARE(legend.size(), QSize(290, 240));
-    QCOMPARE(entryAt(legend, 200, 239), 0);
-    QVERIFY(qAbs(entryAt(legend, 200, 0) - 89) <= 1);
-    bool markAtTop = false;
-    for (int y = 0; y < 18 && !markAtTop; ++y)
-        for (int x = 0; x < ScaleMargin && !markAtTop; ++x)
-            markAtTop = qGray(legend.pixel(x, y)) < 100;
-    QVERIFY(markAtTop);
+    scale.unit = unit;
+    scale.wavelength = wavelength;
+    scale.thickness = 0.1;
+    scale.brewsterConstant = 2.5;
+    const int margin = scaleMargin(magnitudeMarks(scale));
+    QVERIFY(margin >= ScaleMargin);
+    if (unit == 2)
+        QCOMPARE(margin, ScaleMargin);
 
-    QCOMPARE(magnitudeLegend(colours, scale, QSize(50, 240)), QImage());
+    const QImage legend = magnitudeLegend(indexPalette(), scale, QSize(400, 240));
+    QCOMPARE(legend.size(), QSize(240 + margin, 240));
+    QCOMPARE(entryAt(legend, margin + 120, 239), 0);
+    QVERIFY(qAbs(entryAt(legend, margin + 120, 0) - 89) <= 1);
+    const QImage narrow = magnitudeLegend(indexPalette(), scale, QSize(margin + 100, 240));
+    QCOMPARE(narrow.size(), QSize(margin + 100, 100));
+
+    // On a white bar every dark pixel is a mark, and every mark lies in the margin: the five marks fill the
+    // margin's top, quarter, middle, three-quarter and bottom strips.
+    QList<QRgb> white;
+    for (int i = 0; i < 256; ++i)
+        white << qRgb(255, 255, 255);
+    const QImage marked = magnitudeLegend(white, scale, QSize(400, 240));
+    QList<int> rows;
+    for (int y = 0; y < marked.height(); ++y) {
+        for (int x = 0; x < marked.width(); ++x) {
+            if (qGray(marked.pixel(x, y)) < 128) {
+                QVERIFY2(x < margin, qPrintable(QStringLiteral("dark pixel at %1, %2").arg(x).arg(y)));
+                rows << y;
+            }
+        }
+    }
+    for (int strip : {0, 60, 120, 180, 239}) {
+        bool marked = false;
+        for (int y : rows)
+            marked = marked || qAbs(y - strip) < 14;
+        QVERIFY2(marked, qPrintable(QStringLiteral("no mark near row %1").arg(strip)));
+    }
+
+    QCOMPARE(magnitudeLegend(indexPalette(), scale, QSize(margin, 240)), QImage());
     scale.unit = 8;
-    QCOMPARE(magnitudeLegend(colours, scale, QSize(300, 240)), QImage());
+    QCOMPARE(magnitudeLegend(indexPalette(), scale, QSize(400, 240)), QImage());
 }
 
 // The marks at magnitude indexes 90, 67.5, 45, 22.5 and 0 in each unit.
