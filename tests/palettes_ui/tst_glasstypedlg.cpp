@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -84,6 +85,7 @@ private slots:
     void getterTracesBeforeReading();
     void waysOut_data();
     void waysOut();
+    void acceptedValuesReachTheCaller();
     void refusedInputs_data();
     void refusedInputs();
     void screenshot();
@@ -257,6 +259,25 @@ void TestGlassTypeDlg::waysOut()
     QCOMPARE(accepted.count(), result);
     QCOMPARE(rejected.count(), 1 - result);
     QVERIFY(!dialog.isVisible());
+}
+
+// The main window's use: reset, run, and on 1 read what the operator typed.
+void TestGlassTypeDlg::acceptedValuesReachTheCaller()
+{
+    GlassTypeDlg dialog(nullptr, "New Glass Type", true);
+    dialog.resetValues();
+    const int result = execWith(&dialog, [&] {
+        QTest::keyClicks(dialog.nameField, QStringLiteral("Lead free glass"));
+        for (auto [field, typed] : {std::pair{dialog.brewsterConstantField, "2.7"}, {dialog.extinctionField, "0.05"}}) {
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+        }
+        QTest::keyClick(dialog.nameField, Qt::Key_Return);
+    });
+    QCOMPARE(result, 1);
+    QCOMPARE(dialog.getName(), QStringLiteral("Lead free glass"));
+    QCOMPARE(dialog.getBrewsterConstant(), 270 * 0.01);
+    QCOMPARE(dialog.getExtinction(), 5 * 0.01);
 }
 
 void TestGlassTypeDlg::refusedInputs_data()
