@@ -1,6 +1,6 @@
 #pragma once
 
-// The few building blocks the palette and glass-type forms share: one line per widget set-up, the Qt 3 form
+// The few building blocks the palette and glass-type forms share: one line per widget set-up, the designer-form
 // conventions (size types with the height-for-width flag kept, an explicit own font, layouts without a parent
 // widget, combo boxes refilled by languageChange()), and the failure box of these dialogs.
 

@@ -385,8 +385,8 @@ void TestPalettesLegend::jpegFailureIsReported_data()
 {
     QTest::addColumn<bool>("withPicture");
     QTest::addColumn<QString>("file");
-    QTest::newRow("folder missing") << true << "missing/legend.jpg";
-    QTest::newRow("no picture") << false << "legend.jpg";
+    QTest::newRow("folder missing") << true << QStringLiteral("missing/legend.jpg");
+    QTest::newRow("no picture") << false << QStringLiteral("legend.jpg");
 }
 
 void TestPalettesLegend::jpegFailureIsReported()

@@ -470,12 +470,11 @@ void TestPaletteViewers::exportThroughTheDialog_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("direction") << Kind::Direction << "legend"
-                               << "legend.jpg";
-    QTest::newRow("magnitude, upper-case suffix") << Kind::Magnitude << "legend.JPG"
-                                                  << "legend.JPG.jpg";
-    QTest::newRow("combined, .jpeg") << Kind::Combined << "combined.jpeg"
-                                     << "combined.jpeg";
+    QTest::newRow("direction") << Kind::Direction << QStringLiteral("legend") << QStringLiteral("legend.jpg");
+    QTest::newRow("magnitude, upper-case suffix")
+        << Kind::Magnitude << QStringLiteral("legend.JPG") << QStringLiteral("legend.JPG.jpg");
+    QTest::newRow("combined, .jpeg") << Kind::Combined << QStringLiteral("combined.jpeg")
+                                     << QStringLiteral("combined.jpeg");
 }
 
 // The export asks in "./" and writes the picture as shown: it loads back at the legend's size.
@@ -526,9 +525,9 @@ void TestPaletteViewers::closedViewerIsDeleted_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("direction") << Kind::Direction << "ShowDirPalettes";
-    QTest::newRow("magnitude") << Kind::Magnitude << "ShowMagPalettes";
-    QTest::newRow("combined") << Kind::Combined << "ShowCombinedPalettes";
+    QTest::newRow("direction") << Kind::Direction << QStringLiteral("ShowDirPalettes");
+    QTest::newRow("magnitude") << Kind::Magnitude << QStringLiteral("ShowMagPalettes");
+    QTest::newRow("combined") << Kind::Combined << QStringLiteral("ShowCombinedPalettes");
 }
 
 // A viewer is a modal window of its own whatever flags it is given, and goes with its window.

@@ -269,44 +269,26 @@ void TestUserPalette::typedCell_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("stored");
-    QTest::newRow("direction 200 refused") << 0 << "200"
-                                           << "0" << 0.0;
-    QTest::newRow("direction text refused") << 1 << "abc"
-                                            << "180" << 180.0;
-    QTest::newRow("direction -180") << 0 << "-180"
-                                    << "-180" << -180.0;
-    QTest::newRow("direction 180") << 0 << "180"
-                                   << "180" << 180.0;
-    QTest::newRow("direction truncated") << 1 << "12.7"
-                                         << "12" << 12.0;
-    QTest::newRow("direction -0.5 is 0, not -0") << 0 << "-0.5"
-                                                 << "0" << 0.0;
-    QTest::newRow("direction with spaces") << 1 << " 90 "
-                                           << "90" << 90.0;
-    QTest::newRow("direction with a decimal comma refused") << 1 << "1,5"
-                                                            << "180" << 180.0;
-    QTest::newRow("magnitude -1 ends the palette") << 2 << "-1"
-                                                   << "-1.00" << -1.0;
-    QTest::newRow("magnitude -1.5 refused") << 3 << "-1.5"
-                                            << "0.00" << 0.0;
-    QTest::newRow("magnitude kept as typed") << 2 << "0.126"
-                                             << "0.13" << 0.126;
-    QTest::newRow("magnitude without upper bound") << 3 << "1e6"
-                                                   << "1000000.00" << 1e6;
-    QTest::newRow("magnitude infinite refused") << 3 << "inf"
-                                                << "0.00" << 0.0;
-    QTest::newRow("magnitude not a number refused") << 2 << "nan"
-                                                    << "0.00" << 0.0;
-    QTest::newRow("intensity 256 refused") << 5 << "256"
-                                           << "255" << 255.0;
-    QTest::newRow("intensity -1 refused") << 4 << "-1"
-                                          << "0" << 0.0;
-    QTest::newRow("red truncated") << 6 << "12.9"
-                                   << "12" << 12.0;
-    QTest::newRow("green empty refused") << 7 << ""
-                                         << "0" << 0.0;
-    QTest::newRow("blue 255") << 8 << "255"
-                              << "255" << 255.0;
+    QTest::newRow("direction 200 refused") << 0 << QStringLiteral("200") << QStringLiteral("0") << 0.0;
+    QTest::newRow("direction text refused") << 1 << QStringLiteral("abc") << QStringLiteral("180") << 180.0;
+    QTest::newRow("direction -180") << 0 << QStringLiteral("-180") << QStringLiteral("-180") << -180.0;
+    QTest::newRow("direction 180") << 0 << QStringLiteral("180") << QStringLiteral("180") << 180.0;
+    QTest::newRow("direction truncated") << 1 << QStringLiteral("12.7") << QStringLiteral("12") << 12.0;
+    QTest::newRow("direction -0.5 is 0, not -0") << 0 << QStringLiteral("-0.5") << QStringLiteral("0") << 0.0;
+    QTest::newRow("direction with spaces") << 1 << QStringLiteral(" 90 ") << QStringLiteral("90") << 90.0;
+    QTest::newRow("direction with a decimal comma refused")
+        << 1 << QStringLiteral("1,5") << QStringLiteral("180") << 180.0;
+    QTest::newRow("magnitude -1 ends the palette") << 2 << QStringLiteral("-1") << QStringLiteral("-1.00") << -1.0;
+    QTest::newRow("magnitude -1.5 refused") << 3 << QStringLiteral("-1.5") << QStringLiteral("0.00") << 0.0;
+    QTest::newRow("magnitude kept as typed") << 2 << QStringLiteral("0.126") << QStringLiteral("0.13") << 0.126;
+    QTest::newRow("magnitude without upper bound") << 3 << QStringLiteral("1e6") << QStringLiteral("1000000.00") << 1e6;
+    QTest::newRow("magnitude infinite refused") << 3 << QStringLiteral("inf") << QStringLiteral("0.00") << 0.0;
+    QTest::newRow("magnitude not a number refused") << 2 << QStringLiteral("nan") << QStringLiteral("0.00") << 0.0;
+    QTest::newRow("intensity 256 refused") << 5 << QStringLiteral("256") << QStringLiteral("255") << 255.0;
+    QTest::newRow("intensity -1 refused") << 4 << QStringLiteral("-1") << QStringLiteral("0") << 0.0;
+    QTest::newRow("red truncated") << 6 << QStringLiteral("12.9") << QStringLiteral("12") << 12.0;
+    QTest::newRow("green empty refused") << 7 << QString() << QStringLiteral("0") << 0.0;
+    QTest::newRow("blue 255") << 8 << QStringLiteral("255") << QStringLiteral("255") << 255.0;
 }
 
 // A typed entry is stored when it fits its column and shown again as stored; a refused one gives way to the
@@ -340,13 +322,13 @@ void TestUserPalette::unitSetsDecimals_data()
 {
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("0 stress") << 0 << "1.23";
-    QTest::newRow("1 nm") << 1 << "1";
-    QTest::newRow("2 wavelengths") << 2 << "1.235";
-    QTest::newRow("3 rotation angle") << 3 << "1";
-    QTest::newRow("4 phase degrees") << 4 << "1";
-    QTest::newRow("5 phase radians") << 5 << "1.23";
-    QTest::newRow("6 natural units") << 6 << "1.2";
+    QTest::newRow("0 stress") << 0 << QStringLiteral("1.23");
+    QTest::newRow("1 nm") << 1 << QStringLiteral("1");
+    QTest::newRow("2 wavelengths") << 2 << QStringLiteral("1.235");
+    QTest::newRow("3 rotation angle") << 3 << QStringLiteral("1");
+    QTest::newRow("4 phase degrees") << 4 << QStringLiteral("1");
+    QTest::newRow("5 phase radians") << 5 << QStringLiteral("1.23");
+    QTest::newRow("6 natural units") << 6 << QStringLiteral("1.2");
 }
 
 // The unit changes how the magnitudes are shown, not what is stored.
@@ -372,15 +354,10 @@ void TestUserPalette::saveWritesTheFile_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain name") << "x"
-                                << "x.pal"
-                                << "x";
-    QTest::newRow("with .pal") << "y.pal"
-                               << "y.pal"
-                               << "y";
-    QTest::newRow("upper-case suffix is part of the name") << "x.PAL"
-                                                           << "x.PAL.pal"
-                                                           << "x.PAL";
+    QTest::newRow("plain name") << QStringLiteral("x") << QStringLiteral("x.pal") << QStringLiteral("x");
+    QTest::newRow("with .pal") << QStringLiteral("y.pal") << QStringLiteral("y.pal") << QStringLiteral("y");
+    QTest::newRow("upper-case suffix is part of the name")
+        << QStringLiteral("x.PAL") << QStringLiteral("x.PAL.pal") << QStringLiteral("x.PAL");
 }
 
 // The saved file is the format's text: magnitudes rounded to the unit's decimals (nm: none), the other fields
