@@ -1,0 +1,116 @@
+#include "palettes_ui/formparts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFont>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace paletteforms
+{
+
+void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical, int horizontalStretch,
+                  int verticalStretch)
+{
+    QSizePolicy policy(horizontal, vertical);
+    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    policy.setHorizontalStretch(horizontalStretch);
+    policy.setVerticalStretch(verticalStretch);
+    widget->setSizePolicy(policy);
+}
+
+void keepOwnFont(QWidget *widget, bool bold)
+{
+    QFont font(widget->font());
+    if (bold)
+        font.setBold(true);
+    widget->setFont(font);
+}
+
+template <class L> static L *makeBox(const char *name)
+{
+    auto *layout = new L();
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+QHBoxLayout *makeRow(const char *name)
+{
+    return makeBox<QHBoxLayout>(name);
+}
+
+QVBoxLayout *makeColumn(const char *name)
+{
+    return makeBox<QVBoxLayout>(name);
+}
+
+QSpacerItem *addSpacer(QBoxLayout *layout, int width, int height, QSizePolicy::Policy horizontal,
+                       QSizePolicy::Policy vertical)
+{
+    auto *spacer = new QSpacerItem(width, height, horizontal, vertical);
+    layout->addItem(spacer);
+    return spacer;
+}
+
+QLabel *makeChoiceCaption(QWidget *parent, const char *name)
+{
+    auto *label = makeWidget<QLabel>(parent, name);
+    setSizeTypes(label, QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setMinimumSize(140, 0);
+    label->setMaximumSize(QWIDGETSIZE_MAX, 20);
+    keepOwnFont(label);
+    return label;
+}
+
+QComboBox *makeFixedChoice(QWidget *parent, const char *name)
+{
+    auto *combo = makeWidget<QComboBox>(parent, name);
+    combo->setEnabled(false);
+    setSizeTypes(combo, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    combo->setMinimumSize(280, 0);
+    combo->setMaximumSize(200, QWIDGETSIZE_MAX);
+    keepOwnFont(combo);
+    return combo;
+}
+
+void refill(QComboBox *combo, const QStringList &items)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+}
+
+void showFailure(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    QPushButton *ok = box.addButton(QCoreApplication::translate("paletteforms", "Ok"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+QString saveFailureText(const QString &reason)
+{
+    return QCoreApplication::translate("paletteforms", "Saving file failed.\nCheck that the device is not write "
+                                                       "protected and there is enough space on it.") +
+           QStringLiteral("\n\n") + reason;
+}
+
+QString askFileName(QWidget *parent, bool save, const char *objectName, const QString &caption,
+                    const QString &directory, const QString &filter)
+{
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setObjectName(QString::fromLatin1(objectName));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace paletteforms

@@ -1,0 +1,321 @@
+#include "results/paletteslegend.h"
+
+#include "app/savefile.h"
+#include "results/result.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace paletteslegend
+{
+
+namespace
+{
+
+constexpr int Centre = PictureSide / 2;
+// The directions the disks resolve: 0 to 180 whole degrees.
+constexpr int DirectionCount = 181;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("paletteslegend", text);
+}
+
+QString degrees(int value)
+{
+    return QStringLiteral("%1%2").arg(value).arg(QChar(0x00B0));
+}
+
+// The whole degrees of an angle in radians, with the π of the unit conversions.
+int wholeDegrees(double radians)
+{
+    return int(radians / Result::ConversionPi * 180);
+}
+
+// The marks are black text at 11 points.
+QFont legendFont()
+{
+    QFont font;
+    font.setPointSize(11);
+    return font;
+}
+
+void setLegendFont(QPainter &painter)
+{
+    painter.setFont(legendFont());
+    painter.setPen(Qt::black);
+}
+
+// Space between the widest mark and the bar.
+constexpr int MarkGap = 4;
+
+QImage whiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+QList<QRgb> coloursOf(const QImage &palette)
+{
+    QList<QRgb> colours = palette.colorTable();
+    colours.resize(256, qRgb(0, 0, 0));
+    return colours;
+}
+
+QImage directionPicture(const QList<QRgb> &colours)
+{
+    QImage image = whiteImage(PictureSide, PictureSide);
+    for (int y = 0; y < PictureSide; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < PictureSide; ++x) {
+            const int dx = x - Centre;
+            const int dy = Centre - y;
+            if (dx * dx + dy * dy > Centre * Centre)
+                continue;
+            int k = wholeDegrees(std::atan2(double(dx), double(dy)));
+            if (k < 0)
+                k += 180;
+            line[x] = colours.value(k);
+        }
+    }
+    return image;
+}
+
+QImage magnitudePicture(const QList<QRgb> &colours)
+{
+    QImage image = whiteImage(PictureSide, PictureSide);
+    for (int i = 0; i < PictureSide; ++i) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(PictureSide - 1 - i));
+        std::fill(line, line + PictureSide, colours.value(int(i * 0.45)));
+    }
+    return image;
+}
+
+QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude)
+{
+    // The rows whose direction range holds each whole direction, in row order, so a pixel only tests the
+    // magnitude ranges of its candidates.
+    std::array<std::vector<int>, DirectionCount> candidates;
+    for (int k = 0; k < DirectionCount; ++k) {
+        for (int j = 0; j < UserPaletteFile::RowCount - 1; ++j) {
+            const UserPaletteFile::RangeRow &row = ranges[j];
+            const bool holds = row[UserPaletteFile::DirStart] <= k && k <= row[UserPaletteFile::DirEnd];
+            const bool holdsTurned =
+                row[UserPaletteFile::DirStart] <= k - 180 && k - 180 <= row[UserPaletteFile::DirEnd];
+            if (holds || holdsTurned)
+                candidates[k].push_back(j);
+        }
+    }
+
+    const double m = maxMagnitude;
+    const QRgb fallback = colours.value(UserPaletteFile::RowCount - 1);
+    QImage image = whiteImage(PictureSide, PictureSide);
+    for (int y = 0; y < PictureSide; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < PictureSide; ++x) {
+            const int dx = std::abs(x - Centre);
+            const int dy = Centre - y;
+            const double r = std::sqrt(double(dx * dx + dy * dy)) / Centre * m;
+            if (r > m)
+                continue;
+            const int k = wholeDegrees(std::atan2(double(dx), double(dy)));
+            QRgb colour = fallback;
+            for (int j : candidates[k]) {
+                const UserPaletteFile::RangeRow &row = ranges[j];
+                if (row[UserPaletteFile::MagStart] <= r && r <= row[UserPaletteFile::MagEnd]) {
+                    colour = colours.value(j);
+                    break;
+                }
+            }
+            line[x] = colour;
+        }
+    }
+    return image;
+}
+
+QImage diskLegend(const QImage &disk, QSize area)
+{
+    const int s = qMin(area.width(), area.height());
+    if (s <= 0)
+        return QImage();
+    QImage image = whiteImage(s, s);
+    QPainter painter(&image);
+    if (s > 40 && !disk.isNull())
+        painter.drawImage(20, 20, disk.scaledToWidth(s - 40, Qt::SmoothTransformation));
+    setLegendFont(painter);
+    const QRect place(0, 0, s, s);
+    painter.drawText(place, Qt::AlignTop | Qt::AlignHCenter, degrees(0));
+    painter.drawText(place, Qt::AlignTop | Qt::AlignRight, degrees(45));
+    painter.drawText(place, Qt::AlignVCenter | Qt::AlignRight, degrees(90));
+    painter.drawText(place, Qt::AlignBottom | Qt::AlignRight, degrees(135));
+    painter.drawText(place, Qt::AlignBottom | Qt::AlignHCenter, degrees(180));
+    painter.drawText(place, Qt::AlignBottom | Qt::AlignLeft, degrees(45));
+    painter.drawText(place, Qt::AlignVCenter | Qt::AlignLeft, degrees(90));
+    painter.drawText(place, Qt::AlignTop | Qt::AlignLeft, degrees(135));
+    return image;
+}
+
+QImage directionLegend(const QList<QRgb> &colours, QSize area)
+{
+    return diskLegend(directionPicture(colours), area);
+}
+
+QImage combinedLegend(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude, QSize area)
+{
+    return diskLegend(combinedPicture(colours, ranges, maxMagnitude), area);
+}
+
+QStringList magnitudeMarks(const MagnitudeScale &scale)
+{
+    // Magnitude indexes at the top, three quarters, half, one quarter and the bottom of the bar.
+    const double index[5] = {90, 67.5, 45, 22.5, 0};
+    const double lambda = scale.wavelength;
+    const double d = scale.thickness;
+    const double k = scale.brewsterConstant;
+    const double ofReference = lambda / Result::ReferenceWavelength;
+    const QString degreeSign(QChar(0x00B0));
+
+    QStringList marks;
+    for (int i = 0; i < 5; ++i) {
+        const double v = index[i];
+        const double mpa = v * lambda / (360 * d * k);
+        double value = 0.0;
+        int decimals = 1;
+        QString unit;
+        switch (scale.unit) {
+        case UnitStressMPa:
+            value = mpa;
+            unit = tr("MPa");
+            break;
+        case UnitNanometre:
+            value = v * lambda / 360;
+            unit = tr("nm");
+            break;
+        case UnitWavelengths:
+            value = v * ofReference / 360;
+            decimals = 2;
+            break;
+        case UnitRotationDegrees:
+            value = v * ofReference * 0.5;
+            unit = degreeSign;
+            break;
+        case UnitPhaseDegrees:
+            value = v * ofReference;
+            unit = degreeSign;
+            break;
+        case UnitPhaseRadians:
+            value = ofReference * Result::ConversionPi * 0.125 * (4 - i);
+            unit = tr("rad");
+            break;
+        case UnitNatural:
+            value = v * lambda / (d * 360);
+            break;
+        case UnitStressPSI:
+            value = mpa * Result::PsiPerMPaNumerator / Result::PsiPerMPaDenominator * 1000000;
+            decimals = 0;
+            unit = tr("PSI");
+            break;
+        default:
+            return QStringList();
+        }
+        marks << QString::number(value, 'f', decimals) + unit;
+    }
+    return marks;
+}
+
+int scaleMargin(const QStringList &marks)
+{
+    // Measured on a picture, whose resolution the marks are drawn at, not on the screen.
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(legendFont(), &device);
+    int widest = 0;
+    for (const QString &mark : marks)
+        widest = qMax(widest, metrics.horizontalAdvance(mark));
+    return qMax(ScaleMargin, widest + MarkGap);
+}
+
+QImage magnitudeLegend(const QList<QRgb> &colours, const MagnitudeScale &scale, QSize area)
+{
+    const QStringList marks = magnitudeMarks(scale);
+    const int margin = scaleMargin(marks);
+    const int s = qMin(area.width() - margin, area.height());
+    if (marks.isEmpty() || s <= 0)
+        return QImage();
+    QImage image = whiteImage(s + margin, s);
+    QPainter painter(&image);
+    painter.drawImage(margin, 0,
+                      magnitudePicture(colours).scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    setLegendFont(painter);
+    const QRect whole(QPoint(0, 0), QPoint(s - 1, s - 1));
+    const int quarter = s / 4;
+    const int threeQuarters = 3 * s / 4;
+    painter.drawText(whole, Qt::AlignLeft | Qt::AlignTop, marks[0]);
+    painter.drawText(QRect(QPoint(0, 0), QPoint(s - 1, quarter - 1)), Qt::AlignLeft | Qt::AlignBottom, marks[1]);
+    painter.drawText(whole, Qt::AlignLeft | Qt::AlignVCenter, marks[2]);
+    painter.drawText(QRect(QPoint(0, threeQuarters), QPoint(s - 1, threeQuarters + quarter - 1)),
+                     Qt::AlignLeft | Qt::AlignTop, marks[3]);
+    painter.drawText(whole, Qt::AlignLeft | Qt::AlignBottom, marks[4]);
+    return image;
+}
+
+int maxMagnitudeFor(const UserPaletteFile::Ranges &ranges)
+{
+    // The largest end, the largest below it and the largest below that, each above 0.
+    double ends[3] = {0.0, 0.0, 0.0};
+    for (int n = 0; n < 3; ++n) {
+        for (const UserPaletteFile::RangeRow &row : ranges) {
+            const double end = row[UserPaletteFile::MagEnd];
+            if (std::isfinite(end) && end > ends[n] && (n == 0 || end < ends[n - 1]))
+                ends[n] = end;
+        }
+    }
+    // Bounded while still a double: a palette's ends have no upper limit, and no int holds every double.
+    const double wanted = 2 * ends[1] - ends[2];
+    if (!(wanted >= MinMagnitudeLimit))
+        return MinMagnitudeLimit;
+    if (wanted > MaxMagnitudeLimit)
+        return MaxMagnitudeLimit;
+    return int(wanted);
+}
+
+QString exportPath(const QString &chosen)
+{
+    if (chosen.endsWith(QLatin1String(".jpg")) || chosen.endsWith(QLatin1String(".jpeg")))
+        return chosen;
+    return chosen + QStringLiteral(".jpg");
+}
+
+bool writeJpeg(const QImage &legend, const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (legend.isNull())
+        return fail(tr("There is no palette picture to write."));
+    // JPEG comes from Qt's image plugin, which an installation may lack.
+    if (!QImageWriter::supportedImageFormats().contains("jpeg"))
+        return fail(tr("This installation cannot write JPEG pictures: Qt's JPEG image plugin is missing."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    if (!writer.write(legend))
+        return fail(writer.errorString());
+    return savefile::write(path, bytes, error);
+}
+
+} // namespace paletteslegend
