@@ -17,10 +17,13 @@ QPushButton *makeIconButton(QWidget *parent, const char *name)
     return button;
 }
 
-void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical, int horizontalStretch,
+                  int verticalStretch)
 {
     QSizePolicy policy(horizontal, vertical);
     policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    policy.setHorizontalStretch(horizontalStretch);
+    policy.setVerticalStretch(verticalStretch);
     widget->setSizePolicy(policy);
 }
 
@@ -32,9 +35,12 @@ void setPointSize(QWidget *widget, int pointSize, bool bold)
     widget->setFont(font);
 }
 
-void keepOwnFont(QWidget *widget)
+void keepOwnFont(QWidget *widget, bool bold)
 {
-    widget->setFont(QFont(widget->font()));
+    QFont font(widget->font());
+    if (bold)
+        font.setBold(true);
+    widget->setFont(font);
 }
 
 template <class L> L *setupGroupBox(QGroupBox *box, int margin, int spacing)

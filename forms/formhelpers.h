@@ -30,14 +30,16 @@ template <class W> W *makeWidget(QWidget *parent, const char *name)
 // A blank push button whose width is held at 27 pixels; the main window puts a picture on it.
 QPushButton *makeIconButton(QWidget *parent, const char *name);
 
-// Sets both size types with stretch 0, keeping the widget's own height-for-width flag.
-void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical);
+// Sets both size types, keeping the widget's own height-for-width flag; stretch factors as given.
+void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
+                  int horizontalStretch = 0, int verticalStretch = 0);
 
 // Gives the widget a copy of its inherited font with this point size and weight.
 void setPointSize(QWidget *widget, int pointSize, bool bold = false);
 
-// Sets the inherited font on the widget explicitly, unchanged, so later changes of its parent's font pass it by.
-void keepOwnFont(QWidget *widget);
+// Sets the inherited font on the widget explicitly, unchanged or made bold, so later changes of its parent's font
+// pass it by.
+void keepOwnFont(QWidget *widget, bool bold = false);
 
 // The designer's group box set-up: 10 pt at normal weight, a vertical layout with the given margin and spacing,
 // and inside it a layout of kind L aligned to the top that takes the group's content.

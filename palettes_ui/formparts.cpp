@@ -12,51 +12,6 @@
 namespace paletteforms
 {
 
-void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical, int horizontalStretch,
-                  int verticalStretch)
-{
-    QSizePolicy policy(horizontal, vertical);
-    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
-    policy.setHorizontalStretch(horizontalStretch);
-    policy.setVerticalStretch(verticalStretch);
-    widget->setSizePolicy(policy);
-}
-
-void keepOwnFont(QWidget *widget, bool bold)
-{
-    QFont font(widget->font());
-    if (bold)
-        font.setBold(true);
-    widget->setFont(font);
-}
-
-template <class L> static L *makeBox(const char *name)
-{
-    auto *layout = new L();
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    return layout;
-}
-
-QHBoxLayout *makeRow(const char *name)
-{
-    return makeBox<QHBoxLayout>(name);
-}
-
-QVBoxLayout *makeColumn(const char *name)
-{
-    return makeBox<QVBoxLayout>(name);
-}
-
-QSpacerItem *addSpacer(QBoxLayout *layout, int width, int height, QSizePolicy::Policy horizontal,
-                       QSizePolicy::Policy vertical)
-{
-    auto *spacer = new QSpacerItem(width, height, horizontal, vertical);
-    layout->addItem(spacer);
-    return spacer;
-}
-
 QLabel *makeChoiceCaption(QWidget *parent, const char *name)
 {
     auto *label = makeWidget<QLabel>(parent, name);
@@ -76,13 +31,6 @@ QComboBox *makeFixedChoice(QWidget *parent, const char *name)
     combo->setMaximumSize(200, QWIDGETSIZE_MAX);
     keepOwnFont(combo);
     return combo;
-}
-
-void refill(QComboBox *combo, const QStringList &items)
-{
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(0);
 }
 
 void showFailure(QWidget *parent, const QString &caption, const QString &text)

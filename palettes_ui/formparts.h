@@ -1,8 +1,9 @@
 #pragma once
 
-// The few building blocks the palette and glass-type forms share: one line per widget set-up, the designer-form
-// conventions (size types with the height-for-width flag kept, an explicit own font, layouts without a parent
-// widget, combo boxes refilled by languageChange()), and the failure box of these dialogs.
+// What the palette and glass-type forms add to the main form's building blocks: the read-only unit choice, the
+// failure box and the file dialogs of these dialogs.
+
+#include "forms/formhelpers.h"
 
 #include <QBoxLayout>
 #include <QSizePolicy>
@@ -17,36 +18,25 @@ class QWidget;
 namespace paletteforms
 {
 
-// Creates a widget of a plain Qt class with its parent and object name.
-template <class W> W *makeWidget(QWidget *parent, const char *name)
+// The main form's building blocks serve these forms too; their nested layouts keep Qt's default spacing of 6.
+using forms::addSpacer;
+using forms::keepOwnFont;
+using forms::makeWidget;
+using forms::refill;
+using forms::setSizeTypes;
+inline QHBoxLayout *makeRow(const char *name)
 {
-    auto *widget = new W(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
+    return forms::makeRow(name, 6);
 }
-
-// Sets both size types, keeping the widget's own height-for-width flag; stretch factors as given.
-void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
-                  int horizontalStretch = 0, int verticalStretch = 0);
-
-// Sets the inherited font on the widget explicitly, unchanged, or made bold.
-void keepOwnFont(QWidget *widget, bool bold = false);
-
-// A nested layout created without a parent widget: margin 0, spacing 6.
-QHBoxLayout *makeRow(const char *name);
-QVBoxLayout *makeColumn(const char *name);
-
-// Appends a spacer of the given size hint and size types to the layout and returns it.
-QSpacerItem *addSpacer(QBoxLayout *layout, int width, int height, QSizePolicy::Policy horizontal,
-                       QSizePolicy::Policy vertical);
+inline QVBoxLayout *makeColumn(const char *name)
+{
+    return forms::makeColumn(name, 6);
+}
 
 // The caption of a choice shown read-only: one line high, at least 140 wide, with its own font.
 QLabel *makeChoiceCaption(QWidget *parent, const char *name);
 // A choice shown read-only (disabled), held at 280 pixels: its minimum width prevails over the smaller maximum.
 QComboBox *makeFixedChoice(QWidget *parent, const char *name);
-
-// Empties the combo box, inserts the items and makes item 0 current; none of this emits activated().
-void refill(QComboBox *combo, const QStringList &items);
 
 // A modal warning box over `parent` with one default button "Ok": how these dialogs report a failure.
 void showFailure(QWidget *parent, const QString &caption, const QString &text);

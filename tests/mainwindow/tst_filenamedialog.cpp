@@ -1,5 +1,5 @@
 #include "mainwindow/dialogs.h"
-#include "modaldriver.h"
+#include "tests/support/modaldriver.h"
 
 #include <QFile>
 #include <QTemporaryDir>

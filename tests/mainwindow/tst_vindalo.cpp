@@ -3,7 +3,7 @@
 #include "forms/readoutgroupbox.h"
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
-#include "modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "results/floatspinbox.h"
 #include "results/graphdisplay.h"
 #include "results/result.h"

@@ -4,7 +4,7 @@
 #include "palettes_ui/glasstypedlg.h"
 #include "results/floatspinbox.h"
 
-#include "tests/mainwindow/modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/messagecapture.h"
 
 #include <QApplication>

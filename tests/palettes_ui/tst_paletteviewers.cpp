@@ -9,7 +9,7 @@
 #include "results/paletteslegend.h"
 #include "results/resultpalettes.h"
 
-#include "tests/mainwindow/modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/messagecapture.h"
 
 #include <QApplication>
