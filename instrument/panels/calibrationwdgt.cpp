@@ -7,10 +7,10 @@
 #include "instrument/grabimage.h"
 #include "instrument/izator.h"
 #include "instrument/messagepresenter.h"
+#include "instrument/panels/statusrows.h"
 #include "instrument/workerevents.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QLabel>
 
 #include <array>
@@ -30,30 +30,14 @@ CalibrationWdgt::CalibrationWdgt(QWidget *parent, const char *name, Qt::WindowFl
     TRACE_CONSTRUCTOR();
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("CalibrationWdgt"));
 
-    m_layoutWidget = new QWidget(this);
-    m_layoutWidget->setObjectName(QStringLiteral("layout45"));
-    m_layoutWidget->setGeometry(QRect(11, 11, 228, 132));
-    m_grid = new QGridLayout(m_layoutWidget);
-    m_grid->setObjectName(QStringLiteral("layout45"));
-    m_grid->setContentsMargins(11, 11, 11, 11);
-    m_grid->setSpacing(10);
-
     // The names of the first two status labels are crossed against their rows: the analyser calibration shows on
     // _polarizatorcalib_status in the row captioned "Analizator", the polariser calibration the other way round.
-    const QPixmap idle = statusPixmap(FlagIdle, FlagStyle::Panel);
-    auto addRow = [&](int row, QLabel *&status, const char *statusName, QLabel *&caption, const char *captionName) {
-        status = new QLabel(m_layoutWidget);
-        status->setObjectName(QString::fromLatin1(statusName));
-        status->setPixmap(idle);
-        m_grid->addWidget(status, row, 0);
-        caption = new QLabel(m_layoutWidget);
-        caption->setObjectName(QString::fromLatin1(captionName));
-        m_grid->addWidget(caption, row, 1);
-    };
-    addRow(0, _polarizatorcalib_status, "_polarizatorcalib_status", textLabel1, "textLabel1");
-    addRow(1, _analizatorcalib_status, "_analizatorcalib_status", textLabel1_2, "textLabel1_2");
-    addRow(2, _fastcheck_status, "_fastcheck_status", textLabel1_3, "textLabel1_3");
-    addRow(3, _baseimages_status, "_baseimages_status", textLabel1_4, "textLabel1_4");
+    buildStatusRows(this, {
+                              {_polarizatorcalib_status, "_polarizatorcalib_status", textLabel1, "textLabel1"},
+                              {_analizatorcalib_status, "_analizatorcalib_status", textLabel1_2, "textLabel1_2"},
+                              {_fastcheck_status, "_fastcheck_status", textLabel1_3, "textLabel1_3"},
+                              {_baseimages_status, "_baseimages_status", textLabel1_4, "textLabel1_4"},
+                          });
 
     languageChange();
     resize(QSize(250, 154).expandedTo(minimumSizeHint()));

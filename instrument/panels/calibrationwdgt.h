@@ -17,7 +17,6 @@
 
 class Grabimage;
 class Izator;
-class QGridLayout;
 class QLabel;
 class QPixmap;
 
@@ -110,8 +109,6 @@ private:
     std::unique_ptr<Izator> m_polarizator;
     std::unique_ptr<Izator> m_analizator;
 
-    QWidget *m_layoutWidget = nullptr;
-    QGridLayout *m_grid = nullptr;
     QLabel *_fastcheck_status = nullptr;
     QLabel *_polarizatorcalib_status = nullptr;
     QLabel *_analizatorcalib_status = nullptr;

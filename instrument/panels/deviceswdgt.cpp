@@ -5,10 +5,10 @@
 #include "instrument/grabimage.h"
 #include "instrument/izator.h"
 #include "instrument/messagepresenter.h"
+#include "instrument/panels/statusrows.h"
 #include "instrument/workerevents.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QLabel>
 
 #include <memory>
@@ -29,28 +29,12 @@ DevicesWdgt::DevicesWdgt(QWidget *parent, const char *name, Qt::WindowFlags fl) 
     TRACE_CONSTRUCTOR();
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DevicesWdgt"));
 
-    m_layoutWidget = new QWidget(this);
-    m_layoutWidget->setObjectName(QStringLiteral("layout45"));
-    m_layoutWidget->setGeometry(QRect(11, 11, 228, 132));
-    m_grid = new QGridLayout(m_layoutWidget);
-    m_grid->setObjectName(QStringLiteral("layout45"));
-    m_grid->setContentsMargins(11, 11, 11, 11);
-    m_grid->setSpacing(10);
-
-    const QPixmap idle = statusPixmap(FlagIdle, FlagStyle::Panel);
-    auto addRow = [&](int row, QLabel *&status, const char *statusName, QLabel *&caption, const char *captionName) {
-        status = new QLabel(m_layoutWidget);
-        status->setObjectName(QString::fromLatin1(statusName));
-        status->setPixmap(idle);
-        m_grid->addWidget(status, row, 0);
-        caption = new QLabel(m_layoutWidget);
-        caption->setObjectName(QString::fromLatin1(captionName));
-        m_grid->addWidget(caption, row, 1);
-    };
-    addRow(0, _polarizator_status, "_polarizator_status", textLabel1, "textLabel1");
-    addRow(1, _analizator_status, "_analizator_status", textLabel1_2, "textLabel1_2");
-    addRow(2, _laser_status, "_laser_status", textLabel1_3, "textLabel1_3");
-    addRow(3, _detector_status, "_detector_status", textLabel1_4, "textLabel1_4");
+    buildStatusRows(this, {
+                              {_polarizator_status, "_polarizator_status", textLabel1, "textLabel1"},
+                              {_analizator_status, "_analizator_status", textLabel1_2, "textLabel1_2"},
+                              {_laser_status, "_laser_status", textLabel1_3, "textLabel1_3"},
+                              {_detector_status, "_detector_status", textLabel1_4, "textLabel1_4"},
+                          });
 
     languageChange();
     resize(QSize(250, 154).expandedTo(minimumSizeHint()));

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
 class QLabel;
 class QPixmap;
 
@@ -65,8 +64,6 @@ private:
     QList<char> m_foundIds;
     int m_app = 0;
 
-    QWidget *m_layoutWidget = nullptr;
-    QGridLayout *m_grid = nullptr;
     QLabel *_polarizator_status = nullptr;
     QLabel *_analizator_status = nullptr;
     QLabel *_laser_status = nullptr;
