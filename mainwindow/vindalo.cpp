@@ -11,12 +11,12 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/glasstypefile.h"
 #include "mainwindow/measurementfile.h"
-#include "results/floatspinbox.h"
 #include "results/graphdata.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
 #include "results/userpalettefile.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

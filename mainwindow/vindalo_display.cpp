@@ -6,11 +6,11 @@
 #include "app/trace.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/readout.h"
-#include "results/floatspinbox.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
 #include "results/userpalettefile.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QGroupBox>

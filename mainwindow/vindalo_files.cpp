@@ -6,9 +6,9 @@
 #include "app/trace.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/measurementfile.h"
-#include "results/floatspinbox.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "fuzzsupport.h"
 
 #include "mainwindow/measurementfile.h"
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QtGlobal>
 

@@ -5,10 +5,10 @@
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
 #include "modaldriver.h"
-#include "results/floatspinbox.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QDir>

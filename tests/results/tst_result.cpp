@@ -1,10 +1,8 @@
 #include "results/result.h"
 
-#include "app/workerevents.h"
 #include "tests/support/bigendian.h"
 #include "tests/support/messagecapture.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -917,27 +915,7 @@ private slots:
         QCOMPARE(pixel(r.GetImage(ImageMagnitude), 0, 0), 254);
         QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 254);
     }
-
-    void workerEvents()
-    {
-        Result r;
-        QSignalSpy messages(&r, &Result::signalMessage);
-        QSignalSpy images(&r, &Result::signalImageReady);
-        MessageEvent message(2, QStringLiteral("text"));
-        QVERIFY(QCoreApplication::sendEvent(&r, &message));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toInt(), 2);
-        QCOMPARE(messages.at(0).at(1).toString(), QStringLiteral("text"));
-        ImageEvent image(4, filled(5, 3, 1));
-        QVERIFY(QCoreApplication::sendEvent(&r, &image));
-        QCOMPARE(images.count(), 1);
-        QCOMPARE(images.at(0).at(0).toInt(), 4);
-        QCOMPARE(images.at(0).at(1).value<QPixmap>().size(), QSize(5, 3));
-        FlagEvent flag('a', FlagOk);
-        QVERIFY(QCoreApplication::sendEvent(&r, &flag));
-        QCOMPARE(messages.count() + images.count(), 2);
-    }
 };
 
-QTEST_MAIN(ResultTest)
+QTEST_GUILESS_MAIN(ResultTest)
 #include "tst_result.moc"

@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "results/graphdata.h"
-#include "results/graphdisplay.h"
+#include "results/views/graphdisplay.h"
 
 #include <QImage>
 #include <QSettings>

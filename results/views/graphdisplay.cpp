@@ -1,4 +1,4 @@
-#include "results/graphdisplay.h"
+#include "results/views/graphdisplay.h"
 
 #include "app/logarchiver.h"
 #include "app/settings.h"
