@@ -320,7 +320,9 @@ QString Result::LineScanExportText() const
         {ImageMagnitudeError, 5, 3}, {ImageMagnitude, 6, 1},         {ImageMagnitudeError, 6, 2},
         {ImageIntensity, unit, 0},
     };
-    const double lengthMm = lineLength * pixelMm;
+    // The line's length in mm is worked out as lineLength x fieldOfViewWidth / W, in that order, before each
+    // sample takes its share of it: through the length of one pixel the last digit moves on exact ties.
+    const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     for (int t = 0; t < lineLength; ++t) {

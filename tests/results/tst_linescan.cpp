@@ -467,6 +467,20 @@ private slots:
             QCOMPARE(lines[i].count(QLatin1Char('\t')), 19);
     }
 
+    // Each sample's length is t x L / lineLength with L = lineLength x fieldOfViewWidth / W, in that order: on an
+    // image 24 pixels wide a line of 7 pixels puts sample 3 at exactly 4.375 mm, a tie that rounds to even.
+    void lineScanExportLengthsRoundExactTies()
+    {
+        Result result;
+        UniformScene(result, 24, 2, 30, 10);
+        LineScan(result, 0, 0, 280, 0, 1);
+        QVERIFY(result.WriteExportFile(0, Path("ties.ldt")));
+        QStringList lengths;
+        for (const QString &row : Lines(Path("ties.ldt")).mid(8))
+            lengths << row.section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(lengths, (QStringList{"0.00", "1.46", "2.92", "4.38", "5.83", "7.29", "8.75"}));
+    }
+
     void histogramExportText_data()
     {
         QTest::addColumn<int>("mode");
