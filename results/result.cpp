@@ -287,8 +287,8 @@ double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThi
     double value;
     if (n > PixelMaxValue)
         value = SpecialValueOfCode(n);
-    else if (pixelThickness && IsSpecialValue(d))
-        value = d; // the pixel has no thickness: its value is what stands in for the thickness
+    else if (pixelThickness && IsSpecialValue(d) && IsThicknessUnit(toUnit))
+        value = d; // the pixel has no thickness: its value in this unit is what stands in for the thickness
     else
         value = MagnitudeAtThickness(n, toUnit, d);
     return d < 0.1 ? double(ValueTooThin) : value;

@@ -61,7 +61,8 @@ public:
 
     // --- Unit conversion and read-out. Special values (ResultSpecialValue) stand in where a pixel has no value.
     // The value of magnitude index n in unit; (x, y) is the image pixel whose own thickness applies in the
-    // per-pixel thickness mode, or -1, -1.
+    // per-pixel thickness mode, or -1, -1. A pixel without a thickness of its own (its reference overexposed or
+    // without light) reads as that special value in the units that depend on the thickness only.
     double ConvertMagnitude(int n, int unit, int x, int y) const;
     // The reverse conversion at the thickness in use; the sign is dropped.
     int MagnitudeIndex(double value, int unit) const;

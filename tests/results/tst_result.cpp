@@ -553,6 +553,41 @@ private slots:
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * 3.0 * 2.8));
     }
 
+    // With a thickness per pixel, a pixel whose reference is overexposed or dark has no thickness: it reads as that
+    // special value in the units that depend on the thickness and keeps its value in the others, in the read-out
+    // and in the classification alike.
+    void pixelWithoutThicknessIsSpecialOnlyInThicknessUnits_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<double>("value");
+        QTest::newRow("MPa, overexposed reference") << 0 << 255 << 100001.0;
+        QTest::newRow("natural, overexposed reference") << 6 << 255 << 100001.0;
+        QTest::newRow("MPa, no reference light") << 0 << 0 << 100000.0;
+        QTest::newRow("nm, overexposed reference") << 1 << 255 << 156.25;
+        QTest::newRow("wavelengths, no reference light") << 2 << 0 << 0.27901785714285715;
+        QTest::newRow("rotation, overexposed reference") << 3 << 255 << 50.223214285714285;
+        QTest::newRow("phase degrees, no reference light") << 4 << 0 << 100.44642857142857;
+        QTest::newRow("phase radians, overexposed reference") << 5 << 255 << 1.7531208984374997;
+    }
+
+    void pixelWithoutThicknessIsSpecialOnlyInThicknessUnits()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, reference);
+        QFETCH(double, value);
+        // Read out in MPa, so every pixel brings its own thickness.
+        Result r;
+        storeUniform(r, 2, 2, 90, 10, 100, reference);
+        r.SetThicknessFromImage(true);
+        QCOMPARE(r.ConvertMagnitude(90, unit, 1, 1), value);
+        QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false), value);
+        writePalette(QStringLiteral("values"), unit,
+                     {"0\t180\t0\t99999\t0\t255", "0\t180\t100000\t100003\t0\t255", noRow});
+        r.ApplyUserPalette(QStringLiteral("values"), 0);
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), IsSpecialValue(value) ? 1 : 0);
+    }
+
     void correctedMagnitudeIndexNotesOncePerPass()
     {
         Result r;
