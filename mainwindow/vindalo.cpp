@@ -526,8 +526,7 @@ void vindalo::SetDisplaySettings(int type, const QByteArray &data)
             return;
         selectItem(_display_mode, r.displayMode);
         selectItem(_reference_mode, r.referenceMode);
-        resultWorker->referenceMode = r.referenceMode;
-        emit resultWorker->signalDisplayResultImage(0);
+        resultWorker->SetReferenceMode(r.referenceMode);
         selectItem(_object_type, r.objectType);
         _intensity_cutoff->setValue(r.intensityCutoff);
         _magnitude_cutoff->setValue(r.magnitudeCutoff);

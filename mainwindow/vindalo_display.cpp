@@ -347,37 +347,32 @@ void vindalo::slotObjectType(int)
 void vindalo::slotDisplayMode(int displaymode)
 {
     TRACE_SLOT("slotDisplayMode");
-    resultWorker->unit = displaymode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetUnit(displaymode);
 }
 
 void vindalo::slotReferenceMode(int referencemode)
 {
     TRACE_SLOT("slotReferenceMode");
-    resultWorker->referenceMode = referencemode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetReferenceMode(referencemode);
 }
 
 void vindalo::slotIntensityCutoff(int cutoff)
 {
     TRACE_SLOT("slotIntensityCutoff");
-    resultWorker->intensityCutoff = cutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetIntensityCutoff(cutoff);
 }
 
 void vindalo::slotMagnitudeCutoff(int cutoff)
 {
     TRACE_SLOT("slotMagnitudeCutoff");
-    resultWorker->magnitudeCutoff = cutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetMagnitudeCutoff(cutoff);
 }
 
 void vindalo::slotObjectiveZoomChanged(int zoom)
 {
     TRACE_SLOT("slotObjectiveZoomChanged");
     const QSize field = readout::fieldOfView(zoom);
-    resultWorker->fieldOfViewWidth = field.width();
-    resultWorker->fieldOfViewHeight = field.height();
+    resultWorker->SetFieldOfView(field.width(), field.height());
     for (ResultDisplay *view : allResultViews()) {
         view->fieldOfViewWidth = field.width();
         view->fieldOfViewHeight = field.height();

@@ -104,6 +104,46 @@ QImage Result::GetImage(int type) const
 // ---------------------------------------------------------------------------------------------------------------
 // Setters
 
+void Result::SetUnit(int newUnit)
+{
+    unit = newUnit;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetReferenceMode(int mode)
+{
+    referenceMode = mode;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetIntensityCutoff(int cutoff)
+{
+    intensityCutoff = cutoff;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetMagnitudeCutoff(int cutoff)
+{
+    magnitudeCutoff = cutoff;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetLimitIndex(int index)
+{
+    limitIndex = index;
+}
+
+void Result::SetMeasureDateTime(const QDateTime &dt)
+{
+    measureDateTime = dt;
+}
+
+void Result::SetFieldOfView(int widthMm, int heightMm)
+{
+    fieldOfViewWidth = widthMm;
+    fieldOfViewHeight = heightMm;
+}
+
 void Result::SetThickness(double mm)
 {
     nominalThickness = mm;
@@ -185,16 +225,12 @@ void Result::ApplySettings(int type, const QByteArray &record)
     // A record cut short is not a record: apply nothing rather than zeros.
     if (!InitialSettingsRecord::FromByteArray(record, &r, InitialSettingsRecord::ResultFieldCount))
         return;
-    unit = r.displayMode;
-    emit signalDisplayResultImage(0);
-    referenceMode = r.referenceMode;
-    emit signalDisplayResultImage(0);
+    SetUnit(r.displayMode);
+    SetReferenceMode(r.referenceMode);
     SetObjectType(r.objectType);
-    intensityCutoff = r.intensityCutoff;
-    emit signalDisplayResultImage(0);
+    SetIntensityCutoff(r.intensityCutoff);
     ApplyCutoffs();
-    magnitudeCutoff = r.magnitudeCutoff;
-    emit signalDisplayResultImage(0);
+    SetMagnitudeCutoff(r.magnitudeCutoff);
     ApplyCutoffs();
     SetThickness(r.thicknessMm + r.thicknessTenths * 0.1);
     // Applying settings always returns to one thickness for the whole object; the limit index it computes

@@ -47,6 +47,14 @@ public:
     QImage GetImage(int type) const;
 
     // --- Setters; each one that changes the read-out emits signalDisplayResultImage(0).
+    void SetUnit(int unit);                       // MagnitudeUnit of every magnitude read-out
+    void SetReferenceMode(int mode);              // ReferenceMode
+    void SetIntensityCutoff(int cutoff);          // at or below: too dark
+    void SetMagnitudeCutoff(int cutoff);          // at or below: no defined direction
+    void SetLimitIndex(int index);                // does not emit: the graph records carry it
+    void SetMeasureDateTime(const QDateTime &dt); // does not emit
+    // The imaged field in mm; does not emit: the line scan and histogram are computed again by their owner.
+    void SetFieldOfView(int widthMm, int heightMm);
     void SetThickness(double mm);
     void SetThicknessFromImage(bool on);
     void SetObjectType(int type);
@@ -110,6 +118,18 @@ public:
     bool WriteExportFile(int kind, const QString &fileName) const;
 
     // --- Read access to the state the main window and the tests look at.
+    int GetUnit() const { return unit; }
+    int GetReferenceMode() const { return referenceMode; }
+    int GetIntensityCutoff() const { return intensityCutoff; }
+    int GetMagnitudeCutoff() const { return magnitudeCutoff; }
+    int GetLimitIndex() const { return limitIndex; }
+    QDateTime GetMeasureDateTime() const { return measureDateTime; }
+    int GetFieldOfViewWidth() const { return fieldOfViewWidth; }
+    int GetFieldOfViewHeight() const { return fieldOfViewHeight; }
+    double GetThickness() const { return thickness; } // in use, mm
+    double GetBrewsterConstant() const { return brewsterConstant; }
+    double GetWavelength() const { return wavelength; }
+    double GetArea() const { return area; } // mm², of the last histogram rectangle
     int GetObjectType() const { return objectType; }
     bool GetThicknessFromImage() const { return thicknessFromImage; }
     int GetThicknessMode() const { return thicknessMode; }
@@ -121,20 +141,6 @@ public:
     const UserPaletteFile::Ranges &GetUserTable() const { return userTable; }
     int GetUserPaletteUnit() const { return userPaletteUnit; }
     bool IsStopRequested() const { return stopRequested; }
-
-    // --- Fields the main window reads and writes directly.
-    int unit = UnitStressMPa; // MagnitudeUnit of every magnitude read-out
-    int referenceMode = RefVerticalPlusHorizontalMinus;
-    int intensityCutoff = 5; // at or below: too dark
-    int magnitudeCutoff = 5; // at or below: no defined direction
-    int limitIndex = 255;    // the magnitude limit as a magnitude index
-    QDateTime measureDateTime;
-    int fieldOfViewWidth = 35;  // mm
-    int fieldOfViewHeight = 28; // mm
-    double thickness = 2.0;     // mm, in use
-    double brewsterConstant = 2.8;
-    double wavelength = 0.0; // nm, from the settings, or the measurement file last loaded
-    double area = 0.0;       // mm², of the last histogram rectangle
 
 public slots:
     void slotMagnitudeLimitChanged(double magnitude_limit);
@@ -173,6 +179,18 @@ private:
     QImage userClassImage;
     QImage referenceIntensityImage;
 
+    int unit = UnitStressMPa; // MagnitudeUnit of every magnitude read-out
+    int referenceMode = RefVerticalPlusHorizontalMinus;
+    int intensityCutoff = 5; // at or below: too dark
+    int magnitudeCutoff = 5; // at or below: no defined direction
+    int limitIndex = 255;    // the magnitude limit as a magnitude index
+    QDateTime measureDateTime;
+    int fieldOfViewWidth = 35;  // mm
+    int fieldOfViewHeight = 28; // mm
+    double thickness = 2.0;     // mm, in use
+    double brewsterConstant = 2.8;
+    double wavelength = 0.0; // nm, from the settings, or the measurement file last loaded
+    double area = 0.0;       // mm², of the last histogram rectangle
     int objectType = 0;
     bool thicknessFromImage = false;
     int thicknessMode = 0;         // 0 one thickness, 1 thickness per pixel from the intensity

@@ -282,7 +282,7 @@ private slots:
     {
         QCOMPARE(window->thickness_spinbox->maximum(), 999);
         QCOMPARE(window->thickness_spinbox->value(), 125);
-        QCOMPARE(window->resultWorker->thickness, 12.5);
+        QCOMPARE(window->resultWorker->GetThickness(), 12.5);
     }
 
     void storedThicknessBeyondTheRangeTakesItsEnd_data()
@@ -299,7 +299,7 @@ private slots:
         makeWindow();
         settings().SetThickness(12.5);
         QTEST(window->thickness_spinbox->value(), "spin");
-        QCOMPARE(window->resultWorker->thickness, window->thickness_spinbox->value() * 0.1);
+        QCOMPARE(window->resultWorker->GetThickness(), window->thickness_spinbox->value() * 0.1);
     }
 
     void storedModesOutsideTheirListsTakeTheFirst_data()
@@ -325,9 +325,9 @@ private slots:
         settings().SetDisplayMode(0);
         settings().SetReferenceMode(0);
         QCOMPARE(window->_display_mode->currentIndex(), display);
-        QCOMPARE(window->resultWorker->unit, display);
+        QCOMPARE(window->resultWorker->GetUnit(), display);
         QCOMPARE(window->_reference_mode->currentIndex(), reference);
-        QCOMPARE(window->resultWorker->referenceMode, reference);
+        QCOMPARE(window->resultWorker->GetReferenceMode(), reference);
     }
 
     void unwritableSettingsAreReportedOnce()
@@ -449,19 +449,19 @@ private slots:
         QCOMPARE(result->GetImage(ImageMagnitudeError).pixelIndex(3, 0), int(codes(3)[3]));
         QCOMPARE(result->GetImage(ImageIntensity).pixelIndex(3, 0), int(codes(4)[3]));
         QCOMPARE(window->thickness_spinbox->value(), 35);
-        QCOMPARE(result->thickness, 3.5);
+        QCOMPARE(result->GetThickness(), 3.5);
         QCOMPARE(window->_display_mode->currentIndex(), 1);
-        QCOMPARE(result->unit, 1);
-        QCOMPARE(result->referenceMode, 2);
+        QCOMPARE(result->GetUnit(), 1);
+        QCOMPARE(result->GetReferenceMode(), 2);
         QCOMPARE(window->_object_type->currentIndex(), 1);
-        QCOMPARE(result->brewsterConstant, 3.0);
-        QCOMPARE(result->limitIndex, 20);
+        QCOMPARE(result->GetBrewsterConstant(), 3.0);
+        QCOMPARE(result->GetLimitIndex(), 20);
         QCOMPARE(window->_name->text(), QStringLiteral("hand"));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
         QCOMPARE(window->lineEnd, QPoint(301, 100));
         QCOMPARE(window->histogramRect, QRect(QPoint(5, 6), QPoint(7, 8)));
         QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(10, 20));
-        QCOMPARE(result->wavelength, 632.8);
+        QCOMPARE(result->GetWavelength(), 632.8);
         QCOMPARE(result->GetPolDirOffset(), 0.5);
         for (ResultDisplay *view : {window->_result_direction, window->_result_user, window->result_magnified})
             QCOMPARE(view->PolDirAngle(), 0.5);
@@ -549,7 +549,8 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QSize, field);
         window->Load(fixture("zoom.kvx", stream(true, true, zoom)), 1);
-        QCOMPARE(QSize(window->resultWorker->fieldOfViewWidth, window->resultWorker->fieldOfViewHeight), field);
+        QCOMPARE(QSize(window->resultWorker->GetFieldOfViewWidth(), window->resultWorker->GetFieldOfViewHeight()),
+                 field);
         QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
         QCOMPARE(window->_histogram_magnitude->fieldOfViewHeight, field.height());
         window->Load(fixture("zoom.kvx", stream(true, true, 10)), 1);
@@ -596,7 +597,7 @@ private slots:
         window->_object_type->setCurrentIndex(1);
         window->Load(fixture("far.roi", stream(false, true, 10, Region{1, 99})), 3);
         QCOMPARE(window->_object_type->currentIndex(), 1);
-        QCOMPARE(window->resultWorker->brewsterConstant, 2.8);
+        QCOMPARE(window->resultWorker->GetBrewsterConstant(), 2.8);
         QCOMPARE(window->resultWorker->GetExtinction(), 0.05);
     }
 
