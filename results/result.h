@@ -27,14 +27,8 @@ class Result : public QThread
     Q_OBJECT
 
 public:
-    // π of the unit conversions (wavelength-based units) and π of the direction read-out.
-    static constexpr double ConversionPi = 3.14159265;
+    // π of the direction read-out (the unit conversions take their own, magnitudeunits.h).
     static constexpr double Pi = 3.141592653589793;
-    // MPa to PSI: 0.224808943 / 1550.0030968441938 × 1e6.
-    static constexpr double PsiPerMPaNumerator = 0.224808943;
-    static constexpr double PsiPerMPaDenominator = 1550.0030968441938;
-    // The wavelength in nm that wavelengths, rotation angle and phase shift refer to.
-    static constexpr double ReferenceWavelength = 560.0;
 
     Result();
     ~Result() override;
@@ -197,7 +191,7 @@ private:
     double nominalThickness = 0.0; // the last thickness given to SetThickness
     double extinction = 0.05;      // per mm
     double magnitudeLimit = 0.0;
-    int magnitudeLimitUnit = 0;
+    int magnitudeLimitUnit = UnitStressMPa;
     double polDirOffset = 0.0; // radians
 
     // State of the last line scan and histogram.
@@ -212,7 +206,7 @@ private:
     int magnitudeUndetermined = 0;
 
     UserPaletteFile::Ranges userTable{};
-    int userPaletteUnit = 0;
+    int userPaletteUnit = UnitStressMPa;
     bool stopRequested = false;
     mutable bool m_correctionNoted = false;
 };

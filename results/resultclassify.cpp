@@ -4,6 +4,8 @@
 
 #include "results/result.h"
 
+#include "results/magnitudeunits.h"
+
 #include <QtCore/qalgorithms.h>
 
 #include <algorithm>
@@ -161,7 +163,7 @@ void Result::ApplyCutoffs()
 
 void Result::ApplyUserPalette(const QString &name, int polDirDegrees)
 {
-    userPaletteUnit = 0;
+    userPaletteUnit = UnitStressMPa;
     for (UserPaletteFile::RangeRow &row : userTable)
         row.fill(0.0);
     if (!name.isEmpty())

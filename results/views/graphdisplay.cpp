@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/graphdata.h"
+#include "results/magnitudeunits.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -26,9 +27,11 @@ constexpr double squareCentimetresPerSquareInch = 6.4516;
 constexpr int magnitudeType = 2;
 constexpr int directionType = 4;
 
+const char *const translationContext = "GraphDisplay";
+
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate("GraphDisplay", text);
+    return QCoreApplication::translate(translationContext, text);
 }
 
 QString Fixed(double v, int decimals)
@@ -240,51 +243,14 @@ void GraphDisplay::ApplyLineScanData(double receivedYMax)
 
 void GraphDisplay::ApplyMagnitudeLineScanTexts()
 {
-    switch (unit) {
-    case 0:
-        yUnitText = QStringLiteral("MPa");
-        title = Tr("Stress linescan (MPa)");
-        yDecimals = 2;
-        break;
-    case 1:
-        yUnitText = QStringLiteral("nm");
-        title = Tr("Birefringence linescan (nm)");
-        yDecimals = 0;
-        break;
-    case 2:
-        yUnitText = QStringLiteral("%1 w").arg(QLatin1Char('l'));
-        title = Tr("Birefringence linescan (wavelenghts)");
-        yDecimals = 3;
-        break;
-    case 3:
-        yUnitText = QString(degreeSign);
-        title = Tr("Rotation angle linescan (%1 - degree)").arg(degreeSign);
-        yDecimals = 0;
-        break;
-    case 4:
-        yUnitText = QString(degreeSign);
-        title = Tr("Optical phase shift linescan (%1 - degree)").arg(degreeSign);
-        yDecimals = 0;
-        break;
-    case 5:
-        yUnitText = QString();
-        title = Tr("Optical phase shift linescan (radian)");
-        yDecimals = 2;
-        break;
-    case 6:
-        yUnitText = QString();
-        title = Tr("Birefringence linescan (natural units)");
-        yDecimals = 1;
-        break;
-    case 7:
-        yUnitText = QStringLiteral("PSI");
-        title = Tr("Stress linescan (PSI)");
-        yDecimals = 0;
-        break;
-    default:
+    const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
+    if (!entry) {
         title = Tr("Magnitude linescan (unknown)");
-        break;
+        return;
     }
+    yUnitText = magnitudeunits::text(entry->lineScanUnit, translationContext, degreeSign);
+    title = magnitudeunits::text(entry->lineScanTitle, translationContext, degreeSign);
+    yDecimals = entry->graphDecimals;
 }
 
 void GraphDisplay::ApplyHistogramData()
@@ -377,65 +343,17 @@ void GraphDisplay::ApplyMagnitudeStatistics()
 
 void GraphDisplay::ApplyMagnitudeHistogramTexts()
 {
-    const bool inch = settings().GetInch();
-    auto histogramTitle = [inch](const char *mm, const char *tenthInch) {
-        return (inch ? Tr(tenthInch) : Tr(mm)).arg(superscriptTwo);
-    };
-    const QString stressTitle = histogramTitle("Stress histogram (mm%1)", "Stress histogram ((0.1 inch)%1)");
-    const QString birefringenceTitle =
-        histogramTitle("Birefringence histogram (mm%1)", "Birefringence histogram ((0.1 inch)%1)");
-    const QString phaseTitle =
-        histogramTitle("Optical phase shift histogram (mm%1)", "Optical phase shift histogram ((0.1 inch)%1)");
-    switch (unit) {
-    case 0:
-        xCaption = valueUnitText = QStringLiteral("MPa");
-        title = stressTitle;
-        xDecimals = 2;
-        break;
-    case 1:
-        xCaption = valueUnitText = QStringLiteral("nm");
-        title = birefringenceTitle;
-        xDecimals = 0;
-        break;
-    case 2:
-        xCaption = Tr("wavelenght");
-        valueUnitText = QStringLiteral("w%1").arg(QLatin1Char('l'));
-        title = birefringenceTitle;
-        xDecimals = 3;
-        break;
-    case 3:
-        xCaption = Tr("rotation%1 - degree").arg(degreeSign);
-        valueUnitText = QString(degreeSign);
-        title = histogramTitle("Rotation angle histogram (mm%1)", "Rotation angle histogram ((0.1 inch)%1)");
-        xDecimals = 0;
-        break;
-    case 4:
-        xCaption = Tr("%1 - degree").arg(degreeSign);
-        valueUnitText = QString(degreeSign);
-        title = phaseTitle;
-        xDecimals = 0;
-        break;
-    case 5:
-        xCaption = Tr("radian");
-        valueUnitText = QStringLiteral(" ");
-        title = phaseTitle;
-        xDecimals = 2;
-        break;
-    case 6:
-        xCaption = Tr("natural unit");
-        valueUnitText = QStringLiteral(" ");
-        title = birefringenceTitle;
-        xDecimals = 1;
-        break;
-    case 7:
-        xCaption = valueUnitText = QStringLiteral("PSI");
-        title = stressTitle;
-        xDecimals = 0;
-        break;
-    default:
+    const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
+    if (!entry) {
         title = Tr("Magnitude histogram (unknown)");
-        break;
+        return;
     }
+    xCaption = magnitudeunits::text(entry->histogramCaption, translationContext, degreeSign);
+    valueUnitText = magnitudeunits::text(entry->histogramValueUnit, translationContext, degreeSign);
+    const bool inch = settings().GetInch();
+    title = magnitudeunits::text(inch ? entry->histogramTitleInch : entry->histogramTitle, translationContext,
+                                 superscriptTwo);
+    xDecimals = entry->graphDecimals;
 }
 
 void GraphDisplay::ComputeAreaOverLimit()

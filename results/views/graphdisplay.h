@@ -8,6 +8,8 @@
 // Pointer and limit marker positions are plot-normalised: 0 to 10000 across the plot area. The plot area is
 // the widget less `margin` pixels on every side.
 
+#include "results/resulttypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -46,7 +48,7 @@ public:
     QString yUnitText = QStringLiteral(" ");
     QString valueUnitText = QStringLiteral(" ");
     QString xCaption;
-    int unit = 4;
+    int unit = UnitPhaseDegrees;
     double xMin = 0;
     double xMax = 100;
     double yMin = 0;
