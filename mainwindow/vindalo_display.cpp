@@ -315,8 +315,9 @@ void vindalo::slotGraphWindow(GraphDisplay *graph, QMouseEvent *)
     auto *window = new GraphDisplay(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(512, 256);
-    window->SetType(graph->kind, graph->type);
-    window->SetGraphData(graph->GetGraphData());
+    const GraphModel &shown = graph->Model();
+    window->SetType(shown.Kind(), shown.Type());
+    window->SetGraphData(shown.GetGraphData());
     window->show();
     graphWindows.removeAll(nullptr);
     graphWindows.append(window);
@@ -378,11 +379,8 @@ void vindalo::slotObjectiveZoomChanged(int zoom)
         view->fieldOfViewHeight = field.height();
         view->update();
     }
-    for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude, _linescan_direction, _linescan_magnitude}) {
-        graph->fieldOfViewWidth = field.width();
-        graph->fieldOfViewHeight = field.height();
-        graph->update();
-    }
+    for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude, _linescan_direction, _linescan_magnitude})
+        graph->SetFieldOfView(field.width(), field.height());
     slotHistogram(histogramRect);
     slotLineScan(lineStart, lineEnd);
 }

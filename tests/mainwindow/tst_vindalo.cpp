@@ -419,7 +419,7 @@ private slots:
         window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
         emit window->_linescan_magnitude->signalPointer(5000, 40);
         QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(200, 100));
-        QCOMPARE(window->_linescan_direction->pointerX, 5000);
+        QCOMPARE(window->_linescan_direction->Model().PointerX(), 5000);
         QCOMPARE(window->result_magnified->pointerX, 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
         QCOMPARE(window->pointerX, 200);
@@ -468,6 +468,29 @@ private slots:
         QVERIFY(!window->_result_direction->sourceImage.isNull());
         QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    // The enlarged copy of a graph shows the same record, kind and quantity as the graph, limit marker included.
+    void enlargedGraphShowsWhatTheGraphShows()
+    {
+        window->Load(fixture("enlarged.kvx", stream(true, true)), 1);
+        GraphDisplay *graph = window->_histogram_magnitude;
+        QVERIFY(graph->Model().HasData());
+        graph->SetLimitPointer(5000, 0);
+        emit graph->signalDoubleClick(graph, nullptr);
+        GraphDisplay *enlarged = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *candidate = qobject_cast<GraphDisplay *>(w); candidate && candidate->isVisible())
+                enlarged = candidate;
+        }
+        QVERIFY(enlarged);
+        QCOMPARE(enlarged->Model().Kind(), GraphHistogram);
+        QCOMPARE(enlarged->Model().Type(), ImageMagnitude);
+        QCOMPARE(enlarged->Model().Title(), graph->Model().Title());
+        QCOMPARE(enlarged->Model().LimitIndex(), graph->Model().LimitIndex());
+        QCOMPARE(enlarged->Model().GetGraphData(), graph->Model().GetGraphData());
+        enlarged->close();
+        QTRY_COMPARE(graphWindowCount(), 0);
     }
 
     void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
@@ -552,7 +575,7 @@ private slots:
         QCOMPARE(QSize(window->resultWorker->GetFieldOfViewWidth(), window->resultWorker->GetFieldOfViewHeight()),
                  field);
         QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
-        QCOMPARE(window->_histogram_magnitude->fieldOfViewHeight, field.height());
+        QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), field.height());
         window->Load(fixture("zoom.kvx", stream(true, true, 10)), 1);
     }
 
