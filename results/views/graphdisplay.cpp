@@ -4,12 +4,14 @@
 #include "app/trace.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -41,6 +43,30 @@ QFont SizedFont(int points)
 QRect Corners(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The y labels are drawn no smaller than this; below it a label would be a smudge.
+constexpr double smallestLabelPoints = 5.0;
+
+// The font in which every label fits `width` pixels: `font` itself, or a smaller one, at least
+// smallestLabelPoints; the second value tells whether they fit.
+std::pair<QFont, bool> FittingFont(QFont font, const QStringList &labels, int width)
+{
+    auto widest = [&labels](const QFont &f) {
+        const QFontMetrics metrics(f);
+        int w = 0;
+        for (const QString &label : labels)
+            w = std::max(w, metrics.horizontalAdvance(label));
+        return w;
+    };
+    int w = widest(font);
+    while (w > width && font.pointSizeF() > smallestLabelPoints) {
+        // In proportion to the overshoot, and at least a quarter point, since hinted glyphs do not shrink evenly.
+        const double points = std::min(font.pointSizeF() * width / w, font.pointSizeF() - 0.25);
+        font.setPointSizeF(std::max(points, smallestLabelPoints));
+        w = widest(font);
+    }
+    return {font, w <= width};
 }
 
 } // namespace
@@ -313,11 +339,19 @@ void GraphDisplay::PaintTicksAndLabels()
             painter.drawText(margin + c, height() - margin + 15, Fixed(model.ValueClass(i), model.XDecimals()));
         }
     }
+    // A y label is never cut at its box: a sign lost there turns -35.76 into 35.76. Labels too wide for the box
+    // are all drawn smaller, and those too wide even then start at the box's left edge and run on to the right.
+    QStringList yLabels;
+    for (int j = 0; j <= yTickCount; ++j)
+        yLabels << Fixed(model.YLabel(j), model.YDecimals());
+    const int labelRight = margin - (lineScan ? 4 : 3);
+    const auto [yLabelFont, fits] = FittingFont(labelFont, yLabels, labelRight - 2 + 1);
+    painter.setFont(yLabelFont);
+    const int yLabelFlags = fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
     for (int j = 0; j <= yTickCount; ++j) {
         const int r = height() - margin - SaturatingTrunc(double(j) * plotH / yTickCount);
         painter.drawLine(margin, r, margin - 5, r);
-        painter.drawText(Corners(2, r, margin - (lineScan ? 4 : 3), r + 15), Qt::AlignRight | Qt::AlignTop,
-                         Fixed(model.YLabel(j), model.YDecimals()));
+        painter.drawText(Corners(2, r, labelRight, r + 15), yLabelFlags, yLabels[j]);
     }
 }
 

@@ -47,6 +47,49 @@ bool IsGraphColour(QRgb c)
     return IsGreen(c) || IsRed(c);
 }
 
+// The label drawn left of the y tick at `row`: 15 rows from the tick down, from the widget's edge to the axis.
+QImage YLabelAt(const QImage &graph, int row)
+{
+    return graph.copy(0, row, margin - 3, 15);
+}
+
+bool IsInk(QRgb c)
+{
+    return qGray(c) < 200;
+}
+
+// The first stroke of a label from the left: the columns up to the first blank column after the first inked one,
+// and the rows they ink.
+struct Stroke {
+    int left = -1;
+    int width = 0;
+    int rows = 0;
+};
+
+Stroke FirstStroke(const QImage &label)
+{
+    Stroke stroke;
+    int top = label.height(), bottom = -1;
+    for (int x = 0; x < label.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < label.height(); ++y) {
+            if (IsInk(label.pixel(x, y))) {
+                inked = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (inked && stroke.left < 0)
+            stroke.left = x;
+        if (stroke.left >= 0 && !inked)
+            break;
+        if (inked)
+            ++stroke.width;
+    }
+    stroke.rows = bottom - top + 1;
+    return stroke;
+}
+
 } // namespace
 
 class TestGraphDisplay : public QObject
@@ -413,6 +456,44 @@ private slots:
         const int middle = image.height() - margin - 165 / 2;
         QVERIFY(IsGreen(image.pixel(margin + 150, middle)) || IsGreen(image.pixel(margin + 150, middle - 1)) ||
                 IsGreen(image.pixel(margin + 150, middle + 1)));
+    }
+
+    // A line scan from -v to v: the lowest label is -v, the highest v. Where a label does not fit its box the
+    // labels are drawn smaller, and one too long even for that starts at the box's left edge: the first stroke of
+    // the lowest label is always its minus sign, and its digits are those of the highest label.
+    void negativeLabelsKeepTheirSign_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("sameDigits");
+        QTest::newRow("35.76 MPa") << 35.76 << 0 << true;
+        QTest::newRow("161900 PSI") << 161900.0 << 7 << true;
+        QTest::newRow("3.125 wavelengths") << 3.125 << 2 << true;
+        QTest::newRow("too long for any font") << 1e15 << 7 << false;
+    }
+
+    void negativeLabelsKeepTheirSign()
+    {
+        QFETCH(double, v);
+        GraphDisplay graph;
+        graph.SetType(0, 2);
+        Size(graph, 300, 165);
+        graph.SetGraphData(lineScanRecord({-v, v}, -1e300, 1e300, FETCHED(int, unit)));
+        const QImage image = Paint(graph);
+        const QImage lowest = YLabelAt(image, image.height() - margin);
+        const QImage highest = YLabelAt(image, margin);
+        const Stroke sign = FirstStroke(lowest);
+        QVERIFY2(sign.left >= 0, "no label");
+        QVERIFY2(
+            sign.rows <= 2 && sign.width >= 2,
+            qPrintable(
+                QStringLiteral("first stroke %1 wide, %2 high at %3").arg(sign.width).arg(sign.rows).arg(sign.left)));
+        if (FETCHED(bool, sameDigits)) {
+            const int digits = FirstStroke(highest).left;
+            QVERIFY(digits > sign.left + sign.width);
+            QCOMPARE(lowest.copy(digits, 0, lowest.width() - digits, lowest.height()),
+                     highest.copy(digits, 0, highest.width() - digits, highest.height()));
+        }
     }
 
     void pointerMarkerStaysOnThePlot_data()
