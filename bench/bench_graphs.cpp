@@ -1,8 +1,8 @@
 // Line scans and histograms are recomputed on every display refresh while a line or rectangle is set.
 
 #include "bench/widgetbenchmain.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
+#include "results/views/graphdisplay.h"
 #include "tests/support/greyimage.h"
 
 #include <QApplication>

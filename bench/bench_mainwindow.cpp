@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 #include "tests/support/greyimage.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // image, one zoom step to the largest zoom, one pan step there and one pointer move, each with its repaint.
 
 #include "bench/widgetbenchmain.h"
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -4,8 +4,8 @@
 #include "forms/vindalodlghoriz.h"
 
 #include "forms/formhelpers.h"
-#include "results/graphdisplay.h"
-#include "results/resultdisplay.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>

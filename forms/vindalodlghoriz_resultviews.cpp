@@ -4,8 +4,8 @@
 
 #include "forms/formhelpers.h"
 #include "forms/readoutgroupbox.h"
-#include "results/floatspinbox.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QGroupBox>

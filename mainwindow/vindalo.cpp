@@ -12,12 +12,12 @@
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/model/settingsrecords.h"
-#include "results/floatspinbox.h"
 #include "results/graphdata.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
 #include "results/userpalettefile.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -533,8 +533,7 @@ void vindalo::SetDisplaySettings(int type, const QByteArray &data)
             return;
         selectItem(_display_mode, r.displayMode);
         selectItem(_reference_mode, r.referenceMode);
-        resultWorker->referenceMode = r.referenceMode;
-        emit resultWorker->signalDisplayResultImage(0);
+        resultWorker->SetReferenceMode(r.referenceMode);
         selectItem(_object_type, r.objectType);
         _intensity_cutoff->setValue(r.intensityCutoff);
         _magnitude_cutoff->setValue(r.magnitudeCutoff);

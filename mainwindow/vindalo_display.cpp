@@ -6,11 +6,11 @@
 #include "app/trace.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/model/readout.h"
-#include "results/floatspinbox.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
 #include "results/userpalettefile.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -315,8 +315,9 @@ void vindalo::slotGraphWindow(GraphDisplay *graph, QMouseEvent *)
     auto *window = new GraphDisplay(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(512, 256);
-    window->SetType(graph->kind, graph->type);
-    window->SetGraphData(graph->GetGraphData());
+    const GraphModel &shown = graph->Model();
+    window->SetType(shown.Kind(), shown.Type());
+    window->SetGraphData(shown.GetGraphData());
     window->show();
     graphWindows.removeAll(nullptr);
     graphWindows.append(window);
@@ -347,47 +348,39 @@ void vindalo::slotObjectType(int)
 void vindalo::slotDisplayMode(int displaymode)
 {
     TRACE_SLOT("slotDisplayMode");
-    resultWorker->unit = displaymode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetUnit(displaymode);
 }
 
 void vindalo::slotReferenceMode(int referencemode)
 {
     TRACE_SLOT("slotReferenceMode");
-    resultWorker->referenceMode = referencemode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetReferenceMode(referencemode);
 }
 
 void vindalo::slotIntensityCutoff(int cutoff)
 {
     TRACE_SLOT("slotIntensityCutoff");
-    resultWorker->intensityCutoff = cutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetIntensityCutoff(cutoff);
 }
 
 void vindalo::slotMagnitudeCutoff(int cutoff)
 {
     TRACE_SLOT("slotMagnitudeCutoff");
-    resultWorker->magnitudeCutoff = cutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetMagnitudeCutoff(cutoff);
 }
 
 void vindalo::slotObjectiveZoomChanged(int zoom)
 {
     TRACE_SLOT("slotObjectiveZoomChanged");
     const QSize field = readout::fieldOfView(zoom);
-    resultWorker->fieldOfViewWidth = field.width();
-    resultWorker->fieldOfViewHeight = field.height();
+    resultWorker->SetFieldOfView(field.width(), field.height());
     for (ResultDisplay *view : allResultViews()) {
         view->fieldOfViewWidth = field.width();
         view->fieldOfViewHeight = field.height();
         view->update();
     }
-    for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude, _linescan_direction, _linescan_magnitude}) {
-        graph->fieldOfViewWidth = field.width();
-        graph->fieldOfViewHeight = field.height();
-        graph->update();
-    }
+    for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude, _linescan_direction, _linescan_magnitude})
+        graph->SetFieldOfView(field.width(), field.height());
     slotHistogram(histogramRect);
     slotLineScan(lineStart, lineEnd);
 }

@@ -6,9 +6,9 @@
 #include "app/trace.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/measurementfile.h"
-#include "results/floatspinbox.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +40,7 @@ MeasurementRecord vindalo::currentRecord() const
     r.thicknessWhole = thickness_spinbox->value() / 10;
     r.thicknessTenths = thickness_spinbox->value() % 10;
     r.thicknessFromImage = 0;
-    r.limitIndex = resultWorker->limitIndex;
+    r.limitIndex = resultWorker->GetLimitIndex();
     r.objectType = _object_type->currentIndex();
     r.directionPalette = _result1->currentIndex();
     r.magnitudePalette = _result2->currentIndex();
@@ -176,22 +176,18 @@ void vindalo::applyRecord(const MeasurementRecord &record, const QString &file, 
 void vindalo::applyRegion(const MeasurementRegion &r)
 {
     _display_mode->setCurrentIndex(r.displayMode);
-    resultWorker->unit = r.displayMode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetUnit(r.displayMode);
     _reference_mode->setCurrentIndex(r.referenceMode);
-    resultWorker->referenceMode = r.referenceMode;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetReferenceMode(r.referenceMode);
     _intensity_cutoff->setValue(r.intensityCutoff);
-    resultWorker->intensityCutoff = r.intensityCutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetIntensityCutoff(r.intensityCutoff);
     _magnitude_cutoff->setValue(r.magnitudeCutoff);
-    resultWorker->magnitudeCutoff = r.magnitudeCutoff;
-    emit resultWorker->signalDisplayResultImage(0);
+    resultWorker->SetMagnitudeCutoff(r.magnitudeCutoff);
     thickness_spinbox->setValue(r.thicknessWhole * 10);
     thickness_spinbox->setValue(thickness_spinbox->value() + r.thicknessTenths);
     resultWorker->SetThickness(thickness_spinbox->value() * 0.1);
     resultWorker->SetThicknessFromImage(false);
-    resultWorker->limitIndex = r.limitIndex;
+    resultWorker->SetLimitIndex(r.limitIndex);
     // A glass type beyond today's list keeps the combo box as it is; the model then takes the default constants.
     if (r.objectType >= 0 && r.objectType < _object_type->count())
         _object_type->setCurrentIndex(r.objectType);

@@ -2,7 +2,7 @@
 
 #include "app/trace.h"
 #include "palettes_ui/formparts.h"
-#include "results/floatspinbox.h"
+#include "results/views/floatspinbox.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "palettes_ui/newglasstype.h"
 
 #include "palettes_ui/formparts.h"
-#include "results/floatspinbox.h"
+#include "results/views/floatspinbox.h"
 
 #include <QGridLayout>
 #include <QKeySequence>

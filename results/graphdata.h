@@ -5,6 +5,8 @@
 // header: int32 unit, seven doubles (xMin, xMax, yMin, yMax, xStep, areaPerPixel, total), int32 undetermined,
 // int32 limitIndex, int32 count and count doubles: 72 + 8 x count bytes.
 
+#include "results/resulttypes.h"
+
 #include <QByteArray>
 #include <QVector>
 
@@ -23,17 +25,17 @@ inline int SaturatingTrunc(double v)
 }
 
 struct GraphData {
-    int unit = 0;            // MagnitudeUnit of magnitude values (ignored for direction graphs)
-    double xMin = 0;         // line scan: 0; histogram: value class of the first bin
-    double xMax = 0;         // line scan: length in mm; histogram: value class of the last bin
-    double yMin = 0;         // lower end of a line scan's value range; 0 in histograms
-    double yMax = 0;         // a line-scan sample above it is not valid; 100 in histograms
-    double xStep = 1;        // x units per value (bin width of a magnitude histogram)
-    double areaPerPixel = 1; // mm^2 per image pixel in histograms, 1 in line scans
-    double total = 0;        // number of samples, or the rectangle's area in mm^2
-    int undetermined = 0;    // histogram pixels without a valid value
-    int limitIndex = 0;      // magnitude limit as a magnitude index
-    QVector<double> values;  // samples along the line, or pixel counts per bin
+    int unit = UnitStressMPa; // MagnitudeUnit of magnitude values (ignored for direction graphs)
+    double xMin = 0;          // line scan: 0; histogram: value class of the first bin
+    double xMax = 0;          // line scan: length in mm; histogram: value class of the last bin
+    double yMin = 0;          // lower end of a line scan's value range; 0 in histograms
+    double yMax = 0;          // a line-scan sample above it is not valid; 100 in histograms
+    double xStep = 1;         // x units per value (bin width of a magnitude histogram)
+    double areaPerPixel = 1;  // mm^2 per image pixel in histograms, 1 in line scans
+    double total = 0;         // number of samples, or the rectangle's area in mm^2
+    int undetermined = 0;     // histogram pixels without a valid value
+    int limitIndex = 0;       // magnitude limit as a magnitude index
+    QVector<double> values;   // samples along the line, or pixel counts per bin
 
     // The record in its stream form.
     QByteArray ToByteArray() const;

@@ -1,6 +1,7 @@
 #include "results/paletteslegend.h"
 
 #include "app/savefile.h"
+#include "results/magnitudeunits.h"
 #include "results/result.h"
 
 #include <QBuffer>
@@ -38,7 +39,7 @@ QString degrees(int value)
 // The whole degrees of an angle in radians, with the π of the unit conversions.
 int wholeDegrees(double radians)
 {
-    return int(radians / Result::ConversionPi * 180);
+    return int(radians / magnitudeunits::ConversionPi * 180);
 }
 
 // The marks are black text at 11 points.
@@ -184,7 +185,7 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
     const double lambda = scale.wavelength;
     const double d = scale.thickness;
     const double k = scale.brewsterConstant;
-    const double ofReference = lambda / Result::ReferenceWavelength;
+    const double ofReference = lambda / magnitudeunits::ReferenceWavelength;
     const QString degreeSign(QChar(0x00B0));
 
     QStringList marks;
@@ -216,14 +217,14 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
             unit = degreeSign;
             break;
         case UnitPhaseRadians:
-            value = ofReference * Result::ConversionPi * 0.125 * (4 - i);
+            value = ofReference * magnitudeunits::ConversionPi * 0.125 * (4 - i);
             unit = tr("rad");
             break;
         case UnitNatural:
             value = v * lambda / (d * 360);
             break;
         case UnitStressPSI:
-            value = mpa * Result::PsiPerMPaNumerator / Result::PsiPerMPaDenominator * 1000000;
+            value = mpa * magnitudeunits::PsiPerMPaNumerator / magnitudeunits::PsiPerMPaDenominator * 1000000;
             decimals = 0;
             unit = tr("PSI");
             break;

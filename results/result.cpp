@@ -4,6 +4,7 @@
 #include "app/trace.h"
 #include "app/workerevents.h"
 #include "results/greytable.h"
+#include "results/magnitudeunits.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -104,6 +105,46 @@ QImage Result::GetImage(int type) const
 // ---------------------------------------------------------------------------------------------------------------
 // Setters
 
+void Result::SetUnit(int newUnit)
+{
+    unit = newUnit;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetReferenceMode(int mode)
+{
+    referenceMode = mode;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetIntensityCutoff(int cutoff)
+{
+    intensityCutoff = cutoff;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetMagnitudeCutoff(int cutoff)
+{
+    magnitudeCutoff = cutoff;
+    emit signalDisplayResultImage(0);
+}
+
+void Result::SetLimitIndex(int index)
+{
+    limitIndex = index;
+}
+
+void Result::SetMeasureDateTime(const QDateTime &dt)
+{
+    measureDateTime = dt;
+}
+
+void Result::SetFieldOfView(int widthMm, int heightMm)
+{
+    fieldOfViewWidth = widthMm;
+    fieldOfViewHeight = heightMm;
+}
+
 void Result::SetThickness(double mm)
 {
     nominalThickness = mm;
@@ -185,16 +226,12 @@ void Result::ApplySettings(int type, const QByteArray &record)
     // A record cut short is not a record: apply nothing rather than zeros.
     if (!InitialSettingsRecord::FromByteArray(record, &r, InitialSettingsRecord::ResultFieldCount))
         return;
-    unit = r.displayMode;
-    emit signalDisplayResultImage(0);
-    referenceMode = r.referenceMode;
-    emit signalDisplayResultImage(0);
+    SetUnit(r.displayMode);
+    SetReferenceMode(r.referenceMode);
     SetObjectType(r.objectType);
-    intensityCutoff = r.intensityCutoff;
-    emit signalDisplayResultImage(0);
+    SetIntensityCutoff(r.intensityCutoff);
     ApplyCutoffs();
-    magnitudeCutoff = r.magnitudeCutoff;
-    emit signalDisplayResultImage(0);
+    SetMagnitudeCutoff(r.magnitudeCutoff);
     ApplyCutoffs();
     SetThickness(r.thicknessMm + r.thicknessTenths * 0.1);
     // Applying settings always returns to one thickness for the whole object; the limit index it computes
@@ -237,34 +274,7 @@ void Result::run() {}
 
 double Result::MagnitudeAtThickness(int n, int toUnit, double d) const
 {
-    const double lambda = wavelength;
-    double value;
-    switch (toUnit) {
-    case UnitStressMPa:
-        value = n * lambda / (360 * d * brewsterConstant);
-        break;
-    case UnitNanometre:
-        value = n * lambda / 360;
-        break;
-    case UnitWavelengths:
-        value = n * lambda / ReferenceWavelength / 360;
-        break;
-    case UnitRotationDegrees:
-        value = n * lambda / ReferenceWavelength * 0.5;
-        break;
-    case UnitPhaseRadians:
-        value = n * ConversionPi * lambda / ReferenceWavelength / 180;
-        break;
-    case UnitNatural:
-        value = n * lambda / (360 * d);
-        break;
-    case UnitStressPSI:
-        value = n * lambda / (360 * d * brewsterConstant) * PsiPerMPaNumerator / PsiPerMPaDenominator * 1000000;
-        break;
-    default: // phase shift in degrees, and any unknown unit
-        value = n * lambda / ReferenceWavelength;
-        break;
-    }
+    const double value = magnitudeunits::conversionOf(toUnit).value(n, wavelength, d, brewsterConstant);
     return std::isfinite(value) ? value : double(ValueUndetermined);
 }
 
@@ -287,8 +297,8 @@ double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThi
     double value;
     if (n > PixelMaxValue)
         value = SpecialValueOfCode(n);
-    else if (pixelThickness && IsSpecialValue(d))
-        value = d; // the pixel has no thickness: its value is what stands in for the thickness
+    else if (pixelThickness && IsSpecialValue(d) && IsThicknessUnit(toUnit))
+        value = d; // the pixel has no thickness: its value in this unit is what stands in for the thickness
     else
         value = MagnitudeAtThickness(n, toUnit, d);
     return d < 0.1 ? double(ValueTooThin) : value;
@@ -306,35 +316,7 @@ int Result::MagnitudeIndex(double value, int fromUnit) const
     const double v = std::fabs(value);
     if (v >= ValueUndetermined)
         return v < 2147483647.0 ? int(v) : int(ValueUndetermined);
-    const double lambda = wavelength;
-    const double d = thickness;
-    double index;
-    switch (fromUnit) {
-    case UnitStressMPa:
-        index = v * 360 * brewsterConstant * d / lambda;
-        break;
-    case UnitNanometre:
-        index = v * 360 / lambda;
-        break;
-    case UnitWavelengths:
-        index = v * 360 * ReferenceWavelength / lambda;
-        break;
-    case UnitRotationDegrees:
-        index = 2 * v * ReferenceWavelength / lambda;
-        break;
-    case UnitPhaseRadians:
-        index = v * 180 * ReferenceWavelength / lambda / ConversionPi;
-        break;
-    case UnitNatural:
-        index = v * 360 * d / lambda;
-        break;
-    case UnitStressPSI:
-        index = v / (PsiPerMPaNumerator / PsiPerMPaDenominator * 1000000) * 360 * brewsterConstant * d / lambda;
-        break;
-    default:
-        index = v * ReferenceWavelength / lambda;
-        break;
-    }
+    const double index = magnitudeunits::conversionOf(fromUnit).index(v, wavelength, thickness, brewsterConstant);
     // A zero wavelength or an unreadable value has no index.
     if (!(index > -2147483648.0 && index < 2147483647.0))
         return ValueUndetermined;

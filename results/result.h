@@ -27,14 +27,8 @@ class Result : public QThread
     Q_OBJECT
 
 public:
-    // π of the unit conversions (wavelength-based units) and π of the direction read-out.
-    static constexpr double ConversionPi = 3.14159265;
+    // π of the direction read-out (the unit conversions take their own, magnitudeunits.h).
     static constexpr double Pi = 3.141592653589793;
-    // MPa to PSI: 0.224808943 / 1550.0030968441938 × 1e6.
-    static constexpr double PsiPerMPaNumerator = 0.224808943;
-    static constexpr double PsiPerMPaDenominator = 1550.0030968441938;
-    // The wavelength in nm that wavelengths, rotation angle and phase shift refer to.
-    static constexpr double ReferenceWavelength = 560.0;
 
     Result();
     ~Result() override;
@@ -47,6 +41,14 @@ public:
     QImage GetImage(int type) const;
 
     // --- Setters; each one that changes the read-out emits signalDisplayResultImage(0).
+    void SetUnit(int unit);                       // MagnitudeUnit of every magnitude read-out
+    void SetReferenceMode(int mode);              // ReferenceMode
+    void SetIntensityCutoff(int cutoff);          // at or below: too dark
+    void SetMagnitudeCutoff(int cutoff);          // at or below: no defined direction
+    void SetLimitIndex(int index);                // does not emit: the graph records carry it
+    void SetMeasureDateTime(const QDateTime &dt); // does not emit
+    // The imaged field in mm; does not emit: the line scan and histogram are computed again by their owner.
+    void SetFieldOfView(int widthMm, int heightMm);
     void SetThickness(double mm);
     void SetThicknessFromImage(bool on);
     void SetObjectType(int type);
@@ -61,7 +63,8 @@ public:
 
     // --- Unit conversion and read-out. Special values (ResultSpecialValue) stand in where a pixel has no value.
     // The value of magnitude index n in unit; (x, y) is the image pixel whose own thickness applies in the
-    // per-pixel thickness mode, or -1, -1.
+    // per-pixel thickness mode, or -1, -1. A pixel without a thickness of its own (its reference overexposed or
+    // without light) reads as that special value in the units that depend on the thickness only.
     double ConvertMagnitude(int n, int unit, int x, int y) const;
     // The reverse conversion at the thickness in use; the sign is dropped.
     int MagnitudeIndex(double value, int unit) const;
@@ -109,6 +112,18 @@ public:
     bool WriteExportFile(int kind, const QString &fileName) const;
 
     // --- Read access to the state the main window and the tests look at.
+    int GetUnit() const { return unit; }
+    int GetReferenceMode() const { return referenceMode; }
+    int GetIntensityCutoff() const { return intensityCutoff; }
+    int GetMagnitudeCutoff() const { return magnitudeCutoff; }
+    int GetLimitIndex() const { return limitIndex; }
+    QDateTime GetMeasureDateTime() const { return measureDateTime; }
+    int GetFieldOfViewWidth() const { return fieldOfViewWidth; }
+    int GetFieldOfViewHeight() const { return fieldOfViewHeight; }
+    double GetThickness() const { return thickness; } // in use, mm
+    double GetBrewsterConstant() const { return brewsterConstant; }
+    double GetWavelength() const { return wavelength; }
+    double GetArea() const { return area; } // mm², of the last histogram rectangle
     int GetObjectType() const { return objectType; }
     bool GetThicknessFromImage() const { return thicknessFromImage; }
     int GetThicknessMode() const { return thicknessMode; }
@@ -120,20 +135,6 @@ public:
     const UserPaletteFile::Ranges &GetUserTable() const { return userTable; }
     int GetUserPaletteUnit() const { return userPaletteUnit; }
     bool IsStopRequested() const { return stopRequested; }
-
-    // --- Fields the main window reads and writes directly.
-    int unit = UnitStressMPa; // MagnitudeUnit of every magnitude read-out
-    int referenceMode = RefVerticalPlusHorizontalMinus;
-    int intensityCutoff = 5; // at or below: too dark
-    int magnitudeCutoff = 5; // at or below: no defined direction
-    int limitIndex = 255;    // the magnitude limit as a magnitude index
-    QDateTime measureDateTime;
-    int fieldOfViewWidth = 35;  // mm
-    int fieldOfViewHeight = 28; // mm
-    double thickness = 2.0;     // mm, in use
-    double brewsterConstant = 2.8;
-    double wavelength = 0.0; // nm, from the settings, or the measurement file last loaded
-    double area = 0.0;       // mm², of the last histogram rectangle
 
 public slots:
     void slotMagnitudeLimitChanged(double magnitude_limit);
@@ -172,13 +173,25 @@ private:
     QImage userClassImage;
     QImage referenceIntensityImage;
 
+    int unit = UnitStressMPa; // MagnitudeUnit of every magnitude read-out
+    int referenceMode = RefVerticalPlusHorizontalMinus;
+    int intensityCutoff = 5; // at or below: too dark
+    int magnitudeCutoff = 5; // at or below: no defined direction
+    int limitIndex = 255;    // the magnitude limit as a magnitude index
+    QDateTime measureDateTime;
+    int fieldOfViewWidth = 35;  // mm
+    int fieldOfViewHeight = 28; // mm
+    double thickness = 2.0;     // mm, in use
+    double brewsterConstant = 2.8;
+    double wavelength = 0.0; // nm, from the settings, or the measurement file last loaded
+    double area = 0.0;       // mm², of the last histogram rectangle
     int objectType = 0;
     bool thicknessFromImage = false;
     int thicknessMode = 0;         // 0 one thickness, 1 thickness per pixel from the intensity
     double nominalThickness = 0.0; // the last thickness given to SetThickness
     double extinction = 0.05;      // per mm
     double magnitudeLimit = 0.0;
-    int magnitudeLimitUnit = 0;
+    int magnitudeLimitUnit = UnitStressMPa;
     double polDirOffset = 0.0; // radians
 
     // State of the last line scan and histogram.
@@ -193,7 +206,7 @@ private:
     int magnitudeUndetermined = 0;
 
     UserPaletteFile::Ranges userTable{};
-    int userPaletteUnit = 0;
+    int userPaletteUnit = UnitStressMPa;
     bool stopRequested = false;
     mutable bool m_correctionNoted = false;
 };

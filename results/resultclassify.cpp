@@ -4,6 +4,8 @@
 
 #include "results/result.h"
 
+#include "results/magnitudeunits.h"
+
 #include <QtCore/qalgorithms.h>
 
 #include <algorithm>
@@ -161,7 +163,7 @@ void Result::ApplyCutoffs()
 
 void Result::ApplyUserPalette(const QString &name, int polDirDegrees)
 {
-    userPaletteUnit = 0;
+    userPaletteUnit = UnitStressMPa;
     for (UserPaletteFile::RangeRow &row : userTable)
         row.fill(0.0);
     if (!name.isEmpty())
@@ -215,19 +217,16 @@ void Result::ClassifyPixels(int polDirDegrees)
 
     // The magnitude classes of a pixel with its own thickness (table index t of thicknessOf, or 65536 where the
     // reference image lacks the pixel). Only a palette in MPa, natural units or PSI needs the pixel's value;
-    // for the other units the thickness matters only when it is below 0.1 mm or unknown. Neighbouring pixels
-    // mostly repeat index and thickness, so the last search is kept.
+    // for the other units the thickness matters only when it is below 0.1 mm, and a pixel without a thickness
+    // keeps its value there. Neighbouring pixels mostly repeat index and thickness, so the last search is kept.
     const bool valueNeedsThickness = IsThicknessUnit(userPaletteUnit);
     const ClassMask &tooThin = byValue.Of(ValueTooThin);
     int lastKey = -1;
     const ClassMask *lastFound = &tooThin;
     auto pixelMagnitudeClasses = [&](int n, int t) -> const ClassMask & {
         const double d = t < 65536 ? thicknessOf[t] : double(ValueUndetermined);
-        if (!valueNeedsThickness) {
-            if (d < 0.1)
-                return tooThin;
-            return IsSpecialValue(d) && n <= PixelMaxValue ? byValue.Of(d) : byIndex[n];
-        }
+        if (!valueNeedsThickness)
+            return d < 0.1 ? tooThin : byIndex[n];
         const int key = n * 65537 + t;
         if (key != lastKey) {
             lastKey = key;

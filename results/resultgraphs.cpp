@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "results/graphdata.h"
+#include "results/magnitudeunits.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,9 @@ constexpr int directionBinCount = 181;
 constexpr int magnitudeBinCount = 361;
 // In the signed reference modes magnitude bin 180 stands for index 0.
 constexpr int signedBinOffset = 180;
+// The magnitude columns of both exports, in the order the files have them.
+constexpr MagnitudeUnit exportUnits[] = {UnitStressMPa,       UnitStressPSI,    UnitNanometre,    UnitWavelengths,
+                                         UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
 
 // Numbers in the exported text: fixed point with a "." whatever the locale, an exact tie rounded to even as the
 // files have always had it (312.5 nm is "312"), and no "-" in front of a zero.
@@ -311,16 +315,16 @@ QString Result::LineScanExportText() const
         int unit;
         int decimals;
     };
-    const Column columns[] = {
-        {ImageDirection, unit, 0},   {ImageDirectionError, unit, 1}, {ImageMagnitude, 0, 1},
-        {ImageMagnitudeError, 0, 2}, {ImageMagnitude, 7, 0},         {ImageMagnitudeError, 7, 0},
-        {ImageMagnitude, 1, 0},      {ImageMagnitudeError, 1, 1},    {ImageMagnitude, 2, 3},
-        {ImageMagnitudeError, 2, 4}, {ImageMagnitude, 3, 0},         {ImageMagnitudeError, 3, 1},
-        {ImageMagnitude, 4, 0},      {ImageMagnitudeError, 4, 1},    {ImageMagnitude, 5, 2},
-        {ImageMagnitudeError, 5, 3}, {ImageMagnitude, 6, 1},         {ImageMagnitudeError, 6, 2},
-        {ImageIntensity, unit, 0},
-    };
-    const double lengthMm = lineLength * pixelMm;
+    QVector<Column> columns = {{ImageDirection, unit, 0}, {ImageDirectionError, unit, 1}};
+    for (MagnitudeUnit magnitudeUnit : exportUnits) {
+        const magnitudeunits::Unit &entry = magnitudeunits::units[magnitudeUnit];
+        columns.append({ImageMagnitude, magnitudeUnit, entry.exportDecimals});
+        columns.append({ImageMagnitudeError, magnitudeUnit, entry.exportErrorDecimals});
+    }
+    columns.append({ImageIntensity, unit, 0});
+    // The line's length in mm is worked out as lineLength x fieldOfViewWidth / W, in that order, before each
+    // sample takes its share of it: through the length of one pixel the last digit moves on exact ties.
+    const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     for (int t = 0; t < lineLength; ++t) {
@@ -349,9 +353,6 @@ QString Result::HistogramExportText() const
     text += QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\tBirefringent\t"
                            "Optical phase shift\tOptical phase shift\tBirefringent\n");
     text += QStringLiteral("mm2\tdegree\tmm2\tMPa\tPSI\tnm\twavelenght\tdegree\tradian\tnatural unit\n");
-    // The class bounds in every unit: unit and decimals.
-    const std::array<std::pair<int, int>, 8> bounds = {
-        {{0, 1}, {7, 0}, {1, 0}, {2, 3}, {3, 0}, {4, 0}, {5, 2}, {6, 1}}};
     const bool signedBins = IsSignedReference(referenceMode);
     const int lastBin = signedBins ? magnitudeBinCount - 1 : directionBinCount - 1;
     const int indexOffset = signedBins ? signedBinOffset : 0;
@@ -362,9 +363,11 @@ QString Result::HistogramExportText() const
         else
             text += QStringLiteral("\t\t");
         text += Fixed(magnitudeHistogram[i] * areaPerPixel, 2);
-        for (const auto &bound : bounds) {
+        // The class bounds in every unit.
+        for (MagnitudeUnit magnitudeUnit : exportUnits) {
             text += QLatin1Char('\t');
-            text += Fixed(ConvertMagnitude(i - indexOffset, bound.first, -1, -1), bound.second);
+            text += Fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1),
+                          magnitudeunits::units[magnitudeUnit].exportDecimals);
         }
         text += QLatin1Char('\n');
     }

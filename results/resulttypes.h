@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-// The unit every magnitude read-out, limit and palette range is given in.
+// The unit every magnitude read-out, limit and palette range is given in; magnitudeunits.h describes each.
 enum MagnitudeUnit : int {
     UnitStressMPa = 0,
     UnitNanometre = 1,
@@ -20,12 +20,6 @@ enum MagnitudeUnit : int {
     UnitStressPSI = 7,
 };
 constexpr int MagnitudeUnitCount = 8;
-
-// The units whose value of a magnitude index depends on the object's thickness.
-constexpr bool IsThicknessUnit(int unit)
-{
-    return unit == UnitStressMPa || unit == UnitNatural || unit == UnitStressPSI;
-}
 
 // Which direction is zero and which sign the magnitude carries.
 enum ReferenceMode : int {
@@ -76,8 +70,8 @@ struct InitialSettingsRecord {
     qint32 thicknessMm = 0;     // whole millimetres
     qint32 thicknessTenths = 0; // tenths of a millimetre
     double magnitudeLimit = 0.0;
-    qint32 magnitudeLimitUnit = 0; // MagnitudeUnit
-    double wavelength = 0.0;       // nm
+    qint32 magnitudeLimitUnit = UnitStressMPa; // MagnitudeUnit
+    double wavelength = 0.0;                   // nm
     qint32 inch = 0;
     qint32 keepROIOnLoad = 0;
     qint32 keepROIOnNew = 0;

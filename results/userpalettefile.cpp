@@ -2,6 +2,7 @@
 
 #include "app/savefile.h"
 #include "app/settings.h"
+#include "results/magnitudeunits.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -109,17 +110,8 @@ Table NewTable()
 
 int MagnitudeDecimals(int unit)
 {
-    switch (unit) {
-    case 0:
-    case 5:
-        return 2;
-    case 2:
-        return 3;
-    case 6:
-        return 1;
-    default:
-        return 0;
-    }
+    const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
+    return entry ? entry->paletteDecimals : 0;
 }
 
 int FieldDecimals(int field, int unit)

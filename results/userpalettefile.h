@@ -10,6 +10,8 @@
 //  - ReadColours: the result view, the three colour fields of every row;
 //  - ReadUnit: line 1 alone.
 
+#include "results/resulttypes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
@@ -37,8 +39,8 @@ constexpr int FieldCount = 9;
 constexpr int RangeFieldCount = 6;
 constexpr int RowCount = 256;
 // Units 0 to 6 may be a palette's unit; anything else on line 1 reads as this one.
-constexpr int MaxUnit = 6;
-constexpr int FallbackUnit = 4;
+constexpr int MaxUnit = UnitNatural;
+constexpr int FallbackUnit = UnitPhaseDegrees;
 
 using Row = std::array<double, FieldCount>;
 using Table = std::array<Row, RowCount>;
@@ -99,7 +101,7 @@ QList<QRgb> ReadColours(const QString &path);
 // 256 × 6 doubles, the int32 unit and the reference magnitude (big-endian, 12300 bytes).
 struct UserPaletteData {
     UserPaletteFile::Ranges ranges{};
-    qint32 unit = 0;                 // the palette's MagnitudeUnit
+    qint32 unit = UnitStressMPa;     // the palette's MagnitudeUnit
     double referenceMagnitude = 0.0; // 100 in the palette's unit, in the current display unit
 
     static constexpr int Size = 12300;

@@ -1,9 +1,8 @@
 #include "mainwindow/model/readout.h"
 
-#include "results/resulttypes.h"
+#include "results/magnitudeunits.h"
 
 #include <QChar>
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +12,6 @@ namespace readout
 
 namespace
 {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("vindalo", text);
-}
 
 const QChar degree(0x00B0);
 
@@ -39,26 +33,10 @@ QString reading(double value, double error, const QString &valueText)
 
 Unit unitOfDisplayMode(int displayMode)
 {
-    switch (displayMode) {
-    case UnitStressMPa:
-        return {QStringLiteral("MPa"), 2};
-    case UnitNanometre:
-        return {QStringLiteral("nm"), 0};
-    case UnitWavelengths:
-        return {tr("wavelenght"), 3};
-    case UnitRotationDegrees:
-        return {QString(), 0};
-    case UnitPhaseDegrees:
-        return {tr("%1 - degree").arg(degree), 0};
-    case UnitPhaseRadians:
-        return {tr("radian"), 2};
-    case UnitNatural:
-        return {tr("natural unit"), 0};
-    case UnitStressPSI:
-        return {QStringLiteral("PSI"), 0};
-    default:
+    const magnitudeunits::Unit *unit = magnitudeunits::find(displayMode);
+    if (!unit)
         return {};
-    }
+    return {magnitudeunits::text(unit->readout, "vindalo", degree), unit->readoutDecimals};
 }
 
 QString directionReading(double d, double e)

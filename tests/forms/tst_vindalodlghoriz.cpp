@@ -4,9 +4,9 @@
 #include "forms/readoutgroupbox.h"
 #include "forms/vindalodlghoriz.h"
 
-#include "results/floatspinbox.h"
-#include "results/graphdisplay.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>

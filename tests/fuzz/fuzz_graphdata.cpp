@@ -5,7 +5,7 @@
 #include "fuzzsupport.h"
 
 #include "results/graphdata.h"
-#include "results/graphdisplay.h"
+#include "results/views/graphdisplay.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,13 +3,13 @@
 #include "forms/readoutgroupbox.h"
 #include "instrument/measurement.h"
 #include "mainwindow/vindalo.h"
-#include "tests/support/modaldriver.h"
-#include "results/floatspinbox.h"
-#include "results/graphdisplay.h"
 #include "results/result.h"
-#include "results/resultdisplay.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 #include "tests/support/filefixtures.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/modaldriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,7 +313,7 @@ private slots:
     {
         QCOMPARE(window->thickness_spinbox->maximum(), 999);
         QCOMPARE(window->thickness_spinbox->value(), 125);
-        QCOMPARE(window->resultWorker->thickness, 12.5);
+        QCOMPARE(window->resultWorker->GetThickness(), 12.5);
     }
 
     void storedThicknessBeyondTheRangeTakesItsEnd_data()
@@ -329,7 +329,7 @@ private slots:
         settings().SetThickness(stored);
         makeWindow();
         QTEST(window->thickness_spinbox->value(), "spin");
-        QCOMPARE(window->resultWorker->thickness, window->thickness_spinbox->value() * 0.1);
+        QCOMPARE(window->resultWorker->GetThickness(), window->thickness_spinbox->value() * 0.1);
     }
 
     void storedModesOutsideTheirListsTakeTheFirst_data()
@@ -353,9 +353,9 @@ private slots:
         settings().SetReferenceMode(storedReference);
         makeWindow();
         QCOMPARE(window->_display_mode->currentIndex(), display);
-        QCOMPARE(window->resultWorker->unit, display);
+        QCOMPARE(window->resultWorker->GetUnit(), display);
         QCOMPARE(window->_reference_mode->currentIndex(), reference);
-        QCOMPARE(window->resultWorker->referenceMode, reference);
+        QCOMPARE(window->resultWorker->GetReferenceMode(), reference);
     }
 
     // The palette and input/output records built from the store are the laid-out bytes, and reach the widgets.
@@ -466,7 +466,7 @@ private slots:
         window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
         emit window->_linescan_magnitude->signalPointer(5000, 40);
         QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(200, 100));
-        QCOMPARE(window->_linescan_direction->pointerX, 5000);
+        QCOMPARE(window->_linescan_direction->Model().PointerX(), 5000);
         QCOMPARE(window->result_magnified->pointerX, 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
         QCOMPARE(window->pointerX, 200);
@@ -496,25 +496,48 @@ private slots:
         QCOMPARE(result->GetImage(ImageMagnitudeError).pixelIndex(3, 0), int(codes(3)[3]));
         QCOMPARE(result->GetImage(ImageIntensity).pixelIndex(3, 0), int(codes(4)[3]));
         QCOMPARE(window->thickness_spinbox->value(), 35);
-        QCOMPARE(result->thickness, 3.5);
+        QCOMPARE(result->GetThickness(), 3.5);
         QCOMPARE(window->_display_mode->currentIndex(), 1);
-        QCOMPARE(result->unit, 1);
-        QCOMPARE(result->referenceMode, 2);
+        QCOMPARE(result->GetUnit(), 1);
+        QCOMPARE(result->GetReferenceMode(), 2);
         QCOMPARE(window->_object_type->currentIndex(), 1);
-        QCOMPARE(result->brewsterConstant, 3.0);
-        QCOMPARE(result->limitIndex, 20);
+        QCOMPARE(result->GetBrewsterConstant(), 3.0);
+        QCOMPARE(result->GetLimitIndex(), 20);
         QCOMPARE(window->_name->text(), QStringLiteral("hand"));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
         QCOMPARE(window->lineEnd, QPoint(301, 100));
         QCOMPARE(window->histogramRect, QRect(QPoint(5, 6), QPoint(7, 8)));
         QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(10, 20));
-        QCOMPARE(result->wavelength, 632.8);
+        QCOMPARE(result->GetWavelength(), 632.8);
         QCOMPARE(result->GetPolDirOffset(), 0.5);
         for (ResultDisplay *view : {window->_result_direction, window->_result_user, window->result_magnified})
             QCOMPARE(view->PolDirAngle(), 0.5);
         QVERIFY(!window->_result_direction->sourceImage.isNull());
         QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    // The enlarged copy of a graph shows the same record, kind and quantity as the graph, limit marker included.
+    void enlargedGraphShowsWhatTheGraphShows()
+    {
+        window->Load(fixture("enlarged.kvx", stream(true, true)), 1);
+        GraphDisplay *graph = window->_histogram_magnitude;
+        QVERIFY(graph->Model().HasData());
+        graph->SetLimitPointer(5000, 0);
+        emit graph->signalDoubleClick(graph, nullptr);
+        GraphDisplay *enlarged = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *candidate = qobject_cast<GraphDisplay *>(w); candidate && candidate->isVisible())
+                enlarged = candidate;
+        }
+        QVERIFY(enlarged);
+        QCOMPARE(enlarged->Model().Kind(), GraphHistogram);
+        QCOMPARE(enlarged->Model().Type(), ImageMagnitude);
+        QCOMPARE(enlarged->Model().Title(), graph->Model().Title());
+        QCOMPARE(enlarged->Model().LimitIndex(), graph->Model().LimitIndex());
+        QCOMPARE(enlarged->Model().GetGraphData(), graph->Model().GetGraphData());
+        enlarged->close();
+        QTRY_COMPARE(graphWindowCount(), 0);
     }
 
     void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
@@ -593,9 +616,10 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QSize, field);
         window->Load(fixture("zoom.kvx", stream(true, true, zoom)), 1);
-        QCOMPARE(QSize(window->resultWorker->fieldOfViewWidth, window->resultWorker->fieldOfViewHeight), field);
+        QCOMPARE(QSize(window->resultWorker->GetFieldOfViewWidth(), window->resultWorker->GetFieldOfViewHeight()),
+                 field);
         QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
-        QCOMPARE(window->_histogram_magnitude->fieldOfViewHeight, field.height());
+        QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), field.height());
     }
 
     void kindAndSuffixDecideWhatIsApplied_data()
@@ -638,7 +662,7 @@ private slots:
         window->_object_type->setCurrentIndex(1);
         window->Load(fixture("far.roi", stream(false, true, 10, Region{1, 99})), 3);
         QCOMPARE(window->_object_type->currentIndex(), 1);
-        QCOMPARE(window->resultWorker->brewsterConstant, 2.8);
+        QCOMPARE(window->resultWorker->GetBrewsterConstant(), 2.8);
         QCOMPARE(window->resultWorker->GetExtinction(), 0.05);
     }
 

@@ -2,7 +2,7 @@
 // hundredths, how each way out ends exec(), and the inputs OK refuses with a message while the dialog stays open.
 
 #include "palettes_ui/glasstypedlg.h"
-#include "results/floatspinbox.h"
+#include "results/views/floatspinbox.h"
 
 #include "tests/support/modaldriver.h"
 #include "tests/support/messagecapture.h"

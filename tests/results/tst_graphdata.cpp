@@ -134,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGraphData)
+QTEST_GUILESS_MAIN(TestGraphData)
 #include "tst_graphdata.moc"

@@ -171,8 +171,8 @@ private slots:
     {
         // Magnitude 2 x column^2 on a 9 x 9 image; the line runs along row 4.
         Result result;
-        result.unit = UnitNanometre;
-        result.referenceMode = RefVertical;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(RefVertical);
         QImage magnitude = greyImage(9, 9, 0);
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
@@ -202,7 +202,7 @@ private slots:
     void lineScanDirectionMean()
     {
         Result result;
-        result.referenceMode = FETCHED(int, mode);
+        result.SetReferenceMode(FETCHED(int, mode));
         result.SetPolDirOffset(FETCHED(double, offset));
         QImage direction = greyImage(2, 1, 0);
         Set(direction, 0, 0, FETCHED(int, first));
@@ -228,8 +228,8 @@ private slots:
     void lineScanMagnitudeSign()
     {
         Result result;
-        result.unit = UnitNanometre;
-        result.referenceMode = FETCHED(int, mode);
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
         UniformScene(result, 4, 4, FETCHED(int, direction), 10);
         const Records records = LineScan(result, 0, 0, 960, 0, 1);
         QCOMPARE(records.magnitude.values.size(), 4);
@@ -266,7 +266,7 @@ private slots:
         const Records records = Histogram(result, 0, 0, 959, 767);
         QCOMPARE(records.direction.areaPerPixel, 0.0034027777777777776);
         QVERIFY(std::abs(records.direction.total - 976.3284027777779) < 1e-9);
-        QVERIFY(std::abs(result.area - 976.3284027777779) < 1e-9);
+        QVERIFY(std::abs(result.GetArea() - 976.3284027777779) < 1e-9);
         QCOMPARE(records.direction.undetermined, 0);
         QCOMPARE(records.direction.xMin, 30.0);
         QCOMPARE(records.direction.xMax, 30.0);
@@ -309,7 +309,7 @@ private slots:
     void histogramBins()
     {
         Result result;
-        result.referenceMode = FETCHED(int, mode);
+        result.SetReferenceMode(FETCHED(int, mode));
         result.SetPolDirOffset(FETCHED(double, offset));
         UniformScene(result, 4, 4, FETCHED(int, direction), FETCHED(int, magnitude));
         const Records records = Histogram(result, 0, 0, 960, 960);
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(records.direction.values, QVector<double>(181, 0));
         QCOMPARE(records.direction.undetermined, 0);
         QCOMPARE(records.magnitude.values, QVector<double>(361, 0));
-        QVERIFY(std::abs(result.area - 976.3284027777779) < 1e-9);
+        QVERIFY(std::abs(result.GetArea() - 976.3284027777779) < 1e-9);
     }
 
     void reversedRectangleFarBeyondTheImageHasItsSignedArea()
@@ -349,7 +349,7 @@ private slots:
         const Records records = Histogram(result, 10, 0, INT_MIN, 20);
         QCOMPARE(records.direction.values, QVector<double>(181, 0));
         const double pixelMm = 35.0 / 960;
-        QCOMPARE(result.area, (double(INT_MIN) - 10) * 20 * pixelMm * pixelMm);
+        QCOMPARE(result.GetArea(), (double(INT_MIN) - 10) * 20 * pixelMm * pixelMm);
     }
 
     void repeatedHistogramsCountAlike()
@@ -400,8 +400,8 @@ private slots:
         QFETCH(int, mode);
         Result result;
         ExportScene(result);
-        result.referenceMode = mode;
-        result.intensityCutoff = 12;
+        result.SetReferenceMode(mode);
+        result.SetIntensityCutoff(12);
         const QString signLine =
             FETCHED(bool, signedLine)
                 ? QStringLiteral("Birefringent magnitude is positive, where the direction is paralell to the "
@@ -467,6 +467,20 @@ private slots:
             QCOMPARE(lines[i].count(QLatin1Char('\t')), 19);
     }
 
+    // Each sample's length is t x L / lineLength with L = lineLength x fieldOfViewWidth / W, in that order: on an
+    // image 24 pixels wide a line of 7 pixels puts sample 3 at exactly 4.375 mm, a tie that rounds to even.
+    void lineScanExportLengthsRoundExactTies()
+    {
+        Result result;
+        UniformScene(result, 24, 2, 30, 10);
+        LineScan(result, 0, 0, 280, 0, 1);
+        QVERIFY(result.WriteExportFile(0, Path("ties.ldt")));
+        QStringList lengths;
+        for (const QString &row : Lines(Path("ties.ldt")).mid(8))
+            lengths << row.section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(lengths, (QStringList{"0.00", "1.46", "2.92", "4.38", "5.83", "7.29", "8.75"}));
+    }
+
     void histogramExportText_data()
     {
         QTest::addColumn<int>("mode");
@@ -495,7 +509,7 @@ private slots:
         QFETCH(int, mode);
         Result result;
         ExportScene(result);
-        result.referenceMode = mode;
+        result.SetReferenceMode(mode);
         Histogram(result, 0, 0, 959, 767);
         QVERIFY(result.WriteExportFile(10, Path("scene.hdt")));
         const QStringList lines = Lines(Path("scene.hdt"));

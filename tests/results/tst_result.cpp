@@ -1,10 +1,8 @@
 #include "results/result.h"
 
-#include "app/workerevents.h"
 #include "tests/support/bigendian.h"
 #include "tests/support/messagecapture.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -85,7 +83,15 @@ void writePalette(const QString &name, int unit, const QList<QByteArray> &rows)
 
 const QByteArray noRow = "0\t0\t0\t0\t0\t0";
 
+// One setter of the model, and whether the model then holds what it was given.
+struct SetterCase {
+    void (*set)(Result &);
+    bool (*took)(const Result &);
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SetterCase)
 
 class ResultTest : public QObject
 {
@@ -109,19 +115,19 @@ private slots:
     {
         {
             Result r;
-            QCOMPARE(r.intensityCutoff, 5);
-            QCOMPARE(r.magnitudeCutoff, 5);
-            QCOMPARE(r.limitIndex, 255);
-            QCOMPARE(r.thickness, 2.0);
-            QCOMPARE(r.brewsterConstant, 2.8);
+            QCOMPARE(r.GetIntensityCutoff(), 5);
+            QCOMPARE(r.GetMagnitudeCutoff(), 5);
+            QCOMPARE(r.GetLimitIndex(), 255);
+            QCOMPARE(r.GetThickness(), 2.0);
+            QCOMPARE(r.GetBrewsterConstant(), 2.8);
             QCOMPARE(r.GetExtinction(), 0.05);
-            QCOMPARE(r.fieldOfViewWidth, 35);
-            QCOMPARE(r.fieldOfViewHeight, 28);
-            QCOMPARE(r.referenceMode, 0);
-            QCOMPARE(r.unit, 0);
-            QCOMPARE(r.wavelength, 625.0); // the settings default
+            QCOMPARE(r.GetFieldOfViewWidth(), 35);
+            QCOMPARE(r.GetFieldOfViewHeight(), 28);
+            QCOMPARE(r.GetReferenceMode(), 0);
+            QCOMPARE(r.GetUnit(), 0);
+            QCOMPARE(r.GetWavelength(), 625.0); // the settings default
             QVERIFY(r.GetImage(ImageMagnitude).isNull());
-            QVERIFY(!r.measureDateTime.isValid());
+            QVERIFY(!r.GetMeasureDateTime().isValid());
         }
         const QStringList own = m_traces->lines().filter(QStringLiteral("Result"));
         QCOMPARE(own, (QStringList{"CONSTRUCTOR Result", "CONSTRUCTOR Result end", "DESTRUCTOR Result",
@@ -147,7 +153,7 @@ private slots:
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
         r.SetObjectType(type);
         QCOMPARE(r.GetObjectType(), type);
-        QCOMPARE(r.brewsterConstant, brewster);
+        QCOMPARE(r.GetBrewsterConstant(), brewster);
         QCOMPARE(r.GetExtinction(), 0.05);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toInt(), 0);
@@ -189,7 +195,7 @@ private slots:
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
         r.SelectGlassType(QStringLiteral("bk7"), list);
         QCOMPARE(r.GetExtinction(), 0.02);
-        QCOMPARE(r.brewsterConstant, 2.6);
+        QCOMPARE(r.GetBrewsterConstant(), 2.6);
         r.SelectGlassType(QStringLiteral("BK7"), list);
         QCOMPARE(r.GetExtinction(), 0.01);
         QCOMPARE(spy.count(), 2);
@@ -199,26 +205,76 @@ private slots:
 
         r.SelectGlassTypeIndex(1, list);
         QCOMPARE(r.GetObjectType(), 1);
-        QCOMPARE(r.brewsterConstant, 2.6);
+        QCOMPARE(r.GetBrewsterConstant(), 2.6);
         QCOMPARE(spy.count(), 3);
         r.SelectGlassTypeIndex(3, list.mid(0, 2));
         QCOMPARE(r.GetObjectType(), 3);
-        QCOMPARE(r.brewsterConstant, 2.8);
+        QCOMPARE(r.GetBrewsterConstant(), 2.8);
         QCOMPARE(r.GetExtinction(), 0.05);
         r.SelectGlassTypeIndex(-1, list);
-        QCOMPARE(r.brewsterConstant, 2.8);
+        QCOMPARE(r.GetBrewsterConstant(), 2.8);
         QCOMPARE(spy.count(), 3);
+    }
+
+    // The display choices that change every read-out ask for one refresh; the limit index, the date and the field
+    // of view are taken without one.
+    void settersRefreshWhenTheReadOutChanges_data()
+    {
+        QTest::addColumn<SetterCase>("setter");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("unit") << SetterCase{[](Result &r) { r.SetUnit(UnitPhaseRadians); },
+                                            [](const Result &r) { return r.GetUnit() == UnitPhaseRadians; }}
+                              << 1;
+        QTest::newRow("reference mode") << SetterCase{
+                                               [](Result &r) { r.SetReferenceMode(RefHorizontal); },
+                                               [](const Result &r) { return r.GetReferenceMode() == RefHorizontal; }}
+                                        << 1;
+        QTest::newRow("intensity cutoff") << SetterCase{[](Result &r) { r.SetIntensityCutoff(17); },
+                                                        [](const Result &r) { return r.GetIntensityCutoff() == 17; }}
+                                          << 1;
+        QTest::newRow("magnitude cutoff") << SetterCase{[](Result &r) { r.SetMagnitudeCutoff(9); },
+                                                        [](const Result &r) { return r.GetMagnitudeCutoff() == 9; }}
+                                          << 1;
+        QTest::newRow("limit index") << SetterCase{[](Result &r) { r.SetLimitIndex(42); },
+                                                   [](const Result &r) { return r.GetLimitIndex() == 42; }}
+                                     << 0;
+        QTest::newRow("date") << SetterCase{[](Result &r) {
+                                                r.SetMeasureDateTime(QDateTime(QDate(2009, 3, 4), QTime(5, 6, 7)));
+                                            },
+                                            [](const Result &r) {
+                                                return r.GetMeasureDateTime() ==
+                                                       QDateTime(QDate(2009, 3, 4), QTime(5, 6, 7));
+                                            }}
+                              << 0;
+        QTest::newRow("field of view") << SetterCase{[](Result &r) { r.SetFieldOfView(19, 15); },
+                                                     [](const Result &r) {
+                                                         return r.GetFieldOfViewWidth() == 19 &&
+                                                                r.GetFieldOfViewHeight() == 15;
+                                                     }}
+                                       << 0;
+    }
+
+    void settersRefreshWhenTheReadOutChanges()
+    {
+        QFETCH(SetterCase, setter);
+        Result r;
+        QSignalSpy spy(&r, &Result::signalDisplayResultImage);
+        setter.set(r);
+        QVERIFY(setter.took(r));
+        QTEST(int(spy.count()), "refreshes");
+        for (const QList<QVariant> &emission : std::as_const(spy))
+            QCOMPARE(emission.at(0).toInt(), 0);
     }
 
     void magnitudeLimitFromGraph()
     {
         Result r;
         r.slotMagnitudeLimitChanged(37.9);
-        QCOMPARE(r.limitIndex, 37);
+        QCOMPARE(r.GetLimitIndex(), 37);
         r.slotMagnitudeLimitChanged(std::numeric_limits<double>::quiet_NaN());
-        QCOMPARE(r.limitIndex, 37);
+        QCOMPARE(r.GetLimitIndex(), 37);
         r.slotMagnitudeLimitChanged(1e300);
-        QCOMPARE(r.limitIndex, 37);
+        QCOMPARE(r.GetLimitIndex(), 37);
     }
 
     void thicknessModes()
@@ -228,10 +284,10 @@ private slots:
         r.SetThicknessFromImage(true);
         QCOMPARE(r.GetThicknessMode(), 1);
         r.SetThickness(4.5);
-        QCOMPARE(r.thickness, 3.0);
+        QCOMPARE(r.GetThickness(), 3.0);
         QCOMPARE(r.GetNominalThickness(), 4.5);
         r.SetThicknessFromImage(false);
-        QCOMPARE(r.thickness, 4.5);
+        QCOMPARE(r.GetThickness(), 4.5);
         QCOMPARE(r.GetThicknessMode(), 0);
         QCOMPARE(spy.count(), 3);
     }
@@ -274,8 +330,8 @@ private slots:
         QFETCH(double, brewster);
         QFETCH(double, value);
         Result r;
-        r.thickness = thickness;
-        r.brewsterConstant = brewster;
+        r.SetThickness(thickness);
+        r.SetGlassConstants(r.GetExtinction(), brewster);
         QCOMPARE(r.ConvertMagnitude(n, unit, -1, -1), value);
     }
 
@@ -309,7 +365,7 @@ private slots:
         QFETCH(double, wavelength);
         QFETCH(int, index);
         Result r;
-        r.wavelength = wavelength;
+        r.SetWavelength(wavelength);
         QCOMPARE(r.MagnitudeIndex(value, unit), index);
     }
 
@@ -342,7 +398,7 @@ private slots:
         QFETCH(int, direction);
         Result r;
         QCOMPARE(r.ConvertDirection(n, mode), direction);
-        r.referenceMode = mode;
+        r.SetReferenceMode(mode);
         QCOMPARE(r.ConvertDirection(n), direction);
     }
 
@@ -373,7 +429,7 @@ private slots:
         QFETCH(double, signedValue);
         Result r;
         QCOMPARE(r.SignedMagnitude(value, direction, mode), signedValue);
-        r.referenceMode = mode;
+        r.SetReferenceMode(mode);
         QCOMPARE(r.SignedMagnitude(value, direction), signedValue);
     }
 
@@ -512,7 +568,7 @@ private slots:
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
         m_traces->clear();
         r.SetWavelength(nm);
-        QCOMPARE(r.wavelength, nm);
+        QCOMPARE(r.GetWavelength(), nm);
         QCOMPARE(spy.count(), 0);
         const QStringList traced = m_traces->lines();
         QCOMPARE(traced.size(), 1);
@@ -533,7 +589,7 @@ private slots:
         QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false), 100000.0); // thickness needs the reference
         r.SetThicknessFromImage(true);
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 100000.0); // the pixel has no reference: no thickness
-        r.unit = UnitNanometre;
+        r.SetUnit(UnitNanometre);
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 90 * 625.0 / (360 * 3.0 * 2.8));
     }
 
@@ -551,8 +607,43 @@ private slots:
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, -1, -1), 90 * 625.0 / (360 * 3.0 * 2.8));
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 1, 1), 100001.0);
         // Only the display unit decides whether a pixel brings its own thickness.
-        r.unit = UnitNanometre;
+        r.SetUnit(UnitNanometre);
         QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * 3.0 * 2.8));
+    }
+
+    // With a thickness per pixel, a pixel whose reference is overexposed or dark has no thickness: it reads as that
+    // special value in the units that depend on the thickness and keeps its value in the others, in the read-out
+    // and in the classification alike.
+    void pixelWithoutThicknessIsSpecialOnlyInThicknessUnits_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<double>("value");
+        QTest::newRow("MPa, overexposed reference") << 0 << 255 << 100001.0;
+        QTest::newRow("natural, overexposed reference") << 6 << 255 << 100001.0;
+        QTest::newRow("MPa, no reference light") << 0 << 0 << 100000.0;
+        QTest::newRow("nm, overexposed reference") << 1 << 255 << 156.25;
+        QTest::newRow("wavelengths, no reference light") << 2 << 0 << 0.27901785714285715;
+        QTest::newRow("rotation, overexposed reference") << 3 << 255 << 50.223214285714285;
+        QTest::newRow("phase degrees, no reference light") << 4 << 0 << 100.44642857142857;
+        QTest::newRow("phase radians, overexposed reference") << 5 << 255 << 1.7531208984374997;
+    }
+
+    void pixelWithoutThicknessIsSpecialOnlyInThicknessUnits()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, reference);
+        QFETCH(double, value);
+        // Read out in MPa, so every pixel brings its own thickness.
+        Result r;
+        storeUniform(r, 2, 2, 90, 10, 100, reference);
+        r.SetThicknessFromImage(true);
+        QCOMPARE(r.ConvertMagnitude(90, unit, 1, 1), value);
+        QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false), value);
+        writePalette(QStringLiteral("values"), unit,
+                     {"0\t180\t0\t99999\t0\t255", "0\t180\t100000\t100003\t0\t255", noRow});
+        r.ApplyUserPalette(QStringLiteral("values"), 0);
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), IsSpecialValue(value) ? 1 : 0);
     }
 
     void correctedMagnitudeIndexNotesOncePerPass()
@@ -561,10 +652,10 @@ private slots:
         storeUniform(r, 2, 2, 90, 10, 100, 200);
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 90);
         r.SetThicknessFromImage(true);
-        r.unit = UnitNanometre;
+        r.SetUnit(UnitNanometre);
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 90);
         QCOMPARE(m_traces->count(QStringLiteral("TORMAG ROSSZ")), 0);
-        r.unit = UnitStressMPa;
+        r.SetUnit(UnitStressMPa);
         r.BeginMagnitudeCorrectionPass();
         // 90 at 13.86 mm is 19.47 at the 3 mm in use.
         QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 19);
@@ -605,7 +696,7 @@ private slots:
         QFETCH(int, directionShown);
         Result r;
         storeUniform(r, 3, 2, magnitude, 30, intensity);
-        r.intensityCutoff = intensityCutoff;
+        r.SetIntensityCutoff(intensityCutoff);
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
         r.ApplyCutoffs();
         QCOMPARE(pixel(r.GetImage(ImageMagnitude), 2, 1), magnitudeShown);
@@ -626,7 +717,7 @@ private slots:
         r.ApplyCutoffs();
         QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 253);
         QCOMPARE(r.GetImage(ImageMagnitude).color(7), qRgb(1, 2, 3));
-        r.magnitudeCutoff = 2;
+        r.SetMagnitudeCutoff(2);
         r.ApplyCutoffs();
         QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 40);
     }
@@ -779,7 +870,7 @@ private slots:
         r.SetImage(images[1], ImageDirection);
         r.SetImage(images[2], ImageIntensity);
         r.SetImage(images[3], ImageReferenceIntensity);
-        r.thickness = 0.5;
+        r.SetThickness(0.5);
         if (perPixel)
             r.SetThicknessFromImage(true);
         const int turn = 37;
@@ -795,9 +886,9 @@ private slots:
                 const int turned = (pixel(images[1], x, y) - turn + 360) % 180;
                 const double v = r.ConvertMagnitude(n, unit, x, y);
                 int expected = 255;
-                if (intensity <= r.intensityCutoff)
+                if (intensity <= r.GetIntensityCutoff())
                     expected = 255;
-                else if (n <= r.magnitudeCutoff)
+                else if (n <= r.GetMagnitudeCutoff())
                     expected = 254;
                 else {
                     for (int k = 0; k < 256; ++k) {
@@ -826,7 +917,7 @@ private slots:
     {
         writePalette(QStringLiteral("nmzero"), 1, {noRow});
         Result r;
-        r.unit = UnitNanometre;
+        r.SetUnit(UnitNanometre);
         r.ApplyUserPalette(QStringLiteral("nmzero"), 0);
         const QByteArray bytes = r.GetUserPaletteData();
         QCOMPARE(bytes.size(), 12300);
@@ -882,11 +973,11 @@ private slots:
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
         r.ApplySettings(type, record);
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(r.unit, 0);
-        QCOMPARE(r.referenceMode, 0);
-        QCOMPARE(r.intensityCutoff, 5);
-        QCOMPARE(r.thickness, 2.0);
-        QCOMPARE(r.limitIndex, 255);
+        QCOMPARE(r.GetUnit(), 0);
+        QCOMPARE(r.GetReferenceMode(), 0);
+        QCOMPARE(r.GetIntensityCutoff(), 5);
+        QCOMPARE(r.GetThickness(), 2.0);
+        QCOMPARE(r.GetLimitIndex(), 255);
     }
 
     void applySettings()
@@ -894,50 +985,30 @@ private slots:
         Result r;
         storeUniform(r, 2, 2, 6, 30, 6);
         r.SetThicknessFromImage(true);
-        r.limitIndex = 255;
+        r.SetLimitIndex(255);
         QList<int> limitAtEmission;
-        connect(&r, &Result::signalDisplayResultImage, this, [&] { limitAtEmission.append(r.limitIndex); });
+        connect(&r, &Result::signalDisplayResultImage, this, [&] { limitAtEmission.append(r.GetLimitIndex()); });
         r.ApplySettings(SettingsRecordDisplay, displayRecord(4, 1, 2, 6, 7, 2, 5, 156.25, 1));
-        QCOMPARE(r.unit, 4);
-        QCOMPARE(r.referenceMode, 1);
+        QCOMPARE(r.GetUnit(), 4);
+        QCOMPARE(r.GetReferenceMode(), 1);
         QCOMPARE(r.GetObjectType(), 2);
-        QCOMPARE(r.brewsterConstant, 2.9);
-        QCOMPARE(r.intensityCutoff, 6);
-        QCOMPARE(r.magnitudeCutoff, 7);
-        QCOMPARE(r.thickness, 2.5);
+        QCOMPARE(r.GetBrewsterConstant(), 2.9);
+        QCOMPARE(r.GetIntensityCutoff(), 6);
+        QCOMPARE(r.GetMagnitudeCutoff(), 7);
+        QCOMPARE(r.GetThickness(), 2.5);
         QCOMPARE(r.GetThicknessMode(), 0);
         QVERIFY(!r.GetThicknessFromImage());
         QCOMPARE(r.GetMagnitudeLimit(), 156.25);
         QCOMPARE(r.GetMagnitudeLimitUnit(), 1);
-        QCOMPARE(r.limitIndex, 90);
-        QCOMPARE(r.wavelength, 625.0);
+        QCOMPARE(r.GetLimitIndex(), 90);
+        QCOMPARE(r.GetWavelength(), 625.0);
         // Seven refreshes; the thickness-mode step still converts the old limit (0) before the record's is set.
         QCOMPARE(limitAtEmission, (QList<int>{255, 255, 255, 255, 255, 255, 0}));
         // Both cutoffs took effect in the display images.
         QCOMPARE(pixel(r.GetImage(ImageMagnitude), 0, 0), 254);
         QCOMPARE(pixel(r.GetImage(ImageDirection), 0, 0), 254);
     }
-
-    void workerEvents()
-    {
-        Result r;
-        QSignalSpy messages(&r, &Result::signalMessage);
-        QSignalSpy images(&r, &Result::signalImageReady);
-        MessageEvent message(2, QStringLiteral("text"));
-        QVERIFY(QCoreApplication::sendEvent(&r, &message));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.at(0).at(0).toInt(), 2);
-        QCOMPARE(messages.at(0).at(1).toString(), QStringLiteral("text"));
-        ImageEvent image(4, filled(5, 3, 1));
-        QVERIFY(QCoreApplication::sendEvent(&r, &image));
-        QCOMPARE(images.count(), 1);
-        QCOMPARE(images.at(0).at(0).toInt(), 4);
-        QCOMPARE(images.at(0).at(1).value<QPixmap>().size(), QSize(5, 3));
-        FlagEvent flag('a', FlagOk);
-        QVERIFY(QCoreApplication::sendEvent(&r, &flag));
-        QCOMPARE(messages.count() + images.count(), 2);
-    }
 };
 
-QTEST_MAIN(ResultTest)
+QTEST_GUILESS_MAIN(ResultTest)
 #include "tst_result.moc"

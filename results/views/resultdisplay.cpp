@@ -1,4 +1,4 @@
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include "app/logarchiver.h"
 #include "app/settings.h"

@@ -1,8 +1,8 @@
 // The built-in colour tables entry by entry (the rounding exceptions included), the overlay colours, how a view
 // takes a palette, turns direction colours by the polariser direction, and reads user palettes from ".pal" files.
 
-#include "results/resultdisplay.h"
 #include "results/resultpalettes.h"
+#include "results/views/resultdisplay.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The graph widget: ranges, ticks and statistics derived from records, the limit marker, painting and the mouse.
 
 #include "app/settings.h"
-#include "results/graphdata.h"
-#include "results/graphdisplay.h"
+#include "results/views/graphdisplay.h"
+#include "tests/support/graphrecords.h"
 
 #include <QImage>
 #include <QSettings>
@@ -16,40 +16,13 @@
 // A data-table value used inside an expression.
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
+using fixtures::histogramRecord;
+using fixtures::lineScanRecord;
+
 namespace
 {
 
 constexpr int margin = 35;
-
-QByteArray LineScan(const QVector<double> &samples, double yMin = 0, double yMax = 180, int unit = 0,
-                    double areaPerPixel = 1)
-{
-    GraphData data;
-    data.unit = unit;
-    data.areaPerPixel = areaPerPixel;
-    data.xMax = 35;
-    data.yMin = yMin;
-    data.yMax = yMax;
-    data.total = samples.size();
-    data.values = samples;
-    return data.ToByteArray();
-}
-
-QByteArray Histogram(const QVector<double> &counts, double xMin = 0, double xStep = 1, double areaPerPixel = 1,
-                     int limitIndex = 255, int unit = 0)
-{
-    GraphData data;
-    data.unit = unit;
-    data.xMin = xMin;
-    data.xMax = xMin + xStep * (counts.size() - 1);
-    data.yMax = 100;
-    data.xStep = xStep;
-    data.areaPerPixel = areaPerPixel;
-    data.total = 50;
-    data.limitIndex = limitIndex;
-    data.values = counts;
-    return data.ToByteArray();
-}
 
 QVector<double> Bins(int size, const QVector<QPair<int, double>> &filled)
 {
@@ -72,6 +45,49 @@ bool IsRed(QRgb c)
 bool IsGraphColour(QRgb c)
 {
     return IsGreen(c) || IsRed(c);
+}
+
+// The label drawn left of the y tick at `row`: 15 rows from the tick down, from the widget's edge to the axis.
+QImage YLabelAt(const QImage &graph, int row)
+{
+    return graph.copy(0, row, margin - 3, 15);
+}
+
+bool IsInk(QRgb c)
+{
+    return qGray(c) < 200;
+}
+
+// The first stroke of a label from the left: the columns up to the first blank column after the first inked one,
+// and the rows they ink.
+struct Stroke {
+    int left = -1;
+    int width = 0;
+    int rows = 0;
+};
+
+Stroke FirstStroke(const QImage &label)
+{
+    Stroke stroke;
+    int top = label.height(), bottom = -1;
+    for (int x = 0; x < label.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < label.height(); ++y) {
+            if (IsInk(label.pixel(x, y))) {
+                inked = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (inked && stroke.left < 0)
+            stroke.left = x;
+        if (stroke.left >= 0 && !inked)
+            break;
+        if (inked)
+            ++stroke.width;
+    }
+    stroke.rows = bottom - top + 1;
+    return stroke;
 }
 
 } // namespace
@@ -118,54 +134,54 @@ private slots:
         QFETCH(QVector<double>, samples);
         GraphDisplay graph(nullptr, "_linescan_direction");
         graph.SetType(0, 4);
-        graph.SetGraphData(LineScan(samples));
-        QVERIFY(graph.hasData);
-        QCOMPARE(std::round(graph.lineScanMean * 1000) / 1000, FETCHED(double, mean));
-        QCOMPARE(graph.yMin, FETCHED(double, low));
-        QCOMPARE(graph.yMax, FETCHED(double, high));
-        QCOMPARE(graph.maxIndex, FETCHED(int, maxAt));
-        QCOMPARE(graph.minIndex, FETCHED(int, minAt));
-        QVERIFY(graph.yTickCount >= 1);
-        QVERIFY(graph.xTickCount >= 1);
+        graph.SetGraphData(lineScanRecord(samples));
+        QVERIFY(graph.Model().HasData());
+        QCOMPARE(std::round(graph.Model().LineScanMean() * 1000) / 1000, FETCHED(double, mean));
+        QCOMPARE(graph.Model().YMin(), FETCHED(double, low));
+        QCOMPARE(graph.Model().YMax(), FETCHED(double, high));
+        QCOMPARE(graph.Model().MaxIndex(), FETCHED(int, maxAt));
+        QCOMPARE(graph.Model().MinIndex(), FETCHED(int, minAt));
+        QVERIFY(graph.Model().YTickCount() >= 1);
+        QVERIFY(graph.Model().XTickCount() >= 1);
     }
 
     void magnitudeLineScanTextsFollowTheUnit()
     {
         GraphDisplay graph;
         graph.SetType(0, 2);
-        QCOMPARE(graph.title, QStringLiteral("Magnitude linescan"));
-        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 0));
-        QCOMPARE(graph.title, QStringLiteral("Stress linescan (MPa)"));
-        QCOMPARE(graph.yUnitText, QStringLiteral("MPa"));
-        QCOMPARE(graph.yDecimals, 2);
-        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 3));
-        QCOMPARE(graph.title, QStringLiteral("Rotation angle linescan (\u00b0 - degree)"));
-        QCOMPARE(graph.yDecimals, 0);
-        graph.SetGraphData(LineScan({1, 2}, -27.9, 27.9, 9));
-        QCOMPARE(graph.title, QStringLiteral("Magnitude linescan (unknown)"));
-        QCOMPARE(graph.yUnitText, QStringLiteral("\u00b0"));
-        QCOMPARE(graph.yDecimals, 0);
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Magnitude linescan"));
+        graph.SetGraphData(lineScanRecord({1, 2}, -27.9, 27.9, 0));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Stress linescan (MPa)"));
+        QCOMPARE(graph.Model().YUnitText(), QStringLiteral("MPa"));
+        QCOMPARE(graph.Model().YDecimals(), 2);
+        graph.SetGraphData(lineScanRecord({1, 2}, -27.9, 27.9, 3));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Rotation angle linescan (\u00b0 - degree)"));
+        QCOMPARE(graph.Model().YDecimals(), 0);
+        graph.SetGraphData(lineScanRecord({1, 2}, -27.9, 27.9, 9));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Magnitude linescan (unknown)"));
+        QCOMPARE(graph.Model().YUnitText(), QStringLiteral("\u00b0"));
+        QCOMPARE(graph.Model().YDecimals(), 0);
     }
 
     void typeDefaultsKeepTheData()
     {
         GraphDisplay graph;
-        graph.fieldOfViewWidth = 52;
+        graph.SetFieldOfView(52, 28);
         graph.SetType(0, 4);
-        QCOMPARE(graph.xMax, 52.0);
-        QCOMPARE(graph.yMax, 180.0);
-        QCOMPARE(graph.xCaption, QStringLiteral("mm"));
-        graph.SetGraphData(LineScan({40, 46}));
+        QCOMPARE(graph.Model().XMax(), 52.0);
+        QCOMPARE(graph.Model().YMax(), 180.0);
+        QCOMPARE(graph.Model().XCaption(), QStringLiteral("mm"));
+        graph.SetGraphData(lineScanRecord({40, 46}));
         graph.SetType(10, 2);
-        QCOMPARE(graph.title, QStringLiteral("Magnitude histogram (mm\u00b2)"));
-        QCOMPARE(graph.xMax, 90.0);
-        QCOMPARE(graph.yMax, 100.0);
-        QCOMPARE(graph.values, QVector<double>({40, 46}));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Magnitude histogram (mm\u00b2)"));
+        QCOMPARE(graph.Model().XMax(), 90.0);
+        QCOMPARE(graph.Model().YMax(), 100.0);
+        QCOMPARE(graph.Model().Values(), QVector<double>({40, 46}));
         settings().SetInch(true);
         graph.SetType(10, 4);
-        QCOMPARE(graph.title, QStringLiteral("Direction histogram ((0.1 inch)\u00b2)"));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Direction histogram ((0.1 inch)\u00b2)"));
         graph.SetType(0, 2);
-        QCOMPARE(graph.xCaption, QStringLiteral("0.1 inch"));
+        QCOMPARE(graph.Model().XCaption(), QStringLiteral("0.1 inch"));
         settings().SetInch(false);
     }
 
@@ -186,9 +202,9 @@ private slots:
         GraphDisplay graph;
         graph.resize(420, 300);
         graph.SetType(0, 4);
-        graph.SetGraphData(LineScan(samples));
-        QCOMPARE(graph.xTickCount, FETCHED(int, xTicks));
-        QCOMPARE(graph.yTickCount, FETCHED(int, yTicks));
+        graph.SetGraphData(lineScanRecord(samples));
+        QCOMPARE(graph.Model().XTickCount(), FETCHED(int, xTicks));
+        QCOMPARE(graph.Model().YTickCount(), FETCHED(int, yTicks));
         Paint(graph); // an empty range must draw as well
     }
 
@@ -212,9 +228,9 @@ private slots:
         QFETCH(QVector<double>, counts);
         GraphDisplay graph;
         graph.SetType(10, 4);
-        graph.SetGraphData(Histogram(counts));
-        QCOMPARE(graph.histogramMean, FETCHED(double, mean));
-        QCOMPARE(graph.histogramDeviation, FETCHED(double, deviation));
+        graph.SetGraphData(histogramRecord(counts));
+        QCOMPARE(graph.Model().HistogramMean(), FETCHED(double, mean));
+        QCOMPARE(graph.Model().HistogramDeviation(), FETCHED(double, deviation));
         Paint(graph);
     }
 
@@ -231,10 +247,10 @@ private slots:
     {
         GraphDisplay graph;
         graph.SetType(10, 4);
-        graph.SetGraphData(Histogram({1, 100, 3}, 0, 1, FETCHED(double, fullestArea) / 100));
-        QCOMPARE(graph.maxIndex, 1);
-        QCOMPARE(graph.yMin, 0.0);
-        QCOMPARE(graph.yDecimals, FETCHED(int, decimals));
+        graph.SetGraphData(histogramRecord({1, 100, 3}, 0, 1, FETCHED(double, fullestArea) / 100));
+        QCOMPARE(graph.Model().MaxIndex(), 1);
+        QCOMPARE(graph.Model().YMin(), 0.0);
+        QCOMPARE(graph.Model().YDecimals(), FETCHED(int, decimals));
     }
 
     void magnitudeHistogramStatisticsAndTexts()
@@ -242,16 +258,16 @@ private slots:
         GraphDisplay graph;
         graph.SetType(10, 2);
         // Bins of 0.5 MPa from -1.0: classes -1.0, -0.5, 0.0, 0.5.
-        graph.SetGraphData(Histogram({0, 2, 0, 2}, -1.0, 0.5, 1, 255, 0));
-        QCOMPARE(graph.title, QStringLiteral("Stress histogram (mm\u00b2)"));
-        QCOMPARE(graph.xCaption, QStringLiteral("MPa"));
-        QCOMPARE(graph.xDecimals, 2);
-        QCOMPARE(graph.histogramMean, 0.0);
-        QCOMPARE(graph.histogramDeviation, 0.5);
-        graph.SetGraphData(Histogram({3}, 5, 0.01, 1, 255, 2));
-        QCOMPARE(graph.valueUnitText, QStringLiteral("wl"));
-        QCOMPARE(graph.xCaption, QStringLiteral("wavelenght"));
-        QCOMPARE(graph.histogramDeviation, 0.0);
+        graph.SetGraphData(histogramRecord({0, 2, 0, 2}, -1.0, 0.5, 1, 255, 0));
+        QCOMPARE(graph.Model().Title(), QStringLiteral("Stress histogram (mm\u00b2)"));
+        QCOMPARE(graph.Model().XCaption(), QStringLiteral("MPa"));
+        QCOMPARE(graph.Model().XDecimals(), 2);
+        QCOMPARE(graph.Model().HistogramMean(), 0.0);
+        QCOMPARE(graph.Model().HistogramDeviation(), 0.5);
+        graph.SetGraphData(histogramRecord({3}, 5, 0.01, 1, 255, 2));
+        QCOMPARE(graph.Model().ValueUnitText(), QStringLiteral("wl"));
+        QCOMPARE(graph.Model().XCaption(), QStringLiteral("wavelenght"));
+        QCOMPARE(graph.Model().HistogramDeviation(), 0.0);
     }
 
     void largePsiHistogramDoesNotOverflow()
@@ -262,10 +278,10 @@ private slots:
         QVector<double> counts(361, 0);
         counts[0] = 300000;
         counts[360] = 300000;
-        graph.SetGraphData(Histogram(counts, -8093, 8093.0 / 180, 1, 255, 7));
-        QVERIFY(std::abs(graph.histogramMean) < 1);
-        QVERIFY(graph.histogramDeviation > 8000);
-        QVERIFY(std::isfinite(graph.histogramDeviation));
+        graph.SetGraphData(histogramRecord(counts, -8093, 8093.0 / 180, 1, 255, 7));
+        QVERIFY(std::abs(graph.Model().HistogramMean()) < 1);
+        QVERIFY(graph.Model().HistogramDeviation() > 8000);
+        QVERIFY(std::isfinite(graph.Model().HistogramDeviation()));
     }
 
     void limitMarker_data()
@@ -287,17 +303,17 @@ private slots:
         QFETCH(double, firstIndex);
         GraphDisplay graph;
         graph.SetType(10, 2);
-        graph.SetGraphData(Histogram(QVector<double>(bins, 1), firstIndex * 0.25, 0.25, 1, 20));
+        graph.SetGraphData(histogramRecord(QVector<double>(bins, 1), firstIndex * 0.25, 0.25, 1, 20));
         if (firstIndex == 10.0)
-            QCOMPARE(graph.limitPointerX, 2001);
+            QCOMPARE(graph.Model().LimitPointerX(), 2001);
         QSignalSpy spy(&graph, &GraphDisplay::signalMagnitudeLimitChanged);
         graph.SetLimitPointer(FETCHED(int, markerX), 7);
-        graph.SetLimitPointer(graph.limitPointerX, 7);
+        graph.SetLimitPointer(graph.Model().LimitPointerX(), 7);
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(graph.limitIndex, FETCHED(int, expectedIndex));
-        QCOMPARE(spy.last().at(0).toDouble(), double(graph.limitIndex));
-        QCOMPARE(graph.limitPointerX, FETCHED(int, expectedMarkerX));
-        QCOMPARE(graph.limitPointerY, 7);
+        QCOMPARE(graph.Model().LimitIndex(), FETCHED(int, expectedIndex));
+        QCOMPARE(spy.last().at(0).toDouble(), double(graph.Model().LimitIndex()));
+        QCOMPARE(graph.Model().LimitPointerX(), FETCHED(int, expectedMarkerX));
+        QCOMPARE(graph.Model().LimitPointerY(), 7);
     }
 
     void limitMarkerFarBeyondThePlotSaturates()
@@ -306,53 +322,53 @@ private slots:
         // range, not past it.
         GraphDisplay graph;
         graph.SetType(10, 2);
-        graph.SetGraphData(Histogram(QVector<double>(1, 1), 0, 1, 1, INT_MAX));
-        QCOMPARE(graph.limitPointerX, INT_MAX);
-        QCOMPARE(graph.limitIndex, INT_MAX);
+        graph.SetGraphData(histogramRecord(QVector<double>(1, 1), 0, 1, 1, INT_MAX));
+        QCOMPARE(graph.Model().LimitPointerX(), INT_MAX);
+        QCOMPARE(graph.Model().LimitIndex(), INT_MAX);
     }
 
     void recordRoundTripReproducesTheGraph()
     {
         GraphDisplay source;
         source.SetType(10, 2);
-        source.SetGraphData(Histogram({1, 4, 9, 4, 1}, -0.5, 0.25, 0.01, 30, 0));
+        source.SetGraphData(histogramRecord({1, 4, 9, 4, 1}, -0.5, 0.25, 0.01, 30, 0));
         source.SetLimitPointer(6000, 0);
         GraphDisplay copy;
         copy.SetType(10, 2);
         copy.SetGraphData(source.GetGraphData());
-        QCOMPARE(copy.title, source.title);
-        QCOMPARE(copy.yMax, source.yMax);
-        QCOMPARE(copy.xMin, source.xMin);
-        QCOMPARE(copy.histogramMean, source.histogramMean);
-        QCOMPARE(copy.histogramDeviation, source.histogramDeviation);
-        QCOMPARE(copy.limitIndex, source.limitIndex);
+        QCOMPARE(copy.Model().Title(), source.Model().Title());
+        QCOMPARE(copy.Model().YMax(), source.Model().YMax());
+        QCOMPARE(copy.Model().XMin(), source.Model().XMin());
+        QCOMPARE(copy.Model().HistogramMean(), source.Model().HistogramMean());
+        QCOMPARE(copy.Model().HistogramDeviation(), source.Model().HistogramDeviation());
+        QCOMPARE(copy.Model().LimitIndex(), source.Model().LimitIndex());
         QCOMPARE(copy.GetGraphData(), source.GetGraphData());
 
         GraphDisplay lineSource;
         lineSource.SetType(0, 4);
-        lineSource.SetGraphData(LineScan({30, 100000, 60}));
+        lineSource.SetGraphData(lineScanRecord({30, 100000, 60}));
         GraphDisplay lineCopy;
         lineCopy.SetType(0, 4);
         lineCopy.SetGraphData(lineSource.GetGraphData());
-        QCOMPARE(lineCopy.yMin, 30.0);
-        QCOMPARE(lineCopy.yMax, 60.0);
-        QCOMPARE(lineCopy.lineScanMean, 45.0);
+        QCOMPARE(lineCopy.Model().YMin(), 30.0);
+        QCOMPARE(lineCopy.Model().YMax(), 60.0);
+        QCOMPARE(lineCopy.Model().LineScanMean(), 45.0);
     }
 
     void malformedRecordLeavesTheGraph_data()
     {
         QTest::addColumn<QByteArray>("record");
         QTest::newRow("null") << QByteArray();
-        QTest::newRow("truncated") << LineScan({1, 2, 3}).left(90);
-        QTest::newRow("sample not a number") << LineScan({10, std::nan("")});
-        QTest::newRow("infinite sample") << LineScan({HUGE_VAL, 20});
+        QTest::newRow("truncated") << lineScanRecord({1, 2, 3}).left(90);
+        QTest::newRow("sample not a number") << lineScanRecord({10, std::nan("")});
+        QTest::newRow("infinite sample") << lineScanRecord({HUGE_VAL, 20});
     }
 
     void malformedRecordLeavesTheGraph()
     {
         GraphDisplay graph;
         graph.SetType(0, 4);
-        graph.SetGraphData(LineScan({10, 20}));
+        graph.SetGraphData(lineScanRecord({10, 20}));
         const QByteArray before = graph.GetGraphData();
         graph.SetGraphData(FETCHED(QByteArray, record));
         QCOMPARE(graph.GetGraphData(), before);
@@ -362,12 +378,12 @@ private slots:
     {
         GraphDisplay graph;
         graph.SetType(0, 2);
-        graph.SetGraphData(LineScan({}));
-        QVERIFY(!graph.hasData);
-        graph.SetGraphData(LineScan({1}));
-        graph.SetGraphData(LineScan({}));
-        QVERIFY(graph.hasData);
-        QVERIFY(graph.values.isEmpty());
+        graph.SetGraphData(lineScanRecord({}));
+        QVERIFY(!graph.Model().HasData());
+        graph.SetGraphData(lineScanRecord({1}));
+        graph.SetGraphData(lineScanRecord({}));
+        QVERIFY(graph.Model().HasData());
+        QVERIFY(graph.Model().Values().isEmpty());
         Paint(graph);
     }
 
@@ -376,9 +392,9 @@ private slots:
         GraphDisplay graph;
         graph.SetType(10, 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(Histogram({10, 20, 10, 20}));
+        graph.SetGraphData(histogramRecord({10, 20, 10, 20}));
         const QImage image = Paint(graph);
-        QCOMPARE(graph.xTickCount, 4);
+        QCOMPARE(graph.Model().XTickCount(), 4);
         const int bottom = image.height() - margin;
         // Bar heights 82 and 165: at 100 px up only the tall bars are filled.
         const int row = bottom - 100;
@@ -396,8 +412,8 @@ private slots:
         GraphDisplay graph;
         graph.SetType(10, 2);
         Size(graph, 300, 165);
-        graph.SetGraphData(Histogram({5, 5, 5, 5}));
-        graph.limitPointerX = 5100;
+        graph.SetGraphData(histogramRecord({5, 5, 5, 5}));
+        graph.SetLimitPointer(5100, 0);
         const QImage image = Paint(graph);
         const int row = image.height() - margin - 80;
         QVERIFY(IsGreen(image.pixel(margin + 37, row)));
@@ -411,7 +427,7 @@ private slots:
         GraphDisplay graph;
         graph.SetType(10, 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(Histogram({1, 0, 400}));
+        graph.SetGraphData(histogramRecord({1, 0, 400}));
         const QImage image = Paint(graph);
         const int bottom = image.height() - margin;
         // 165 / 400 of a pixel is raised to 3 pixels; an empty bin has no bar.
@@ -426,7 +442,7 @@ private slots:
         GraphDisplay graph;
         graph.SetType(0, 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(LineScan({1, 100000, 3}));
+        graph.SetGraphData(lineScanRecord({1, 100000, 3}));
         const QImage image = Paint(graph);
         auto greenInColumn = [&](int x) {
             for (int y = 0; y < image.height(); ++y)
@@ -440,6 +456,44 @@ private slots:
         const int middle = image.height() - margin - 165 / 2;
         QVERIFY(IsGreen(image.pixel(margin + 150, middle)) || IsGreen(image.pixel(margin + 150, middle - 1)) ||
                 IsGreen(image.pixel(margin + 150, middle + 1)));
+    }
+
+    // A line scan from -v to v: the lowest label is -v, the highest v. Where a label does not fit its box the
+    // labels are drawn smaller, and one too long even for that starts at the box's left edge: the first stroke of
+    // the lowest label is always its minus sign, and its digits are those of the highest label.
+    void negativeLabelsKeepTheirSign_data()
+    {
+        QTest::addColumn<double>("v");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("sameDigits");
+        QTest::newRow("35.76 MPa") << 35.76 << 0 << true;
+        QTest::newRow("161900 PSI") << 161900.0 << 7 << true;
+        QTest::newRow("3.125 wavelengths") << 3.125 << 2 << true;
+        QTest::newRow("too long for any font") << 1e15 << 7 << false;
+    }
+
+    void negativeLabelsKeepTheirSign()
+    {
+        QFETCH(double, v);
+        GraphDisplay graph;
+        graph.SetType(0, 2);
+        Size(graph, 300, 165);
+        graph.SetGraphData(lineScanRecord({-v, v}, -1e300, 1e300, FETCHED(int, unit)));
+        const QImage image = Paint(graph);
+        const QImage lowest = YLabelAt(image, image.height() - margin);
+        const QImage highest = YLabelAt(image, margin);
+        const Stroke sign = FirstStroke(lowest);
+        QVERIFY2(sign.left >= 0, "no label");
+        QVERIFY2(
+            sign.rows <= 2 && sign.width >= 2,
+            qPrintable(
+                QStringLiteral("first stroke %1 wide, %2 high at %3").arg(sign.width).arg(sign.rows).arg(sign.left)));
+        if (FETCHED(bool, sameDigits)) {
+            const int digits = FirstStroke(highest).left;
+            QVERIFY(digits > sign.left + sign.width);
+            QCOMPARE(lowest.copy(digits, 0, lowest.width() - digits, lowest.height()),
+                     highest.copy(digits, 0, highest.width() - digits, highest.height()));
+        }
     }
 
     void pointerMarkerStaysOnThePlot_data()
@@ -457,7 +511,7 @@ private slots:
         GraphDisplay graph;
         graph.SetType(0, 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(LineScan({1, 2, 3}));
+        graph.SetGraphData(lineScanRecord({1, 2, 3}));
         graph.SetPointer(FETCHED(int, pointer), 0);
         const QImage image = Paint(graph);
         const int x = margin + FETCHED(int, column);
@@ -473,10 +527,10 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QSize>("size");
         QTest::newRow("no data") << 0 << 4 << QByteArray() << QSize(400, 200);
-        QTest::newRow("all undetermined") << 10 << 2 << Histogram(QVector<double>(361, 0)) << QSize(400, 200);
-        QTest::newRow("single bin, no step") << 10 << 2 << Histogram({7}, 3, 0) << QSize(400, 200);
-        QTest::newRow("tiny widget") << 0 << 2 << LineScan({1, 2, 3}) << QSize(20, 20);
-        QTest::newRow("tiny histogram") << 10 << 4 << Histogram({1, 2, 3}) << QSize(10, 60);
+        QTest::newRow("all undetermined") << 10 << 2 << histogramRecord(QVector<double>(361, 0)) << QSize(400, 200);
+        QTest::newRow("single bin, no step") << 10 << 2 << histogramRecord({7}, 3, 0) << QSize(400, 200);
+        QTest::newRow("tiny widget") << 0 << 2 << lineScanRecord({1, 2, 3}) << QSize(20, 20);
+        QTest::newRow("tiny histogram") << 10 << 4 << histogramRecord({1, 2, 3}) << QSize(10, 60);
     }
 
     void degenerateGraphsPaint()
@@ -489,8 +543,8 @@ private slots:
         graph.SetLimitPointer(-500, 0);
         const QImage image = Paint(graph);
         QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
-        QVERIFY(graph.xTickCount >= 1 && graph.yTickCount >= 1);
-        QVERIFY(graph.areaOverLimit == graph.areaOverLimit);
+        QVERIFY(graph.Model().XTickCount() >= 1 && graph.Model().YTickCount() >= 1);
+        QVERIFY(graph.Model().AreaOverLimit() == graph.Model().AreaOverLimit());
     }
 
     void extremeValuesStayOnThePlot_data()
@@ -498,12 +552,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("record");
-        QTest::newRow("huge negative count") << 10 << 4 << Histogram({-1e300, 1, 2});
-        QTest::newRow("huge count beside small ones") << 10 << 2 << Histogram({1e300, 1, 0, 1});
-        QTest::newRow("huge negative magnitude count") << 10 << 2 << Histogram({-1e300, 5, 1e300, 1});
-        QTest::newRow("largest doubles along a line") << 0 << 2 << LineScan({-DBL_MAX, DBL_MAX, 0}, -DBL_MAX, DBL_MAX);
-        QTest::newRow("huge area per pixel") << 0 << 4 << LineScan({1, 2, 100000}, 0, 180, 0, 1e300);
-        QTest::newRow("tiny range around zero") << 0 << 2 << LineScan({-1e-300, 1e300}, -1e-300, 1e300, 0, 1e300);
+        QTest::newRow("huge negative count") << 10 << 4 << histogramRecord({-1e300, 1, 2});
+        QTest::newRow("huge count beside small ones") << 10 << 2 << histogramRecord({1e300, 1, 0, 1});
+        QTest::newRow("huge negative magnitude count") << 10 << 2 << histogramRecord({-1e300, 5, 1e300, 1});
+        QTest::newRow("largest doubles along a line")
+            << 0 << 2 << lineScanRecord({-DBL_MAX, DBL_MAX, 0}, -DBL_MAX, DBL_MAX);
+        QTest::newRow("huge area per pixel") << 0 << 4 << lineScanRecord({1, 2, 100000}, 0, 180, 0, 1e300);
+        QTest::newRow("tiny range around zero") << 0 << 2 << lineScanRecord({-1e-300, 1e300}, -1e-300, 1e300, 0, 1e300);
     }
 
     void extremeValuesStayOnThePlot()
@@ -512,7 +567,7 @@ private slots:
         graph.SetType(FETCHED(int, kind), FETCHED(int, type));
         Size(graph, 300, 165);
         graph.SetGraphData(FETCHED(QByteArray, record));
-        QVERIFY(graph.hasData);
+        QVERIFY(graph.Model().HasData());
         const int bottom = margin + 165;
         // The pointer on each value in turn; bars and lines never leave the plot.
         for (int pointer : {0, 3400, 6700, 9999}) {
@@ -532,11 +587,11 @@ private slots:
         GraphDisplay graph;
         graph.SetType(10, 2);
         Size(graph, 300, 165);
-        graph.SetGraphData(Histogram({1, 1, 2, 4}, 0.5, 0.5));
-        graph.limitPointerX = 5100;
+        graph.SetGraphData(histogramRecord({1, 1, 2, 4}, 0.5, 0.5));
+        graph.SetLimitPointer(5100, 0);
         Paint(graph);
-        QCOMPARE(graph.areaOverLimit, 6.0 / 8 * 50);
-        QCOMPARE(graph.limitValue, 1.5);
+        QCOMPARE(graph.Model().AreaOverLimit(), 6.0 / 8 * 50);
+        QCOMPARE(graph.Model().LimitValue(), 1.5);
     }
 
     void mouseMovesPointerAndLimit()
@@ -554,25 +609,25 @@ private slots:
         QTest::mouseClick(&graph, Qt::RightButton, {}, QPoint(margin + 100, margin + 50));
         QCOMPARE(pointer.count() + limit.count() + released.count(), 0);
 
-        graph.SetGraphData(Histogram(QVector<double>(10, 1), 0, 1, 1, 0));
+        graph.SetGraphData(histogramRecord(QVector<double>(10, 1), 0, 1, 1, 0));
         QTest::mousePress(&graph, Qt::RightButton, {}, QPoint(margin + 100, margin + 50));
         QCOMPARE(limit.count(), 1);
-        QCOMPARE(graph.limitIndex, 5);
+        QCOMPARE(graph.Model().LimitIndex(), 5);
         QTest::mouseMove(&graph, QPoint(margin + 150, margin + 50));
         QCOMPARE(limit.count(), 2);
-        QCOMPARE(graph.limitIndex, 7);
-        QCOMPARE(graph.limitPointerX, 7500);
+        QCOMPARE(graph.Model().LimitIndex(), 7);
+        QCOMPARE(graph.Model().LimitPointerX(), 7500);
         QCOMPARE(pointer.count(), 1);
-        QCOMPARE(graph.pointerX, 0);
+        QCOMPARE(graph.Model().PointerX(), 0);
         QTest::mouseRelease(&graph, Qt::RightButton, {}, QPoint(margin + 150, margin + 50));
-        QVERIFY(!graph.limitDragging);
+        QVERIFY(!graph.LimitDragging());
 
         QTest::mousePress(&graph, Qt::LeftButton, {}, QPoint(margin + 20, margin + 10));
-        QCOMPARE(graph.pointerX, 0);
+        QCOMPARE(graph.Model().PointerX(), 0);
         QTest::mouseMove(&graph, QPoint(margin + 40, margin + 10));
-        QCOMPARE(graph.pointerX, 2000);
+        QCOMPARE(graph.Model().PointerX(), 2000);
         QTest::mouseRelease(&graph, Qt::LeftButton, {}, QPoint(margin - 10, margin + 10));
-        QCOMPARE(graph.pointerX, -500);
+        QCOMPARE(graph.Model().PointerX(), -500);
         QCOMPARE(pointer.last().at(0).toInt(), -500);
         QCOMPARE(pointer.last().at(1).toInt(), 1000);
         QCOMPARE(released.count(), 1);

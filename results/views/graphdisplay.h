@@ -1,16 +1,16 @@
 #pragma once
 
 // The widget that draws one graph of a result: a line scan (direction or magnitude sampled along a line) or an
-// area histogram (how much area of a rectangle has each direction or magnitude). It receives a GraphData
-// record, derives the ranges, axis ticks and statistics, keeps a pointer chosen with the mouse and, for the
-// magnitude histogram, a draggable magnitude-limit marker.
+// area histogram (how much area of a rectangle has each direction or magnitude). Its GraphModel reads the
+// GraphData record and derives the ranges, ticks and statistics; the widget paints them, keeps the pointer
+// chosen with the mouse and, for the magnitude histogram, lets the magnitude-limit marker be dragged.
 //
 // Pointer and limit marker positions are plot-normalised: 0 to 10000 across the plot area. The plot area is
 // the widget less `margin` pixels on every side.
 
+#include "results/graphmodel.h"
+
 #include <QByteArray>
-#include <QString>
-#include <QVector>
 #include <QWidget>
 
 class QMouseEvent;
@@ -32,53 +32,18 @@ public:
     // The record of what the graph shows now (with the data's range and the dragged limit).
     QByteArray GetGraphData();
     void SetPointer(int x, int y);
-    // Moves the magnitude-limit marker, updates limitIndex and emits signalMagnitudeLimitChanged.
+    // Moves the magnitude-limit marker, updates the limit index and emits signalMagnitudeLimitChanged.
     void SetLimitPointer(int x, int y);
     void SetSpareValue(int value) { spareValue = value; }
+    // The field of view in mm, which scales the length axis of a line scan.
+    void SetFieldOfView(int widthMm, int heightMm);
+
+    // What the graph shows, in numbers.
+    const GraphModel &Model() const { return model; }
+    bool LimitDragging() const { return limitDragging; }
 
     // Draws a frame along the left and bottom edges.
     void DrawFrame(QPainter &painter);
-
-    // State, read (and partly written) by the main window.
-    int kind = 10;
-    int type = 4;
-    QString title;
-    QString yUnitText = QStringLiteral(" ");
-    QString valueUnitText = QStringLiteral(" ");
-    QString xCaption;
-    int unit = 4;
-    double xMin = 0;
-    double xMax = 100;
-    double yMin = 0;
-    double yMax = 100;
-    double xStep = 1;
-    double areaPerPixel = 1;
-    double total = 0;
-    int undetermined = 0;
-    int limitIndex = 0;
-    QVector<double> values;
-    bool hasData = false;
-    double lineScanMean = 0;
-    int maxIndex = 0;
-    int minIndex = 0;
-    double histogramMean = -1;
-    double histogramDeviation = -1;
-    double limitValue = -1;
-    double areaOverLimit = 0;
-    int yDecimals = 0;
-    int xDecimals = 0;
-    int xTickCount = 18;
-    int yTickCount = 10;
-    int margin = 35;
-    int pointerX = 0;
-    int pointerY = 0;
-    int limitPointerX = 10000;
-    int limitPointerY = 0;
-    bool pointerDragging = false;
-    bool limitDragging = false;
-    int fieldOfViewWidth = 35;
-    int fieldOfViewHeight = 28;
-    int spareValue = 200;
 
 signals:
     void signalSizeChanged();
@@ -96,23 +61,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void ApplyTickRule();
-    void ApplyLineScanData(double receivedYMax);
-    void ApplyHistogramData();
-    void ApplyDirectionStatistics();
-    void ApplyMagnitudeStatistics();
-    void ApplyMagnitudeLineScanTexts();
-    void ApplyMagnitudeHistogramTexts();
-    void ComputeAreaOverLimit();
-    // The y range used for drawing: the data range, opened up when it is empty so nothing divides by zero.
-    double PlotYMin() const;
-    double PlotYMax() const;
     int PlotWidth() const;
     int PlotHeight() const;
-    // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
-    double FirstBinIndex() const;
-    // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.
-    int MarkerInsideBin(int index) const;
     QPoint NormalisedPosition(const QPoint &widgetPosition) const;
 
     void PaintBackgroundAndTitle(QPaintEvent *event);
@@ -127,4 +77,10 @@ private:
     int ValueHeight(double v, bool raiseSmall) const;
     // A height clamped to the plot, so that subtracting it from a row cannot overflow.
     int HeightOnPlot(int h) const;
+
+    GraphModel model;
+    int margin = 35;
+    int spareValue = 200;
+    bool pointerDragging = false;
+    bool limitDragging = false;
 };

@@ -1,6 +1,6 @@
 // The float spin box: integer value shown as value / divisor, typed decimals read back to the scaled integer.
 
-#include "results/floatspinbox.h"
+#include "results/views/floatspinbox.h"
 
 #include <QDoubleValidator>
 #include <QLineEdit>

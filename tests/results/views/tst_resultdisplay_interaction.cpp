@@ -1,7 +1,7 @@
 // The result view driven by mouse, wheel and keys: which drag each press starts, what moves do, what releases
 // report, and the zoom requests of the wheel and the keys.
 
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QSettings>
 #include <QSignalSpy>

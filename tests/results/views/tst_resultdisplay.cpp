@@ -2,7 +2,7 @@
 // against a full rescale and crop, and what its paint event draws.
 
 #include "app/settings.h"
-#include "results/resultdisplay.h"
+#include "results/views/resultdisplay.h"
 
 #include <QSettings>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "results/floatspinbox.h"
+#include "results/views/floatspinbox.h"
 
 #include "app/trace.h"
 #include "results/graphdata.h"

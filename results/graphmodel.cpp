@@ -1,0 +1,388 @@
+#include "results/graphmodel.h"
+
+#include "app/logarchiver.h"
+#include "app/settings.h"
+#include "results/magnitudeunits.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+const QChar degreeSign(0x00B0);
+const QChar superscriptTwo(0x00B2);
+constexpr double centimetresPerInch = 2.54;
+constexpr double squareCentimetresPerSquareInch = 6.4516;
+
+// The texts keep the translation context of the widget that shows them.
+const char *const translationContext = "GraphDisplay";
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate(translationContext, text);
+}
+
+double Sum(const QVector<double> &values, int from = 0)
+{
+    double sum = 0;
+    for (int i = from; i < values.size(); ++i)
+        sum += values[i];
+    return sum;
+}
+
+} // namespace
+
+GraphModel::GraphModel() : xCaption(QStringLiteral("%1 - degree").arg(degreeSign)) {}
+
+void GraphModel::SetType(int newKind, int newType)
+{
+    kind = newKind;
+    type = newType;
+    const bool inch = settings().GetInch();
+    if (kind == GraphLineScan) {
+        xMax = fieldOfViewWidth;
+        xTickCount = 8;
+        yUnitText = QString(degreeSign);
+        valueUnitText = QStringLiteral(" ");
+        xCaption = inch ? QStringLiteral("0.1 inch") : QStringLiteral("mm");
+        if (type == ImageMagnitude) {
+            title = Tr("Magnitude linescan");
+            yMax = 90;
+            yTickCount = 6;
+        } else if (type == ImageDirection) {
+            title = Tr("Direction linescan");
+            yMax = 180;
+            yTickCount = 6;
+        }
+    } else if (kind == GraphHistogram) {
+        yMax = 100;
+        yTickCount = 5;
+        xTickCount = 6;
+        yUnitText = QStringLiteral(" ");
+        valueUnitText = QString(degreeSign);
+        xCaption = QStringLiteral("%1 - degree").arg(degreeSign);
+        if (type == ImageMagnitude) {
+            title = (inch ? Tr("Magnitude histogram ((0.1 inch)%1)") : Tr("Magnitude histogram (mm%1)"))
+                        .arg(superscriptTwo);
+            xMax = 90;
+        } else if (type == ImageDirection) {
+            title = (inch ? Tr("Direction histogram ((0.1 inch)%1)") : Tr("Direction histogram (mm%1)"))
+                        .arg(superscriptTwo);
+            xMax = 180;
+        }
+    }
+    HoldXTicksToBins();
+    ComputeAreaOverLimit();
+}
+
+bool GraphModel::SetGraphData(const QByteArray &record)
+{
+    GraphData data;
+    if (!GraphData::FromByteArray(record, data))
+        return false;
+    unit = data.unit;
+    xMin = data.xMin;
+    xMax = data.xMax;
+    yMin = data.yMin;
+    yMax = data.yMax;
+    xStep = data.xStep;
+    areaPerPixel = data.areaPerPixel;
+    total = data.total;
+    undetermined = data.undetermined;
+    limitIndex = data.limitIndex;
+    values = data.values;
+    if (!values.isEmpty()) {
+        maxIndex = 0;
+        minIndex = 0;
+        if (kind == GraphLineScan)
+            ApplyLineScanData(data.yMax);
+        else if (kind == GraphHistogram)
+            ApplyHistogramData();
+    }
+    ComputeAreaOverLimit();
+    return true;
+}
+
+QByteArray GraphModel::GetGraphData() const
+{
+    GraphData data;
+    data.unit = unit;
+    data.xMin = xMin;
+    data.xMax = xMax;
+    data.yMin = yMin;
+    data.yMax = yMax;
+    data.xStep = xStep;
+    data.areaPerPixel = areaPerPixel;
+    data.total = total;
+    data.undetermined = undetermined;
+    data.limitIndex = limitIndex;
+    data.values = values;
+    return data.ToByteArray();
+}
+
+void GraphModel::SetFieldOfView(int widthMm, int heightMm)
+{
+    fieldOfViewWidth = widthMm;
+    fieldOfViewHeight = heightMm;
+}
+
+void GraphModel::ApplyTickRule(int width, int height)
+{
+    xTickCount = std::max(1, width / 50);
+    yTickCount = std::max(1, height / 50);
+    if (kind == GraphLineScan) {
+        // Labels with yDecimals decimals stay at least two steps of the last decimal apart.
+        const double q = (PlotYMax() - PlotYMin()) / (2 * std::pow(10.0, -yDecimals));
+        if (yTickCount > q)
+            yTickCount = std::max(1, SaturatingTrunc(q));
+    }
+    HoldXTicksToBins();
+}
+
+void GraphModel::HoldXTicksToBins()
+{
+    const int n = values.size();
+    if (kind != GraphLineScan && n > 0 && n < xTickCount)
+        xTickCount = n;
+}
+
+void GraphModel::SetPointer(int x, int y)
+{
+    pointerX = x;
+    pointerY = y;
+}
+
+void GraphModel::SetLimitPointer(int x, int y)
+{
+    limitPointerX = x;
+    limitPointerY = y;
+    const int n = values.size();
+    const int index = SaturatingTrunc(x / 10000.0 * n + FirstBinIndex());
+    if (index < 0) {
+        // Below the scale: the marker snaps to just inside the bin of index 0.
+        limitIndex = 0;
+        if (n > 0)
+            limitPointerX = MarkerInsideBin(0);
+    } else {
+        limitIndex = index;
+    }
+    ComputeAreaOverLimit();
+}
+
+void GraphModel::ApplyLineScanData(double receivedYMax)
+{
+    hasData = true;
+    if (type == ImageMagnitude)
+        ApplyMagnitudeLineScanTexts();
+    const int n = values.size();
+    // Samples without a valid value carry the special read-out values above the received range.
+    auto valid = [&](int i) { return values[i] <= receivedYMax; };
+    double sum = 0;
+    int validCount = 0;
+    for (int i = 0; i < n; ++i) {
+        if (valid(i)) {
+            sum += values[i];
+            ++validCount;
+        }
+        if ((values[i] > values[maxIndex] && valid(i)) || !valid(maxIndex))
+            maxIndex = i;
+        if (values[i] < values[minIndex])
+            minIndex = i;
+    }
+    if (validCount > 0) {
+        yMin = areaPerPixel * values[minIndex];
+        yMax = areaPerPixel * values[maxIndex];
+        lineScanMean = areaPerPixel * sum / validCount;
+    } else {
+        lineScanMean = 0;
+    }
+}
+
+void GraphModel::ApplyMagnitudeLineScanTexts()
+{
+    const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
+    if (!entry) {
+        title = Tr("Magnitude linescan (unknown)");
+        return;
+    }
+    yUnitText = magnitudeunits::text(entry->lineScanUnit, translationContext, degreeSign);
+    title = magnitudeunits::text(entry->lineScanTitle, translationContext, degreeSign);
+    yDecimals = entry->graphDecimals;
+}
+
+void GraphModel::ApplyHistogramData()
+{
+    hasData = true;
+    logArchiver().Log(DEBUG_3, QStringLiteral("GraphDisplay: sum area of undetermined points = %1")
+                                   .arg(QString::number(undetermined * areaPerPixel, 'g', 6)));
+    const int n = values.size();
+    limitPointerX = MarkerInsideBin(limitIndex);
+    for (int i = 1; i < n; ++i) {
+        if (values[i] > values[maxIndex])
+            maxIndex = i;
+    }
+    yMax = areaPerPixel * values[maxIndex];
+    yMin = 0;
+    yDecimals = yMax < 1 ? 2 : (yMax < 10 ? 1 : 0);
+    if (type == ImageDirection) {
+        ApplyDirectionStatistics();
+    } else if (type == ImageMagnitude) {
+        ApplyMagnitudeStatistics();
+        ApplyMagnitudeHistogramTexts();
+    }
+}
+
+void GraphModel::ApplyDirectionStatistics()
+{
+    // Directions are axial: besides the plain mean, try the one with the directions above 90 folded to
+    // negative angles, and keep the narrower of the two. The pixel count adds whole pixels bin by bin in a
+    // double: a record's counts may lie beyond any integer type.
+    double count = 0;
+    double plainSum = 0;
+    double foldedSum = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        const double a = xMin + i;
+        const double b = a > 90 ? a - 180 : a;
+        count += std::trunc(values[i]);
+        plainSum += a * values[i];
+        foldedSum += b * values[i];
+    }
+    if (count == 0) {
+        histogramMean = -1;
+        histogramDeviation = -1;
+        return;
+    }
+    const double plainMean = plainSum / count;
+    const double foldedMean = foldedSum / count;
+    double plainSquares = 0;
+    double foldedSquares = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        const double a = xMin + i;
+        const double b = a > 90 ? a - 180 : a;
+        plainSquares += (a - plainMean) * (a - plainMean) * values[i];
+        foldedSquares += (b - foldedMean) * (b - foldedMean) * values[i];
+    }
+    const double plainDeviation = std::sqrt(plainSquares / count);
+    const double foldedDeviation = std::sqrt(foldedSquares / count);
+    if (plainDeviation <= foldedDeviation) {
+        histogramMean = plainMean;
+        histogramDeviation = plainDeviation;
+    } else {
+        histogramMean = foldedMean;
+        histogramDeviation = foldedDeviation;
+    }
+    if (histogramMean < 0)
+        histogramMean += 180;
+}
+
+void GraphModel::ApplyMagnitudeStatistics()
+{
+    // The weighted sum is truncated bin by bin as the exported statistics always were; it is kept in a double
+    // so that large PSI values over a big rectangle cannot overflow.
+    double sum = 0;
+    double count = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        sum = std::trunc(sum + (i + xMin) * values[i]);
+        count = std::trunc(count + values[i]);
+    }
+    if (count == 0) {
+        histogramMean = -1;
+        histogramDeviation = -1;
+        return;
+    }
+    const double mean = sum / count;
+    double squares = 0;
+    for (int i = 0; i < values.size(); ++i)
+        squares += ((i + xMin) - mean) * ((i + xMin) - mean) * values[i];
+    histogramDeviation = std::sqrt(squares / count) * xStep;
+    histogramMean = (mean - xMin) * xStep + xMin;
+}
+
+void GraphModel::ApplyMagnitudeHistogramTexts()
+{
+    const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
+    if (!entry) {
+        title = Tr("Magnitude histogram (unknown)");
+        return;
+    }
+    xCaption = magnitudeunits::text(entry->histogramCaption, translationContext, degreeSign);
+    valueUnitText = magnitudeunits::text(entry->histogramValueUnit, translationContext, degreeSign);
+    const bool inch = settings().GetInch();
+    title = magnitudeunits::text(inch ? entry->histogramTitleInch : entry->histogramTitle, translationContext,
+                                 superscriptTwo);
+    xDecimals = entry->graphDecimals;
+}
+
+void GraphModel::ComputeAreaOverLimit()
+{
+    areaOverLimit = 0;
+    const int n = values.size();
+    if (kind == GraphLineScan || type != ImageMagnitude || n == 0)
+        return;
+    const int k = std::max(0, SaturatingTrunc(n / 10000.0 * limitPointerX));
+    const double all = Sum(values);
+    areaOverLimit = (k < n && all > 0) ? Sum(values, k) / all * total : 0;
+    limitValue = ValueClass(k);
+}
+
+double GraphModel::PlotYMin() const
+{
+    if (std::isfinite(yMin) && std::isfinite(yMax) && yMax > yMin)
+        return yMin;
+    if (!std::isfinite(yMin))
+        return 0;
+    // An empty range (all samples equal): open it by one step of the last decimal on each side.
+    return kind == GraphLineScan ? yMin - std::pow(10.0, -yDecimals) : yMin;
+}
+
+double GraphModel::PlotYMax() const
+{
+    if (std::isfinite(yMin) && std::isfinite(yMax) && yMax > yMin)
+        return yMax;
+    if (!std::isfinite(yMin))
+        return 1;
+    return kind == GraphLineScan ? yMin + std::pow(10.0, -yDecimals) : yMin + 1;
+}
+
+double GraphModel::LineScanXLabel(int i) const
+{
+    const double label = (xMax - xMin) * i / xTickCount + xMin;
+    return settings().GetInch() ? label / centimetresPerInch : label;
+}
+
+int GraphModel::HistogramXTickStep() const
+{
+    return std::max(1, int(values.size()) / xTickCount);
+}
+
+double GraphModel::YLabel(int j) const
+{
+    const double lo = PlotYMin();
+    const double hi = PlotYMax();
+    if (kind == GraphLineScan)
+        return (hi - lo) * j / yTickCount + lo;
+    const double label = j * hi / yTickCount;
+    return settings().GetInch() ? label / squareCentimetresPerSquareInch : label;
+}
+
+double GraphModel::BinArea(int k) const
+{
+    const double all = Sum(values);
+    return all > 0 ? values[k] / all * total : 0;
+}
+
+double GraphModel::FirstBinIndex() const
+{
+    const double index = xMin / xStep;
+    return std::isfinite(index) ? index : 0;
+}
+
+int GraphModel::MarkerInsideBin(int index) const
+{
+    const int position = SaturatingTrunc((index - FirstBinIndex()) * 10000 / values.size());
+    // One step right of the bin's left edge; a position already saturated at the top stays there.
+    return position < INT_MAX ? position + 1 : position;
+}

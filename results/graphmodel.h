@@ -1,0 +1,142 @@
+#pragma once
+
+// The numbers and texts of one graph, without a widget: a line scan (direction or magnitude sampled along a
+// line) or an area histogram (how much area of a rectangle has each direction or magnitude), read from a
+// GraphData record. It derives the ranges, the tick counts and labels, the means and deviations, the pointer
+// and the magnitude-limit marker and the area over the limit; the graph widget paints them, and the graph
+// exports can take them from here.
+//
+// Pointer and limit marker positions are plot-normalised: 0 to 10000 across the plot area.
+
+#include "results/graphdata.h"
+#include "results/resulttypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class GraphModel
+{
+public:
+    GraphModel();
+
+    // Sets the graph kind (GraphLineScan, GraphHistogram) and quantity (ImageMagnitude, ImageDirection) with
+    // their default texts and ranges. Data and statistics stay.
+    void SetType(int kind, int type);
+    // Reads a GraphData record and derives ranges, texts and statistics from it; false for a null or malformed
+    // record, which leaves everything as it was.
+    bool SetGraphData(const QByteArray &record);
+    // The record of what the graph shows now (with the data's range and the dragged limit).
+    QByteArray GetGraphData() const;
+    // The field of view in mm: its width is a line scan's default length.
+    void SetFieldOfView(int widthMm, int heightMm);
+    // Tick counts for a graph of that size in pixels: one tick per 50 pixels, labels of a line scan at least two
+    // steps of their last decimal apart, and a histogram no more ticks than bins.
+    void ApplyTickRule(int width, int height);
+    void SetPointer(int x, int y);
+    // Moves the magnitude-limit marker and takes the magnitude index under it as the limit index.
+    void SetLimitPointer(int x, int y);
+
+    int Kind() const { return kind; }
+    int Type() const { return type; }
+    const QString &Title() const { return title; }
+    const QString &YUnitText() const { return yUnitText; }
+    const QString &ValueUnitText() const { return valueUnitText; }
+    const QString &XCaption() const { return xCaption; }
+    int Unit() const { return unit; }
+    double XMin() const { return xMin; }
+    double XMax() const { return xMax; }
+    double YMin() const { return yMin; }
+    double YMax() const { return yMax; }
+    double XStep() const { return xStep; }
+    double AreaPerPixel() const { return areaPerPixel; }
+    double Total() const { return total; }
+    int Undetermined() const { return undetermined; }
+    int LimitIndex() const { return limitIndex; }
+    const QVector<double> &Values() const { return values; }
+    bool HasData() const { return hasData; }
+    double LineScanMean() const { return lineScanMean; }
+    int MaxIndex() const { return maxIndex; }
+    int MinIndex() const { return minIndex; }
+    double HistogramMean() const { return histogramMean; }
+    double HistogramDeviation() const { return histogramDeviation; }
+    double LimitValue() const { return limitValue; }
+    double AreaOverLimit() const { return areaOverLimit; }
+    int YDecimals() const { return yDecimals; }
+    int XDecimals() const { return xDecimals; }
+    int XTickCount() const { return xTickCount; }
+    int YTickCount() const { return yTickCount; }
+    int PointerX() const { return pointerX; }
+    int PointerY() const { return pointerY; }
+    int LimitPointerX() const { return limitPointerX; }
+    int LimitPointerY() const { return limitPointerY; }
+    int FieldOfViewWidth() const { return fieldOfViewWidth; }
+    int FieldOfViewHeight() const { return fieldOfViewHeight; }
+
+    // The y range the graph is drawn over: the data range, opened up when it is empty so nothing divides by zero.
+    double PlotYMin() const;
+    double PlotYMax() const;
+    // The value of x tick i of a line scan (a length, in tenths of an inch in inch mode).
+    double LineScanXLabel(int i) const;
+    // Every how many bins a histogram's x axis has a tick.
+    int HistogramXTickStep() const;
+    // The value of y tick j (a histogram's area in square tenths of an inch in inch mode).
+    double YLabel(int j) const;
+    // The value class of bin k of a histogram: the direction or magnitude its left edge stands for.
+    double ValueClass(int k) const { return k * xStep + xMin; }
+    // The area of bin k of a histogram in mm²: its share of the rectangle's area.
+    double BinArea(int k) const;
+
+private:
+    void ApplyLineScanData(double receivedYMax);
+    void ApplyHistogramData();
+    void ApplyDirectionStatistics();
+    void ApplyMagnitudeStatistics();
+    void ApplyMagnitudeLineScanTexts();
+    void ApplyMagnitudeHistogramTexts();
+    // A histogram has no more x ticks than bins.
+    void HoldXTicksToBins();
+    // The area of a magnitude histogram from the limit marker on, and the value class at the marker; 0 for every
+    // other graph.
+    void ComputeAreaOverLimit();
+    // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
+    double FirstBinIndex() const;
+    // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.
+    int MarkerInsideBin(int index) const;
+
+    int kind = GraphHistogram;
+    int type = ImageDirection;
+    QString title;
+    QString yUnitText = QStringLiteral(" ");
+    QString valueUnitText = QStringLiteral(" ");
+    QString xCaption;
+    int unit = UnitPhaseDegrees;
+    double xMin = 0;
+    double xMax = 100;
+    double yMin = 0;
+    double yMax = 100;
+    double xStep = 1;
+    double areaPerPixel = 1;
+    double total = 0;
+    int undetermined = 0;
+    int limitIndex = 0;
+    QVector<double> values;
+    bool hasData = false;
+    double lineScanMean = 0;
+    int maxIndex = 0;
+    int minIndex = 0;
+    double histogramMean = -1;
+    double histogramDeviation = -1;
+    double limitValue = -1;
+    double areaOverLimit = 0;
+    int yDecimals = 0;
+    int xDecimals = 0;
+    int xTickCount = 18;
+    int yTickCount = 10;
+    int pointerX = 0;
+    int pointerY = 0;
+    int limitPointerX = 10000;
+    int limitPointerY = 0;
+    int fieldOfViewWidth = 35;
+    int fieldOfViewHeight = 28;
+};

@@ -1,0 +1,18 @@
+#include "results/magnitudeunits.h"
+
+#include <QCoreApplication>
+#include <QLatin1String>
+
+namespace magnitudeunits
+{
+
+QString text(const Text &text, const char *context, QChar sign)
+{
+    if (!text.source)
+        return QString();
+    const QString shown =
+        text.translated ? QCoreApplication::translate(context, text.source) : QString::fromLatin1(text.source);
+    return shown.contains(QLatin1String("%1")) ? shown.arg(sign) : shown;
+}
+
+} // namespace magnitudeunits

@@ -1,0 +1,218 @@
+// The numbers and texts of a graph without a widget: the texts of every magnitude unit, the tick rule for a
+// graph's size, the tick labels, the opened range of equal samples, bin areas and the area over the limit.
+
+#include "app/settings.h"
+#include "results/graphmodel.h"
+#include "tests/support/graphrecords.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fixtures::histogramRecord;
+using fixtures::lineScanRecord;
+
+namespace
+{
+
+const QString degree = QString(QChar(0x00B0));
+const QString squared = QString(QChar(0x00B2));
+
+} // namespace
+
+class GraphModelTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        settings().SetInch(false);
+    }
+
+    void magnitudeTextsOfEveryUnit_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("lineScanTitle");
+        QTest::addColumn<QString>("yUnit");
+        QTest::addColumn<QString>("histogramTitle");
+        QTest::addColumn<QString>("xCaption");
+        QTest::addColumn<QString>("valueUnit");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("MPa") << 0 << "Stress linescan (MPa)"
+                             << "MPa"
+                             << "Stress histogram (mm" + squared + ")"
+                             << "MPa"
+                             << "MPa" << 2;
+        QTest::newRow("nm") << 1 << "Birefringence linescan (nm)"
+                            << "nm"
+                            << "Birefringence histogram (mm" + squared + ")"
+                            << "nm"
+                            << "nm" << 0;
+        QTest::newRow("wavelengths") << 2 << "Birefringence linescan (wavelenghts)"
+                                     << "l w"
+                                     << "Birefringence histogram (mm" + squared + ")"
+                                     << "wavelenght"
+                                     << "wl" << 3;
+        QTest::newRow("rotation") << 3 << "Rotation angle linescan (" + degree + " - degree)" << degree
+                                  << "Rotation angle histogram (mm" + squared + ")"
+                                  << "rotation" + degree + " - degree" << degree << 0;
+        QTest::newRow("phase degrees") << 4 << "Optical phase shift linescan (" + degree + " - degree)" << degree
+                                       << "Optical phase shift histogram (mm" + squared + ")" << degree + " - degree"
+                                       << degree << 0;
+        QTest::newRow("phase radians") << 5 << "Optical phase shift linescan (radian)" << QString()
+                                       << "Optical phase shift histogram (mm" + squared + ")"
+                                       << "radian"
+                                       << " " << 2;
+        QTest::newRow("natural") << 6 << "Birefringence linescan (natural units)" << QString()
+                                 << "Birefringence histogram (mm" + squared + ")"
+                                 << "natural unit"
+                                 << " " << 1;
+        QTest::newRow("PSI") << 7 << "Stress linescan (PSI)"
+                             << "PSI"
+                             << "Stress histogram (mm" + squared + ")"
+                             << "PSI"
+                             << "PSI" << 0;
+    }
+
+    void magnitudeTextsOfEveryUnit()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, decimals);
+        GraphModel lineScan;
+        lineScan.SetType(GraphLineScan, ImageMagnitude);
+        QVERIFY(lineScan.SetGraphData(lineScanRecord({1, 2}, -10, 10, unit)));
+        QTEST(lineScan.Title(), "lineScanTitle");
+        QTEST(lineScan.YUnitText(), "yUnit");
+        QCOMPARE(lineScan.YDecimals(), decimals);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(histogram.SetGraphData(histogramRecord({1, 2}, 0, 1, 1, 255, unit)));
+        QTEST(histogram.Title(), "histogramTitle");
+        QTEST(histogram.XCaption(), "xCaption");
+        QTEST(histogram.ValueUnitText(), "valueUnit");
+        QCOMPARE(histogram.XDecimals(), decimals);
+    }
+
+    void histogramTitleInTenthsOfAnInch()
+    {
+        settings().SetInch(true);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        histogram.SetGraphData(histogramRecord({1, 2}, 0, 1, 1, 255, 3));
+        settings().SetInch(false);
+        QCOMPARE(histogram.Title(), "Rotation angle histogram ((0.1 inch)" + squared + ")");
+    }
+
+    void tickRuleForTheGraphSize_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("xTicks");
+        QTest::addColumn<int>("yTicks");
+        QTest::addColumn<int>("xTickStep");
+        QTest::newRow("line scan, 40 to 46 degrees")
+            << 0 << lineScanRecord({40, 43, 46}) << QSize(420, 300) << 8 << 3 << 1;
+        QTest::newRow("line scan, tiny graph") << 0 << lineScanRecord({0, 170}) << QSize(20, 20) << 1 << 1 << 2;
+        QTest::newRow("histogram, fewer bins than ticks")
+            << 10 << histogramRecord({1, 2, 3, 4}) << QSize(370, 235) << 4 << 4 << 1;
+        QTest::newRow("histogram, every 25th of 181 bins")
+            << 10 << histogramRecord(QVector<double>(181, 1)) << QSize(370, 235) << 7 << 4 << 25;
+    }
+
+    void tickRuleForTheGraphSize()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, record);
+        QFETCH(QSize, size);
+        GraphModel model;
+        model.SetType(kind, ImageDirection);
+        QVERIFY(model.SetGraphData(record));
+        model.ApplyTickRule(size.width(), size.height());
+        QTEST(model.XTickCount(), "xTicks");
+        QTEST(model.YTickCount(), "yTicks");
+        QTEST(model.HistogramXTickStep(), "xTickStep");
+    }
+
+    void tickLabels()
+    {
+        GraphModel lineScan;
+        lineScan.SetType(GraphLineScan, ImageMagnitude);
+        lineScan.SetGraphData(lineScanRecord({-2.5, 0, 7.5}, -180, 180, 0));
+        lineScan.ApplyTickRule(420, 250);
+        QCOMPARE(lineScan.XTickCount(), 8);
+        QCOMPARE(lineScan.YTickCount(), 5);
+        QCOMPARE(lineScan.LineScanXLabel(4), 17.5);
+        QCOMPARE(lineScan.YLabel(0), -2.5);
+        QCOMPARE(lineScan.YLabel(1), -0.5);
+        QCOMPARE(lineScan.YLabel(5), 7.5);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageDirection);
+        histogram.SetGraphData(histogramRecord({10, 20, 10, 20}));
+        histogram.ApplyTickRule(370, 235);
+        QCOMPARE(histogram.YLabel(2), 10.0);
+        // In tenths of an inch: lengths divided by 2.54, areas by 6.4516.
+        settings().SetInch(true);
+        const double inchLength = lineScan.LineScanXLabel(8);
+        const double inchArea = histogram.YLabel(2);
+        settings().SetInch(false);
+        QCOMPARE(inchLength, 35 / 2.54);
+        QCOMPARE(inchArea, 10 / 6.4516);
+    }
+
+    // Equal samples keep their range in the statistics; the graph is drawn over one step of the last decimal on
+    // either side (a histogram without pixels over 0 to 1).
+    void equalSamplesAreDrawnOverAnOpenedRange()
+    {
+        GraphModel lineScan;
+        lineScan.SetType(GraphLineScan, ImageMagnitude);
+        lineScan.SetGraphData(lineScanRecord({42, 42}, -180, 180, 0));
+        QCOMPARE(lineScan.YMin(), 42.0);
+        QCOMPARE(lineScan.YMax(), 42.0);
+        QCOMPARE(lineScan.PlotYMin(), 42 - 0.01);
+        QCOMPARE(lineScan.PlotYMax(), 42 + 0.01);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageDirection);
+        histogram.SetGraphData(histogramRecord({0, 0, 0}));
+        QCOMPARE(histogram.PlotYMin(), 0.0);
+        QCOMPARE(histogram.PlotYMax(), 1.0);
+    }
+
+    void binAreasShareTheRectangle()
+    {
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageDirection);
+        model.SetGraphData(histogramRecord({1, 3}, 30));
+        QCOMPARE(model.BinArea(0), 12.5);
+        QCOMPARE(model.BinArea(1), 37.5);
+        QCOMPARE(model.ValueClass(1), 31.0);
+        model.SetGraphData(histogramRecord({0, 0}, 30));
+        QCOMPARE(model.BinArea(1), 0.0);
+    }
+
+    // Worked out when the record or the marker changes, not when a widget paints.
+    void areaOverTheLimitFollowsTheMarker()
+    {
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageMagnitude);
+        model.SetGraphData(histogramRecord({1, 1, 2, 4}, 0.5, 0.5));
+        QCOMPARE(model.AreaOverLimit(), 0.0); // limit index 255 lies beyond the last bin
+        model.SetLimitPointer(5100, 0);
+        QCOMPARE(model.LimitIndex(), 3);
+        QCOMPARE(model.AreaOverLimit(), 6.0 / 8 * 50);
+        QCOMPARE(model.LimitValue(), 1.5);
+        model.SetGraphData(histogramRecord({1, 1, 2, 4}, 0.5, 0.5, 1, 2));
+        QCOMPARE(model.LimitPointerX(), 2501);
+        QCOMPARE(model.AreaOverLimit(), 7.0 / 8 * 50);
+        model.SetType(GraphHistogram, ImageDirection);
+        QCOMPARE(model.AreaOverLimit(), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(GraphModelTest)
+#include "tst_graphmodel.moc"
