@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -27,7 +26,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -1033,9 +1034,11 @@ void TestVindaloDlgHoriz::translatorChangeRerunsLanguageChange()
 {
     form->_name->setText("sample 12");
     form->_display_mode->setCurrentIndex(5);
+    form->_max_percent->setText("<p align=\"center\">57%</p>");
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(form, &change);
     QCOMPARE(form->_name->text(), QStringLiteral("unnamed"));
+    QCOMPARE(form->_max_percent->text(), QStringLiteral("<p align=\"center\">100%</p>"));
     QCOMPARE(form->_display_mode->currentIndex(), 0);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vindalo"));
     QCOMPARE(form->_tab->tabText(2), QStringLiteral("&Result"));
@@ -1232,6 +1235,7 @@ void TestVindaloDlgHoriz::pageAccelerators()
     std::vector<std::unique_ptr<Enabled>> enabled;
     for (QAbstractButton *button : form->_tab->widget(page)->findChildren<QAbstractButton *>())
         enabled.push_back(std::make_unique<Enabled>(button));
+    // Of the tensile/compressive pair, the other one starts chosen, so that the key changes the choice.
     form->_pressing->setChecked(switched == form->_pulling);
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
