@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <algorithm>
+#include <utility>
+
 namespace forms
 {
 
@@ -117,6 +120,26 @@ QPalette paletteFromTable(const PaletteRow (&rows)[16])
         palette.setColor(QPalette::Disabled, row.role, QColor::fromRgb(row.disabled));
     }
     return palette;
+}
+
+// The two margins of one direction, as designed or, when the room left beside the content is smaller, split from
+// that room.
+static std::pair<int, int> fittedMargins(int designed, int room)
+{
+    if (room >= 2 * designed)
+        return {designed, designed};
+    const int first = std::max(0, room) / 2;
+    return {first, std::max(0, room) - first};
+}
+
+void fitMarginsToBox(QGroupBox *box, int designedMargin)
+{
+    QLayout *layout = box->layout();
+    const QSize content = layout->minimumSize().shrunkBy(layout->contentsMargins());
+    const QSize room = box->size().shrunkBy(box->contentsMargins()) - content;
+    const auto [left, right] = fittedMargins(designedMargin, room.width());
+    const auto [top, bottom] = fittedMargins(designedMargin, room.height());
+    layout->setContentsMargins(left, top, right, bottom);
 }
 
 } // namespace forms

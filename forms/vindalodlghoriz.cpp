@@ -62,6 +62,8 @@ VindaloDlgHoriz::VindaloDlgHoriz(QWidget *parent, const char *name, Qt::WindowFl
     languageChange();
     resize(QSize(1280, 992).expandedTo(minimumSizeHint()));
 
+    connectInitPage();
+    connectMeasurePage();
     connectResultPage();
     setFocusChain();
 }
@@ -97,25 +99,13 @@ void VindaloDlgHoriz::buildFrame()
     _tab->setTabShape(QTabWidget::Rounded);
 }
 
-// The device-check and calibration panels join this page with the instrument widgets.
-void VindaloDlgHoriz::buildInitPage()
-{
-    _tab_init = makeWidget<QWidget>(_tab, "_tab_init");
-    _tab->addTab(_tab_init, QString());
-}
-
-// The viewfinder and measurement controls join this page with the instrument widgets.
-void VindaloDlgHoriz::buildMeasurePage()
-{
-    _tab_measure = makeWidget<QWidget>(_tab, "_tab_measure");
-    _tab->addTab(_tab_measure, QString());
-}
-
 void VindaloDlgHoriz::languageChange()
 {
     setWindowTitle(tr("Vindalo"));
     _tab->setToolTip(QString());
+    retranslateInitPage();
     _tab->setTabText(_tab->indexOf(_tab_init), tr("&Init"));
+    retranslateMeasurePage();
     _tab->setTabText(_tab->indexOf(_tab_measure), tr("&Measure"));
     retranslateResultFiles();
     retranslateResultGraphs();
@@ -131,8 +121,7 @@ void VindaloDlgHoriz::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
 }
 
-// Keyboard order from the tab bar through the workflow buttons, the palette choices and the file buttons. Widgets
-// of pages not built yet are passed by.
+// Keyboard order from the tab bar through the workflow buttons, the palette choices and the file buttons.
 void VindaloDlgHoriz::setFocusChain()
 {
     QWidget *const chain[] = {
@@ -145,14 +134,8 @@ void VindaloDlgHoriz::setFocusChain()
         _export_graphs, _export_int,       _export_dir,
         _export_mag,    _export_CPI,       _export_screenshot,
     };
-    QWidget *previous = nullptr;
-    for (QWidget *widget : chain) {
-        if (!widget)
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, widget);
-        previous = widget;
-    }
+    for (size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void VindaloDlgHoriz::Save(int) {}
@@ -167,10 +150,8 @@ void VindaloDlgHoriz::slotPulling(bool on)
 {
     if (!on)
         return;
-    if (_pulling)
-        _pulling->setChecked(true);
-    if (_pressing)
-        _pressing->setChecked(false);
+    _pulling->setChecked(true);
+    _pressing->setChecked(false);
     PullingPressingSelect(0);
 }
 
@@ -178,10 +159,8 @@ void VindaloDlgHoriz::slotPressing(bool on)
 {
     if (!on)
         return;
-    if (_pulling)
-        _pulling->setChecked(false);
-    if (_pressing)
-        _pressing->setChecked(true);
+    _pulling->setChecked(false);
+    _pressing->setChecked(true);
     PullingPressingSelect(1);
 }
 

@@ -52,8 +52,7 @@ public:
 
     QTabWidget *_tab = nullptr;
 
-    // Init page. The acquisition panels are placed there once the instrument widgets exist; until then the page
-    // stands empty and these pointers stay null.
+    // Init page: live image, device check and calibration.
     QWidget *_tab_init = nullptr;
     QLabel *textLabel1_7 = nullptr;
     QGroupBox *groupBox13 = nullptr;
@@ -65,7 +64,7 @@ public:
     CalibrationWdgt *_calibration = nullptr;
     QPushButton *_calibration_button = nullptr;
 
-    // Measure page (empty for now, like the Init page).
+    // Measure page: result thumbnails, current image, stress viewfinder, measurement, settings and viewfinder.
     QWidget *_tab_measure = nullptr;
     QLabel *textLabel1 = nullptr;
     QGroupBox *groupBox24 = nullptr;
@@ -290,6 +289,50 @@ protected slots:
 protected:
     void changeEvent(QEvent *event) override;
 
+    // Init page.
+    QGridLayout *groupBox13Layout = nullptr;
+    QVBoxLayout *groupBox3Layout = nullptr;
+    QVBoxLayout *layout49 = nullptr;
+    QSpacerItem *layout49Spacer = nullptr;
+    QVBoxLayout *groupBox4Layout = nullptr;
+    QVBoxLayout *layout50 = nullptr;
+    QSpacerItem *layout50Spacer = nullptr;
+
+    // Measure page, thumbnails and current image.
+    QGridLayout *groupBox24Layout = nullptr;
+    QGridLayout *groupBox27Layout = nullptr;
+    QGridLayout *groupBox25Layout = nullptr;
+    QGridLayout *groupBox26Layout = nullptr;
+    QGridLayout *groupBox28Layout = nullptr;
+
+    // Measure page, stress viewfinder.
+    QGridLayout *groupBox4_3Layout = nullptr;
+    QHBoxLayout *layout85 = nullptr;
+    QSpacerItem *layout85Spacer1 = nullptr;
+    QSpacerItem *layout85Spacer2 = nullptr;
+    QVBoxLayout *layout57 = nullptr;
+    QHBoxLayout *layout56 = nullptr;
+    QVBoxLayout *layout54 = nullptr;
+    QVBoxLayout *frame3Layout = nullptr;
+    QVBoxLayout *layout55 = nullptr;
+    QVBoxLayout *frame4Layout = nullptr;
+
+    // Measure page, measurement, settings and viewfinder groups.
+    QGridLayout *groupBox4_2Layout = nullptr;
+    QVBoxLayout *layout42 = nullptr;
+    QHBoxLayout *layout39_2 = nullptr;
+    QSpacerItem *layout42Spacer = nullptr;
+    QHBoxLayout *layout39 = nullptr;
+    QHBoxLayout *layout37 = nullptr;
+    QHBoxLayout *layout38 = nullptr;
+    QVBoxLayout *groupBox5Layout = nullptr;
+    QHBoxLayout *buttonGroup1Layout = nullptr;
+    QSpacerItem *buttonGroup1Spacer = nullptr;
+    QGridLayout *groupBox26_2Layout = nullptr;
+    QVBoxLayout *layout44 = nullptr;
+    QSpacerItem *layout44Spacer = nullptr;
+    QHBoxLayout *layout67 = nullptr;
+
     // Result page, file tool groups.
     QGridLayout *groupBox16Layout = nullptr;
     QHBoxLayout *layout51 = nullptr;
@@ -391,16 +434,23 @@ private:
     void buildFrame();
     void buildInitPage();
     void buildMeasurePage();
+    void buildMeasureImages();
+    void buildViewfinderColumn();
+    void buildMeasureControls();
     void buildResultFiles();
     void buildResultGraphs();
     void buildResultParams();
     void buildResultImages();
     void buildCombinedBox();
     void buildDirectionBox();
+    void retranslateInitPage();
+    void retranslateMeasurePage();
     void retranslateResultFiles();
     void retranslateResultGraphs();
     void retranslateResultParams();
     void retranslateResultImages();
+    void connectInitPage();
+    void connectMeasurePage();
     void connectResultPage();
     void setFocusChain();
 };

@@ -1,9 +1,12 @@
 // The landscape main form, built headless at its design size: widget tree, texts, lists, connections and the
-// forwarding of file and export clicks to the virtual functions the main window overrides.
+// forwarding of file and export clicks to the virtual functions the main window overrides, on all three pages.
 
 #include "forms/readoutgroupbox.h"
 #include "forms/vindalodlghoriz.h"
 
+#include "instrument/panels/calibrationwdgt.h"
+#include "instrument/panels/deviceswdgt.h"
+#include "instrument/panels/smartfinder.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
@@ -13,13 +16,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -49,6 +59,13 @@ public:
         calls << QStringLiteral(#slot "(%1)").arg(value);                                                              \
     }
 
+    RECORD0(slotStart)
+    RECORD0(slotStartCalibration)
+    RECORD0(slotStartMeasurement)
+    RECORD0(slotStartMeasurementHQ)
+    RECORD0(slotStartMeasurementFast)
+    RECORD0(slotNewBaseImages)
+    RECORD0(slotLiveImage)
     RECORD1(slotResult1Changed, int)
     RECORD1(slotResult2Changed, int)
     RECORD1(slotResult3Changed, int)
@@ -104,6 +121,61 @@ public:
 #undef RECORD1
 };
 
+// The tab page a widget lies on.
+QWidget *pageOf(const RecordingForm *form, QWidget *widget)
+{
+    for (QWidget *page : {form->_tab_init, form->_tab_measure, form->_tab_result}) {
+        if (page == widget || page->isAncestorOf(widget))
+            return page;
+    }
+    return nullptr;
+}
+
+// Shows a page for the length of a test and brings the Result page back, where the other tests expect it.
+class ShownPage
+{
+public:
+    ShownPage(QTabWidget *tab, QWidget *page) : m_tab(tab) { m_tab->setCurrentWidget(page); }
+    ~ShownPage() { m_tab->setCurrentIndex(2); }
+    ShownPage(const ShownPage &) = delete;
+    ShownPage &operator=(const ShownPage &) = delete;
+
+private:
+    QTabWidget *m_tab;
+};
+
+// Enables a control the form starts disabled (the main window enables it when the instrument is ready) and puts
+// its state back afterwards.
+class Enabled
+{
+public:
+    explicit Enabled(QWidget *widget) : m_widget(widget), m_was(widget->isEnabled()) { m_widget->setEnabled(true); }
+    ~Enabled() { m_widget->setEnabled(m_was); }
+    Enabled(const Enabled &) = delete;
+    Enabled &operator=(const Enabled &) = delete;
+
+private:
+    QWidget *m_widget;
+    bool m_was;
+};
+
+// The columns holding dark (text) pixels of a widget as drawn, in its parent's coordinates.
+std::pair<int, int> inkColumns(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 80) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {widget->x() + first, widget->x() + last};
+}
+
 } // namespace
 
 class TestVindaloDlgHoriz : public QObject
@@ -113,7 +185,23 @@ class TestVindaloDlgHoriz : public QObject
 private:
     RecordingForm *form = nullptr;
 
-    QWidget *widget(const QByteArray &name) const { return form->findChild<QWidget *>(QString::fromLatin1(name)); }
+    // The form's own widget of that name: the device-check and calibration panels give some of their inner labels
+    // the same names as labels of the form.
+    QWidget *widget(const QByteArray &name) const
+    {
+        QWidget *found = nullptr;
+        for (QWidget *candidate : form->findChildren<QWidget *>(QString::fromLatin1(name))) {
+            bool inPanel = false;
+            for (QWidget *up = candidate->parentWidget(); up; up = up->parentWidget())
+                inPanel = inPanel || qobject_cast<DevicesWdgt *>(up) || qobject_cast<CalibrationWdgt *>(up);
+            if (inPanel)
+                continue;
+            if (found)
+                return nullptr; // the form names each of its widgets once
+            found = candidate;
+        }
+        return found;
+    }
 
 private slots:
     void initTestCase();
@@ -122,12 +210,23 @@ private slots:
 
     void windowProperties();
     void frame();
+    void screenshot_data();
     void screenshot();
+    void initialStates_data();
+    void initialStates();
     void pageWidgets_data();
     void pageWidgets();
     void laterBoxesCoverThePaletteCombos();
+    void creationOrder_data();
+    void creationOrder();
     void layoutSizes_data();
     void layoutSizes();
+    void contentShowsWhole_data();
+    void contentShowsWhole();
+    void picturesShowWhole_data();
+    void picturesShowWhole();
+    void panelBoxesStayWithinTheColumn();
+    void measurePageSettings();
     void iconButtonsStay27Wide();
     void everyTextAndButtonIsWhole();
     void texts_data();
@@ -143,6 +242,10 @@ private slots:
     void spinBoxChangesReachTheirSlots();
     void toggleButtons();
     void accelerators();
+    void pageAccelerators_data();
+    void pageAccelerators();
+    void mnemonicsMatchAccelerators_data();
+    void mnemonicsMatchAccelerators();
     void spinBoxSettings();
     void lineAvgStepsByTwo();
     void entryFields();
@@ -236,6 +339,62 @@ void TestVindaloDlgHoriz::pageWidgets_data()
 #define ROW(member, cls, parent, rect)                                                                                 \
     QTest::newRow(#member) << static_cast<QWidget *>(form->member) << QByteArray(cls) << QByteArray(parent) << rect
     const QRect inLayout;
+    ROW(textLabel1_7, "QLabel", "_tab_init", QRect(940, 730, 310, 195));
+    ROW(groupBox13, "QGroupBox", "_tab_init", QRect(10, 10, 902, 694));
+    ROW(_image_live, "QLabel", "groupBox13", inLayout);
+    ROW(groupBox3, "QGroupBox", "_tab_init", QRect(940, 10, 304, 340));
+    ROW(_devices, "DevicesWdgt", "groupBox3", inLayout);
+    ROW(_Test_button, "QPushButton", "groupBox3", inLayout);
+    ROW(groupBox4, "QGroupBox", "_tab_init", QRect(940, 360, 304, 344));
+    ROW(_calibration, "CalibrationWdgt", "groupBox4", inLayout);
+    ROW(_calibration_button, "QPushButton", "groupBox4", inLayout);
+
+    ROW(textLabel1, "QLabel", "_tab_measure", QRect(1020, 20, 216, 182));
+    ROW(groupBox24, "QGroupBox", "_tab_measure", QRect(10, 5, 262, 215));
+    ROW(_image_direction, "QLabel", "groupBox24", inLayout);
+    ROW(groupBox27, "QGroupBox", "_tab_measure", QRect(380, 225, 262, 215));
+    ROW(_image_magnitudeerror, "QLabel", "groupBox27", inLayout);
+    ROW(groupBox25, "QGroupBox", "_tab_measure", QRect(380, 5, 262, 215));
+    ROW(_image_magnitude, "QLabel", "groupBox25", inLayout);
+    ROW(groupBox26, "QGroupBox", "_tab_measure", QRect(10, 225, 262, 215));
+    ROW(_image_directionerror, "QLabel", "groupBox26", inLayout);
+    ROW(groupBox28, "QGroupBox", "_tab_measure", QRect(10, 440, 632, 491));
+    ROW(_image_measure, "ResultDisplay", "groupBox28", inLayout);
+    ROW(groupBox4_3, "QGroupBox", "_tab_measure", QRect(860, 10, 136, 920));
+    ROW(textLabel1_4, "QLabel", "groupBox4_3", inLayout);
+    ROW(_max_percent, "QLabel", "groupBox4_3", inLayout);
+    ROW(frame3, "QFrame", "groupBox4_3", inLayout);
+    ROW(_max_progress, "SmartFinder", "frame3", inLayout);
+    ROW(textLabel1_4_2, "QLabel", "groupBox4_3", inLayout);
+    ROW(_av_percent, "QLabel", "groupBox4_3", inLayout);
+    ROW(frame4, "QFrame", "groupBox4_3", inLayout);
+    ROW(_av_progress, "SmartFinder", "frame4", inLayout);
+    ROW(_reset_viewfinder, "QPushButton", "groupBox4_3", inLayout);
+    ROW(groupBox4_2, "QGroupBox", "_tab_measure", QRect(1010, 390, 240, 270));
+    ROW(_rebase_images, "QPushButton", "groupBox4_2", inLayout);
+    ROW(_newbaseimages_status, "QLabel", "groupBox4_2", inLayout);
+    ROW(_gettingimages_2, "QLabel", "groupBox4_2", inLayout);
+    ROW(_gettingimages_status, "QLabel", "groupBox4_2", inLayout);
+    ROW(_gettingimages, "QLabel", "groupBox4_2", inLayout);
+    ROW(_calculation_status, "QLabel", "groupBox4_2", inLayout);
+    ROW(_calculation, "QLabel", "groupBox4_2", inLayout);
+    ROW(_display_status, "QLabel", "groupBox4_2", inLayout);
+    ROW(_display, "QLabel", "groupBox4_2", inLayout);
+    ROW(_start_measure_HQ, "QPushButton", "groupBox4_2", inLayout);
+    ROW(_start_measure_fast, "QPushButton", "groupBox4_2", inLayout);
+    ROW(_start_measure, "QPushButton", "groupBox4_2", inLayout);
+    ROW(groupBox5, "QGroupBox", "_tab_measure", QRect(1010, 660, 240, 130));
+    ROW(_measure_roi, "QCheckBox", "groupBox5", inLayout);
+    ROW(line4_2, "QFrame", "groupBox5", inLayout);
+    ROW(_set_alfabase, "QCheckBox", "groupBox5", inLayout);
+    ROW(buttonGroup1, "QGroupBox", "groupBox5", inLayout);
+    ROW(_pulling, "QRadioButton", "buttonGroup1", inLayout);
+    ROW(_pressing, "QRadioButton", "buttonGroup1", inLayout);
+    ROW(groupBox26_2, "QGroupBox", "_tab_measure", QRect(1010, 790, 240, 140));
+    ROW(_button_live, "QPushButton", "groupBox26_2", inLayout);
+    ROW(textLabel1_5, "QLabel", "groupBox26_2", inLayout);
+    ROW(_shutter, "QSlider", "groupBox26_2", inLayout);
+
     ROW(_result3, "QComboBox", "_tab_result", QRect(10, 650, 190, 24));
     ROW(_result1, "QComboBox", "_tab_result", QRect(10, 680, 190, 24));
     ROW(_result2, "QComboBox", "_tab_result", QRect(10, 710, 190, 24));
@@ -345,11 +504,14 @@ void TestVindaloDlgHoriz::pageWidgets()
     QCOMPARE(QByteArray(member->metaObject()->className()), className);
     QCOMPARE(member->parentWidget()->objectName().toLatin1(), parentName);
     QCOMPARE(widget(QTest::currentDataTag()), member);
-    QVERIFY(member->isEnabled());
-    QVERIFY(member->isVisible());
+    QWidget *page = pageOf(form, member);
+    QVERIFY(member->isVisibleTo(page));
+    if (page == form->_tab_result)
+        QVERIFY(member->isEnabled());
     if (!geometry.isNull())
         QCOMPARE(member->geometry(), geometry);
-    if (parentName != "_tab_result")
+    // The page's own font is the tab's 12 pt bold; inside the group boxes everything is 10 pt.
+    if (!parentName.startsWith("_tab_"))
         QCOMPARE(member->font().pointSize(), 10);
 }
 
@@ -372,6 +534,33 @@ void TestVindaloDlgHoriz::laterBoxesCoverThePaletteCombos()
     QCOMPARE(form->_tab_result->childAt(underList)->objectName(), QStringLiteral("groupBox28_2"));
 }
 
+void TestVindaloDlgHoriz::creationOrder_data()
+{
+    QTest::addColumn<QWidget *>("page");
+    QTest::addColumn<QStringList>("children");
+    QTest::newRow("_tab_init") << form->_tab_init
+                               << QStringList{"textLabel1_7", "groupBox13", "groupBox3", "groupBox4"};
+    // The image boxes go top left, bottom right, top right, bottom left, then the current image.
+    QTest::newRow("_tab_measure") << form->_tab_measure
+                                  << QStringList{"textLabel1", "groupBox24",  "groupBox27",  "groupBox25",
+                                                 "groupBox26", "groupBox28",  "groupBox4_3", "groupBox4_2",
+                                                 "groupBox5",  "groupBox26_2"};
+}
+
+// The order in which a page's widgets are created is the order the keyboard focus takes through them, apart from
+// the buttons the form puts into its own tab chain.
+void TestVindaloDlgHoriz::creationOrder()
+{
+    QFETCH(QWidget *, page);
+    QFETCH(QStringList, children);
+    QStringList order;
+    for (QObject *child : page->children()) {
+        if (child->isWidgetType())
+            order << child->objectName();
+    }
+    QCOMPARE(order, children);
+}
+
 void TestVindaloDlgHoriz::layoutSizes_data()
 {
     QTest::addColumn<QWidget *>("member");
@@ -381,6 +570,31 @@ void TestVindaloDlgHoriz::layoutSizes_data()
     const int any = QWIDGETSIZE_MAX;
 #define ROW(member, minW, minH, maxW, maxH)                                                                            \
     QTest::newRow(#member) << static_cast<QWidget *>(form->member) << QSize(minW, minH) << QSize(maxW, maxH)
+    ROW(_image_live, 880, 660, 880, 660);
+    ROW(_devices, 0, 160, any, any);
+    ROW(_calibration, 0, 160, any, any);
+    ROW(_Test_button, 160, 0, any, any);
+    ROW(_calibration_button, 200, 0, any, any);
+    ROW(_image_direction, 240, 180, any, any);
+    ROW(_image_magnitudeerror, 240, 180, any, any);
+    ROW(_image_magnitude, 240, 180, any, any);
+    ROW(_image_directionerror, 240, 180, any, any);
+    ROW(_image_measure, 610, 456, any, any);
+    ROW(_max_percent, 40, 0, 80, any);
+    ROW(_av_percent, 40, 0, 80, any);
+    // The level bars take the height of the viewfinder box.
+    ROW(_max_progress, 0, 700, 80, any);
+    ROW(_av_progress, 0, 700, 80, any);
+    ROW(_newbaseimages_status, 20, 0, 20, 20);
+    ROW(_gettingimages_status, 20, 0, 20, 20);
+    ROW(_calculation_status, 20, 0, 20, 20);
+    ROW(_display_status, 20, 0, 20, 20);
+    ROW(_calculation, 20, 0, any, any);
+    ROW(_rebase_images, 200, 0, any, any);
+    ROW(_start_measure_HQ, 200, 0, any, any);
+    ROW(_start_measure_fast, 200, 0, any, any);
+    ROW(_start_measure, 200, 0, any, any);
+    ROW(_button_live, 200, 50, any, any);
     ROW(result_magnified, 610, 456, 610, 456);
     ROW(_result_direction, 214, 160, 214, 160);
     ROW(_dir_palette, 73, 73, 73, 73);
@@ -408,6 +622,157 @@ void TestVindaloDlgHoriz::layoutSizes()
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     QVERIFY2(size.width() <= maximum.width() && size.height() <= maximum.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+}
+
+void TestVindaloDlgHoriz::contentShowsWhole_data()
+{
+    QTest::addColumn<QWidget *>("page");
+    QTest::newRow("_tab_init") << form->_tab_init;
+    QTest::newRow("_tab_measure") << form->_tab_measure;
+}
+
+// Under today's style and fonts every widget of the page gets at least the room its content asks for, inside its
+// parent's frame: no text, button or picture is cut.
+void TestVindaloDlgHoriz::contentShowsWhole()
+{
+    QFETCH(QWidget *, page);
+    ShownPage shown(form->_tab, page);
+    QCoreApplication::processEvents();
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(page))
+            continue;
+        const QByteArray name = w->objectName().toLatin1();
+        QVERIFY2(w->parentWidget()->contentsRect().contains(w->geometry()), name);
+        if (auto *box = qobject_cast<QGroupBox *>(w)) {
+            // Its content is checked through its children; the style's own minimum adds padding around the title
+            // that it does not draw.
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) < box->width(), name);
+            continue;
+        }
+        const QSize need = w->minimumSizeHint();
+        if (need.isValid())
+            QVERIFY2(w->width() >= need.width() && w->height() >= need.height(), name);
+    }
+}
+
+void TestVindaloDlgHoriz::picturesShowWhole_data()
+{
+    QTest::addColumn<QLabel *>("label");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("_image_live") << form->_image_live << QSize(880, 660);
+    QTest::newRow("_image_direction") << form->_image_direction << QSize(240, 180);
+    QTest::newRow("_image_magnitudeerror") << form->_image_magnitudeerror << QSize(240, 180);
+    QTest::newRow("_image_magnitude") << form->_image_magnitude << QSize(240, 180);
+    QTest::newRow("_image_directionerror") << form->_image_directionerror << QSize(240, 180);
+    QTest::newRow("_newbaseimages_status") << form->_newbaseimages_status << QSize(20, 20);
+    QTest::newRow("_gettingimages_status") << form->_gettingimages_status << QSize(20, 20);
+    QTest::newRow("_calculation_status") << form->_calculation_status << QSize(20, 20);
+    QTest::newRow("_display_status") << form->_display_status << QSize(20, 20);
+}
+
+// A picture of the size the main window puts on a label shows on the page to its outermost pixels: its magenta
+// border is there on all four sides.
+void TestVindaloDlgHoriz::picturesShowWhole()
+{
+    QFETCH(QLabel *, label);
+    QFETCH(QSize, picture);
+    QWidget *page = pageOf(form, label);
+    ShownPage shown(form->_tab, page);
+    QPixmap framed(picture);
+    framed.fill(Qt::white);
+    {
+        QPainter painter(&framed);
+        painter.setPen(QColor(255, 0, 255));
+        painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+    }
+    // Every step flag at once, so the measurement box has to hold all four at full size.
+    const bool flag = picture == QSize(20, 20);
+    const QList<QLabel *> labels = flag ? QList<QLabel *>{form->_newbaseimages_status, form->_gettingimages_status,
+                                                          form->_calculation_status, form->_display_status}
+                                        : QList<QLabel *>{label};
+    for (QLabel *l : labels)
+        l->setPixmap(framed);
+    QCoreApplication::processEvents();
+
+    const QImage shot = page->grab().toImage();
+    const QRect drawn(
+        label->mapTo(page, QPoint((label->width() - picture.width()) / 2, (label->height() - picture.height()) / 2)),
+        picture);
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (const QPoint &p : {drawn.topLeft(), drawn.topRight(), drawn.bottomLeft(), drawn.bottomRight(),
+                            QPoint(drawn.center().x(), drawn.top()), QPoint(drawn.center().x(), drawn.bottom()),
+                            QPoint(drawn.left(), drawn.center().y()), QPoint(drawn.right(), drawn.center().y())})
+        QVERIFY2(shot.pixel(p) == magenta, qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    if (flag) {
+        for (QPushButton *button :
+             {form->_start_measure, form->_start_measure_HQ, form->_start_measure_fast, form->_rebase_images})
+            QVERIFY(form->groupBox4_2->contentsRect().contains(button->geometry()));
+    }
+    for (QLabel *l : labels)
+        l->clear();
+}
+
+void TestVindaloDlgHoriz::panelBoxesStayWithinTheColumn()
+{
+    for (QGroupBox *box : {form->groupBox3, form->groupBox4}) {
+        const QRect designed = box->geometry();
+        box->setGeometry(QRect(designed.topLeft(), QSize(500, 600)));
+        QCOMPARE(box->size(), QSize(304, 409));
+        box->setGeometry(designed);
+    }
+}
+
+void TestVindaloDlgHoriz::measurePageSettings()
+{
+    ShownPage shown(form->_tab, form->_tab_measure);
+    QCoreApplication::processEvents();
+
+    // The percentages read "100%" in bold, centred over their bars, with a gap between the two.
+    const auto [maxFirst, maxLast] = inkColumns(form->_max_percent);
+    const auto [avFirst, avLast] = inkColumns(form->_av_percent);
+    for (QLabel *percent : {form->_max_percent, form->_av_percent}) {
+        QVERIFY(percent->font().bold());
+        QCOMPARE(percent->font().pointSize(), 10);
+    }
+    QVERIFY(maxLast >= maxFirst && avLast >= avFirst);
+    QVERIFY(qAbs((maxFirst + maxLast + 1) / 2 - form->_max_percent->geometry().center().x()) <= 2);
+    QVERIFY(qAbs((avFirst + avLast + 1) / 2 - form->_av_percent->geometry().center().x()) <= 2);
+    QVERIFY2(avFirst - maxLast > 2, qPrintable(QStringLiteral("%1 %2").arg(maxLast).arg(avFirst)));
+
+    // A step flag stays within 20 x 20 whatever picture it shows; larger ones are not scaled down.
+    QPixmap large(40, 40);
+    large.fill(Qt::red);
+    form->_calculation_status->setPixmap(large);
+    QCoreApplication::processEvents();
+    QVERIFY(form->_calculation_status->width() <= 20 && form->_calculation_status->height() <= 20);
+    QVERIFY(!form->_calculation_status->hasScaledContents());
+    form->_calculation_status->clear();
+
+    QCOMPARE(form->_shutter->orientation(), Qt::Horizontal);
+    QCOMPARE(form->_shutter->value(), 50);
+    QCOMPARE(form->_shutter->minimum(), 0);
+    QCOMPARE(form->_shutter->maximum(), 99);
+
+    // The viewfinder button's green: only its active Midlight is brighter.
+    const QPalette green = form->_button_live->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QCOMPARE(green.color(group, QPalette::Button), QColor(0, 139, 0));
+        QCOMPARE(green.color(group, QPalette::Window), QColor(238, 238, 238));
+        QCOMPARE(green.color(group, QPalette::Mid), QColor(0, 113, 0));
+    }
+    QCOMPARE(green.color(QPalette::Active, QPalette::Midlight), QColor(0, 212, 0));
+    QCOMPARE(green.color(QPalette::Inactive, QPalette::Midlight), QColor(0, 195, 0));
+    QCOMPARE(green.color(QPalette::Disabled, QPalette::ButtonText), QColor(128, 128, 128));
+
+    // The page's own labels keep the tab's 12 pt bold.
+    for (QLabel *logo : {form->textLabel1_7, form->textLabel1}) {
+        QCOMPARE(logo->font().pointSize(), 12);
+        QVERIFY(logo->font().bold());
+    }
+    // Qt 3's frameless button group: no frame drawn and no room kept for one.
+    QVERIFY(form->buttonGroup1->title().isNull());
+    QCOMPARE(form->buttonGroup1->contentsRect(), form->buttonGroup1->rect());
+    QCOMPARE(form->_pulling->x(), 0);
 }
 
 void TestVindaloDlgHoriz::iconButtonsStay27Wide()
@@ -462,6 +827,55 @@ void TestVindaloDlgHoriz::texts_data()
         row(object, "text", "");
         row(object, "shortcut", "");
     };
+    const auto button = [&row](const char *object, const char *text, const char *tip, const char *accelerator) {
+        row(object, "text", text);
+        row(object, "toolTip", tip);
+        row(object, "shortcut", accelerator);
+    };
+    row("textLabel1_7", "text", "");
+    row("textLabel1_7", "toolTip", "Vindalo");
+    row("groupBox13", "title", "Live Image");
+    row("_image_live", "text", "");
+    row("groupBox3", "title", "Devices");
+    button("_Test_button", "&Test again ", "Press to test the system again", "Alt+T");
+    row("groupBox4", "title", "Calibration");
+    button("_calibration_button", "Reca&librate", "Press to calibrate the system again", "Alt+L");
+
+    row("textLabel1", "text", "");
+    row("textLabel1", "toolTip", "Vindalo");
+    row("groupBox24", "title", "Direction");
+    row("groupBox27", "title", "Magnitude Error");
+    row("groupBox25", "title", "Magnitude");
+    row("groupBox26", "title", "Direction Error");
+    row("groupBox28", "title", "Current Image");
+    row("_image_direction", "text", "");
+    row("groupBox4_3", "title", "Stress viewfinder");
+    row("textLabel1_4", "text", "Max");
+    row("_max_percent", "text", "<p align=\"center\">100%</p>");
+    row("textLabel1_4_2", "text", "Avg");
+    row("_av_percent", "text", "<p align=\"center\">100%</p>");
+    button("_reset_viewfinder", "Reset", "Reset maximum values", "");
+    row("groupBox4_2", "title", "Measurement");
+    button("_rebase_images", "Ne&w Base Images", "Measure new base images", "Alt+W");
+    row("_gettingimages_2", "text", "Base Images");
+    row("_gettingimages", "text", "Gathering Images");
+    row("_calculation", "text", "Calculating");
+    row("_display", "text", "Updating Results");
+    row("_calculation_status", "text", "");
+    button("_start_measure_HQ", "High &Quality Measure", "Perform high resolution measurement", "Alt+Q");
+    button("_start_measure_fast", "Fast Measure", "Perform low resolution measurement", "");
+    button("_start_measure", "Standard Measure", "Perform medium resolution measurement", "");
+    row("groupBox5", "title", "Settings");
+    button("_measure_roi", "Measure only &ROI", "Measure only in the selected rectangle", "Alt+R");
+    button("_set_alfabase", "Respect to &line", "Set polarizator with respect to the selected line", "Alt+L");
+    row("buttonGroup1", "title", "");
+    button("_pulling", "&tensile", "Show tensile stress", "Alt+T");
+    button("_pressing", "&compressive", "Show compressive stress", "Alt+C");
+    row("groupBox26_2", "title", "Viewfinder");
+    button("_button_live", "START &Viewfinder", "Turn viewfinder on and off", "Alt+V");
+    row("textLabel1_5", "text", "Shutter:");
+    row("_shutter", "toolTip", "Shutter speed");
+
     row("_logoLabel", "toolTip", "Vindalo");
     row("_logoLabel", "text", "");
     row("groupBox16", "title", "Load");
@@ -645,9 +1059,11 @@ void TestVindaloDlgHoriz::translatorChangeRerunsLanguageChange()
 {
     form->_name->setText("sample 12");
     form->_display_mode->setCurrentIndex(5);
+    form->_max_percent->setText("<p align=\"center\">57%</p>");
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(form, &change);
     QCOMPARE(form->_name->text(), QStringLiteral("unnamed"));
+    QCOMPARE(form->_max_percent->text(), QStringLiteral("<p align=\"center\">100%</p>"));
     QCOMPARE(form->_display_mode->currentIndex(), 0);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vindalo"));
     QCOMPARE(form->_tab->tabText(2), QStringLiteral("&Result"));
@@ -655,10 +1071,21 @@ void TestVindaloDlgHoriz::translatorChangeRerunsLanguageChange()
 
 void TestVindaloDlgHoriz::buttonClicks_data()
 {
-    QTest::addColumn<QPushButton *>("button");
+    QTest::addColumn<QAbstractButton *>("button");
     QTest::addColumn<QString>("call");
 
-#define ROW(member, call) QTest::newRow(#member) << form->member << QStringLiteral(call)
+#define ROW(member, call) QTest::newRow(#member) << static_cast<QAbstractButton *>(form->member) << QStringLiteral(call)
+    ROW(_Test_button, "slotStart()");
+    ROW(_calibration_button, "slotStartCalibration()");
+    ROW(_rebase_images, "slotNewBaseImages()");
+    ROW(_start_measure_HQ, "slotStartMeasurementHQ()");
+    ROW(_start_measure_fast, "slotStartMeasurementFast()");
+    ROW(_start_measure, "slotStartMeasurement()");
+    ROW(_button_live, "slotLiveImage()");
+    // The main window connects these itself; the form leaves them unconnected.
+    ROW(_reset_viewfinder, "");
+    ROW(_measure_roi, "");
+    ROW(_set_alfabase, "");
     ROW(_load_all, "Load(1)");
     ROW(_load_data, "Load(2)");
     ROW(_load_roi, "Load(3)");
@@ -705,10 +1132,14 @@ void TestVindaloDlgHoriz::buttonClicks_data()
 
 void TestVindaloDlgHoriz::buttonClicks()
 {
-    QFETCH(QPushButton *, button);
+    QFETCH(QAbstractButton *, button);
     QFETCH(QString, call);
+    ShownPage shown(form->_tab, pageOf(form, button));
+    Enabled enabled(button);
+    const bool checked = button->isChecked();
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(form->calls, QStringList{call});
+    QCOMPARE(form->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    button->setChecked(checked);
 }
 
 void TestVindaloDlgHoriz::comboActivations_data()
@@ -788,6 +1219,90 @@ void TestVindaloDlgHoriz::accelerators()
     QTRY_VERIFY(!form->_keep_roi->isChecked());
     // "Date && time" is a literal ampersand, not a mnemonic.
     QVERIFY(QKeySequence::mnemonic(form->groupBox19_2->title()).isEmpty());
+    // Alt+R is kept twice as designed: the Result tab's label and "Measure only &ROI" on the Measure page.
+    QCOMPARE(QKeySequence::mnemonic(form->_tab->tabText(2)), QKeySequence(Qt::ALT | Qt::Key_R));
+    QCOMPARE(form->_measure_roi->shortcut(), QKeySequence(Qt::ALT | Qt::Key_R));
+}
+
+void TestVindaloDlgHoriz::pageAccelerators_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("calls");
+    // A check box or radio button that the key switches, or null.
+    QTest::addColumn<QAbstractButton *>("switched");
+
+    QAbstractButton *none = nullptr;
+    QTest::newRow("Init Alt+T") << 0 << int(Qt::Key_T) << QStringList{"slotStart()"} << none;
+    QTest::newRow("Init Alt+L") << 0 << int(Qt::Key_L) << QStringList{"slotStartCalibration()"} << none;
+    QTest::newRow("Measure Alt+W") << 1 << int(Qt::Key_W) << QStringList{"slotNewBaseImages()"} << none;
+    QTest::newRow("Measure Alt+Q") << 1 << int(Qt::Key_Q) << QStringList{"slotStartMeasurementHQ()"} << none;
+    QTest::newRow("Measure Alt+V") << 1 << int(Qt::Key_V) << QStringList{"slotLiveImage()"} << none;
+    // The Init page's Alt+T and Alt+L are hidden with their page: here the keys belong to this page's buttons.
+    QTest::newRow("Measure Alt+C") << 1 << int(Qt::Key_C) << QStringList{"PullingPressingSelect(1)"}
+                                   << static_cast<QAbstractButton *>(form->_pressing);
+    QTest::newRow("Measure Alt+T") << 1 << int(Qt::Key_T) << QStringList{"PullingPressingSelect(0)"}
+                                   << static_cast<QAbstractButton *>(form->_pulling);
+    QTest::newRow("Measure Alt+L") << 1 << int(Qt::Key_L) << QStringList()
+                                   << static_cast<QAbstractButton *>(form->_set_alfabase);
+}
+
+// Each accelerator of the two acquisition pages, pressed while its page is shown and its control enabled, acts on
+// that page's control only.
+void TestVindaloDlgHoriz::pageAccelerators()
+{
+    QFETCH(int, page);
+    QFETCH(int, key);
+    QFETCH(QStringList, calls);
+    QFETCH(QAbstractButton *, switched);
+
+    ShownPage shown(form->_tab, form->_tab->widget(page));
+    std::vector<std::unique_ptr<Enabled>> enabled;
+    for (QAbstractButton *button : form->_tab->widget(page)->findChildren<QAbstractButton *>())
+        enabled.push_back(std::make_unique<Enabled>(button));
+    // Of the tensile/compressive pair, the other one starts chosen, so that the key changes the choice.
+    form->_pressing->setChecked(switched == form->_pulling);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->calls.clear();
+
+    const bool wasChecked = switched && switched->isChecked();
+    QTest::keyClick(form, Qt::Key(key), Qt::AltModifier);
+    if (switched)
+        QTRY_COMPARE(switched->isChecked(), !wasChecked);
+    QTRY_COMPARE(form->calls, calls);
+
+    form->_pulling->setChecked(true);
+    form->_set_alfabase->setChecked(true);
+    form->calls.clear();
+}
+
+void TestVindaloDlgHoriz::mnemonicsMatchAccelerators_data()
+{
+    QTest::addColumn<QAbstractButton *>("button");
+    QTest::addColumn<QKeySequence>("accelerator");
+#define ROW(member, key)                                                                                               \
+    QTest::newRow(#member) << static_cast<QAbstractButton *>(form->member) << QKeySequence(Qt::ALT | key)
+    ROW(_Test_button, Qt::Key_T);
+    ROW(_calibration_button, Qt::Key_L);
+    ROW(_rebase_images, Qt::Key_W);
+    ROW(_start_measure_HQ, Qt::Key_Q);
+    ROW(_measure_roi, Qt::Key_R);
+    ROW(_set_alfabase, Qt::Key_L);
+    ROW(_pulling, Qt::Key_T);
+    ROW(_pressing, Qt::Key_C);
+    ROW(_button_live, Qt::Key_V);
+    ROW(_keep_roi, Qt::Key_J);
+#undef ROW
+}
+
+// The underlined letter of each text is the key its accelerator answers to.
+void TestVindaloDlgHoriz::mnemonicsMatchAccelerators()
+{
+    QFETCH(QAbstractButton *, button);
+    QFETCH(QKeySequence, accelerator);
+    QCOMPARE(button->shortcut(), accelerator);
+    QCOMPARE(QKeySequence::mnemonic(button->text()), accelerator);
 }
 
 void TestVindaloDlgHoriz::spinBoxSettings()
@@ -853,55 +1368,120 @@ void TestVindaloDlgHoriz::entryFields()
     QCOMPARE(form->_name->alignment(), Qt::AlignCenter);
 }
 
-// The radio buttons of the tensile/compressive choice belong to the Measure page; two stand-ins wired the way the
-// page wires them show that the form's slots keep the choice exclusive and report each choice once.
+// The tensile/compressive choice on the Measure page: a click on either radio button switches the other off and
+// reports the choice once; a click on the chosen one reports nothing.
 void TestVindaloDlgHoriz::tensileCompressiveChoiceIsExclusive()
 {
-    RecordingForm bare;
-    bare.slotPulling(false);
-    bare.slotPressing(false);
-    QVERIFY(bare.calls.isEmpty());
+    form->slotPulling(false);
+    form->slotPressing(false);
+    QVERIFY(form->calls.isEmpty());
+    QVERIFY(form->_pulling->isChecked());
 
-    QWidget group;
-    bare._pulling = new QRadioButton("&tensile", &group);
-    bare._pressing = new QRadioButton("&compressive", &group);
-    bare._pulling->setChecked(true);
-    QObject::connect(bare._pressing, &QRadioButton::toggled, &bare, &VindaloDlgHoriz::slotPressing);
-    QObject::connect(bare._pulling, &QRadioButton::toggled, &bare, &VindaloDlgHoriz::slotPulling);
-    group.show();
+    ShownPage shown(form->_tab, form->_tab_measure);
+    Enabled pullingEnabled(form->_pulling);
+    Enabled pressingEnabled(form->_pressing);
 
-    QTest::mouseClick(bare._pressing, Qt::LeftButton);
-    QCOMPARE(bare.calls, QStringList{"PullingPressingSelect(1)"});
-    QVERIFY(bare._pressing->isChecked());
-    QVERIFY(!bare._pulling->isChecked());
+    QTest::mouseClick(form->_pressing, Qt::LeftButton);
+    QCOMPARE(form->calls, QStringList{"PullingPressingSelect(1)"});
+    QVERIFY(form->_pressing->isChecked());
+    QVERIFY(!form->_pulling->isChecked());
 
-    bare.calls.clear();
-    QTest::mouseClick(bare._pulling, Qt::LeftButton);
-    QCOMPARE(bare.calls, QStringList{"PullingPressingSelect(0)"});
-    QVERIFY(bare._pulling->isChecked());
-    QVERIFY(!bare._pressing->isChecked());
-    bare._pulling = nullptr;
-    bare._pressing = nullptr;
+    form->calls.clear();
+    QTest::mouseClick(form->_pressing, Qt::LeftButton);
+    QVERIFY(form->calls.isEmpty());
+    QVERIFY(form->_pressing->isChecked());
+
+    QTest::mouseClick(form->_pulling, Qt::LeftButton);
+    QCOMPARE(form->calls, QStringList{"PullingPressingSelect(0)"});
+    QVERIFY(form->_pulling->isChecked());
+    QVERIFY(!form->_pressing->isChecked());
 }
 
 void TestVindaloDlgHoriz::focusChain()
 {
-    const QWidget *chain[] = {form->_result1,       form->_result2,          form->_result3,    form->_result4,
-                              form->_save_all,      form->_save_data,        form->_save_roi,   form->_load_all,
-                              form->_load_data,     form->_load_roi,         form->_export_all, form->_export_data,
-                              form->_export_graphs, form->_export_int,       form->_export_dir, form->_export_mag,
-                              form->_export_CPI,    form->_export_screenshot};
+    const QWidget *chain[] = {form->_Test_button,
+                              form->_calibration_button,
+                              form->_start_measure,
+                              form->_start_measure_HQ,
+                              form->_start_measure_fast,
+                              form->_result1,
+                              form->_result2,
+                              form->_result3,
+                              form->_result4,
+                              form->_save_all,
+                              form->_save_data,
+                              form->_save_roi,
+                              form->_load_all,
+                              form->_load_data,
+                              form->_load_roi,
+                              form->_export_all,
+                              form->_export_data,
+                              form->_export_graphs,
+                              form->_export_int,
+                              form->_export_dir,
+                              form->_export_mag,
+                              form->_export_CPI,
+                              form->_export_screenshot};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QCOMPARE(chain[i]->nextInFocusChain(), chain[i + 1]);
 }
 
-// Saves the Result page as the operator first sees it (run before any test changes a widget), for a look at the
-// layout.
+void TestVindaloDlgHoriz::screenshot_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("init") << 0 << "vindalodlghoriz_init.png";
+    QTest::newRow("measure") << 1 << "vindalodlghoriz_measure.png";
+    QTest::newRow("result") << 2 << "vindalodlghoriz_result.png";
+}
+
+// Saves each page as the operator first sees it (run before any test changes a widget), for a look at the layout.
 void TestVindaloDlgHoriz::screenshot()
 {
+    QFETCH(int, page);
+    QFETCH(QString, file);
+    ShownPage shown(form->_tab, form->_tab->widget(page));
     const QPixmap shot = form->grab();
     QCOMPARE(shot.size(), QSize(1280, 992));
-    QVERIFY(shot.save(QStringLiteral("vindalodlghoriz_result.png")));
+    QVERIFY(shot.save(file));
+}
+
+void TestVindaloDlgHoriz::initialStates_data()
+{
+    QTest::addColumn<QWidget *>("member");
+    QTest::addColumn<bool>("enabled");
+    // For the check boxes and radio buttons: whether they start checked.
+    QTest::addColumn<bool>("checked");
+
+#define ROW(member, enabled, checked)                                                                                  \
+    QTest::newRow(#member) << static_cast<QWidget *>(form->member) << enabled << checked
+    ROW(_Test_button, true, false);
+    ROW(_calibration_button, true, false);
+    // The main window enables the measurement controls once the instrument is ready.
+    ROW(_rebase_images, false, false);
+    ROW(_start_measure_HQ, false, false);
+    ROW(_start_measure_fast, false, false);
+    ROW(_start_measure, false, false);
+    ROW(_button_live, false, false);
+    ROW(_reset_viewfinder, true, false);
+    ROW(_measure_roi, true, true);
+    ROW(_set_alfabase, false, true);
+    ROW(_pulling, false, true);
+    ROW(_pressing, false, false);
+    ROW(_shutter, true, false);
+#undef ROW
+}
+
+void TestVindaloDlgHoriz::initialStates()
+{
+    QFETCH(QWidget *, member);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QCOMPARE(member->isEnabled(), enabled);
+    if (auto *button = qobject_cast<QAbstractButton *>(member)) {
+        QCOMPARE(button->isCheckable(), button->inherits("QCheckBox") || button->inherits("QRadioButton"));
+        QCOMPARE(button->isChecked(), checked);
+    }
 }
 
 // The main window puts these pictures from the working directory's "images/" on the icon buttons.
