@@ -104,7 +104,7 @@ vindalo::vindalo(QWidget *parent, const char *name)
     }
     emit signalStatus(0);
     for (ResultDisplay *view : allResultViews())
-        view->midButtonLineEnabled = true;
+        view->SetMidButtonLineEnabled(true);
     setWindowIcon(QIcon(dialogs::windowLogo()));
     offerCrashLog();
     reportUnwritableSettings();
@@ -113,9 +113,8 @@ vindalo::vindalo(QWidget *parent, const char *name)
     if (_calibration_button)
         _calibration_button->hide();
     if (_image_measure) {
-        _image_measure->measurementView = true;
-        _image_measure->showMeasuringLine = _set_alfabase && _set_alfabase->isChecked();
-        _image_measure->update();
+        _image_measure->SetMeasurementView(true);
+        _image_measure->SetShowMeasuringLine(_set_alfabase && _set_alfabase->isChecked());
     }
 }
 

@@ -139,14 +139,14 @@ void vindalo::magnifyResult(int type)
     ResultDisplay *m = result_magnified;
     const double panX = m->PanX();
     const double panY = m->PanY();
-    const int width = m->displayWidth;
+    const int width = m->DisplayWidth();
     ResultDisplay *source = viewOfType(type, resultViews());
     if (type == ImageUserClass)
-        m->LoadUserPalette(_result_user->userPaletteName);
+        m->LoadUserPalette(_result_user->UserPaletteName());
     else
-        m->SetPalette(source->paletteId);
+        m->SetPalette(source->PaletteId());
     m->SetDisplayWidth(m->width());
-    m->SetImage(source->sourceImage);
+    m->SetImage(source->SourceImage());
     setMagnifiedOverlays();
     m->SetDisplayWidth(width);
     m->SetPanX(panX);
@@ -168,18 +168,18 @@ void vindalo::slotResultWindow(ResultDisplay *display, QMouseEvent *)
     ResultDisplay *m = result_magnified;
     const double panX = m->PanX();
     const double panY = m->PanY();
-    const int width = m->displayWidth;
-    if (!display->userPaletteName.isNull())
-        m->LoadUserPalette(display->userPaletteName);
+    const int width = m->DisplayWidth();
+    if (!display->UserPaletteName().isNull())
+        m->LoadUserPalette(display->UserPaletteName());
     else
-        m->SetPalette(display->paletteId);
+        m->SetPalette(display->PaletteId());
     const QList<ResultDisplay *> views = resultViews();
     static const int types[] = {ImageDirection, ImageMagnitude, ImageIntensity, ImageUserClass};
     if (views.contains(display))
         magnifiedType = types[views.indexOf(display)];
     m->SetPaletteMode(magnifiedType == ImageDirection ? 1 : 0);
     m->SetDisplayWidth(m->width());
-    m->SetImage(display->sourceImage);
+    m->SetImage(display->SourceImage());
     setMagnifiedOverlays();
     if (magnifiedType == ImageUserClass)
         m->SetImage(resultWorker->GetImage(ImageUserClass));
@@ -374,11 +374,8 @@ void vindalo::slotObjectiveZoomChanged(int zoom)
     TRACE_SLOT("slotObjectiveZoomChanged");
     const QSize field = readout::fieldOfView(zoom);
     resultWorker->SetFieldOfView(field.width(), field.height());
-    for (ResultDisplay *view : allResultViews()) {
-        view->fieldOfViewWidth = field.width();
-        view->fieldOfViewHeight = field.height();
-        view->update();
-    }
+    for (ResultDisplay *view : allResultViews())
+        view->SetFieldOfView(field.width(), field.height());
     for (GraphDisplay *graph : {_histogram_direction, _histogram_magnitude, _linescan_direction, _linescan_magnitude})
         graph->SetFieldOfView(field.width(), field.height());
     slotHistogram(histogramRect);
@@ -439,7 +436,7 @@ void vindalo::setBuiltInPalette(int nb, int which)
     const QImage image = resultWorker->GetImage(palettes.imageType);
     view->SetImage(image);
     if (magnifiedType == palettes.imageType) {
-        result_magnified->SetPalette(view->paletteId);
+        result_magnified->SetPalette(view->PaletteId());
         result_magnified->SetImage(image);
     }
     button->setToolTip(tr("Palette: ") + menuItemText(menu, nb));

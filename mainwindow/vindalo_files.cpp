@@ -46,12 +46,12 @@ MeasurementRecord vindalo::currentRecord() const
     r.magnitudePalette = _result2->currentIndex();
     r.intensityPalette = _result3->currentIndex();
     r.userPalette = _result4->currentText();
-    r.displayWidth = _result_direction->displayWidth;
+    r.displayWidth = _result_direction->DisplayWidth();
     r.panX = int(_result_direction->PanX());
     r.panY = int(_result_direction->PanY());
     record.dateTime = measureDateTime;
-    record.fieldOfViewWidth = result_magnified->fieldOfViewWidth;
-    record.fieldOfViewHeight = result_magnified->fieldOfViewHeight;
+    record.fieldOfViewWidth = result_magnified->FieldOfViewWidth();
+    record.fieldOfViewHeight = result_magnified->FieldOfViewHeight();
     record.objectiveZoom = objectiveZoom;
     record.polariserAngle = result_magnified->PolDirAngle();
     record.wavelength = settings().GetLambda();
@@ -145,11 +145,11 @@ void vindalo::applyRecord(const MeasurementRecord &record, const QString &file, 
         Grid(gridOn);
     }
     MeasurementRegion selection;
-    selection.pointerX = _result_direction->pointerX;
-    selection.pointerY = _result_direction->pointerY;
-    selection.lineStart = QPoint(_result_direction->lineX1, _result_direction->lineY1);
-    selection.lineEnd = QPoint(_result_direction->lineX2, _result_direction->lineY2);
-    selection.histogramRect = _result_direction->selection;
+    selection.pointerX = _result_direction->PointerX();
+    selection.pointerY = _result_direction->PointerY();
+    selection.lineStart = _result_direction->Line().p1();
+    selection.lineEnd = _result_direction->Line().p2();
+    selection.histogramRect = _result_direction->Selection();
     if (mf::hasRegion(suffix) && takeRegion) {
         selection = record.region;
         applyRegion(record.region);
@@ -210,12 +210,9 @@ void vindalo::applyStoredZoom(const MeasurementRegion &r)
     const int width = std::clamp(r.displayWidth, widget, 10 * widget);
     const double panX = std::clamp(r.panX, 0, width);
     const double panY = std::clamp(r.panY, 0, width);
-    for (ResultDisplay *view : {_result_direction, _result_magnitude, _result_intensity}) {
-        view->panX = panX;
-        view->panY = panY;
-    }
+    for (ResultDisplay *view : {_result_direction, _result_magnitude, _result_intensity})
+        view->SetView(width, panX, panY);
     applyUserClassification();
-    _result_user->panX = panX;
-    _result_user->panY = panY;
+    _result_user->SetView(width, panX, panY);
     slotResultDisplayResize(width, 1.0, 0, 0);
 }

@@ -383,6 +383,35 @@ void ResultDisplay::SetPanY(double y)
     Rescale(1.0, 0, 0);
 }
 
+void ResultDisplay::SetView(int width, double x, double y)
+{
+    if (width == displayWidth && x == panX && y == panY)
+        return;
+    displayWidth = width;
+    panX = x;
+    panY = y;
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetFieldOfView(int widthMm, int heightMm)
+{
+    fieldOfViewWidth = widthMm;
+    fieldOfViewHeight = heightMm;
+    update();
+}
+
+void ResultDisplay::SetMeasurementView(bool on)
+{
+    measurementView = on;
+    update();
+}
+
+void ResultDisplay::SetShowMeasuringLine(bool on)
+{
+    showMeasuringLine = on;
+    update();
+}
+
 void ResultDisplay::SetGridVisible(bool visible)
 {
     gridVisible = visible;
@@ -785,7 +814,7 @@ void ResultDisplay::paintEvent(QPaintEvent *event)
 {
     const BackdropView view = backdropView();
     const BackdropMarks marks = backdropMarks();
-    // State changed behind the setters' backs (public fields, a palette set without a repaint) is caught here.
+    // State changed without a repaint (a palette set while the picture stays) is caught here.
     const QRegion missing = staleRegion(view, marks).subtracted(event->region());
     if (!missing.isEmpty())
         update(missing);

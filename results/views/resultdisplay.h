@@ -5,8 +5,9 @@
 // cross, the measuring line of the line scan, the histogram rectangle and the polariser-direction line.
 //
 // Pointer, line and rectangle are kept in logical units: the whole zoomed image is 960 units wide whatever its
-// pixel width, with the same scale vertically. The main window keeps several views in step by answering
-// signalResize and signalPanned on all of them.
+// pixel width, with the same scale vertically. Views shown side by side are kept in step from outside: a view
+// reports a zoom (signalResize) and the end of a pan drag (signalPanned), and is then given the zoom and pan
+// to show (SetView).
 
 #include "results/resulttypes.h"
 
@@ -142,6 +143,35 @@ public:
     void SetPaletteMode(int mode);
     void ApplyPalette();
 
+    // The picture shown with the view's colours, the 256 colours of the current palette (built-in or user), the id
+    // of the last built-in palette chosen and the name of the last user palette loaded.
+    const QImage &SourceImage() const { return sourceImage; }
+    const QImage &PaletteImage() const { return paletteImage; }
+    int PaletteId() const { return paletteId; }
+    const QString &UserPaletteName() const { return userPaletteName; }
+    int DisplayWidth() const { return displayWidth; }
+    // Shows the zoomed image at that display width from those pan offsets (clamped as every pan is); nothing is
+    // rendered again when the view already shows exactly that.
+    void SetView(int width, double x, double y);
+    // Pointer, measuring line and histogram rectangle in logical units.
+    int PointerX() const { return pointerX; }
+    int PointerY() const { return pointerY; }
+    QLine Line() const { return QLine(lineX1, lineY1, lineX2, lineY2); }
+    QRect Selection() const { return selection; }
+    // The imaged field in mm, which spaces the grid.
+    void SetFieldOfView(int widthMm, int heightMm);
+    int FieldOfViewWidth() const { return fieldOfViewWidth; }
+    int FieldOfViewHeight() const { return fieldOfViewHeight; }
+    // The middle button draws the measuring line of the line scan.
+    void SetMidButtonLineEnabled(bool on) { midButtonLineEnabled = on; }
+    bool MidButtonLineEnabled() const { return midButtonLineEnabled; }
+    // The viewfinder's view: no wheel zoom, no polariser line, and the measuring line drawn down the middle unless
+    // it is shown (showMeasuringLine) and is more than a point.
+    void SetMeasurementView(bool on);
+    bool MeasurementView() const { return measurementView; }
+    void SetShowMeasuringLine(bool on);
+    bool ShowMeasuringLine() const { return showMeasuringLine; }
+
     // Read-only state for the palette viewers, exports and checks.
     int PaletteMode() const { return paletteMode; }
     QColor OutlineColor() const { return outlineColor; }
@@ -151,26 +181,6 @@ public:
     bool PanMode() const { return panMode; }
     // The crop of the zoomed source that fills the widget.
     const QImage &ShownImage() const { return shownImage; }
-
-    QImage sourceImage;
-    QImage paletteImage;
-    int paletteId = -1;
-    QString userPaletteName;
-    int displayWidth;
-    double panX = 0.0;
-    double panY = 0.0;
-    int pointerX = 0;
-    int pointerY = 0;
-    int lineX1 = 0;
-    int lineY1 = 0;
-    int lineX2 = 0;
-    int lineY2 = 0;
-    QRect selection{QPoint(0, 0), QPoint(-1, -1)};
-    int fieldOfViewWidth = 35;
-    int fieldOfViewHeight = 28;
-    bool midButtonLineEnabled = false;
-    bool measurementView = false;
-    bool showMeasuringLine = false;
 
 public slots:
     void slotResize(int displaywidth, double zoom, int x = 0, int y = 0);
@@ -247,6 +257,25 @@ private:
     void paintPolDirLine(QPainter &painter) const;
     void paintCaption(QPainter &painter) const;
 
+    QImage sourceImage;
+    QImage paletteImage;
+    int paletteId = -1;
+    QString userPaletteName;
+    int displayWidth;
+    double panX = 0.0;
+    double panY = 0.0;
+    int pointerX = 0;
+    int pointerY = 0;
+    int lineX1 = 0;
+    int lineY1 = 0;
+    int lineX2 = 0;
+    int lineY2 = 0;
+    QRect selection{QPoint(0, 0), QPoint(-1, -1)};
+    int fieldOfViewWidth = 35;
+    int fieldOfViewHeight = 28;
+    bool midButtonLineEnabled = false;
+    bool measurementView = false;
+    bool showMeasuringLine = false;
     QImage shownImage;
     // The shown image in the painting format with the overlays that lie under the pointer cross (caption, grid,
     // measuring line, rectangle), the size of the widget: a pointer move only blits the two places of the cross

@@ -183,7 +183,7 @@ QString viewDisagreeingWithTheModel(vindalo *w)
                                                    {w->_result_user, ImageUserClass},
                                                    {w->result_magnified, w->magnifiedType}};
     for (const auto &[view, type] : views) {
-        const QImage shown = view->sourceImage;
+        const QImage shown = view->SourceImage();
         const QImage held = w->resultWorker->GetImage(type);
         bool same = shown.isNull() == held.isNull() && shown.size() == held.size() &&
                     view->ShownImage().isNull() == shown.isNull();
@@ -297,7 +297,7 @@ private slots:
             QVERIFY(combo->isHidden());
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified})
-            QVERIFY(view->midButtonLineEnabled);
+            QVERIFY(view->MidButtonLineEnabled());
         QCOMPARE(window->_object_type->count(), 2);
         QCOMPARE(window->_object_type->itemText(0), QStringLiteral("A b"));
         QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
@@ -423,13 +423,13 @@ private slots:
     {
         actionWithData(window->directionPaletteMenu, 5)->trigger();
         QCOMPARE(window->_result1->currentIndex(), 5);
-        QCOMPARE(window->_result_direction->paletteId, 0);
+        QCOMPARE(window->_result_direction->PaletteId(), 0);
         actionWithData(window->directionPaletteMenu, 2)->trigger();
-        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->_result_direction->PaletteId(), 3);
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: dir green - red vertical"));
         QCOMPARE(window->_result1->currentText(), QStringLiteral("dir vertical green - horizontal red"));
         window->slotResult1Changed(9);
-        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->_result_direction->PaletteId(), 3);
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: "));
     }
 
@@ -467,7 +467,7 @@ private slots:
         emit window->_linescan_magnitude->signalPointer(5000, 40);
         QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(200, 100));
         QCOMPARE(window->_linescan_direction->Model().PointerX(), 5000);
-        QCOMPARE(window->result_magnified->pointerX, 200);
+        QCOMPARE(window->result_magnified->PointerX(), 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
         QCOMPARE(window->pointerX, 200);
     }
@@ -480,7 +480,7 @@ private slots:
         const QRect second(QPoint(10, 20), QPoint(30, 40));
         emit window->result_magnified->signalRightButtonReleased(second);
         QCOMPARE(window->histogramRect, second);
-        QCOMPARE(window->_result_direction->selection, second);
+        QCOMPARE(window->_result_direction->Selection(), second);
     }
 
     void handBuiltKvxLoadsIntoModelAndWidgets()
@@ -512,8 +512,8 @@ private slots:
         QCOMPARE(result->GetPolDirOffset(), 0.5);
         for (ResultDisplay *view : {window->_result_direction, window->_result_user, window->result_magnified})
             QCOMPARE(view->PolDirAngle(), 0.5);
-        QVERIFY(!window->_result_direction->sourceImage.isNull());
-        QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
+        QVERIFY(!window->_result_direction->SourceImage().isNull());
+        QCOMPARE(window->_result_direction->DisplayWidth(), window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
     }
 
@@ -547,7 +547,7 @@ private slots:
         QCOMPARE(window->resultWorker->GetImage(ImageDirection).size(), QSize(1, 8192));
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified}) {
-            QCOMPARE(view->sourceImage.size(), QSize(1, 8192));
+            QCOMPARE(view->SourceImage().size(), QSize(1, 8192));
             QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
             QCOMPARE(view->size(), view->ShownImage().size());
         }
@@ -565,11 +565,11 @@ private slots:
         QCOMPARE(window->histogramRect, QRect(QPoint(-1, -1), QPoint(960, 720)));
         // Every view paints its marks at nearly the largest zoom.
         window->_result_direction->Zoom(9.9, -1, -1);
-        QVERIFY(window->result_magnified->displayWidth > 9 * window->result_magnified->width());
+        QVERIFY(window->result_magnified->DisplayWidth() > 9 * window->result_magnified->width());
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified}) {
-            QCOMPARE(view->pointerX, 960);
-            QCOMPARE(view->selection, window->histogramRect);
+            QCOMPARE(view->PointerX(), 960);
+            QCOMPARE(view->Selection(), window->histogramRect);
             QVERIFY(!view->grab().isNull());
         }
     }
@@ -588,7 +588,7 @@ private slots:
         QFETCH(QList<int>, missing);
         QFETCH(bool, loads);
         window->Load(fixture("full.kvx", stream(true, true)), 1);
-        QVERIFY(!window->_result_direction->sourceImage.isNull());
+        QVERIFY(!window->_result_direction->SourceImage().isNull());
         QCOMPARE(viewDisagreeingWithTheModel(window), QString());
 
         ModalDriver driver;
@@ -618,7 +618,7 @@ private slots:
         window->Load(fixture("zoom.kvx", stream(true, true, zoom)), 1);
         QCOMPARE(QSize(window->resultWorker->GetFieldOfViewWidth(), window->resultWorker->GetFieldOfViewHeight()),
                  field);
-        QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
+        QCOMPARE(window->result_magnified->FieldOfViewWidth(), field.width());
         QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), field.height());
     }
 
@@ -688,7 +688,7 @@ private slots:
         fixtures::MessageCapture capture;
         emit window->_result_user->signalPointer(123, 45);
         QCOMPARE(tracedCount(capture, "SLOT slotSetPointer 123, 45"), 1);
-        QCOMPARE(window->_result_direction->pointerX, 123);
+        QCOMPARE(window->_result_direction->PointerX(), 123);
     }
 
     void refreshKeepsTheMagnifiedZoomAndBothRefreshesAgree()
@@ -697,18 +697,18 @@ private slots:
         ResultDisplay *m = window->result_magnified;
         m->Zoom(2.0, -1, -1);
         m->SetPanX(40);
-        const int width = m->displayWidth;
+        const int width = m->DisplayWidth();
         const double pan = m->PanX();
         QVERIFY(width > m->width());
         window->slotDisplayResultImage(0);
         const QString titles = window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle();
         const QImage shown = window->_result_direction->ShownImage();
-        QCOMPARE(m->displayWidth, width);
+        QCOMPARE(m->DisplayWidth(), width);
         QCOMPARE(m->PanX(), pan);
         window->slotDisplayResultImage(-1);
         QCOMPARE(window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle(), titles);
         QCOMPARE(window->_result_direction->ShownImage(), shown);
-        QCOMPARE(m->displayWidth, width);
+        QCOMPARE(m->DisplayWidth(), width);
     }
 
     void zoomSpreadsToEveryViewInWholePixels()
@@ -722,18 +722,18 @@ private slots:
         QTRY_COMPARE(window->_result_direction->width(), 214);
         window->Zoom(-1);
         window->slotResultDisplayResize(428, 2.0, 107, 80);
-        QCOMPARE(window->result_magnified->displayWidth, 1220);
-        QCOMPARE(window->_result_user->displayWidth, 428);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 1220);
+        QCOMPARE(window->_result_user->DisplayWidth(), 428);
         window->slotMagnifiedResultDisplayResize(1220, 1.0, 305, 228);
-        QCOMPARE(window->_result_magnitude->displayWidth, 428);
+        QCOMPARE(window->_result_magnitude->DisplayWidth(), 428);
         // A fit resets every pan.
         window->buttonZoomOriginal();
-        QCOMPARE(window->result_magnified->displayWidth, 610);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 610);
         QCOMPARE(window->_result_direction->PanX(), 0.0);
         // Four zoom steps per press: 214 -> 225 -> 236 -> 248 -> 261.
         window->buttonZoomIn();
-        QCOMPARE(window->_result_direction->displayWidth, 261);
-        QCOMPARE(window->result_magnified->displayWidth, 261 * 610 / 214);
+        QCOMPARE(window->_result_direction->DisplayWidth(), 261);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 261 * 610 / 214);
     }
 
     void doubleClickChoosesTheMagnifiedResult()
@@ -741,12 +741,12 @@ private slots:
         emit window->_result_direction->signalDoubleClick(window->_result_direction, nullptr);
         QCOMPARE(window->magnifiedType, 4);
         QCOMPARE(window->result_magnified->PaletteMode(), 1);
-        QCOMPARE(window->result_magnified->paletteId, window->_result_direction->paletteId);
+        QCOMPARE(window->result_magnified->PaletteId(), window->_result_direction->PaletteId());
         emit window->_result_user->signalDoubleClick(window->_result_user, nullptr);
         QCOMPARE(window->magnifiedType, 7);
         QCOMPARE(window->result_magnified->PaletteMode(), 0);
-        QCOMPARE(window->result_magnified->userPaletteName, window->_result_user->userPaletteName);
-        QCOMPARE(window->result_magnified->sourceImage.size(), window->resultWorker->GetImage(7).size());
+        QCOMPARE(window->result_magnified->UserPaletteName(), window->_result_user->UserPaletteName());
+        QCOMPARE(window->result_magnified->SourceImage().size(), window->resultWorker->GetImage(7).size());
     }
 
     void badFilesChangeNothing_data()
@@ -793,8 +793,9 @@ private slots:
     void savedRoiMatchesTheLayout()
     {
         window->Load(fixture("state.kvx", stream(true, true)), 1);
-        window->_result_direction->panX = 12.9;
-        window->_result_direction->panY = 3.2;
+        window->slotResultDisplayResize(428, 1.0, 0, 0);
+        window->_result_direction->SetPanX(12.9);
+        window->_result_direction->SetPanY(3.2);
         const QString saved = work.filePath("golden");
         QVERIFY(window->SaveFile(saved, 3));
         const QByteArray raw = uncompress(readFile(saved + ".roi"));
@@ -802,7 +803,7 @@ private slots:
         expected.magic().i32(1).i32(5).i32(13);
         expected.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100).i32(5).i32(6).i32(7).i32(8);
         expected.i32(1).i32(2).i32(10).i32(12).i32(3).i32(5).i32(0).i32(20).i32(1).i32(5).i32(0).i32(1).str("black");
-        expected.i32(window->_result_direction->displayWidth).i32(12).i32(3);
+        expected.i32(window->_result_direction->DisplayWidth()).i32(12).i32(3);
         expected.u32(0x00257579).u32(0x02932E05).i32(35).i32(28).i32(10).f64(0.5);
         QCOMPARE(raw.size(), 166);
         QCOMPARE(raw, expected.bytes);
@@ -1000,7 +1001,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(engine, "signalSetResultImage", Q_ARG(QImage, intensity), Q_ARG(int, 6)));
         QCOMPARE(window->resultWorker->GetImage(ImageIntensity).pixelIndex(2, 2), 77);
         QVERIFY(QMetaObject::invokeMethod(engine, "signalDisplayResultImage", Q_ARG(int, -1)));
-        QCOMPARE(window->_result_intensity->sourceImage.pixelIndex(2, 2), 77);
+        QCOMPARE(window->_result_intensity->SourceImage().pixelIndex(2, 2), 77);
         window->slotSetMeasureDateTime(QDateTime());
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("0000-00-00 00:00:00"));
     }
