@@ -10,6 +10,7 @@
 // to show (SetView).
 
 #include "results/resulttypes.h"
+#include "results/viewgeometry.h"
 
 #include <QBrush>
 #include <QColor>
@@ -24,26 +25,10 @@
 
 class QMouseEvent;
 
-// The view's arithmetic, free of widgets: zoom, pan, the coordinate mapping and the nearest-neighbour render.
+// The view's arithmetic, free of widgets: besides the zoom and pan of viewgeometry.h, the coordinate mapping and
+// the nearest-neighbour render.
 namespace resultview
 {
-
-// Width of the logical coordinate system across the whole zoomed image.
-constexpr int logicalWidth = LogicalWidth;
-// The view never zooms to ten times its widget width or beyond.
-constexpr int maxZoomTimesWidget = 10;
-
-// A view is never taller than this many widget widths. Camera frames, upright ones included, are shown whole when
-// fitted to the width; a picture of a taller shape (a strip one pixel wide, say) is shown from its top and the
-// rest is reached by panning, as in a zoomed view. So a view holds at most two widths squared of pixels,
-// whatever the shape of the picture.
-constexpr int maxShownHeightPerWidth = 2;
-
-// Height of an image of the given size scaled to `width` with its aspect kept (at most the int range).
-int scaledHeight(QSize source, int width);
-// The part of a picture of size `source` fitted to `widgetWidth` that a view shows, and so the view's size: the
-// fitted picture, cut at maxShownHeightPerWidth widget widths.
-QSize shownSize(QSize source, int widgetWidth);
 
 // Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
 // QImage::scaled uses with Qt::FastTransformation.
@@ -63,21 +48,6 @@ private:
 // shown pixels are computed. Pixels outside the zoomed image are index 0 (transparent for 32-bit images).
 // Indexed images keep their colour table; pictures of other formats are sampled with the same mapping.
 QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown);
-
-// Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
-double panAfterZoom(double pan, int point, double zoom);
-// Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative. A pan
-// that is no number starts at 0.
-double clampPan(double pan, int shownLength, int zoomedLength);
-
-// The outcome of one zoom request: the new display width and the factor that is passed on.
-struct ZoomStep {
-    int displayWidth;
-    double factor;
-};
-// factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
-// factor <= 0 fits the widget width. The display width never falls below the widget width.
-ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);
 
 // The coordinates a view computes, logical and widget, are held within +-coordinateLimit (a value that is no number
 // reads as 0). The limit lies beyond every point of any picture a view shows (the foot of a one-pixel strip of
