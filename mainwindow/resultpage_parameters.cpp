@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace mf = measurementfile;
@@ -230,12 +231,19 @@ void ResultPage::applyRegion(const MeasurementRegion &r)
     result->SetUnit(r.displayMode);
     w.referenceMode->setCurrentIndex(r.referenceMode);
     result->SetReferenceMode(r.referenceMode);
-    w.intensityCutoff->setValue(r.intensityCutoff);
+    {
+        // The spin boxes show the file's values; each value reaches the model once, below, and the thickness
+        // whole, never its millimetres alone first.
+        const QSignalBlocker intensityCutoff(w.intensityCutoff);
+        const QSignalBlocker magnitudeCutoff(w.magnitudeCutoff);
+        const QSignalBlocker thickness(w.thickness);
+        w.intensityCutoff->setValue(r.intensityCutoff);
+        w.magnitudeCutoff->setValue(r.magnitudeCutoff);
+        w.thickness->setValue(r.thicknessWhole * 10);
+        w.thickness->setValue(w.thickness->value() + r.thicknessTenths);
+    }
     result->SetIntensityCutoff(r.intensityCutoff);
-    w.magnitudeCutoff->setValue(r.magnitudeCutoff);
     result->SetMagnitudeCutoff(r.magnitudeCutoff);
-    w.thickness->setValue(r.thicknessWhole * 10);
-    w.thickness->setValue(w.thickness->value() + r.thicknessTenths);
     result->SetThickness(w.thickness->value() * 0.1);
     result->SetThicknessFromImage(false);
     result->SetLimitIndex(r.limitIndex);

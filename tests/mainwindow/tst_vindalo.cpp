@@ -686,6 +686,24 @@ private slots:
         QCOMPARE(tracedCount(capture, ": Lambda: 632.8"), 1);
     }
 
+    // The file's values reach the model from the page alone, not a second time from the spin boxes that show them,
+    // and the thickness of 3.5 mm arrives whole, never as 3 mm first.
+    void loadedValuesReachTheModelOnce()
+    {
+        QList<double> seen;
+        QObject listener;
+        Result *model = window->ResultWorker();
+        connect(model, &Result::signalDisplayResultImage, &listener, [&] { seen << model->GetThickness(); });
+        fixtures::MessageCapture capture;
+        window->Load(fixture("thickness.kvx", stream(true, true)), 1);
+        QVERIFY(!seen.contains(3.0));
+        for (const char *slot : {"SLOT slotThicknessChanged", "SLOT slotIntensityCutoff", "SLOT slotMagnitudeCutoff"})
+            QCOMPARE(tracedCount(capture, slot), 0);
+        QCOMPARE(window->thickness_spinbox->value(), 35);
+        QCOMPARE(model->GetIntensityCutoff(), 10);
+        QCOMPARE(model->GetMagnitudeCutoff(), 12);
+    }
+
     void onePointerSignalReadsOutOnce()
     {
         fixtures::MessageCapture capture;
