@@ -118,6 +118,7 @@ private slots:
     void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
     void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
+    void setViewShowsThatZoomAndPanOnce();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
@@ -506,6 +507,23 @@ void TestResultDisplay::setImageKeepsZoomAndPan()
     QCOMPARE(view.size(), QSize(214, 134));
     QCOMPARE(view.PanY(), 625.0 - 134);
     QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
+}
+
+// The zoom and pan a view is given from outside are shown at once, clamped as any pan; the same again renders
+// nothing.
+void TestResultDisplay::setViewShowsThatZoomAndPanOnce()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetView(1000, 300, 700);
+    QCOMPARE(view.DisplayWidth(), 1000);
+    QCOMPARE(QPointF(view.PanX(), view.PanY()), QPointF(300, 800 - 171));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 800), QPoint(300, 629), QSize(214, 171)));
+    const qint64 shown = view.ShownImage().cacheKey();
+    view.SetView(1000, 300, 629);
+    QCOMPARE(view.ShownImage().cacheKey(), shown);
 }
 
 void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
