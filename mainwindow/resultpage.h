@@ -14,7 +14,9 @@
 //
 // Its concerns, one source file each: resultpage.cpp (the views: refresh, magnified view, read-out, line scan and
 // histogram, zoom, grid and pan), resultpage_palettes.cpp (palette choice and pop-ups),
-// resultpage_parameters.cpp (object and optics parameters, and the records that carry them).
+// resultpage_parameters.cpp (object and optics parameters, and the records that carry them). A further concern of
+// the page (its legends, the Properties dialog, the glass-type list, measured-data lists, exports) gets a file of
+// its own beside these, and widgets it needs join Widgets.
 
 #include "mainwindow/model/resultpagestate.h"
 #include "results/resulttypes.h"
@@ -192,7 +194,6 @@ public:
     void ShowLoaded();
     void ShowFileName(const QString &label);
     void SetMeasureDateTime(const QDateTime &dt);
-    QDateTime MeasureDateTime() const { return measureDateTime; }
 
 private:
     // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run

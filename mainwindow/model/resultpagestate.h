@@ -87,7 +87,6 @@ public:
     // The widget width of a scale's views and the size of the picture they show. Pans of a scale without a picture
     // stay as given, as a view without a picture keeps them; with one they are brought inside it at once.
     void SetGeometry(Frame frame, int widgetWidth, QSize picture);
-    int WidgetWidth(Frame frame) const { return geometry[frame].widgetWidth; }
     // Shows a scale at that zoom, its pans kept inside the zoomed picture; the other scale stays.
     void SetZoom(Frame frame, const Zoom &zoom);
     // A zoom asked for at one scale, as its view reports it: the new display width, the factor and the zoomed
