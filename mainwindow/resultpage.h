@@ -3,7 +3,7 @@
 // The behaviour of the Result page: it renders the result model into the four result views and the magnified
 // view, reads out the pointer, fills the line-scan and histogram graphs and opens their enlarged copies, zooms,
 // pans and lays the grid over the views, chooses their palettes, passes the object and optics parameters to the
-// model, and moves a measurement file's record and the settings records into the page and back.
+// model, applies the settings records, and moves a measurement file's record into the page and back.
 //
 // What the views share lives in one ResultPageState; the views follow it, and the page changes it. Every change
 // of a result or a display parameter ends in one refresh (DisplayResultImage), which can be held back while many
