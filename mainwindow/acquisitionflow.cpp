@@ -307,9 +307,9 @@ void AcquisitionFlow::slotStatus(int status)
 void AcquisitionFlow::slotStart()
 {
     TRACE_SLOT("slotStart");
-    // "Test again" after a failed check. The engine gives up any devices first, so the check opens no controller or
-    // camera that is still held; its end leads on to the calibration when it passes.
-    SetAllEnabled(false);
+    // "Test again" after a failed check; its end leads on to the calibration when it passes, or offers the test
+    // again. The engine gives up any devices first, so the check opens no controller or camera that is still held.
+    m_form._Test_button->setEnabled(false);
     m_engine.Finish();
     m_form._devices->Initialization();
 }
