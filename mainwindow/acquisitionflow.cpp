@@ -13,7 +13,6 @@
 #include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -26,13 +25,8 @@
 namespace
 {
 
-// The workflow's texts belong to the window's translation context.
-QString trWindow(const char *text)
-{
-    return QCoreApplication::translate("vindalo", text);
-}
-
-const char *const systemCaption = "Korvex Advenced Birefringence Measurement System";
+const char *const systemCaption =
+    QT_TRANSLATE_NOOP("AcquisitionFlow", "Korvex Advenced Birefringence Measurement System");
 
 // A level in percent as a whole number toward zero; a level that is no number reads as 0.
 int wholePercent(double percent)
@@ -53,10 +47,10 @@ bool AcquisitionFlow::showBox(QMessageBox::Icon icon, const QString &caption, co
                     withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, nullptr);
     box.setDefaultButton(QMessageBox::Ok);
     box.setIcon(icon);
-    box.button(QMessageBox::Ok)->setText(trWindow("Ok"));
+    box.button(QMessageBox::Ok)->setText(tr("Ok"));
     if (withCancel) {
         box.setEscapeButton(QMessageBox::Cancel);
-        box.button(QMessageBox::Cancel)->setText(trWindow("Cancel"));
+        box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     }
     box.setPalette(m_form.palette());
     box.setWindowIcon(QIcon(dialogs::windowLogo()));
@@ -103,7 +97,7 @@ void AcquisitionFlow::slotLiveImage()
     m_form._image_measure->midButtonLineEnabled = true;
     SetAllEnabled(false);
     m_form._button_live->setEnabled(false);
-    showViewfinderState(trWindow("STOP Viewfinder"), "#EE0000");
+    showViewfinderState(tr("STOP Viewfinder"), "#EE0000");
     m_engine.LiveImage(true);
     m_form._button_live->setEnabled(true);
 }
@@ -116,7 +110,7 @@ void AcquisitionFlow::StopLiveImage()
     m_form._image_measure->midButtonLineEnabled = false;
     m_form._button_live->setEnabled(false);
     m_engine.LiveImage(false);
-    showViewfinderState(trWindow("START &Viewfinder"), "#008B00");
+    showViewfinderState(tr("START &Viewfinder"), "#008B00");
     m_form._button_live->setEnabled(true);
 }
 
@@ -270,7 +264,7 @@ void AcquisitionFlow::slotMessage(int messagetype, QString message)
         icon = QMessageBox::Critical;
     else if (messagetype == MessageWarning)
         icon = QMessageBox::Warning;
-    showBox(icon, trWindow(systemCaption), message);
+    showBox(icon, tr(systemCaption), message);
 }
 
 void AcquisitionFlow::slotSetMeasurementBaseImages(QImage image, int anglenb)
@@ -292,13 +286,14 @@ void AcquisitionFlow::slotStatus(int status)
         const char *text;
         StatusFlag flag;
     };
-    static const Shown shown[] = {{"Uninitialized", FlagIdle},
-                                  {"Initializing ...", FlagBusy},
-                                  {"Initialized", FlagOk},
-                                  {"Initialization Error", FlagError},
-                                  {"Initialization Warning", FlagWarning}};
-    const Shown s = status >= 0 && status < int(std::size(shown)) ? shown[status] : Shown{"Unknown Status", FlagIdle};
-    m_form.statusLabel->setText(trWindow(s.text));
+    static const Shown shown[] = {{QT_TR_NOOP("Uninitialized"), FlagIdle},
+                                  {QT_TR_NOOP("Initializing ..."), FlagBusy},
+                                  {QT_TR_NOOP("Initialized"), FlagOk},
+                                  {QT_TR_NOOP("Initialization Error"), FlagError},
+                                  {QT_TR_NOOP("Initialization Warning"), FlagWarning}};
+    const Shown s =
+        status >= 0 && status < int(std::size(shown)) ? shown[status] : Shown{QT_TR_NOOP("Unknown Status"), FlagIdle};
+    m_form.statusLabel->setText(tr(s.text));
     m_form.statusIconLabel->setPixmap(statusPixmap(s.flag, FlagStyle::Measurement));
 }
 
@@ -345,8 +340,8 @@ void AcquisitionFlow::calibrate(bool fastCheckFirst)
 void AcquisitionFlow::slotStartCalibration()
 {
     TRACE_SLOT("slotStartCalibration");
-    if (showBox(QMessageBox::Information, trWindow(systemCaption),
-                trWindow("Make sure, that object is not in the measurement path!"), true))
+    if (showBox(QMessageBox::Information, tr(systemCaption),
+                tr("Make sure, that object is not in the measurement path!"), true))
         slotDevicesFinished();
 }
 
@@ -366,14 +361,14 @@ void AcquisitionFlow::slotInitMeasurement()
     m_form._calibration_button->setEnabled(true);
     m_form._Test_button->setEnabled(true);
     logArchiver().Log(ERROR, QStringLiteral("Cannot initialize measurement!"));
-    showBox(QMessageBox::Critical, trWindow(systemCaption), trWindow("Cannot initialize measurement!"));
+    showBox(QMessageBox::Critical, tr(systemCaption), tr("Cannot initialize measurement!"));
 }
 
 void AcquisitionFlow::slotNewBaseImages()
 {
     TRACE_SLOT("slotNewBaseImages");
-    showBox(QMessageBox::Information, trWindow("Vindalo"),
-            trWindow("Please make sure that no object is in the measurement path except for the immersion."));
+    showBox(QMessageBox::Information, tr("Vindalo"),
+            tr("Please make sure that no object is in the measurement path except for the immersion."));
     // While the viewfinder runs the engine records nothing and ends no run: its controls stay as they are.
     const bool recording = !m_engine.IsLive();
     if (recording)
@@ -382,5 +377,5 @@ void AcquisitionFlow::slotNewBaseImages()
     const bool recorded = m_engine.NewBaseImages();
     m_measuring = false;
     if (recorded)
-        showBox(QMessageBox::Information, trWindow("Vindalo"), trWindow("Base images have been recorded."));
+        showBox(QMessageBox::Information, tr("Vindalo"), tr("Base images have been recorded."));
 }

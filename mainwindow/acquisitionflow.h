@@ -36,8 +36,6 @@ public:
     // A measurement at the width of the camera images: 600 standard, 960 high quality, 288 fast.
     void StartMeasurement(int width);
 
-    bool IsLive() const { return m_live; }
-
 public slots:
     // Viewfinder and measurement start.
     void slotLiveImage();

@@ -271,6 +271,8 @@ private slots:
         calibrate();
         window->_name->setText(QStringLiteral("disc.kvx"));
         sleeper.clear();
+        // The selection of the result views is kept (the stored choice): the end of the run clears nothing.
+        QSignalSpy selectionCleared(window->_result_direction, &ResultDisplay::signalRightButtonReleased);
         // What the operator could reach while the engine works.
         QStringList duringRun;
         connect(window->measurementWorker, &Measurement::signalSetResultImage, this,
@@ -287,6 +289,7 @@ private slots:
         QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
         QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
+        QCOMPARE(selectionCleared.size(), 0);
     }
 
     void viewfinderSwitchesOnAndOff()
