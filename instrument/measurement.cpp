@@ -134,6 +134,8 @@ void Measurement::Finish()
     StopViewfinder();
     QMutexLocker devices(&m_deviceMutex);
     ReleaseDevices();
+    // Without its devices the engine cannot measure: a later start says so instead of running on nothing.
+    m_initialised = false;
 }
 
 void Measurement::StopViewfinder()
@@ -269,6 +271,7 @@ int Measurement::RecordBaseImages()
         m_rawBaseImages = recorded;
         m_baseImagesChanged = true;
     }
+    m_baseImagesRecorded = result != StepError;
     return result;
 }
 
@@ -420,12 +423,14 @@ void Measurement::StoreWidth(int width)
     m_width = width;
 }
 
-void Measurement::NewBaseImages()
+bool Measurement::NewBaseImages()
 {
     if (m_live)
-        return;
+        return false;
     m_baseImagesRequested = true;
+    m_baseImagesRecorded = false;
     run();
+    return m_baseImagesRecorded;
 }
 
 void Measurement::LiveImage(bool on)

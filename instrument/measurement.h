@@ -38,13 +38,15 @@ public:
     // Creates the rotators and the camera and tests them; returns a step result. A running viewfinder is
     // stopped and devices held from an earlier call are released first.
     int Initialization();
-    // Stops the viewfinder, switches the light off and releases the devices. Safe to call again.
+    // Stops the viewfinder, switches the light off and releases the devices. Safe to call again. The engine is no
+    // longer initialised: a measurement refuses until the next Initialization.
     void Finish();
 
     // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish.
     void StartMeasurement(int width);
-    // Records new base images. Ends with signalFinish.
-    void NewBaseImages();
+    // Records new base images. Ends with signalFinish. True when a complete set replaced the base images; false
+    // when the recording failed, or while the viewfinder runs, when nothing is recorded and no run ends.
+    bool NewBaseImages();
     // Switches the live viewfinder on or off.
     void LiveImage(bool on);
 
@@ -133,6 +135,7 @@ private:
     bool m_initialised = false;
     std::atomic<bool> m_live{false};
     bool m_baseImagesRequested = false;
+    bool m_baseImagesRecorded = false;
     std::atomic<bool> m_running{false};
     bool m_baseImagesChanged = false;
     double m_userShutter = 50.0;

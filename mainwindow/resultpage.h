@@ -194,6 +194,7 @@ public:
     void ShowLoaded();
     void ShowFileName(const QString &label);
     void SetMeasureDateTime(const QDateTime &dt);
+    const QDateTime &MeasureDateTime() const { return measureDateTime; }
 
 private:
     // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run

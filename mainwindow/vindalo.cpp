@@ -8,6 +8,8 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "instrument/measurement.h"
+#include "instrument/panels/calibrationwdgt.h"
+#include "instrument/panels/deviceswdgt.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/measurementfile.h"
@@ -55,6 +57,7 @@ vindalo::vindalo(QWidget *parent, const char *name)
     // The Result page sets up its views and graphs: palettes, the direction view's turning colours, the graph
     // kinds and the middle-button line, each view shown at its widget's width.
     page = std::make_unique<ResultPage>(resultPageWidgets(), resultWorker);
+    createAcquisitionFlow();
     readGlassTypes();
     setUpMeasureView();
     buildMenus();
@@ -82,14 +85,10 @@ vindalo::vindalo(QWidget *parent, const char *name)
     setWindowIcon(QIcon(dialogs::windowLogo()));
     offerCrashLog();
     reportUnwritableSettings();
-    if (_Test_button)
-        _Test_button->hide();
-    if (_calibration_button)
-        _calibration_button->hide();
-    if (_image_measure) {
-        _image_measure->SetMeasurementView(true);
-        _image_measure->SetShowMeasuringLine(_set_alfabase && _set_alfabase->isChecked());
-    }
+    _Test_button->hide();
+    _calibration_button->hide();
+    _image_measure->SetMeasurementView(true);
+    _image_measure->SetShowMeasuringLine(_set_alfabase->isChecked());
 }
 
 vindalo::~vindalo()
@@ -305,15 +304,27 @@ void vindalo::buildPaletteMenus()
 
 void vindalo::connectWorkers()
 {
-    // The acquisition panels and their slots belong to the workflow of the Init and Measure pages; here only
-    // what the Result page needs of the measurement engine is wired.
-    if (_shutter)
-        connect(_shutter, &QSlider::sliderMoved, measurementWorker, &Measurement::slotShutterUserChanged);
+    connect(_shutter, &QSlider::sliderMoved, measurementWorker, &Measurement::slotShutterUserChanged);
+    connect(_devices, &DevicesWdgt::signalImageReady, this, &vindalo::slotImageReady);
+    connect(_devices, &DevicesWdgt::signalFinish, this, &vindalo::slotDevicesFinishedFastCheck);
+    connect(_calibration, &CalibrationWdgt::signalImageReady, this, &vindalo::slotImageReady);
+    connect(_calibration, &CalibrationWdgt::signalSetMeasurementBaseImages, this,
+            &vindalo::slotSetMeasurementBaseImages);
+    connect(_calibration, &CalibrationWdgt::signalSetBaseImage, this, &vindalo::slotSetBaseImage);
+    connect(_calibration, &CalibrationWdgt::signalFinish, this, &vindalo::slotInitMeasurement);
+    connect(measurementWorker, &Measurement::signalFinish, this, &vindalo::slotMeasurementReady);
+    connect(measurementWorker, &Measurement::signalImageReady, this, &vindalo::slotImageReady);
+    connect(measurementWorker, &Measurement::signalSetFlag, this,
+            qOverload<char, QPixmap, double>(&vindalo::slotSetFlag));
+    connect(measurementWorker, &Measurement::signalMessage, this, &vindalo::slotMessage);
     connect(measurementWorker, &Measurement::signalSetResultImage, this, &vindalo::slotSetResultImage);
     connect(measurementWorker, &Measurement::signalDisplayResultImage, this, &vindalo::slotDisplayResultImage);
     connect(measurementWorker, &Measurement::signalSetMeasureDateTime, this, &vindalo::slotSetMeasureDateTime);
-    if (_reset_viewfinder)
-        connect(_reset_viewfinder, &QPushButton::clicked, measurementWorker, &Measurement::slotResetViewFinder);
+    connect(_reset_viewfinder, &QPushButton::clicked, measurementWorker, &Measurement::slotResetViewFinder);
+    connect(_set_alfabase, &QCheckBox::toggled, this, &vindalo::slotMeasureLineChecked);
+    connect(_measure_roi, &QCheckBox::toggled, this, &vindalo::slotMeasureRectChecked);
+    connect(_image_measure, &ResultDisplay::signalMidButtonReleased, this, &vindalo::slotMeasureLine);
+    connect(_image_measure, &ResultDisplay::signalRightButtonReleased, this, &vindalo::slotMeasureRect);
     connect(resultWorker, &Result::signalDisplayResultImage, this, &vindalo::slotDisplayResultImage);
 }
 
@@ -415,11 +426,6 @@ void vindalo::SlotDirControl(const QString &)
     TRACE_SLOT("SlotDirControl");
     if (fileDialog && !fileDialog->directory().absolutePath().contains(QLatin1String("./")))
         fileDialog->setDirectory(QStringLiteral("./"));
-}
-
-void vindalo::slotStart()
-{
-    TRACE_SLOT("slotStart");
 }
 
 void vindalo::slotUpdate()
@@ -603,6 +609,8 @@ void vindalo::close()
 {
     TRACE_FUNC("close");
     measurementWorker->Finish();
+    _calibration->Finish();
+    _devices->Finish();
     emit signalClose();
 }
 

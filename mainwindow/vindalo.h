@@ -12,12 +12,14 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <memory>
 
+class AcquisitionFlow;
 class GraphDisplay;
 class Measurement;
 class QCloseEvent;
@@ -101,6 +103,41 @@ public:
 public slots:
     void slotStart() override;
     void slotUpdate();
+
+    // Acquisition workflow of the Init and Measure pages: each hands over to AcquisitionFlow.
+    void slotStartCalibration() override;
+    void slotStartMeasurement() override;
+    void slotStartMeasurementHQ() override;
+    void slotStartMeasurementFast() override;
+    void slotLiveImage() override;
+    void slotNewBaseImages() override;
+    void slotMeasurementReady();
+    void slotMeasureLine(QPoint start, QPoint end);
+    void slotMeasureRect(QRect rect);
+    void slotMeasureLineChecked(bool on);
+    void slotMeasureRectChecked(bool on);
+    void slotImageReady(int screen, QImage image);
+    void slotSetFlag(char devicecheck, QPixmap flagimage, double percent);
+    void slotSetFlag(char devicecheck, QPixmap flagimage);
+    void slotMessage(int messagetype, QString message);
+    void slotSetMeasurementBaseImages(QImage image, int anglenb);
+    void slotSetBaseImage(int type, QImage image);
+    void slotStatus(int status);
+    void slotDevicesFinishedFastCheck();
+    void slotDevicesFinished();
+    void slotInitMeasurement();
+
+public:
+    void PullingPressingSelect(int type) override;
+    void SetAllEnabled(bool on);
+    void StopLiveImage();
+    void InitMeasurement();
+
+private:
+    void createAcquisitionFlow();
+    AcquisitionFlow *acquisition = nullptr;
+
+public slots:
 
     // Display refresh hub and magnified view.
     void slotDisplayResultImage(int type);

@@ -228,13 +228,13 @@ void vindalo::Grid()
 void vindalo::Grid(bool on)
 {
     page->Grid(on);
+    GridBase();
 }
 
 void vindalo::GridBase()
 {
     page->GridBase();
-    if (_image_measure)
-        _image_measure->SetGridVisible(page->State().GridOn());
+    _image_measure->SetGridVisible(page->State().GridOn());
 }
 
 void vindalo::buttonGrid()

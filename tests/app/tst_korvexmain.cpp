@@ -81,8 +81,11 @@ private slots:
         const int first = lineCount();
         window->Start();
         QCOMPARE(started.count(), 1);
-        const QStringList expected = {"FUNC Start", "SLOT slotStart", "SLOT slotStart END", "FUNC Start END"};
-        QCOMPARE(tracesSince(first), expected);
+        // The main window's start runs the device check, which reports through the panel in between.
+        const QStringList traces = tracesSince(first);
+        QCOMPARE(traces.mid(0, 2), QStringList({"FUNC Start", "SLOT slotStart"}));
+        QCOMPARE(traces.mid(traces.size() - 2), QStringList({"SLOT slotStart END", "FUNC Start END"}));
+        QVERIFY(traces.contains(QStringLiteral("FUNC CheckPolarizator")));
         delete window;
     }
 

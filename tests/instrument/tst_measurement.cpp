@@ -336,6 +336,51 @@ private slots:
         QVERIFY(m_bench->Calls().isEmpty());
     }
 
+    void afterFinishAMeasurementIsRefusedWithoutADeviceCall()
+    {
+        Measurement engine;
+        prepare(engine);
+        engine.Finish();
+        QVERIFY(!engine.IsInitialised());
+        m_bench->ClearLog();
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
+        QCOMPARE(log.messages, QStringList({errorText}));
+        QCOMPARE(m_bench->CallLines(), QStringList());
+        // a new set-up measures again with the base images kept
+        QCOMPARE(engine.Initialization(), 0);
+        log.clear();
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+    }
+
+    void newBaseImagesTellWhetherASetWasRecorded_data()
+    {
+        QTest::addColumn<bool>("initialised");
+        QTest::addColumn<int>("failingGrab");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("recorded") << true << -1 << true;
+        QTest::newRow("a grab fails") << true << 5 << false;
+        QTest::newRow("not initialised") << false << -1 << false;
+    }
+    void newBaseImagesTellWhetherASetWasRecorded()
+    {
+        QFETCH(bool, initialised);
+        QFETCH(int, failingGrab);
+        Measurement engine;
+        if (initialised)
+            QCOMPARE(engine.Initialization(), 0);
+        if (failingGrab >= 0)
+            m_bench->FailAt(QStringLiteral("Grab"), failingGrab, 1);
+        EngineLog log(engine);
+        QTEST(engine.NewBaseImages(), "recorded");
+        finishRun();
+        QCOMPARE(log.lines.last(), QStringLiteral("finish"));
+    }
+
     void measurementWithoutBaseImagesIsRefused()
     {
         Measurement engine;
@@ -444,7 +489,7 @@ private slots:
         QCOMPARE(m_sleeper.waits(), QList<int>({3000}));
         m_bench->ClearLog();
         engine.StartMeasurement(960);
-        engine.NewBaseImages();
+        QVERIFY(!engine.NewBaseImages());
         QVERIFY(!log.lines.contains("message 1") && !log.lines.contains("message 0"));
         // only the viewfinder's frames were grabbed, and the polariser stayed where it was
         QCOMPARE(m_bench->CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")), QStringList());

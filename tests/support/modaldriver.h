@@ -20,6 +20,8 @@ public:
     // What the driver saw, one entry per answered widget: "file:<object name>|<directory>" or
     // "box:<caption>|<text>".
     QStringList seen;
+    // The symbol of each message box answered, in order.
+    QList<QMessageBox::Icon> icons;
 
     ModalDriver()
     {
@@ -65,6 +67,7 @@ public:
             if (!box)
                 return false;
             seen << QStringLiteral("box:%1|%2").arg(box->windowTitle(), box->text());
+            icons << box->icon();
             for (QAbstractButton *button : box->buttons()) {
                 if (button->text() == buttonText) {
                     button->click();

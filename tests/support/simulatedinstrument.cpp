@@ -394,7 +394,10 @@ QImage SimulatedInstrument::RenderLocked()
         const size_t row = size_t(y) * sensorWidth;
         for (int x = 0; x < sensorWidth; ++x) {
             const float v = g * m_s0[row + x] + c * m_s1[row + x] + s * m_s2[row + x];
-            line[x] = uchar(std::clamp(int(std::lround(v)), 0, 255));
+            // Rounded half away from zero and clipped, as lround and a clamp would, but without a library call
+            // per pixel (the sum of a float and 0.5 is exact in double).
+            const double r = double(v) + 0.5;
+            line[x] = uchar(!(r >= 1.0) ? 0 : r >= 256.0 ? 255 : int(r));
         }
     }
     return frame;
