@@ -132,11 +132,11 @@ static std::pair<int, int> fittedMargins(int designed, int room)
     return {first, std::max(0, room) - first};
 }
 
-void fitMarginsToBox(QGroupBox *box, int designedMargin)
+void fitMarginsToBox(QGroupBox *box, int designedMargin, const QSize &content)
 {
     QLayout *layout = box->layout();
-    const QSize content = layout->minimumSize().shrunkBy(layout->contentsMargins());
-    const QSize room = box->size().shrunkBy(box->contentsMargins()) - content;
+    const QSize needed = layout->minimumSize().shrunkBy(layout->contentsMargins()).expandedTo(content);
+    const QSize room = box->size().shrunkBy(box->contentsMargins()) - needed;
     const auto [left, right] = fittedMargins(designedMargin, room.width());
     const auto [top, bottom] = fittedMargins(designedMargin, room.height());
     layout->setContentsMargins(left, top, right, bottom);

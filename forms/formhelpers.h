@@ -79,7 +79,7 @@ QPalette paletteFromTable(const PaletteRow (&rows)[16]);
 // Qt 3 counted a group box's layout margin from the box's edge and let the title share it; Qt 6's styles set the
 // frame and the title aside first and add the margin inside them. Where the box's content would not fit that way,
 // the margins of the short direction shrink, evenly and just enough; a box whose content fits keeps the designed
-// margin.
-void fitMarginsToBox(QGroupBox *box, int designedMargin = 11);
+// margin. `content` is the least room to keep for content the window fills in later (a label still empty).
+void fitMarginsToBox(QGroupBox *box, int designedMargin = 11, const QSize &content = QSize(0, 0));
 
 } // namespace forms

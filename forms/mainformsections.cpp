@@ -2,6 +2,7 @@
 
 #include "forms/formhelpers.h"
 #include "forms/readoutgroupbox.h"
+#include "forms/vindalodlg.h"
 #include "forms/vindalodlghoriz.h"
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
@@ -745,5 +746,6 @@ template <class Form> void MainFormSections<Form>::setFocusChain(Form &f)
 }
 
 template class MainFormSections<VindaloDlgHoriz>;
+template class MainFormSections<VindaloDlg>;
 
 } // namespace forms
