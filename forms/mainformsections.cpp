@@ -1,13 +1,11 @@
 #include "forms/mainformsections.h"
 
 #include "forms/formhelpers.h"
-#include "forms/readoutgroupbox.h"
 #include "forms/vindalodlg.h"
 #include "forms/vindalodlghoriz.h"
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
 #include "instrument/panels/smartfinder.h"
-#include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 

@@ -6,7 +6,6 @@
 #include "forms/formhelpers.h"
 #include "forms/mainformsections.h"
 #include "forms/readoutgroupbox.h"
-#include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 
 #include <QComboBox>

@@ -5,7 +5,6 @@
 
 #include "forms/formhelpers.h"
 #include "forms/mainformsections.h"
-#include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 
 #include <QCheckBox>
@@ -13,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 
 using namespace forms;
 using Sections = MainFormSections<VindaloDlgHoriz>;

@@ -766,7 +766,7 @@ void TestVindaloDlg::readOutTextsShowWhole()
         QLabel *label;
         QString text;
     } cases[] = {
-        {form->_measure_datetime_label, QStringLiteral("2024.05.17 14:03:59")},
+        {form->_measure_datetime_label, QStringLiteral("0000-00-00 00:00:00")},
         {form->_name, QStringLiteral("bottle 12")},
         {form->statusLabel, QStringLiteral("Measuring")},
     };
@@ -1072,9 +1072,8 @@ void TestVindaloDlg::connectionTable()
         const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
                              qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w) ||
                              qobject_cast<QLineEdit *>(w);
-        // Panels connect their own controls; spin boxes and combo boxes their inner editors and lists.
-        if (!control || insidePanel(w) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
-            qobject_cast<QComboBox *>(w->parentWidget()) || w->objectName().isEmpty())
+        // The controls on the pages; panels connect their own, spin boxes their inner editors.
+        if (!control || !pageOf(w) || insidePanel(w) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
             continue;
         const QMetaObject *meta = w->metaObject();
         for (int i = 0; i < meta->methodCount(); ++i) {
