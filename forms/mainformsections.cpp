@@ -298,22 +298,22 @@ QLabel *makeLegendLabel(QWidget *box, const char *name, QSizePolicy::Policy poli
     return label;
 }
 
-void addGraph(QWidget *box, QBoxLayout *row, const GraphParts &parts, const GraphNames &names,
+void addGraph(QWidget *box, QBoxLayout *row, const GraphMembers &members, const GraphNames &names,
               const QSize &exportMinimum, const QSize &copyMinimum, int spacerHeight)
 {
-    parts.graph = new GraphDisplay(box, names.graph);
-    setSizeTypes(parts.graph, QSizePolicy::Preferred, QSizePolicy::Expanding);
-    parts.graph->setMinimumSize(100, 50);
-    setPointSize(parts.graph, 10);
-    row->addWidget(parts.graph);
-    parts.buttons = makeColumn(names.buttons, 6);
-    parts.exportButton = makeIconButton(box, names.exportButton, exportMinimum);
-    setSizeTypes(parts.exportButton, QSizePolicy::Fixed, QSizePolicy::Fixed);
-    parts.buttons->addWidget(parts.exportButton);
-    parts.copyButton = makeIconButton(box, names.copyButton, copyMinimum);
-    parts.buttons->addWidget(parts.copyButton);
-    parts.spacer = addSpacer(parts.buttons, 20, spacerHeight, QSizePolicy::Minimum, QSizePolicy::Expanding);
-    row->addLayout(parts.buttons);
+    members.graph = new GraphDisplay(box, names.graph);
+    setSizeTypes(members.graph, QSizePolicy::Preferred, QSizePolicy::Expanding);
+    members.graph->setMinimumSize(100, 50);
+    setPointSize(members.graph, 10);
+    row->addWidget(members.graph);
+    members.buttons = makeColumn(names.buttons, 6);
+    members.exportButton = makeIconButton(box, names.exportButton, exportMinimum);
+    setSizeTypes(members.exportButton, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    members.buttons->addWidget(members.exportButton);
+    members.copyButton = makeIconButton(box, names.copyButton, copyMinimum);
+    members.buttons->addWidget(members.copyButton);
+    members.spacer = addSpacer(members.buttons, 20, spacerHeight, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    row->addLayout(members.buttons);
 }
 
 template <class Form> void MainFormSections<Form>::buildLiveImageBox(Form &f, const QRect &geometry, const QSize &image)

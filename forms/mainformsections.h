@@ -1,6 +1,6 @@
 #pragma once
 
-// The parts that the landscape and the portrait main form build alike. Both forms name their widgets, and the
+// The sections that the landscape and the portrait main form build alike. Both forms name their widgets, and the
 // layouts of these sections, the same, so one builder serves either form; what differs between the two layouts
 // (geometry, image sizes, fonts, the kind of icon button) comes in as arguments.
 
@@ -59,7 +59,7 @@ QComboBox *makeModeCombo(QWidget *box, const char *name, int minWidth);
 QLabel *makeLegendLabel(QWidget *box, const char *name, QSizePolicy::Policy policy);
 
 // One graph of the "Graphs" box with its column of export above copy, pushed up by a spacer.
-struct GraphParts {
+struct GraphMembers {
     GraphDisplay *&graph;
     QPushButton *&exportButton;
     QPushButton *&copyButton;
@@ -72,7 +72,7 @@ struct GraphNames {
     const char *copyButton;
     const char *buttons;
 };
-void addGraph(QWidget *box, QBoxLayout *row, const GraphParts &parts, const GraphNames &names,
+void addGraph(QWidget *box, QBoxLayout *row, const GraphMembers &members, const GraphNames &names,
               const QSize &exportMinimum, const QSize &copyMinimum, int spacerHeight);
 
 template <class Form> class MainFormSections

@@ -27,11 +27,11 @@ QPushButton *makeFixedIconButton(QWidget *parent, const char *name)
 }
 
 // The graph, and beside it export above copy, pushed up by a spacer.
-QHBoxLayout *makeGraphRow(QGroupBox *box, const GraphParts &parts, const GraphNames &names, const char *rowName,
+QHBoxLayout *makeGraphRow(QGroupBox *box, const GraphMembers &members, const GraphNames &names, const char *rowName,
                           int spacerHeight)
 {
     QHBoxLayout *row = makeRow(rowName, 6);
-    addGraph(box, row, parts, names, QSize(27, 27), QSize(27, 27), spacerHeight);
+    addGraph(box, row, members, names, QSize(27, 27), QSize(27, 27), spacerHeight);
     return row;
 }
 
