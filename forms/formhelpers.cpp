@@ -12,10 +12,10 @@
 namespace forms
 {
 
-QPushButton *makeIconButton(QWidget *parent, const char *name)
+QPushButton *makeIconButton(QWidget *parent, const char *name, const QSize &minimum)
 {
     auto *button = makeWidget<QPushButton>(parent, name);
-    button->setMinimumSize(27, 27);
+    button->setMinimumSize(minimum);
     button->setMaximumSize(27, QWIDGETSIZE_MAX);
     return button;
 }
@@ -46,9 +46,9 @@ void keepOwnFont(QWidget *widget, bool bold)
     widget->setFont(font);
 }
 
-template <class L> L *setupGroupBox(QGroupBox *box, int margin, int spacing)
+template <class L> L *setupGroupBox(QGroupBox *box, int margin, int spacing, int pointSize)
 {
-    setPointSize(box, 10);
+    setPointSize(box, pointSize);
     auto *outer = new QVBoxLayout(box);
     outer->setContentsMargins(margin, margin, margin, margin);
     outer->setSpacing(spacing);
@@ -58,9 +58,9 @@ template <class L> L *setupGroupBox(QGroupBox *box, int margin, int spacing)
     return inner;
 }
 
-template QGridLayout *setupGroupBox<QGridLayout>(QGroupBox *, int, int);
-template QHBoxLayout *setupGroupBox<QHBoxLayout>(QGroupBox *, int, int);
-template QVBoxLayout *setupGroupBox<QVBoxLayout>(QGroupBox *, int, int);
+template QGridLayout *setupGroupBox<QGridLayout>(QGroupBox *, int, int, int);
+template QHBoxLayout *setupGroupBox<QHBoxLayout>(QGroupBox *, int, int, int);
+template QVBoxLayout *setupGroupBox<QVBoxLayout>(QGroupBox *, int, int, int);
 
 void setVerticalMargins(QGroupBox *box, int margin)
 {
@@ -132,11 +132,11 @@ static std::pair<int, int> fittedMargins(int designed, int room)
     return {first, std::max(0, room) - first};
 }
 
-void fitMarginsToBox(QGroupBox *box, int designedMargin)
+void fitMarginsToBox(QGroupBox *box, int designedMargin, const QSize &content)
 {
     QLayout *layout = box->layout();
-    const QSize content = layout->minimumSize().shrunkBy(layout->contentsMargins());
-    const QSize room = box->size().shrunkBy(box->contentsMargins()) - content;
+    const QSize needed = layout->minimumSize().shrunkBy(layout->contentsMargins()).expandedTo(content);
+    const QSize room = box->size().shrunkBy(box->contentsMargins()) - needed;
     const auto [left, right] = fittedMargins(designedMargin, room.width());
     const auto [top, bottom] = fittedMargins(designedMargin, room.height());
     layout->setContentsMargins(left, top, right, bottom);

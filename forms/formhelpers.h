@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QPalette>
+#include <QSize>
 #include <QSizePolicy>
 
 class QAbstractButton;
@@ -27,8 +28,9 @@ template <class W> W *makeWidget(QWidget *parent, const char *name)
     return widget;
 }
 
-// A blank push button whose width is held at 27 pixels; the main window puts a picture on it.
-QPushButton *makeIconButton(QWidget *parent, const char *name);
+// A blank push button whose width is held at 27 pixels, at least as large as `minimum`; the main window puts a
+// picture on it.
+QPushButton *makeIconButton(QWidget *parent, const char *name, const QSize &minimum = QSize(27, 27));
 
 // Sets both size types, keeping the widget's own height-for-width flag; stretch factors as given.
 void setSizeTypes(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
@@ -41,9 +43,9 @@ void setPointSize(QWidget *widget, int pointSize, bool bold = false);
 // pass it by.
 void keepOwnFont(QWidget *widget, bool bold = false);
 
-// The designer's group box set-up: 10 pt at normal weight, a vertical layout with the given margin and spacing,
-// and inside it a layout of kind L aligned to the top that takes the group's content.
-template <class L> L *setupGroupBox(QGroupBox *box, int margin = 11, int spacing = 6);
+// The designer's group box set-up: its font at the given size and normal weight, a vertical layout with the given
+// margin and spacing, and inside it a layout of kind L aligned to the top that takes the group's content.
+template <class L> L *setupGroupBox(QGroupBox *box, int margin = 11, int spacing = 6, int pointSize = 10);
 
 // Qt 6 draws a group box's title above the frame, where Qt 3 drew it into the frame line, so a box of its Qt 3
 // height keeps less room for its content; a low box gets the room back from the margins above and below it.
@@ -77,7 +79,7 @@ QPalette paletteFromTable(const PaletteRow (&rows)[16]);
 // Qt 3 counted a group box's layout margin from the box's edge and let the title share it; Qt 6's styles set the
 // frame and the title aside first and add the margin inside them. Where the box's content would not fit that way,
 // the margins of the short direction shrink, evenly and just enough; a box whose content fits keeps the designed
-// margin.
-void fitMarginsToBox(QGroupBox *box, int designedMargin = 11);
+// margin. `content` is the least room to keep for content the window fills in later (a label still empty).
+void fitMarginsToBox(QGroupBox *box, int designedMargin = 11, const QSize &content = QSize(0, 0));
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/mainformslots.h"
+
 #include <QMainWindow>
 
 class QBoxLayout;
@@ -28,6 +30,11 @@ class ReadoutGroupBox;
 class ResultDisplay;
 class SmartFinder;
 
+namespace forms
+{
+template <class Form> class MainFormSections;
+}
+
 // The landscape form of the application window: it builds the three pages of the tab widget with every widget,
 // sets their texts in languageChange() and connects the widgets to its own virtual slots. The window's behaviour
 // lives in the class derived from it, which overrides the slots and the five virtual functions; the form's own
@@ -40,15 +47,6 @@ class VindaloDlgHoriz : public QMainWindow
 public:
     explicit VindaloDlgHoriz(QWidget *parent = nullptr, const char *name = nullptr, Qt::WindowFlags fl = {});
     ~VindaloDlgHoriz() override;
-
-    // Measurement file kinds: 1 all (.kvx), 2 result images (.pdt), 3 region and display settings (.roi).
-    virtual void Save(int kind);
-    virtual void Load(int kind);
-    // Result image to export: 4 direction, 5 magnitude, 6 combined palette image, 7 intensity.
-    virtual void ExportData(int type);
-    virtual void ExportGraphs(int);
-    // The tensile/compressive choice: 0 tensile, 1 compressive. Not a slot.
-    virtual void PullingPressingSelect(int type);
 
     QTabWidget *_tab = nullptr;
 
@@ -212,83 +210,9 @@ public:
     QPushButton *pushButton43 = nullptr;
     QLabel *_dir_palette = nullptr;
 
-public slots:
-    virtual void slotStart();
-    virtual void slotStartCalibration();
-    virtual void slotStartMeasurement();
-    virtual void slotResult1Changed(int);
-    virtual void slotResult2Changed(int);
-    virtual void slotResult3Changed(int);
-    virtual void slotResult4Changed(const QString &);
-    virtual void slotStartMeasurementHQ();
-    virtual void slotStartMeasurementFast();
-    virtual void slotSaveAll();
-    virtual void slotLoadAll();
-    virtual void slotSaveData();
-    virtual void slotSaveRoi();
-    virtual void slotLoadData();
-    virtual void slotLoadRoi();
-    virtual void slotExportAll();
-    virtual void slotExportData();
-    virtual void slotExportGraphs();
-    virtual void slotExportInt();
-    virtual void slotExportDir();
-    virtual void slotExportMag();
-    virtual void slotExportCPI();
-    virtual void slotExportScreen();
-    virtual void slotDisplayMode(int);
-    virtual void slotReferenceMode(int);
-    virtual void slotIntensityCutoff(int);
-    virtual void slotMagnitudeCutoff(int);
-    virtual void slotTickness(int);
-    virtual void slotTicknessFromImage();
-    virtual void slotObjectType(int);
-    virtual void slotLiveImage();
-    virtual void slotNewBaseImages();
-    virtual void slotPulling(bool on);
-    virtual void slotPressing(bool on);
-    virtual void button_zoom_original_clicked();
-    virtual void button_zoom_in_clicked();
-    virtual void button_zoom_out_clicked();
-    virtual void button_grid_clicked();
-    virtual void palette1Button_clicked();
-    virtual void palette2Button_clicked();
-    virtual void palette4Button_clicked();
-    virtual void pushButton31palette3Button_clicked();
-    virtual void palette3Button_clicked();
-    virtual void slotExportLinescanMagnitude();
-    virtual void export_histogram_magnitude_clicked();
-    virtual void slotExportHistogramMagnitude();
-    virtual void slotExportLinescanDirection();
-    virtual void slotExportHistogramDirection();
-    virtual void slotExportGraphImages();
-    virtual void slotExportCombinedPalette();
-    virtual void slotExportDirPalette();
-    virtual void slotExportMagPalette();
-    virtual void slotBrowseList();
-    virtual void slotLineWidth(int);
-    virtual void slotPanToggled(bool);
-    virtual void slotNewGlassType();
-    virtual void slotDeleteGlassType();
-    virtual void signalObjectiveZoomChanged();
-    virtual void slotClipboardDirPaletteClicked();
-    virtual void slotClipboardDir();
-    virtual void slotClipboardCPI();
-    virtual void slotClipboardMag();
-    virtual void slotClipboardInt();
-    virtual void slotClipboardLinescanMagnitude();
-    virtual void slotClipboardLinescanDirection();
-    virtual void slotClipboardHistogramMagnitude();
-    virtual void slotClipboardHistogramDirection();
-
-protected slots:
-    // Sets every text, tooltip, accelerator and list; the combo boxes are emptied first, so each run leaves
-    // exactly the listed items with item 0 current.
-    virtual void languageChange();
+    VINDALO_MAIN_FORM_INTERFACE
 
 protected:
-    void changeEvent(QEvent *event) override;
-
     // Init page.
     QGridLayout *groupBox13Layout = nullptr;
     QVBoxLayout *groupBox3Layout = nullptr;
@@ -430,12 +354,12 @@ protected:
     QSpacerItem *layout57_5Spacer = nullptr;
 
 private:
+    friend class forms::MainFormSections<VindaloDlgHoriz>;
+
     void setWindowProperties();
-    void buildFrame();
     void buildInitPage();
     void buildMeasurePage();
     void buildMeasureImages();
-    void buildViewfinderColumn();
     void buildMeasureControls();
     void buildResultFiles();
     void buildResultGraphs();
@@ -449,8 +373,4 @@ private:
     void retranslateResultGraphs();
     void retranslateResultParams();
     void retranslateResultImages();
-    void connectInitPage();
-    void connectMeasurePage();
-    void connectResultPage();
-    void setFocusChain();
 };

@@ -3,6 +3,7 @@
 #include "forms/vindalodlghoriz.h"
 
 #include "forms/formhelpers.h"
+#include "forms/mainformsections.h"
 #include "forms/readoutgroupbox.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/resultdisplay.h"
@@ -15,50 +16,10 @@
 #include <QSpinBox>
 
 using namespace forms;
+using Sections = MainFormSections<VindaloDlgHoriz>;
 
 namespace
 {
-
-// A caption label of the "Parameters" box, at most 20 pixels high.
-QLabel *makeParameterLabel(QWidget *box, const char *name, QSizePolicy::Policy horizontal, int minWidth, int maxWidth)
-{
-    auto *label = makeWidget<QLabel>(box, name);
-    setSizeTypes(label, horizontal, QSizePolicy::Preferred);
-    label->setMinimumSize(minWidth, 0);
-    label->setMaximumSize(maxWidth, 20);
-    keepOwnFont(label);
-    return label;
-}
-
-QSpinBox *makeCutoffSpinBox(QWidget *box, const char *name, QSizePolicy::Policy horizontal, int maximum)
-{
-    auto *spin = makeWidget<QSpinBox>(box, name);
-    setSizeTypes(spin, horizontal, QSizePolicy::Fixed);
-    spin->setMinimumSize(60, 0);
-    spin->setMaximumSize(70, QWIDGETSIZE_MAX);
-    keepOwnFont(spin);
-    spin->setMaximum(maximum);
-    spin->setValue(10);
-    return spin;
-}
-
-ResultDisplay *makeResultView(QWidget *box, const char *name)
-{
-    auto *view = new ResultDisplay(box, name);
-    view->setMinimumSize(214, 160);
-    keepOwnFont(view);
-    return view;
-}
-
-QComboBox *makeModeCombo(QWidget *box, const char *name, int minWidth)
-{
-    auto *combo = makeWidget<QComboBox>(box, name);
-    setSizeTypes(combo, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-    combo->setMinimumSize(minWidth, 24);
-    combo->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    keepOwnFont(combo);
-    return combo;
-}
 
 QPushButton *makeExportImageButton(QWidget *box, const char *name)
 {
@@ -67,41 +28,12 @@ QPushButton *makeExportImageButton(QWidget *box, const char *name)
     return button;
 }
 
-QLabel *makeLegendLabel(QWidget *box, const char *name, QSizePolicy::Policy policy)
-{
-    auto *label = makeWidget<QLabel>(box, name);
-    setSizeTypes(label, policy, policy);
-    label->setMinimumSize(73, 73);
-    label->setMaximumSize(73, 73);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 } // namespace
 
 void VindaloDlgHoriz::buildResultParams()
 {
     // The list box lies below the parameters but is created first.
-    groupBox28_2 = makeWidget<QGroupBox>(_tab_result, "groupBox28_2");
-    groupBox28_2->setGeometry(10, 670, 180, 97);
-    groupBox28_2Layout = setupGroupBox<QGridLayout>(groupBox28_2);
-    layout48 = makeColumn("layout48", 6);
-    layout46_2 = makeRow("layout46_2", 6);
-    listFilename = makeWidget<QLineEdit>(groupBox28_2, "listFilename");
-    listFilename->setEnabled(true);
-    listFilename->setReadOnly(true);
-    layout46_2->addWidget(listFilename);
-    pushButton39 = makeWidget<QPushButton>(groupBox28_2, "pushButton39");
-    pushButton39->setMinimumSize(27, 27);
-    layout46_2->addWidget(pushButton39);
-    layout48->addLayout(layout46_2);
-    layout47_2 = makeRow("layout47_2", 6);
-    textLabel1_2 = makeWidget<QLabel>(groupBox28_2, "textLabel1_2");
-    layout47_2->addWidget(textLabel1_2);
-    noteEditor = makeWidget<QLineEdit>(groupBox28_2, "noteEditor");
-    layout47_2->addWidget(noteEditor);
-    layout48->addLayout(layout47_2);
-    groupBox28_2Layout->addLayout(layout48, 0, 0);
+    Sections::buildListBox(*this, QRect(10, 670, 180, 97), 10, QSize(27, 27));
 
     groupBox20_2 = makeWidget<QGroupBox>(_tab_result, "groupBox20_2");
     groupBox20_2->setGeometry(10, 420, 180, 189);
@@ -112,27 +44,26 @@ void VindaloDlgHoriz::buildResultParams()
     layout56_2 = makeColumn("layout56_2", 2);
 
     layout64 = makeRow("layout64", 0);
-    textLabel1_4_3_3_2 = makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2", QSizePolicy::Fixed, 68, 71);
+    textLabel1_4_3_3_2 =
+        makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2", QSizePolicy::Fixed, QSizePolicy::Preferred, 68, 71);
     layout64->addWidget(textLabel1_4_3_3_2);
     layout64Spacer = addSpacer(layout64, 0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    _intensity_cutoff = makeCutoffSpinBox(groupBox20_2, "_intensity_cutoff", QSizePolicy::Minimum, 255);
+    _intensity_cutoff = makeCutoffSpinBox(groupBox20_2, "_intensity_cutoff", QSizePolicy::Minimum, 60, 255);
     layout64->addWidget(_intensity_cutoff);
     layout56_2->addLayout(layout64);
 
     layout65 = makeRow("layout65", 0);
-    textLabel1_4_3_3_2_3 = makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2_3", QSizePolicy::Fixed, 81, 81);
+    textLabel1_4_3_3_2_3 =
+        makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2_3", QSizePolicy::Fixed, QSizePolicy::Preferred, 81, 81);
     layout65->addWidget(textLabel1_4_3_3_2_3);
     layout65Spacer = addSpacer(layout65, 0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    _magnitude_cutoff = makeCutoffSpinBox(groupBox20_2, "_magnitude_cutoff", QSizePolicy::Fixed, 180);
+    _magnitude_cutoff = makeCutoffSpinBox(groupBox20_2, "_magnitude_cutoff", QSizePolicy::Fixed, 60, 180);
     layout65->addWidget(_magnitude_cutoff);
     layout56_2->addLayout(layout65);
 
     layout41 = makeRow("layout41", 0);
-    textLabel1_4_3_3_2_2 = makeWidget<QLabel>(groupBox20_2, "textLabel1_4_3_3_2_2");
-    setSizeTypes(textLabel1_4_3_3_2_2, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    textLabel1_4_3_3_2_2->setMinimumSize(0, 0);
-    textLabel1_4_3_3_2_2->setMaximumSize(23222, 20);
-    keepOwnFont(textLabel1_4_3_3_2_2);
+    textLabel1_4_3_3_2_2 =
+        makeParameterLabel(groupBox20_2, "textLabel1_4_3_3_2_2", QSizePolicy::Minimum, QSizePolicy::Fixed, 0, 23222);
     layout41->addWidget(textLabel1_4_3_3_2_2);
     layout41Spacer = addSpacer(layout41, 0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     // Range and connection come from the main window; the spin box keeps its own defaults here.
@@ -144,37 +75,15 @@ void VindaloDlgHoriz::buildResultParams()
     layout41->addWidget(thickness_spinbox);
     layout56_2->addLayout(layout41);
 
-    // Beside its two buttons the glass-type combo box would cut its names ("Lead free glass"): it takes the whole
-    // width, and the buttons that add and delete a glass type stand right-aligned in a row of their own.
-    layout57_3 = makeRow("layout57_3", 6);
-    _object_type = makeWidget<QComboBox>(groupBox20_2, "_object_type");
-    setSizeTypes(_object_type, QSizePolicy::Expanding, QSizePolicy::Fixed);
-    _object_type->setMinimumSize(0, 24);
-    _object_type->setMaximumSize(200, QWIDGETSIZE_MAX);
-    keepOwnFont(_object_type);
-    layout57_3->addWidget(_object_type);
-    layout56_2->addLayout(layout57_3);
-    QHBoxLayout *glassTypeButtons = makeRow("glassTypeButtons", 6);
-    addSpacer(glassTypeButtons, 0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    pushButton41_2 = makeIconButton(groupBox20_2, "pushButton41_2");
-    glassTypeButtons->addWidget(pushButton41_2);
-    pushButton44 = makeIconButton(groupBox20_2, "pushButton44");
-    glassTypeButtons->addWidget(pushButton44);
-    layout56_2->addLayout(glassTypeButtons);
+    Sections::addGlassTypeRows(*this, layout56_2, layout57_3, "layout57_3",
+                               [](QWidget *parent, const char *name) { return makeIconButton(parent, name); });
 
     layout49_2 = makeRow("layout49_2", 6);
     textLabel2 = makeWidget<QLabel>(groupBox20_2, "textLabel2");
     setSizeTypes(textLabel2, QSizePolicy::Expanding, QSizePolicy::Preferred);
     keepOwnFont(textLabel2);
     layout49_2->addWidget(textLabel2);
-    lineAvgSpinner = makeWidget<QSpinBox>(groupBox20_2, "lineAvgSpinner");
-    lineAvgSpinner->setMinimumSize(60, 0);
-    keepOwnFont(lineAvgSpinner);
-    // Odd widths only by the arrows: 1, 3 or 5 pixels averaged across the line.
-    lineAvgSpinner->setMaximum(5);
-    lineAvgSpinner->setMinimum(1);
-    lineAvgSpinner->setSingleStep(2);
-    lineAvgSpinner->setValue(3);
+    lineAvgSpinner = makeLineAvgSpinner(groupBox20_2, 60);
     layout49_2->addWidget(lineAvgSpinner);
     layout56_2->addLayout(layout49_2);
     groupBox20_2Layout->addLayout(layout56_2, 0, 0);
@@ -192,7 +101,7 @@ void VindaloDlgHoriz::buildResultImages()
     layout61_2->addWidget(_display_mode);
     layout61_2Spacer = addSpacer(layout61_2, 20, 2, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     layout60_2 = makeRow("layout60_2", 0);
-    _result_magnitude = makeResultView(magnitudeBox, "_result_magnitude");
+    _result_magnitude = makeResultView(magnitudeBox, "_result_magnitude", QSize(214, 160));
     layout60_2->addWidget(_result_magnitude);
     layout60_2Spacer = addSpacer(layout60_2, 16, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout59_2 = makeColumn("layout59_2", 6);
@@ -215,7 +124,7 @@ void VindaloDlgHoriz::buildResultImages()
     intensityBox->setGeometry(560, 240, 270, 198);
     intensityBoxLayout = setupGroupBox<QGridLayout>(intensityBox, 12, 6);
     layout56_3 = makeRow("layout56_3", 0);
-    _result_intensity = makeResultView(intensityBox, "_result_intensity");
+    _result_intensity = makeResultView(intensityBox, "_result_intensity", QSize(214, 160));
     _result_intensity->setFocusPolicy(Qt::NoFocus);
     layout56_3->addWidget(_result_intensity);
     layout56_3Spacer = addSpacer(layout56_3, 16, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -240,7 +149,7 @@ void VindaloDlgHoriz::buildCombinedBox()
     groupBox13_2 = makeWidget<QGroupBox>(_tab_result, "groupBox13_2");
     groupBox13_2->setGeometry(200, 240, 330, 198);
     groupBox13_2Layout = setupGroupBox<QHBoxLayout>(groupBox13_2, 11, 0);
-    _result_user = makeResultView(groupBox13_2, "_result_user");
+    _result_user = makeResultView(groupBox13_2, "_result_user", QSize(214, 160));
     groupBox13_2Layout->addWidget(_result_user);
     layout60_3 = makeColumn("layout60_3", 0);
     layout69 = makeRow("layout69", 0);
@@ -283,7 +192,7 @@ void VindaloDlgHoriz::buildDirectionBox()
     directionBoxLayout->addWidget(_reference_mode);
     directionBoxSpacer = addSpacer(directionBoxLayout, 20, 8, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding);
     layout59_3 = makeRow("layout59_3", 0);
-    _result_direction = makeResultView(directionBox, "_result_direction");
+    _result_direction = makeResultView(directionBox, "_result_direction", QSize(214, 160));
     setSizeTypes(_result_direction, QSizePolicy::Fixed, QSizePolicy::Preferred);
     _result_direction->setMaximumSize(214, 160);
     _result_direction->setCursor(Qt::ArrowCursor);
@@ -326,8 +235,7 @@ void VindaloDlgHoriz::retranslateResultParams()
     textLabel1_4_3_3_2->setText(tr("Int. cutoff"));
     textLabel1_4_3_3_2_3->setText(tr("Mag. cutoff"));
     textLabel1_4_3_3_2_2->setText(tr("Thickness"));
-    // The main window replaces these placeholders with the glass types it reads from its list file.
-    refill(_object_type, {tr("Lead free glass"), tr("Soda-lime glass"), tr("Borosilicat")});
+    Sections::fillObjectTypes(*this);
     _object_type->setToolTip(tr("Glass Type"));
     setIconButtonTexts(pushButton41_2, tr("Add Glass Type"));
     setIconButtonTexts(pushButton44, tr("Delete Glass Type"));
@@ -337,10 +245,7 @@ void VindaloDlgHoriz::retranslateResultParams()
 void VindaloDlgHoriz::retranslateResultImages()
 {
     magnitudeBox->setTitle(tr("Magnitude"));
-    // Item index = magnitude unit code.
-    refill(_display_mode, {tr("Stress (MPa)"), tr("Birefringent in nm"), tr("Biefringent as wavelenght"),
-                           tr("Rotation angle in degrees"), tr("Phase shift in degrees"), tr("Phase shift in radians"),
-                           tr("Birefringent in natural units"), tr("Stress (PSI)")});
+    Sections::fillDisplayModes(*this);
     _display_mode->setToolTip(tr("Magnitude display mode"));
     setIconButtonTexts(palette2Button, tr("Palette"));
     setIconButtonTexts(_export_mag, tr("Export Image"));
@@ -358,9 +263,7 @@ void VindaloDlgHoriz::retranslateResultImages()
     _combined_palette->setText(QString());
     _combined_palette->setToolTip(tr("Combined Palette"));
     directionBox->setTitle(tr("Direction"));
-    // Item index = reference mode code.
-    refill(_reference_mode, {tr("Vertical plus - horizontal minus"), tr("Vertical minus - horizontal plus"),
-                             tr("Respect to vertical"), tr("Respect to horizontal")});
+    Sections::fillReferenceModes(*this);
     _reference_mode->setToolTip(tr("Reference mode"));
     setIconButtonTexts(palette1Button, tr("Palette"));
     setIconButtonTexts(_export_dir, tr("Export Image"));
