@@ -489,8 +489,7 @@ void vindalo::LoadInit(int type)
         // Whole millimetres and tenths as the thickness spin box holds them; a stored value beyond its range
         // takes the nearest end rather than overflowing the conversion.
         const double t = std::clamp(s.GetThickness(), 0.0, thickness_spinbox->maximum() / 10.0);
-        r.thicknessMm = int(t);
-        r.thicknessTenths = int(t * 10) % 10;
+        settingsrecords::ThicknessFields(t, &r.thicknessMm, &r.thicknessTenths);
         r.magnitudeLimit = s.GetMagnitudeLimit();
         r.magnitudeLimitUnit = s.GetMagnitudeLimitUnit();
         r.wavelength = s.GetLambda();
