@@ -12,9 +12,7 @@
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/model/settingsrecords.h"
-#include "results/graphdata.h"
 #include "results/result.h"
-#include "results/userpalettefile.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
@@ -26,9 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,24 +36,9 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 QString vindalo::crashLogPath = QStringLiteral("/var/local/lastcrash.log");
-
-vindalo::HubPause::HubPause(vindalo *window) : m_window(window)
-{
-    ++m_window->hubPauseDepth;
-}
-
-vindalo::HubPause::~HubPause()
-{
-    if (--m_window->hubPauseDepth == 0) {
-        const Deferred deferred = std::exchange(m_window->deferred, Deferred());
-        if (deferred.any())
-            m_window->finishDeferred(deferred);
-    }
-}
 
 vindalo::vindalo(QWidget *parent, const char *name)
     : VindaloDlgHoriz(parent, name ? name : "Vindalo", Qt::Window | Qt::WindowTitleHint)
@@ -71,40 +52,33 @@ vindalo::vindalo(QWidget *parent, const char *name)
 
     measurementWorker = new Measurement();
     resultWorker = new Result();
+    // The Result page sets up its views and graphs: palettes, the direction view's turning colours, the graph
+    // kinds and the middle-button line, each view shown at its widget's width.
+    page = std::make_unique<ResultPage>(resultPageWidgets(), resultWorker);
     readGlassTypes();
-    setUpResultViews();
+    setUpMeasureView();
     buildMenus();
     buildPaletteMenus();
     connectWorkers();
     connectViews();
-    _result_direction->SetPaletteMode(1);
     connect(thickness_spinbox, qOverload<int>(&QSpinBox::valueChanged), this, &vindalo::slotThicknessChanged);
     for (QComboBox *combo : {_result1, _result2, _result3, _result4})
         combo->hide();
-    magnifiedType = ImageUserClass;
-    _linescan_direction->SetType(GraphLineScan, ImageDirection);
-    _linescan_magnitude->SetType(GraphLineScan, ImageMagnitude);
-    _histogram_direction->SetType(GraphHistogram, ImageDirection);
-    _histogram_magnitude->SetType(GraphHistogram, ImageMagnitude);
     _result4->clear();
     _result4->addItems(InitUserComboBox());
 
     {
         // The stored settings, the reference mode and the glass type all change the display; show it once.
-        HubPause pause(this);
+        ResultPage::HubPause pause(page.get());
         // Widen the thickness range first, so a stored thickness of 10 mm or more is not clamped.
         thickness_spinbox->setRange(0, 999);
         LoadInit(SettingsRecordDisplay);
         LoadInit(SettingsRecordPalettes);
         LoadInit(SettingsRecordInputOutput);
-        for (ResultDisplay *view : resultViews())
-            view->SetDisplayWidth(view->width());
         slotReferenceMode(_reference_mode->currentIndex());
         slotObjectType(0);
     }
     emit signalStatus(0);
-    for (ResultDisplay *view : allResultViews())
-        view->midButtonLineEnabled = true;
     setWindowIcon(QIcon(dialogs::windowLogo()));
     offerCrashLog();
     reportUnwritableSettings();
@@ -113,22 +87,56 @@ vindalo::vindalo(QWidget *parent, const char *name)
     if (_calibration_button)
         _calibration_button->hide();
     if (_image_measure) {
-        _image_measure->measurementView = true;
-        _image_measure->showMeasuringLine = _set_alfabase && _set_alfabase->isChecked();
-        _image_measure->update();
+        _image_measure->SetMeasurementView(true);
+        _image_measure->SetShowMeasuringLine(_set_alfabase && _set_alfabase->isChecked());
     }
 }
 
 vindalo::~vindalo()
 {
     TRACE_DESTRUCTOR();
-    glassTypes.clear();
     delete measurementWorker;
     measurementWorker = nullptr;
     delete resultWorker;
     resultWorker = nullptr;
-    for (const QPointer<GraphDisplay> &graph : std::as_const(graphWindows))
-        delete graph.data();
+    // The Result page goes with the window's members and deletes the enlarged graphs still open.
+}
+
+ResultPage::Widgets vindalo::resultPageWidgets() const
+{
+    ResultPage::Widgets w;
+    w.direction = _result_direction;
+    w.magnitude = _result_magnitude;
+    w.intensity = _result_intensity;
+    w.user = _result_user;
+    w.magnified = result_magnified;
+    w.lineScanDirection = _linescan_direction;
+    w.lineScanMagnitude = _linescan_magnitude;
+    w.histogramDirection = _histogram_direction;
+    w.histogramMagnitude = _histogram_magnitude;
+    w.directionBox = directionBox;
+    w.magnitudeBox = magnitudeBox;
+    w.intensityBox = intensityBox;
+    w.directionPalettes = _result1;
+    w.magnitudePalettes = _result2;
+    w.intensityPalettes = _result3;
+    w.userPalettes = _result4;
+    w.directionPaletteButton = palette1Button;
+    w.magnitudePaletteButton = palette2Button;
+    w.intensityPaletteButton = palette3Button;
+    w.userPaletteButton = palette4Button;
+    w.displayMode = _display_mode;
+    w.referenceMode = _reference_mode;
+    w.objectType = _object_type;
+    w.intensityCutoff = _intensity_cutoff;
+    w.magnitudeCutoff = _magnitude_cutoff;
+    w.thickness = thickness_spinbox;
+    w.lineWidth = lineAvgSpinner;
+    w.gridButton = button_grid;
+    w.keepRoi = _keep_roi;
+    w.name = _name;
+    w.measureDateTime = _measure_datetime_label;
+    return w;
 }
 
 void vindalo::setButtonPictures()
@@ -180,8 +188,9 @@ void vindalo::readGlassTypes()
 {
     _object_type->clear();
     QList<glasstypefile::SkippedLine> skipped;
-    glassTypes = glasstypefile::read(glasstypefile::defaultPath(), &skipped);
-    for (const GlassType &type : std::as_const(glassTypes))
+    const QList<GlassType> glassTypes = glasstypefile::read(glasstypefile::defaultPath(), &skipped);
+    page->SetGlassTypes(glassTypes);
+    for (const GlassType &type : glassTypes)
         _object_type->addItem(type.name);
     if (skipped.isEmpty())
         return;
@@ -201,16 +210,14 @@ void vindalo::readGlassTypes()
                              .arg(glasstypefile::defaultPath(), lines));
 }
 
-void vindalo::setUpResultViews()
+void vindalo::setUpMeasureView()
 {
-    _result_direction->SetPalette(0);
-    _result_magnitude->SetPalette(100);
-    _result_intensity->SetPalette(200);
-    if (_image_measure) {
-        _image_measure->SetPalette(200);
-        _image_measure->SetDisplayWidth(610);
-    }
-    _result_user->LoadUserPalette(QStringLiteral("black"));
+    if (!_image_measure)
+        return;
+    _image_measure->SetPalette(200);
+    _image_measure->SetDisplayWidth(610);
+    // The measurement view shows the grid of the result views.
+    connect(&page->State(), &ResultPageState::signalGridChanged, _image_measure, &ResultDisplay::SetGridVisible);
 }
 
 void vindalo::buildMenus()
@@ -292,11 +299,8 @@ void vindalo::buildPaletteMenus()
             [this](QAction *a) { slotResult3Changed(a->data().toInt()); });
     userPaletteMenu = paletteMenu(this, {tr("magnitude over 10"), tr("magnitude over 20")});
     connect(userPaletteMenu, &QMenu::triggered, this, [this](QAction *a) { slotResult4ChangedId(a->data().toInt()); });
-
-    palette1Button->setToolTip(tr("Palette: ") + menuItemText(directionPaletteMenu, 5));
-    palette2Button->setToolTip(tr("Palette: ") + menuItemText(magnitudePaletteMenu, 0));
-    palette3Button->setToolTip(tr("Palette: ") + menuItemText(intensityPaletteMenu, 0));
-    palette4Button->setToolTip(tr("Palette: ") + menuItemText(userPaletteMenu, 0));
+    // The page names the first palettes in the buttons' tooltips.
+    page->SetPaletteMenus({directionPaletteMenu, magnitudePaletteMenu, intensityPaletteMenu, userPaletteMenu});
 }
 
 void vindalo::connectWorkers()
@@ -315,15 +319,16 @@ void vindalo::connectWorkers()
 
 void vindalo::connectViews()
 {
-    for (ResultDisplay *view : resultViews())
+    const QList<ResultDisplay *> views{_result_direction, _result_magnitude, _result_intensity, _result_user};
+    for (ResultDisplay *view : views)
         connect(view, &ResultDisplay::signalPointer, this, &vindalo::slotSetPointer);
-    for (ResultDisplay *view : resultViews())
+    for (ResultDisplay *view : views)
         connect(view, &ResultDisplay::signalResize, this, &vindalo::slotResultDisplayResize);
-    for (ResultDisplay *view : resultViews())
+    for (ResultDisplay *view : views)
         connect(view, &ResultDisplay::signalDoubleClick, this, &vindalo::slotResultWindow);
-    for (ResultDisplay *view : resultViews())
+    for (ResultDisplay *view : views)
         connect(view, &ResultDisplay::signalMidButtonReleased, this, &vindalo::slotLineScan);
-    for (ResultDisplay *view : resultViews())
+    for (ResultDisplay *view : views)
         connect(view, &ResultDisplay::signalRightButtonReleased, this, &vindalo::slotHistogram);
     connect(_linescan_direction, &GraphDisplay::signalPointer, this, &vindalo::slotSetGraphPointer);
     connect(_linescan_magnitude, &GraphDisplay::signalPointer, this, &vindalo::slotSetGraphPointer);
@@ -344,7 +349,7 @@ void vindalo::connectViews()
     connect(_result_direction, &ResultDisplay::signalPanned, this, &vindalo::slotDirectionPanned);
     connect(_result_magnitude, &ResultDisplay::signalPanned, this, &vindalo::slotMagnitudePanned);
     connect(_result_user, &ResultDisplay::signalPanned, this, &vindalo::slotUserPanned);
-    for (ResultDisplay *view : allResultViews())
+    for (ResultDisplay *view : views + QList{result_magnified})
         connect(view, &ResultDisplay::signalPolDirChanged, this, &vindalo::slotPolDirChanged);
 }
 
@@ -394,14 +399,9 @@ bool vindalo::copyCrashLog(const QString &target)
     return source.error() == QFileDevice::NoError && savefile::write(target, content);
 }
 
-QList<ResultDisplay *> vindalo::resultViews() const
+const QList<GlassType> &vindalo::GlassTypes() const
 {
-    return {_result_direction, _result_magnitude, _result_intensity, _result_user};
-}
-
-QList<ResultDisplay *> vindalo::allResultViews() const
-{
-    return {_result_direction, _result_magnitude, _result_intensity, _result_user, result_magnified};
+    return page->GlassTypes();
 }
 
 QString vindalo::GetFileName(const QString &filter, int mode, const QString &suffix)
@@ -463,12 +463,6 @@ int listPosition(int stored, int last)
     return stored >= 0 && stored <= last ? stored : 0;
 }
 
-void selectItem(QComboBox *combo, int index)
-{
-    if (index >= 0 && index < combo->count())
-        combo->setCurrentIndex(index);
-}
-
 } // namespace
 
 void vindalo::LoadInit(int type)
@@ -522,48 +516,14 @@ void vindalo::LoadInit(int type)
 
 void vindalo::SetDisplaySettings(int type, const QByteArray &data)
 {
-    TRACE_FUNC("SetDisplaySettings");
-    if (data.isNull())
-        return;
-    resultWorker->ApplySettings(type, data);
-    if (type == SettingsRecordDisplay) {
-        InitialSettingsRecord r;
-        if (!InitialSettingsRecord::FromByteArray(data, &r, 7))
-            return;
-        selectItem(_display_mode, r.displayMode);
-        selectItem(_reference_mode, r.referenceMode);
-        resultWorker->SetReferenceMode(r.referenceMode);
-        selectItem(_object_type, r.objectType);
-        _intensity_cutoff->setValue(r.intensityCutoff);
-        _magnitude_cutoff->setValue(r.magnitudeCutoff);
-        thickness_spinbox->setValue(r.thicknessMm * 10);
-        thickness_spinbox->setValue(thickness_spinbox->value() + r.thicknessTenths);
-    } else if (type == SettingsRecordPalettes) {
-        InitialPalettesRecord r;
-        if (!InitialPalettesRecord::FromByteArray(data, &r))
-            return;
-        slotResult1Changed(r.directionPalette);
-        slotResult2Changed(r.magnitudePalette);
-        slotResult3Changed(r.intensityPalette);
-        slotResult4Changed(r.userPalette);
-    } else if (type == SettingsRecordInputOutput) {
-        InitialIORecord r;
-        if (!InitialIORecord::FromByteArray(data, &r))
-            return;
-        _keep_roi->setChecked(r.keepROI == 1);
-    }
+    page->ApplySettingsRecord(type, data);
 }
 
 // ---- User palettes and recent files
 
 QStringList vindalo::InitUserComboBox()
 {
-    TRACE_FUNC("InitUserComboBox");
-    const QStringList names = UserPaletteFile::ListNames();
-    userPaletteMenu->clear();
-    for (int id = 0; id < names.size(); ++id)
-        userPaletteMenu->addAction(names[id])->setData(id);
-    return names;
+    return page->InitUserComboBox();
 }
 
 void vindalo::InitRecentFilesMenu()
@@ -587,21 +547,6 @@ void vindalo::slotRecentFile(int id)
     const QList<QAction *> items = recentFilesMenu->actions();
     if (id >= 0 && id < items.size())
         Load(items[id]->data().toString(), ResultFileAll);
-}
-
-QAction *vindalo::menuItem(const QMenu *menu, int id)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
-}
-
-QString vindalo::menuItemText(const QMenu *menu, int id)
-{
-    const QAction *item = menuItem(menu, id);
-    return item ? item->text() : QString();
 }
 
 void vindalo::ExportMeasuredData(const QString &)
@@ -650,10 +595,7 @@ void vindalo::closeEvent(QCloseEvent *event)
     TRACE(QStringLiteral("Exiting"));
     event->accept();
     close();
-    for (const QPointer<GraphDisplay> &graph : std::as_const(graphWindows)) {
-        if (graph)
-            graph->close();
-    }
+    page->CloseGraphWindows();
 }
 
 void vindalo::close()

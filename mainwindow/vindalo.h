@@ -1,23 +1,24 @@
 #pragma once
 
-// The application window: the main form plus all behaviour behind it. It owns the measurement engine and the
-// result model, keeps the glass-type list and the selection of the result views (line-scan line, histogram
-// rectangle, pointer), renders the results into the four result views and the magnified view, reads out the
-// pointer, and saves and loads measurement files.
+// The application window: the main form, its menus, and the wiring of the form, the workers and the views to its
+// slots. It owns the measurement engine and the result model, reads the glass-type list and the stored settings,
+// saves and loads measurement files, and saves the log. The Result page's behaviour is a ResultPage of its own; the
+// window's Result-page slots and functions hand their calls to it.
 
 #include "forms/vindalodlghoriz.h"
+#include "mainwindow/resultpage.h"
 #include "results/resulttypes.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 class GraphDisplay;
-class QAction;
 class Measurement;
 class QCloseEvent;
 class QFileDialog;
@@ -28,8 +29,6 @@ class QMouseEvent;
 class QWheelEvent;
 class Result;
 class ResultDisplay;
-struct MeasurementRecord;
-struct MeasurementRegion;
 
 class vindalo : public VindaloDlgHoriz
 {
@@ -83,39 +82,21 @@ public:
     void close();
 
     // Where a crashed session leaves its log; offered for saving at start-up.
-    static QString crashLogPath;
+    static QString CrashLogPath() { return crashLogPath; }
+    static void SetCrashLogPath(const QString &path) { crashLogPath = path; }
 
-    // State read by tests and by the later parts of the window.
-    Measurement *measurementWorker = nullptr;
-    Result *resultWorker = nullptr;
-    bool liveImage = false;
-    bool gridOn = false;
-    QByteArray initialSettings;
-    QByteArray initialPalettes;
-    QByteArray initialIO;
-    QPoint lineStart{-1, -1};
-    QPoint lineEnd{-1, -1};
-    QPoint measureLineStart;
-    QPoint measureLineEnd;
-    QRect histogramRect;
-    QRect measureRect;
-    int pointerX = 0;
-    int pointerY = 0;
-    QFileDialog *fileDialog = nullptr;
-    QMenu *directionPaletteMenu = nullptr;
-    QMenu *magnitudePaletteMenu = nullptr;
-    QMenu *intensityPaletteMenu = nullptr;
-    QMenu *userPaletteMenu = nullptr;
-    QDateTime measureDateTime;
-    int magnifiedType = ImageUserClass;
-    QList<GlassType> glassTypes;
-    QMenuBar *mainMenuBar = nullptr;
-    QMenu *fileMenu = nullptr;
-    QMenu *recentFilesMenu = nullptr;
-    QMenu *settingsMenu = nullptr;
-    QMenu *helpMenu = nullptr;
-    // The objective zoom of the result shown (10 unless a file brought another); saved with the file.
-    int objectiveZoom = 10;
+    // What tests and the later parts of the window look at.
+    Measurement *MeasurementWorker() const { return measurementWorker; }
+    Result *ResultWorker() const { return resultWorker; }
+    const ResultPage &Page() const { return *page; }
+    const QList<GlassType> &GlassTypes() const;
+    const QByteArray &InitialPalettes() const { return initialPalettes; }
+    const QByteArray &InitialIO() const { return initialIO; }
+    QMenuBar *MainMenuBar() const { return mainMenuBar; }
+    QMenu *FileMenu() const { return fileMenu; }
+    QMenu *RecentFilesMenu() const { return recentFilesMenu; }
+    QMenu *HelpMenu() const { return helpMenu; }
+    QMenu *DirectionPaletteMenu() const { return directionPaletteMenu; }
 
 public slots:
     void slotStart() override;
@@ -201,22 +182,13 @@ private slots:
     void SlotDirControl(const QString &s);
 
 private:
-    // Holds back the display refresh while several values change together and refreshes once at the end.
-    class HubPause
-    {
-    public:
-        explicit HubPause(vindalo *window);
-        ~HubPause();
-        HubPause(const HubPause &) = delete;
-        HubPause &operator=(const HubPause &) = delete;
+    static QString crashLogPath;
 
-    private:
-        vindalo *m_window;
-    };
-
+    // The widgets of the form that the Result page drives.
+    ResultPage::Widgets resultPageWidgets() const;
     void setButtonPictures();
     void readGlassTypes();
-    void setUpResultViews();
+    void setUpMeasureView();
     void buildMenus();
     void buildPaletteMenus();
     void connectWorkers();
@@ -225,41 +197,27 @@ private:
     // Tells the operator once, at start, when the settings file cannot be written.
     void reportUnwritableSettings();
     bool copyCrashLog(const QString &target);
-    void refreshDisplay();
-    void setMagnifiedOverlays();
-    QList<ResultDisplay *> resultViews() const;    // the four small views
-    QList<ResultDisplay *> allResultViews() const; // and the magnified view
-    void setBuiltInPalette(int nb, int which);
-    void applyUserClassification();
-    void copyPanFrom(ResultDisplay *source, const QList<ResultDisplay *> &others);
-    // The item of a pop-up with that id (ids are the items' data), and its text (empty when there is none).
-    static QAction *menuItem(const QMenu *menu, int id);
-    static QString menuItemText(const QMenu *menu, int id);
-    // Measurement files.
-    MeasurementRecord currentRecord() const;
     // Loads a file (nothing for an empty name), then shows the magnified view and fits the zoom; false when
     // no file was loaded.
     bool LoadFile(const QString &file, unsigned kind);
-    void applyRecord(const MeasurementRecord &record, const QString &file, unsigned kind);
-    void applyRegion(const MeasurementRegion &region);
-    void applyStoredZoom(const MeasurementRegion &region);
 
-    // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run
-    // once at the end.
-    struct Deferred {
-        bool refresh = false;
-        bool lineScan = false;
-        bool histogram = false;
-        bool any() const { return refresh || lineScan || histogram; }
-    };
-    bool deferring() const { return hubPauseDepth > 0; }
-    void finishDeferred(const Deferred &deferred);
-    bool lineSet() const;
-    bool rectSet() const;
-    void computeLineScan();
-    void computeHistogram();
-
-    int hubPauseDepth = 0;
-    Deferred deferred;
-    QList<QPointer<GraphDisplay>> graphWindows;
+    Measurement *measurementWorker = nullptr;
+    Result *resultWorker = nullptr;
+    // The viewfinder runs.
+    bool liveImage = false;
+    // The three settings records as last applied: display, palettes, input/output.
+    QByteArray initialSettings;
+    QByteArray initialPalettes;
+    QByteArray initialIO;
+    QFileDialog *fileDialog = nullptr;
+    QMenuBar *mainMenuBar = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *recentFilesMenu = nullptr;
+    QMenu *settingsMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QMenu *directionPaletteMenu = nullptr;
+    QMenu *magnitudePaletteMenu = nullptr;
+    QMenu *intensityPaletteMenu = nullptr;
+    QMenu *userPaletteMenu = nullptr;
+    std::unique_ptr<ResultPage> page;
 };

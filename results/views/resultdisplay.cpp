@@ -14,7 +14,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -24,20 +23,6 @@
 
 namespace resultview
 {
-
-int scaledHeight(QSize source, int width)
-{
-    if (source.width() <= 0 || width <= 0)
-        return 0;
-    const double height = double(source.height()) * width / source.width();
-    return height < INT_MAX ? qMax(1, qRound(height)) : INT_MAX;
-}
-
-QSize shownSize(QSize source, int widgetWidth)
-{
-    const int width = qMax(0, widgetWidth);
-    return {width, int(qMin<qint64>(scaledHeight(source, width), qint64(maxShownHeightPerWidth) * width))};
-}
 
 // The fixed-point stepping of Qt's nearest-neighbour scaler: the inverse scale in 1/4096 steps, truncated, and
 // the sample taken at the middle of each target pixel.
@@ -101,38 +86,6 @@ QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize sh
     else
         copyRows<quint32>(input, target, columns, rows);
     return target;
-}
-
-double panAfterZoom(double pan, int point, double zoom)
-{
-    if (zoom <= 0.0)
-        return 0.0;
-    return pan + point * (zoom - 1.0);
-}
-
-double clampPan(double pan, int shownLength, int zoomedLength)
-{
-    if (std::isnan(pan))
-        pan = 0.0;
-    // Far edge first, then zero: a zoomed image narrower than the widget shows from its left edge.
-    if (pan + shownLength > zoomedLength)
-        pan = zoomedLength - shownLength;
-    if (pan < 0.0)
-        pan = 0.0;
-    return pan;
-}
-
-ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor)
-{
-    if (factor > 0.0) {
-        if (double(maxZoomTimesWidget) * widgetWidth > displayWidth * factor)
-            displayWidth = int(displayWidth * factor);
-        else
-            factor = 1.0;
-    } else {
-        displayWidth = widgetWidth;
-    }
-    return {qMax(displayWidth, widgetWidth), factor};
 }
 
 namespace
@@ -381,6 +334,35 @@ void ResultDisplay::SetPanY(double y)
 {
     panY = y;
     Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetView(int width, double x, double y)
+{
+    if (width == displayWidth && x == panX && y == panY)
+        return;
+    displayWidth = width;
+    panX = x;
+    panY = y;
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetFieldOfView(int widthMm, int heightMm)
+{
+    fieldOfViewWidth = widthMm;
+    fieldOfViewHeight = heightMm;
+    update();
+}
+
+void ResultDisplay::SetMeasurementView(bool on)
+{
+    measurementView = on;
+    update();
+}
+
+void ResultDisplay::SetShowMeasuringLine(bool on)
+{
+    showMeasuringLine = on;
+    update();
 }
 
 void ResultDisplay::SetGridVisible(bool visible)
@@ -785,7 +767,7 @@ void ResultDisplay::paintEvent(QPaintEvent *event)
 {
     const BackdropView view = backdropView();
     const BackdropMarks marks = backdropMarks();
-    // State changed behind the setters' backs (public fields, a palette set without a repaint) is caught here.
+    // State changed without a repaint (a palette set while the picture stays) is caught here.
     const QRegion missing = staleRegion(view, marks).subtracted(event->region());
     if (!missing.isEmpty())
         update(missing);

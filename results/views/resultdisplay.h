@@ -5,10 +5,12 @@
 // cross, the measuring line of the line scan, the histogram rectangle and the polariser-direction line.
 //
 // Pointer, line and rectangle are kept in logical units: the whole zoomed image is 960 units wide whatever its
-// pixel width, with the same scale vertically. The main window keeps several views in step by answering
-// signalResize and signalPanned on all of them.
+// pixel width, with the same scale vertically. Views shown side by side are kept in step from outside: a view
+// reports a zoom (signalResize) and the end of a pan drag (signalPanned), and is then given the zoom and pan
+// to show (SetView).
 
 #include "results/resulttypes.h"
+#include "results/viewgeometry.h"
 
 #include <QBrush>
 #include <QColor>
@@ -23,26 +25,10 @@
 
 class QMouseEvent;
 
-// The view's arithmetic, free of widgets: zoom, pan, the coordinate mapping and the nearest-neighbour render.
+// The view's arithmetic, free of widgets: besides the zoom and pan of viewgeometry.h, the coordinate mapping and
+// the nearest-neighbour render.
 namespace resultview
 {
-
-// Width of the logical coordinate system across the whole zoomed image.
-constexpr int logicalWidth = LogicalWidth;
-// The view never zooms to ten times its widget width or beyond.
-constexpr int maxZoomTimesWidget = 10;
-
-// A view is never taller than this many widget widths. Camera frames, upright ones included, are shown whole when
-// fitted to the width; a picture of a taller shape (a strip one pixel wide, say) is shown from its top and the
-// rest is reached by panning, as in a zoomed view. So a view holds at most two widths squared of pixels,
-// whatever the shape of the picture.
-constexpr int maxShownHeightPerWidth = 2;
-
-// Height of an image of the given size scaled to `width` with its aspect kept (at most the int range).
-int scaledHeight(QSize source, int width);
-// The part of a picture of size `source` fitted to `widgetWidth` that a view shows, and so the view's size: the
-// fitted picture, cut at maxShownHeightPerWidth widget widths.
-QSize shownSize(QSize source, int widgetWidth);
 
 // Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
 // QImage::scaled uses with Qt::FastTransformation.
@@ -62,21 +48,6 @@ private:
 // shown pixels are computed. Pixels outside the zoomed image are index 0 (transparent for 32-bit images).
 // Indexed images keep their colour table; pictures of other formats are sampled with the same mapping.
 QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown);
-
-// Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
-double panAfterZoom(double pan, int point, double zoom);
-// Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative. A pan
-// that is no number starts at 0.
-double clampPan(double pan, int shownLength, int zoomedLength);
-
-// The outcome of one zoom request: the new display width and the factor that is passed on.
-struct ZoomStep {
-    int displayWidth;
-    double factor;
-};
-// factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
-// factor <= 0 fits the widget width. The display width never falls below the widget width.
-ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);
 
 // The coordinates a view computes, logical and widget, are held within +-coordinateLimit (a value that is no number
 // reads as 0). The limit lies beyond every point of any picture a view shows (the foot of a one-pixel strip of
@@ -142,6 +113,35 @@ public:
     void SetPaletteMode(int mode);
     void ApplyPalette();
 
+    // The picture shown with the view's colours, the 256 colours of the current palette (built-in or user), the id
+    // of the last built-in palette chosen and the name of the last user palette loaded.
+    const QImage &SourceImage() const { return sourceImage; }
+    const QImage &PaletteImage() const { return paletteImage; }
+    int PaletteId() const { return paletteId; }
+    const QString &UserPaletteName() const { return userPaletteName; }
+    int DisplayWidth() const { return displayWidth; }
+    // Shows the zoomed image at that display width from those pan offsets (clamped as every pan is); nothing is
+    // rendered again when the view already shows exactly that.
+    void SetView(int width, double x, double y);
+    // Pointer, measuring line and histogram rectangle in logical units.
+    int PointerX() const { return pointerX; }
+    int PointerY() const { return pointerY; }
+    QLine Line() const { return QLine(lineX1, lineY1, lineX2, lineY2); }
+    QRect Selection() const { return selection; }
+    // The imaged field in mm, which spaces the grid.
+    void SetFieldOfView(int widthMm, int heightMm);
+    int FieldOfViewWidth() const { return fieldOfViewWidth; }
+    int FieldOfViewHeight() const { return fieldOfViewHeight; }
+    // The middle button draws the measuring line of the line scan.
+    void SetMidButtonLineEnabled(bool on) { midButtonLineEnabled = on; }
+    bool MidButtonLineEnabled() const { return midButtonLineEnabled; }
+    // The viewfinder's view: no wheel zoom, no polariser line, and the measuring line drawn down the middle unless
+    // it is shown (showMeasuringLine) and is more than a point.
+    void SetMeasurementView(bool on);
+    bool MeasurementView() const { return measurementView; }
+    void SetShowMeasuringLine(bool on);
+    bool ShowMeasuringLine() const { return showMeasuringLine; }
+
     // Read-only state for the palette viewers, exports and checks.
     int PaletteMode() const { return paletteMode; }
     QColor OutlineColor() const { return outlineColor; }
@@ -151,26 +151,6 @@ public:
     bool PanMode() const { return panMode; }
     // The crop of the zoomed source that fills the widget.
     const QImage &ShownImage() const { return shownImage; }
-
-    QImage sourceImage;
-    QImage paletteImage;
-    int paletteId = -1;
-    QString userPaletteName;
-    int displayWidth;
-    double panX = 0.0;
-    double panY = 0.0;
-    int pointerX = 0;
-    int pointerY = 0;
-    int lineX1 = 0;
-    int lineY1 = 0;
-    int lineX2 = 0;
-    int lineY2 = 0;
-    QRect selection{QPoint(0, 0), QPoint(-1, -1)};
-    int fieldOfViewWidth = 35;
-    int fieldOfViewHeight = 28;
-    bool midButtonLineEnabled = false;
-    bool measurementView = false;
-    bool showMeasuringLine = false;
 
 public slots:
     void slotResize(int displaywidth, double zoom, int x = 0, int y = 0);
@@ -247,6 +227,25 @@ private:
     void paintPolDirLine(QPainter &painter) const;
     void paintCaption(QPainter &painter) const;
 
+    QImage sourceImage;
+    QImage paletteImage;
+    int paletteId = -1;
+    QString userPaletteName;
+    int displayWidth;
+    double panX = 0.0;
+    double panY = 0.0;
+    int pointerX = 0;
+    int pointerY = 0;
+    int lineX1 = 0;
+    int lineY1 = 0;
+    int lineX2 = 0;
+    int lineY2 = 0;
+    QRect selection{QPoint(0, 0), QPoint(-1, -1)};
+    int fieldOfViewWidth = 35;
+    int fieldOfViewHeight = 28;
+    bool midButtonLineEnabled = false;
+    bool measurementView = false;
+    bool showMeasuringLine = false;
     QImage shownImage;
     // The shown image in the painting format with the overlays that lie under the pointer cross (caption, grid,
     // measuring line, rectangle), the size of the widget: a pointer move only blits the two places of the cross

@@ -161,15 +161,15 @@ struct Snapshot {
 
 Snapshot snapshot(vindalo *w)
 {
-    return {w->pointerX,
-            w->pointerY,
+    return {w->Page().State().Pointer().x(),
+            w->Page().State().Pointer().y(),
             w->_display_mode->currentIndex(),
             w->thickness_spinbox->value(),
             w->_object_type->currentIndex(),
             w->_name->text(),
             w->_result4->currentText(),
-            w->histogramRect,
-            !w->resultWorker->GetImage(ImageIntensity).isNull(),
+            w->Page().State().Rect(),
+            !w->ResultWorker()->GetImage(ImageIntensity).isNull(),
             settings().GetRecentFiles()};
 }
 
@@ -181,10 +181,10 @@ QString viewDisagreeingWithTheModel(vindalo *w)
                                                    {w->_result_magnitude, ImageMagnitude},
                                                    {w->_result_intensity, ImageIntensity},
                                                    {w->_result_user, ImageUserClass},
-                                                   {w->result_magnified, w->magnifiedType}};
+                                                   {w->result_magnified, w->Page().State().MagnifiedType()}};
     for (const auto &[view, type] : views) {
-        const QImage shown = view->sourceImage;
-        const QImage held = w->resultWorker->GetImage(type);
+        const QImage shown = view->SourceImage();
+        const QImage held = w->ResultWorker()->GetImage(type);
         bool same = shown.isNull() == held.isNull() && shown.size() == held.size() &&
                     view->ShownImage().isNull() == shown.isNull();
         for (int y = 0; same && y < shown.height(); ++y)
@@ -230,9 +230,9 @@ private:
     // are closed again.
     bool recentFilesShown()
     {
-        QMenu *file = window->fileMenu;
-        QMenu *recent = window->recentFilesMenu;
-        window->mainMenuBar->setActiveAction(file->menuAction());
+        QMenu *file = window->FileMenu();
+        QMenu *recent = window->RecentFilesMenu();
+        window->MainMenuBar()->setActiveAction(file->menuAction());
         if (!QTest::qWaitFor([file] { return file->isVisible(); }))
             return false;
         file->setActiveAction(recent->menuAction());
@@ -244,6 +244,9 @@ private:
         file->hide();
         return shown;
     }
+
+    // What the window's views share.
+    const ResultPageState &shared() const { return window->Page().State(); }
 
     void makeWindow()
     {
@@ -261,7 +264,7 @@ private slots:
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
             writeFile(name, paletteFile());
-        vindalo::crashLogPath = work.filePath("lastcrash.log");
+        vindalo::SetCrashLogPath(work.filePath("lastcrash.log"));
     }
 
     // Every case starts from a settings store of defaults (with a stored thickness of 12.5 mm and no recent
@@ -273,7 +276,7 @@ private slots:
         settings() = Settings();
         settings().SetThickness(12.5);
         writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
-        QFile::remove(vindalo::crashLogPath);
+        QFile::remove(vindalo::CrashLogPath());
         makeWindow();
     }
 
@@ -286,24 +289,24 @@ private slots:
     void startsWithItsDocumentedState()
     {
         QCOMPARE(window->objectName(), QStringLiteral("Vindalo"));
-        QCOMPARE(window->magnifiedType, 7);
-        QCOMPARE(window->lineStart, QPoint(-1, -1));
-        QCOMPARE(window->lineEnd, QPoint(-1, -1));
-        QVERIFY(window->histogramRect.isNull());
-        QCOMPARE(window->pointerX, 0);
+        QCOMPARE(shared().MagnifiedType(), 7);
+        QCOMPARE(shared().LineStart(), QPoint(-1, -1));
+        QCOMPARE(shared().LineEnd(), QPoint(-1, -1));
+        QVERIFY(shared().Rect().isNull());
+        QCOMPARE(shared().Pointer().x(), 0);
         QVERIFY(!window->_tab->isTabEnabled(0));
         QVERIFY(!window->_tab->isTabEnabled(1));
         for (QComboBox *combo : {window->_result1, window->_result2, window->_result3, window->_result4})
             QVERIFY(combo->isHidden());
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified})
-            QVERIFY(view->midButtonLineEnabled);
+            QVERIFY(view->MidButtonLineEnabled());
         QCOMPARE(window->_object_type->count(), 2);
         QCOMPARE(window->_object_type->itemText(0), QStringLiteral("A b"));
         QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
         QCOMPARE(window->_result4->currentText(), QStringLiteral("black"));
         QStringList menus;
-        for (QAction *action : window->mainMenuBar->actions())
+        for (QAction *action : window->MainMenuBar()->actions())
             menus << action->text();
         QCOMPARE(menus, (QStringList{"&File", "&Settings", "&Help"}));
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: dir green - red")); // the stored palette 0
@@ -313,7 +316,7 @@ private slots:
     {
         QCOMPARE(window->thickness_spinbox->maximum(), 999);
         QCOMPARE(window->thickness_spinbox->value(), 125);
-        QCOMPARE(window->resultWorker->GetThickness(), 12.5);
+        QCOMPARE(window->ResultWorker()->GetThickness(), 12.5);
     }
 
     void storedThicknessBeyondTheRangeTakesItsEnd_data()
@@ -329,7 +332,7 @@ private slots:
         settings().SetThickness(stored);
         makeWindow();
         QTEST(window->thickness_spinbox->value(), "spin");
-        QCOMPARE(window->resultWorker->GetThickness(), window->thickness_spinbox->value() * 0.1);
+        QCOMPARE(window->ResultWorker()->GetThickness(), window->thickness_spinbox->value() * 0.1);
     }
 
     void storedModesOutsideTheirListsTakeTheFirst_data()
@@ -353,9 +356,9 @@ private slots:
         settings().SetReferenceMode(storedReference);
         makeWindow();
         QCOMPARE(window->_display_mode->currentIndex(), display);
-        QCOMPARE(window->resultWorker->GetUnit(), display);
+        QCOMPARE(window->ResultWorker()->GetUnit(), display);
         QCOMPARE(window->_reference_mode->currentIndex(), reference);
-        QCOMPARE(window->resultWorker->GetReferenceMode(), reference);
+        QCOMPARE(window->ResultWorker()->GetReferenceMode(), reference);
     }
 
     // The palette and input/output records built from the store are the laid-out bytes, and reach the widgets.
@@ -371,8 +374,8 @@ private slots:
         settings().SetPdfReaderPath("viewer");
         settings().SetLogPath("logs/");
         makeWindow();
-        QCOMPARE(window->initialPalettes, BigEndian().i32(2).i32(1).i32(3).str("test").bytes);
-        QCOMPARE(window->initialIO, BigEndian().i32(1).i32('3').i32('4').str("viewer").str("logs/").bytes);
+        QCOMPARE(window->InitialPalettes(), BigEndian().i32(2).i32(1).i32(3).str("test").bytes);
+        QCOMPARE(window->InitialIO(), BigEndian().i32(1).i32('3').i32('4').str("viewer").str("logs/").bytes);
         QCOMPARE(window->_result1->currentIndex(), 2);
         QCOMPARE(window->_result2->currentIndex(), 1);
         QCOMPARE(window->_result3->currentIndex(), 3);
@@ -416,20 +419,20 @@ private slots:
         QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("\n2, 3, 5")));
         QCOMPARE(window->_object_type->count(), 2);
         QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
-        QCOMPARE(window->glassTypes.value(1).brewsterConstant, 3.0);
+        QCOMPARE(window->GlassTypes().value(1).brewsterConstant, 3.0);
     }
 
     void directionPopupPassesItsId()
     {
-        actionWithData(window->directionPaletteMenu, 5)->trigger();
+        actionWithData(window->DirectionPaletteMenu(), 5)->trigger();
         QCOMPARE(window->_result1->currentIndex(), 5);
-        QCOMPARE(window->_result_direction->paletteId, 0);
-        actionWithData(window->directionPaletteMenu, 2)->trigger();
-        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->_result_direction->PaletteId(), 0);
+        actionWithData(window->DirectionPaletteMenu(), 2)->trigger();
+        QCOMPARE(window->_result_direction->PaletteId(), 3);
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: dir green - red vertical"));
         QCOMPARE(window->_result1->currentText(), QStringLiteral("dir vertical green - horizontal red"));
         window->slotResult1Changed(9);
-        QCOMPARE(window->_result_direction->paletteId, 3);
+        QCOMPARE(window->_result_direction->PaletteId(), 3);
         QCOMPARE(window->palette1Button->toolTip(), QStringLiteral("Palette: "));
     }
 
@@ -439,7 +442,7 @@ private slots:
         driver.answer("No");
         QSignalSpy closed(window, &vindalo::signalClose);
         QAction *quit = nullptr;
-        for (QAction *action : window->fileMenu->actions()) {
+        for (QAction *action : window->FileMenu()->actions()) {
             if (action->text() == "&Quit")
                 quit = action;
         }
@@ -465,28 +468,28 @@ private slots:
     {
         window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
         emit window->_linescan_magnitude->signalPointer(5000, 40);
-        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(200, 100));
+        QCOMPARE(shared().Pointer(), QPoint(200, 100));
         QCOMPARE(window->_linescan_direction->Model().PointerX(), 5000);
-        QCOMPARE(window->result_magnified->pointerX, 200);
+        QCOMPARE(window->result_magnified->PointerX(), 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
-        QCOMPARE(window->pointerX, 200);
+        QCOMPARE(shared().Pointer().x(), 200);
     }
 
     void rectanglesOnEveryResultViewReachTheHistogram()
     {
         const QRect first(QPoint(5, 5), QPoint(5, 5));
         emit window->_result_user->signalRightButtonReleased(first);
-        QCOMPARE(window->histogramRect, first);
+        QCOMPARE(shared().Rect(), first);
         const QRect second(QPoint(10, 20), QPoint(30, 40));
         emit window->result_magnified->signalRightButtonReleased(second);
-        QCOMPARE(window->histogramRect, second);
-        QCOMPARE(window->_result_direction->selection, second);
+        QCOMPARE(shared().Rect(), second);
+        QCOMPARE(window->_result_direction->Selection(), second);
     }
 
     void handBuiltKvxLoadsIntoModelAndWidgets()
     {
         window->Load(fixture("hand.kvx", stream(true, true)), 1);
-        Result *result = window->resultWorker;
+        Result *result = window->ResultWorker();
         const QImage error = result->GetImage(ImageDirectionError);
         QCOMPARE(error.format(), QImage::Format_Indexed8);
         const QList<quint8> expected = codes(1);
@@ -505,15 +508,15 @@ private slots:
         QCOMPARE(result->GetLimitIndex(), 20);
         QCOMPARE(window->_name->text(), QStringLiteral("hand"));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
-        QCOMPARE(window->lineEnd, QPoint(301, 100));
-        QCOMPARE(window->histogramRect, QRect(QPoint(5, 6), QPoint(7, 8)));
-        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(10, 20));
+        QCOMPARE(shared().LineEnd(), QPoint(301, 100));
+        QCOMPARE(shared().Rect(), QRect(QPoint(5, 6), QPoint(7, 8)));
+        QCOMPARE(shared().Pointer(), QPoint(10, 20));
         QCOMPARE(result->GetWavelength(), 632.8);
         QCOMPARE(result->GetPolDirOffset(), 0.5);
         for (ResultDisplay *view : {window->_result_direction, window->_result_user, window->result_magnified})
             QCOMPARE(view->PolDirAngle(), 0.5);
-        QVERIFY(!window->_result_direction->sourceImage.isNull());
-        QCOMPARE(window->_result_direction->displayWidth, window->_result_direction->width());
+        QVERIFY(!window->_result_direction->SourceImage().isNull());
+        QCOMPARE(window->_result_direction->DisplayWidth(), window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
     }
 
@@ -544,10 +547,10 @@ private slots:
     {
         // Each side within what a file may hold; fitted to a view's width the picture is millions of pixels high.
         window->Load(fixture("strip.kvx", stream(true, true, 10, {}, Images{1, 8192, {}})), 1);
-        QCOMPARE(window->resultWorker->GetImage(ImageDirection).size(), QSize(1, 8192));
+        QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).size(), QSize(1, 8192));
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified}) {
-            QCOMPARE(view->sourceImage.size(), QSize(1, 8192));
+            QCOMPARE(view->SourceImage().size(), QSize(1, 8192));
             QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
             QCOMPARE(view->size(), view->ShownImage().size());
         }
@@ -559,17 +562,17 @@ private slots:
         far.coordinates = {INT_MAX, INT_MIN, INT_MIN, 7, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX};
         window->Load(fixture("far.kvx", stream(true, true, 10, far)), 1);
         // The 8 x 6 pictures span 960 x 720 units.
-        QCOMPARE(QPoint(window->pointerX, window->pointerY), QPoint(960, -1));
-        QCOMPARE(window->lineStart, QPoint(-1, 7));
-        QCOMPARE(window->lineEnd, QPoint(960, 720));
-        QCOMPARE(window->histogramRect, QRect(QPoint(-1, -1), QPoint(960, 720)));
+        QCOMPARE(shared().Pointer(), QPoint(960, -1));
+        QCOMPARE(shared().LineStart(), QPoint(-1, 7));
+        QCOMPARE(shared().LineEnd(), QPoint(960, 720));
+        QCOMPARE(shared().Rect(), QRect(QPoint(-1, -1), QPoint(960, 720)));
         // Every view paints its marks at nearly the largest zoom.
         window->_result_direction->Zoom(9.9, -1, -1);
-        QVERIFY(window->result_magnified->displayWidth > 9 * window->result_magnified->width());
+        QVERIFY(window->result_magnified->DisplayWidth() > 9 * window->result_magnified->width());
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
                                     window->_result_user, window->result_magnified}) {
-            QCOMPARE(view->pointerX, 960);
-            QCOMPARE(view->selection, window->histogramRect);
+            QCOMPARE(view->PointerX(), 960);
+            QCOMPARE(view->Selection(), shared().Rect());
             QVERIFY(!view->grab().isNull());
         }
     }
@@ -588,7 +591,7 @@ private slots:
         QFETCH(QList<int>, missing);
         QFETCH(bool, loads);
         window->Load(fixture("full.kvx", stream(true, true)), 1);
-        QVERIFY(!window->_result_direction->sourceImage.isNull());
+        QVERIFY(!window->_result_direction->SourceImage().isNull());
         QCOMPARE(viewDisagreeingWithTheModel(window), QString());
 
         ModalDriver driver;
@@ -599,7 +602,7 @@ private slots:
         if (!loads)
             QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Loading File Failed|")));
         for (int type : {ImageMagnitude, ImageMagnitudeError, ImageDirection, ImageDirectionError, ImageIntensity})
-            QCOMPARE(window->resultWorker->GetImage(type).isNull(), loads);
+            QCOMPARE(window->ResultWorker()->GetImage(type).isNull(), loads);
         QCOMPARE(window->_name->text(), loads ? QStringLiteral("part") : QStringLiteral("full"));
         QCOMPARE(viewDisagreeingWithTheModel(window), QString());
     }
@@ -616,9 +619,9 @@ private slots:
         QFETCH(int, zoom);
         QFETCH(QSize, field);
         window->Load(fixture("zoom.kvx", stream(true, true, zoom)), 1);
-        QCOMPARE(QSize(window->resultWorker->GetFieldOfViewWidth(), window->resultWorker->GetFieldOfViewHeight()),
+        QCOMPARE(QSize(window->ResultWorker()->GetFieldOfViewWidth(), window->ResultWorker()->GetFieldOfViewHeight()),
                  field);
-        QCOMPARE(window->result_magnified->fieldOfViewWidth, field.width());
+        QCOMPARE(window->result_magnified->FieldOfViewWidth(), field.width());
         QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), field.height());
     }
 
@@ -647,14 +650,14 @@ private slots:
         QFETCH(bool, imagesTaken);
         QFETCH(bool, regionTaken);
         window->_display_mode->setCurrentIndex(0);
-        window->_result_direction->SetPointer(77, 66);
+        window->slotSetPointer(77, 66);
         window->Load(fixture(file, stream(images, withRegion, 10, Region{3})), unsigned(kind));
-        QCOMPARE(!window->resultWorker->GetImage(ImageIntensity).isNull(), imagesTaken);
+        QCOMPARE(!window->ResultWorker()->GetImage(ImageIntensity).isNull(), imagesTaken);
         QCOMPARE(window->_display_mode->currentIndex(), regionTaken ? 3 : 0);
-        QCOMPARE(window->pointerX, regionTaken ? 10 : 77);
+        QCOMPARE(shared().Pointer().x(), regionTaken ? 10 : 77);
         // Date, objective zoom and polariser direction come with every kind.
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
-        QCOMPARE(window->resultWorker->GetPolDirOffset(), 0.5);
+        QCOMPARE(window->ResultWorker()->GetPolDirOffset(), 0.5);
     }
 
     void objectTypeBeyondTheListKeepsTheComboAndTakesDefaults()
@@ -662,8 +665,8 @@ private slots:
         window->_object_type->setCurrentIndex(1);
         window->Load(fixture("far.roi", stream(false, true, 10, Region{1, 99})), 3);
         QCOMPARE(window->_object_type->currentIndex(), 1);
-        QCOMPARE(window->resultWorker->GetBrewsterConstant(), 2.8);
-        QCOMPARE(window->resultWorker->GetExtinction(), 0.05);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
+        QCOMPARE(window->ResultWorker()->GetExtinction(), 0.05);
     }
 
     void missingUserPaletteFallsBack()
@@ -683,12 +686,30 @@ private slots:
         QCOMPARE(tracedCount(capture, ": Lambda: 632.8"), 1);
     }
 
+    // The file's values reach the model from the page alone, not a second time from the spin boxes that show them,
+    // and the thickness of 3.5 mm arrives whole, never as 3 mm first.
+    void loadedValuesReachTheModelOnce()
+    {
+        QList<double> seen;
+        QObject listener;
+        Result *model = window->ResultWorker();
+        connect(model, &Result::signalDisplayResultImage, &listener, [&] { seen << model->GetThickness(); });
+        fixtures::MessageCapture capture;
+        window->Load(fixture("thickness.kvx", stream(true, true)), 1);
+        QVERIFY(!seen.contains(3.0));
+        for (const char *slot : {"SLOT slotThicknessChanged", "SLOT slotIntensityCutoff", "SLOT slotMagnitudeCutoff"})
+            QCOMPARE(tracedCount(capture, slot), 0);
+        QCOMPARE(window->thickness_spinbox->value(), 35);
+        QCOMPARE(model->GetIntensityCutoff(), 10);
+        QCOMPARE(model->GetMagnitudeCutoff(), 12);
+    }
+
     void onePointerSignalReadsOutOnce()
     {
         fixtures::MessageCapture capture;
         emit window->_result_user->signalPointer(123, 45);
         QCOMPARE(tracedCount(capture, "SLOT slotSetPointer 123, 45"), 1);
-        QCOMPARE(window->_result_direction->pointerX, 123);
+        QCOMPARE(window->_result_direction->PointerX(), 123);
     }
 
     void refreshKeepsTheMagnifiedZoomAndBothRefreshesAgree()
@@ -697,18 +718,18 @@ private slots:
         ResultDisplay *m = window->result_magnified;
         m->Zoom(2.0, -1, -1);
         m->SetPanX(40);
-        const int width = m->displayWidth;
+        const int width = m->DisplayWidth();
         const double pan = m->PanX();
         QVERIFY(width > m->width());
         window->slotDisplayResultImage(0);
         const QString titles = window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle();
         const QImage shown = window->_result_direction->ShownImage();
-        QCOMPARE(m->displayWidth, width);
+        QCOMPARE(m->DisplayWidth(), width);
         QCOMPARE(m->PanX(), pan);
         window->slotDisplayResultImage(-1);
         QCOMPARE(window->magnitudeBox->ShownTitle() + window->directionBox->ShownTitle(), titles);
         QCOMPARE(window->_result_direction->ShownImage(), shown);
-        QCOMPARE(m->displayWidth, width);
+        QCOMPARE(m->DisplayWidth(), width);
     }
 
     void zoomSpreadsToEveryViewInWholePixels()
@@ -722,31 +743,75 @@ private slots:
         QTRY_COMPARE(window->_result_direction->width(), 214);
         window->Zoom(-1);
         window->slotResultDisplayResize(428, 2.0, 107, 80);
-        QCOMPARE(window->result_magnified->displayWidth, 1220);
-        QCOMPARE(window->_result_user->displayWidth, 428);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 1220);
+        QCOMPARE(window->_result_user->DisplayWidth(), 428);
         window->slotMagnifiedResultDisplayResize(1220, 1.0, 305, 228);
-        QCOMPARE(window->_result_magnitude->displayWidth, 428);
+        QCOMPARE(window->_result_magnitude->DisplayWidth(), 428);
         // A fit resets every pan.
         window->buttonZoomOriginal();
-        QCOMPARE(window->result_magnified->displayWidth, 610);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 610);
         QCOMPARE(window->_result_direction->PanX(), 0.0);
         // Four zoom steps per press: 214 -> 225 -> 236 -> 248 -> 261.
         window->buttonZoomIn();
-        QCOMPARE(window->_result_direction->displayWidth, 261);
-        QCOMPARE(window->result_magnified->displayWidth, 261 * 610 / 214);
+        QCOMPARE(window->_result_direction->DisplayWidth(), 261);
+        QCOMPARE(window->result_magnified->DisplayWidth(), 261 * 610 / 214);
+    }
+
+    // A pan drag that ends in one view moves the others with it, the magnified view in proportion to its width.
+    void panInOneViewReachesTheOthers()
+    {
+        window->Load(fixture("pan.kvx", stream(true, true)), 1);
+        window->panButton->click();
+        const QList<ResultDisplay *> small{window->_result_direction, window->_result_magnitude,
+                                           window->_result_intensity, window->_result_user};
+        for (ResultDisplay *view : small + QList{window->result_magnified})
+            QVERIFY(view->PanMode());
+        window->buttonZoomIn();
+        ResultDisplay *m = window->result_magnified;
+        const double ratio = double(m->width()) / window->_result_direction->width();
+        window->_result_intensity->SetPanX(40);
+        window->_result_intensity->SetPanY(20);
+        emit window->_result_intensity->signalPanned(-40, -20);
+        for (ResultDisplay *view : small)
+            QCOMPARE(QPointF(view->PanX(), view->PanY()), QPointF(40, 20));
+        QCOMPARE(QPointF(m->PanX(), m->PanY()), QPointF(40 * ratio, 20 * ratio));
+        m->SetPanX(100);
+        emit m->signalPanned(0, 0);
+        for (ResultDisplay *view : small)
+            QCOMPARE(view->PanX(), 100 / ratio);
+        QCOMPARE(shared().ZoomOf(ResultPageState::ResultViews).panX, 100 / ratio);
+    }
+
+    // The G key and the grid button switch the grid of every view together, and the button shows the state.
+    void gridKeyAndButtonAgree()
+    {
+        const QList<ResultDisplay *> views{window->_result_direction, window->_result_magnitude,
+                                           window->_result_intensity, window->_result_user, window->result_magnified};
+        QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(window->button_grid->isChecked());
+        for (ResultDisplay *view : views)
+            QVERIFY(view->GridVisible());
+        window->button_grid->click();
+        QVERIFY(!shared().GridOn());
+        for (ResultDisplay *view : views)
+            QVERIFY(!view->GridVisible());
+        QTest::keyClick(window, Qt::Key_G);
+        QTest::keyClick(window, Qt::Key_G);
+        QVERIFY(!window->button_grid->isChecked());
+        QVERIFY(!window->_result_user->GridVisible());
     }
 
     void doubleClickChoosesTheMagnifiedResult()
     {
         emit window->_result_direction->signalDoubleClick(window->_result_direction, nullptr);
-        QCOMPARE(window->magnifiedType, 4);
+        QCOMPARE(shared().MagnifiedType(), 4);
         QCOMPARE(window->result_magnified->PaletteMode(), 1);
-        QCOMPARE(window->result_magnified->paletteId, window->_result_direction->paletteId);
+        QCOMPARE(window->result_magnified->PaletteId(), window->_result_direction->PaletteId());
         emit window->_result_user->signalDoubleClick(window->_result_user, nullptr);
-        QCOMPARE(window->magnifiedType, 7);
+        QCOMPARE(shared().MagnifiedType(), 7);
         QCOMPARE(window->result_magnified->PaletteMode(), 0);
-        QCOMPARE(window->result_magnified->userPaletteName, window->_result_user->userPaletteName);
-        QCOMPARE(window->result_magnified->sourceImage.size(), window->resultWorker->GetImage(7).size());
+        QCOMPARE(window->result_magnified->UserPaletteName(), window->_result_user->UserPaletteName());
+        QCOMPARE(window->result_magnified->SourceImage().size(), window->ResultWorker()->GetImage(7).size());
     }
 
     void badFilesChangeNothing_data()
@@ -793,8 +858,11 @@ private slots:
     void savedRoiMatchesTheLayout()
     {
         window->Load(fixture("state.kvx", stream(true, true)), 1);
-        window->_result_direction->panX = 12.9;
-        window->_result_direction->panY = 3.2;
+        window->slotResultDisplayResize(428, 1.0, 0, 0);
+        // The operator drags the direction view's picture to these offsets.
+        window->_result_direction->SetPanX(12.9);
+        window->_result_direction->SetPanY(3.2);
+        emit window->_result_direction->signalPanned(-12.9, -3.2);
         const QString saved = work.filePath("golden");
         QVERIFY(window->SaveFile(saved, 3));
         const QByteArray raw = uncompress(readFile(saved + ".roi"));
@@ -802,7 +870,7 @@ private slots:
         expected.magic().i32(1).i32(5).i32(13);
         expected.i32(10).i32(20).i32(100).i32(100).i32(301).i32(100).i32(5).i32(6).i32(7).i32(8);
         expected.i32(1).i32(2).i32(10).i32(12).i32(3).i32(5).i32(0).i32(20).i32(1).i32(5).i32(0).i32(1).str("black");
-        expected.i32(window->_result_direction->displayWidth).i32(12).i32(3);
+        expected.i32(window->_result_direction->DisplayWidth()).i32(12).i32(3);
         expected.u32(0x00257579).u32(0x02932E05).i32(35).i32(28).i32(10).f64(0.5);
         QCOMPARE(raw.size(), 166);
         QCOMPARE(raw, expected.bytes);
@@ -879,8 +947,8 @@ private slots:
         window->Load(2);
         QVERIFY(driver.done());
         QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("file:open file dialog Choose a file to open")));
-        QVERIFY(window->histogramRect.isNull());
-        QCOMPARE(window->lineStart, QPoint(0, 0));
+        QVERIFY(shared().Rect().isNull());
+        QCOMPARE(shared().LineStart(), QPoint(0, 0));
     }
 
     void failedImageLoadKeepsTheSelection()
@@ -894,7 +962,7 @@ private slots:
         window->Load(2);
         QVERIFY(driver.done());
         QVERIFY(driver.seen.value(1).startsWith(QStringLiteral("box:Loading File Failed|")));
-        QCOMPARE(window->histogramRect, QRect(QPoint(10, 10), QPoint(50, 50)));
+        QCOMPARE(shared().Rect(), QRect(QPoint(10, 10), QPoint(50, 50)));
     }
 
     // The operator opens "&File" from the menu bar and "&Recent Files" in it with the keyboard.
@@ -905,8 +973,8 @@ private slots:
         QVERIFY(!recentFilesShown()); // an empty list has nothing to show
         QVERIFY(window->SaveFile(work.filePath("first"), 3));
         QVERIFY(recentFilesShown());
-        QCOMPARE(window->recentFilesMenu->actions().size(), 1);
-        QCOMPARE(window->recentFilesMenu->actions().value(0)->text(), work.filePath("first.roi"));
+        QCOMPARE(window->RecentFilesMenu()->actions().size(), 1);
+        QCOMPARE(window->RecentFilesMenu()->actions().value(0)->text(), work.filePath("first.roi"));
     }
 
     // An "&" of a path shows as written, and choosing the entry opens that path.
@@ -916,13 +984,13 @@ private slots:
         settings().AddRecentFile(work.filePath("other.roi"));
         settings().AddRecentFile(path);
         window->InitRecentFilesMenu();
-        QAction *entry = window->recentFilesMenu->actions().value(1);
+        QAction *entry = window->RecentFilesMenu()->actions().value(1);
         QVERIFY(entry);
         QCOMPARE(entry->text(), QString(path).replace("&", "&&"));
         QCOMPARE(entry->data().toString(), path);
         entry->trigger();
         QCOMPARE(window->_name->text(), QStringLiteral("R&D"));
-        QVERIFY(!window->resultWorker->GetImage(ImageIntensity).isNull());
+        QVERIFY(!window->ResultWorker()->GetImage(ImageIntensity).isNull());
     }
 
     void failedSaveReportsAndRecordsNothing()
@@ -961,10 +1029,10 @@ private slots:
         window->slotDisplayMode(mode);
         // Pixel (3, 0) of the 8-pixel-wide images is a plain value in every image; 120 display units per pixel.
         window->slotSetPointer(3 * 120 + 60, 0);
-        const double m = window->resultWorker->GetValue(ImageMagnitude, 420, 0);
+        const double m = window->ResultWorker()->GetValue(ImageMagnitude, 420, 0);
         QVERIFY(m < 100000);
         QCOMPARE(window->magnitudeBox->ShownTitle(), "Magnitude - " + QString::number(m, 'f', decimals) + unitText);
-        const double v = window->resultWorker->GetValue(ImageIntensity, 420, 0);
+        const double v = window->ResultWorker()->GetValue(ImageIntensity, 420, 0);
         QCOMPARE(window->intensityBox->ShownTitle(), "Intensity - " + QString::number(v, 'f', decimals) + " ");
         QVERIFY(window->directionBox->ShownTitle().startsWith(QStringLiteral("Direction - ")));
     }
@@ -990,7 +1058,7 @@ private slots:
 
     void measurementResultsReachTheResultPage()
     {
-        QObject *engine = window->measurementWorker;
+        QObject *engine = window->MeasurementWorker();
         const QDateTime when(QDate(2008, 3, 5), QTime(14, 7, 9));
         QVERIFY(QMetaObject::invokeMethod(engine, "signalSetMeasureDateTime", Q_ARG(QDateTime, when)));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2008-03-05 14:07:09"));
@@ -998,9 +1066,9 @@ private slots:
         intensity.setColorCount(256);
         intensity.fill(77);
         QVERIFY(QMetaObject::invokeMethod(engine, "signalSetResultImage", Q_ARG(QImage, intensity), Q_ARG(int, 6)));
-        QCOMPARE(window->resultWorker->GetImage(ImageIntensity).pixelIndex(2, 2), 77);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageIntensity).pixelIndex(2, 2), 77);
         QVERIFY(QMetaObject::invokeMethod(engine, "signalDisplayResultImage", Q_ARG(int, -1)));
-        QCOMPARE(window->_result_intensity->sourceImage.pixelIndex(2, 2), 77);
+        QCOMPARE(window->_result_intensity->SourceImage().pixelIndex(2, 2), 77);
         window->slotSetMeasureDateTime(QDateTime());
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("0000-00-00 00:00:00"));
     }
@@ -1015,7 +1083,7 @@ private slots:
         ModalDriver driver;
         driver.choose(work.filePath("old.log")).answer("Yes");
         QAction *saveLog = nullptr;
-        for (QAction *action : window->fileMenu->actions()) {
+        for (QAction *action : window->FileMenu()->actions()) {
             if (action->text() == "&Save Log")
                 saveLog = action;
         }
@@ -1041,7 +1109,7 @@ private slots:
         ModalDriver driver;
         driver.answer("OK");
         QAction *about = nullptr;
-        for (QAction *action : window->helpMenu->actions()) {
+        for (QAction *action : window->HelpMenu()->actions()) {
             if (action->text() == "&About")
                 about = action;
         }
@@ -1065,7 +1133,7 @@ private slots:
         QFETCH(bool, copied);
         QFETCH(bool, kept);
         const QByteArray content("crash\x00\xFF log\n", 12);
-        writeFile(vindalo::crashLogPath, content);
+        writeFile(vindalo::CrashLogPath(), content);
         QFile::remove(work.filePath("saved-crash.log"));
         ModalDriver driver;
         driver.answer(answers[0]);
@@ -1078,13 +1146,13 @@ private slots:
         makeWindow();
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Vindalo Crash Detected"));
-        QCOMPARE(QFile::exists(vindalo::crashLogPath), kept);
+        QCOMPARE(QFile::exists(vindalo::CrashLogPath()), kept);
         QCOMPARE(readFile(work.filePath("saved-crash.log")), copied ? content : QByteArray());
     }
 
     void noCrashLogNoQuestion()
     {
-        QFile::remove(vindalo::crashLogPath);
+        QFile::remove(vindalo::CrashLogPath());
         ModalDriver driver;
         driver.answer("Ok");
         makeWindow();
@@ -1093,8 +1161,8 @@ private slots:
 
     void closingDeletesTheResultModelOnce()
     {
-        QPointer<Result> result = window->resultWorker;
-        QSignalSpy destroyed(window->resultWorker, &QObject::destroyed);
+        QPointer<Result> result = window->ResultWorker();
+        QSignalSpy destroyed(window->ResultWorker(), &QObject::destroyed);
         emit window->_histogram_magnitude->signalDoubleClick(window->_histogram_magnitude, nullptr);
         QCOMPARE(graphWindowCount(), 1);
         ModalDriver driver;

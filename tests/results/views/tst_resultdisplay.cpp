@@ -118,6 +118,7 @@ private slots:
     void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
     void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
+    void setViewShowsThatZoomAndPanOnce();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
@@ -399,10 +400,10 @@ void TestResultDisplay::constructionAndDestructionAreTraced()
     QCOMPARE(view->objectName(), QStringLiteral("result_magnified"));
     QVERIFY(view->hasMouseTracking());
     QVERIFY(view->testAttribute(Qt::WA_OpaquePaintEvent));
-    QCOMPARE(view->displayWidth, view->width());
-    QCOMPARE(view->selection, QRect(QPoint(0, 0), QPoint(-1, -1)));
-    QCOMPARE(view->fieldOfViewWidth, 35);
-    QCOMPARE(view->fieldOfViewHeight, 28);
+    QCOMPARE(view->DisplayWidth(), view->width());
+    QCOMPARE(view->Selection(), QRect(QPoint(0, 0), QPoint(-1, -1)));
+    QCOMPARE(view->FieldOfViewWidth(), 35);
+    QCOMPARE(view->FieldOfViewHeight(), 28);
     delete view;
 }
 
@@ -418,7 +419,7 @@ void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
     const QImage &shown = view.ShownImage();
     QCOMPARE(shown.format(), QImage::Format_Indexed8);
     QCOMPARE(shown.colorCount(), 256);
-    const QImage expected = view.sourceImage.scaled(214, 171, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage expected = view.SourceImage().scaled(214, 171, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QCOMPARE(shown, expected);
 }
 
@@ -462,12 +463,12 @@ void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
     const QSize fitted(610, 610 * 8192);
     QCOMPARE(scaledHeight(QSize(1, 8192), 610), fitted.height());
     QCOMPARE(scaledHeight(QSize(1, 8192), INT_MAX), INT_MAX);
-    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, fitted, QPoint(0, 0), QSize(610, 1220)));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), fitted, QPoint(0, 0), QSize(610, 1220)));
 
     view.SetPanY(1e12);
     QCOMPARE(view.PanY(), double(fitted.height() - 1220));
     QCOMPARE(view.ShownImage(),
-             renderVisible(view.sourceImage, fitted, QPoint(0, fitted.height() - 1220), QSize(610, 1220)));
+             renderVisible(view.SourceImage(), fitted, QPoint(0, fitted.height() - 1220), QSize(610, 1220)));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QCOMPARE(view.grab().size(), QSize(610, 1220));
@@ -479,7 +480,7 @@ void TestResultDisplay::setImageWithNullImageClearsTheView()
     v.view.SetImage(uniformImage(96, 77, 200)); // white through palette 100
     const QSize size = v.view.size();
     QVERIFY(!v.view.SetImage(QImage()));
-    QVERIFY(v.view.sourceImage.isNull());
+    QVERIFY(v.view.SourceImage().isNull());
     QVERIFY(v.view.ShownImage().isNull());
     QCOMPARE(v.view.size(), size);
     // No pixel of the earlier picture stays on screen.
@@ -487,7 +488,7 @@ void TestResultDisplay::setImageWithNullImageClearsTheView()
 
     ResultDisplay fresh;
     QVERIFY(!fresh.SetImage(QImage()));
-    QVERIFY(fresh.sourceImage.isNull());
+    QVERIFY(fresh.SourceImage().isNull());
 }
 
 void TestResultDisplay::setImageKeepsZoomAndPan()
@@ -501,11 +502,28 @@ void TestResultDisplay::setImageKeepsZoomAndPan()
     view.SetPanY(700); // clamped to 800 - 171
     QCOMPARE(view.PanY(), 629.0);
     QVERIFY(view.SetImage(patternImage(960, 600))); // a lower image: the pan is clamped again
-    QCOMPARE(view.displayWidth, 1000);
+    QCOMPARE(view.DisplayWidth(), 1000);
     QCOMPARE(view.PanX(), 300.0);
     QCOMPARE(view.size(), QSize(214, 134));
     QCOMPARE(view.PanY(), 625.0 - 134);
-    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
+}
+
+// The zoom and pan a view is given from outside are shown at once, clamped as any pan; the same again renders
+// nothing.
+void TestResultDisplay::setViewShowsThatZoomAndPanOnce()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetView(1000, 300, 700);
+    QCOMPARE(view.DisplayWidth(), 1000);
+    QCOMPARE(QPointF(view.PanX(), view.PanY()), QPointF(300, 800 - 171));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 800), QPoint(300, 629), QSize(214, 171)));
+    const qint64 shown = view.ShownImage().cacheKey();
+    view.SetView(1000, 300, 629);
+    QCOMPARE(view.ShownImage().cacheKey(), shown);
 }
 
 void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
@@ -517,7 +535,7 @@ void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
     view.Zoom(1.0 / 0.95, 5, 6);
     QCOMPARE(resized.count(), 1);
     QCOMPARE(resized.at(0), (QVariantList{2100, 1.0, 5, 6}));
-    QCOMPARE(view.displayWidth, 2100);
+    QCOMPARE(view.DisplayWidth(), 2100);
 }
 
 void TestResultDisplay::zoomFitReportsTheShownCentre()
@@ -531,7 +549,7 @@ void TestResultDisplay::zoomFitReportsTheShownCentre()
     view.Zoom(-1, -1, -1);
     QCOMPARE(resized.count(), 1);
     QCOMPARE(resized.at(0), (QVariantList{214, -1.0, 107, 85}));
-    QCOMPARE(view.displayWidth, 214);
+    QCOMPARE(view.DisplayWidth(), 214);
 }
 
 void TestResultDisplay::rescaleMovesAndClampsThePan()
@@ -545,7 +563,7 @@ void TestResultDisplay::rescaleMovesAndClampsThePan()
     view.slotResize(428, 2.0, 107, 85);
     QCOMPARE(view.PanX(), 107.0);
     QCOMPARE(view.PanY(), 85.0);
-    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(428, 342), QPoint(107, 85), QSize(214, 171)));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(428, 342), QPoint(107, 85), QSize(214, 171)));
     QCOMPARE(view.size(), QSize(214, 171)); // zooming never resizes the widget
 
     view.SetPanX(10000);
@@ -573,7 +591,7 @@ void TestResultDisplay::panMovesThePictureWithTheMouse()
     view.Pan(10, -20);
     QCOMPARE(view.PanX(), 490.25);
     QCOMPARE(view.PanY(), 320.0);
-    QCOMPARE(view.ShownImage(), renderVisible(view.sourceImage, QSize(1000, 800), QPoint(490, 320), QSize(214, 171)));
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 800), QPoint(490, 320), QSize(214, 171)));
 }
 
 void TestResultDisplay::clearImageFillsIndexZero()
@@ -583,7 +601,7 @@ void TestResultDisplay::clearImageFillsIndexZero()
     view.SetDisplayWidth(100);
     view.SetImage(uniformImage(50, 50, 9));
     view.ClearImage();
-    QCOMPARE(view.sourceImage.pixelIndex(10, 10), 0);
+    QCOMPARE(view.SourceImage().pixelIndex(10, 10), 0);
     QCOMPARE(view.ShownImage().pixelIndex(99, 99), 0);
 }
 
@@ -651,7 +669,7 @@ void TestResultDisplay::polDirLineRunsThroughTheCentre()
 void TestResultDisplay::measurementViewDrawsTheCentreLine()
 {
     BlackView v(200, 960, 960);
-    v.view.measurementView = true;
+    v.view.SetMeasurementView(true);
     v.view.SetPolDirAngle(M_PI / 2);
     v.view.SetLine(0, 0, 960, 960, 1);
     const QRgb red = qRgb(255, 0, 0);
@@ -660,7 +678,7 @@ void TestResultDisplay::measurementViewDrawsTheCentreLine()
     QVERIFY(shot.pixel(150, 150) != red);          // not the stored diagonal line
     QCOMPARE(countColumnsWith(shot, 100, red), 1); // and no horizontal polariser line
 
-    v.view.showMeasuringLine = true;
+    v.view.SetShowMeasuringLine(true);
     shot = v.grab();
     QCOMPARE(shot.pixel(150, 150), red);
     QVERIFY(shot.pixel(100, 150) != red);
@@ -714,7 +732,7 @@ void TestResultDisplay::marksAtTheIntLimitsAreDrawnWhereTheyLie()
 }
 
 // The places a change may repaint, in widget pixels of a 480-wide view of the 960-unit logical system (halves).
-enum class Change { Pointer, Line, Rectangle, FieldOfViewWithoutRepaint };
+enum class Change { Pointer, Line, Rectangle, FieldOfView, PaletteWithoutRepaint };
 
 void TestResultDisplay::changesRepaintOnlyWhatTheyTouch_data()
 {
@@ -730,8 +748,11 @@ void TestResultDisplay::changesRepaintOnlyWhatTheyTouch_data()
     QTest::newRow("line") << Change::Line << QRegion(QRect(44, 44, 113, 63)).united(QRect(294, 244, 113, 113));
     QTest::newRow("rectangle") << Change::Rectangle
                                << outline(QRect(200, 50, 100, 100)).united(outline(QRect(200, 200, 100, 100)));
-    // State changed without a repaint is found at the next paint, which then repaints everything.
-    QTest::newRow("grid changed without a repaint") << Change::FieldOfViewWithoutRepaint << QRegion(0, 0, 480, 384);
+    // A new field of view spaces the grid anew over the whole view.
+    QTest::newRow("field of view") << Change::FieldOfView << QRegion(0, 0, 480, 384);
+    // State changed without a repaint (the outline and mark colours of another palette) is found at the next
+    // paint, which then repaints everything.
+    QTest::newRow("palette changed without a repaint") << Change::PaletteWithoutRepaint << QRegion(0, 0, 480, 384);
 }
 
 void TestResultDisplay::changesRepaintOnlyWhatTheyTouch()
@@ -763,8 +784,11 @@ void TestResultDisplay::changesRepaintOnlyWhatTheyTouch()
     case Change::Rectangle:
         view.SetRect(400, 400, 599, 599);
         break;
-    case Change::FieldOfViewWithoutRepaint:
-        view.fieldOfViewWidth = 20;
+    case Change::FieldOfView:
+        view.SetFieldOfView(20, 16);
+        break;
+    case Change::PaletteWithoutRepaint:
+        view.SetPalette(10);
         view.SetPointer(200, 150);
         break;
     }
@@ -774,7 +798,7 @@ void TestResultDisplay::changesRepaintOnlyWhatTheyTouch()
 
     QVERIFY(!view.painted.isEmpty());
     QVERIFY2(view.painted.subtracted(allowed).isEmpty(), "repainted outside the changed places");
-    if (change == Change::FieldOfViewWithoutRepaint)
+    if (change == Change::FieldOfView || change == Change::PaletteWithoutRepaint)
         QCOMPARE(view.painted, QRegion(view.rect()));
     // What the window shows after the partial repaints is what a whole repaint draws.
     const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);

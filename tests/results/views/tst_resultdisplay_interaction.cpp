@@ -134,7 +134,7 @@ void TestResultDisplayInteraction::pressPositionIsRoundedToLogicalUnits()
     sendMouse(&v.view, QEvent::MouseButtonPress, Qt::LeftButton, pos);
     QCOMPARE(pointer.count(), 1);
     QCOMPARE(pointer.at(0), (QVariantList{logical.x(), logical.y()}));
-    QCOMPARE(v.view.pointerX, 0); // the main window answers with SetPointer
+    QCOMPARE(v.view.PointerX(), 0); // the main window answers with SetPointer
 }
 
 void TestResultDisplayInteraction::doubleClickTruncatesAndReports()
@@ -161,15 +161,15 @@ void TestResultDisplayInteraction::leftDragMovesThePointer()
     QSignalSpy right(&v.view, &ResultDisplay::signalRightButtonReleased);
     QTest::mousePress(&v.view, Qt::LeftButton, {}, QPoint(300, 200));
     moveTo(&v.view, QPoint(310, 215));
-    QCOMPARE(v.view.pointerX, 310);
-    QCOMPARE(v.view.pointerY, 215);
+    QCOMPARE(v.view.PointerX(), 310);
+    QCOMPARE(v.view.PointerY(), 215);
     QTest::mouseRelease(&v.view, Qt::LeftButton, {}, QPoint(310, 215));
     QCOMPARE(pointer.count(), 2);
     QCOMPARE(pointer.at(1), (QVariantList{310, 215}));
     QCOMPARE(left.count(), 1);
     QCOMPARE(right.count(), 0);
     moveTo(&v.view, QPoint(400, 300)); // the drag has ended
-    QCOMPARE(v.view.pointerX, 310);
+    QCOMPARE(v.view.PointerX(), 310);
     QCOMPARE(pointer.count(), 2);
 }
 
@@ -191,12 +191,12 @@ void TestResultDisplayInteraction::rightDragDrawsTheRectangle()
     const QRect expected(QPoint(100, 100), QPoint(200, 150));
     QTest::mousePress(&v.view, Qt::RightButton, {}, from);
     moveTo(&v.view, to);
-    QCOMPARE(v.view.selection, expected);
+    QCOMPARE(v.view.Selection(), expected);
     QCOMPARE(right.count(), 0);
     QTest::mouseRelease(&v.view, Qt::RightButton, {}, to);
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.at(0).at(0).toRect(), expected);
-    QCOMPARE(v.view.selection, expected);
+    QCOMPARE(v.view.Selection(), expected);
 }
 
 void TestResultDisplayInteraction::rightClickClearsTheRectangle()
@@ -207,7 +207,7 @@ void TestResultDisplayInteraction::rightClickClearsTheRectangle()
     QTest::mouseClick(&v.view, Qt::RightButton, {}, QPoint(500, 500));
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.at(0).at(0).toRect(), emptyRect);
-    QCOMPARE(v.view.selection, emptyRect);
+    QCOMPARE(v.view.Selection(), emptyRect);
 }
 
 void TestResultDisplayInteraction::middleDragDrawsTheLineOnlyWhenEnabled()
@@ -218,31 +218,31 @@ void TestResultDisplayInteraction::middleDragDrawsTheLineOnlyWhenEnabled()
     moveTo(&v.view, QPoint(300, 400));
     QTest::mouseRelease(&v.view, Qt::MiddleButton, {}, QPoint(300, 400));
     QCOMPARE(mid.count(), 0);
-    QCOMPARE(v.view.lineX2, 0);
+    QCOMPARE(v.view.Line().x2(), 0);
 
-    v.view.midButtonLineEnabled = true;
+    v.view.SetMidButtonLineEnabled(true);
     v.view.SetLineWidth(3);
     QTest::mousePress(&v.view, Qt::MiddleButton, {}, QPoint(10, 20));
     moveTo(&v.view, QPoint(250, 350));
-    QCOMPARE(v.view.lineX2, 250); // the line follows the drag
+    QCOMPARE(v.view.Line().x2(), 250); // the line follows the drag
     moveTo(&v.view, QPoint(300, 400));
     QTest::mouseRelease(&v.view, Qt::MiddleButton, {}, QPoint(300, 400));
     QCOMPARE(mid.count(), 1);
     QCOMPARE(mid.at(0), (QVariantList{QPoint(10, 20), QPoint(300, 400)}));
-    QCOMPARE((QList<int>{v.view.lineX1, v.view.lineY1, v.view.lineX2, v.view.lineY2}), (QList<int>{10, 20, 300, 400}));
+    QCOMPARE(v.view.Line(), QLine(10, 20, 300, 400));
     QCOMPARE(v.view.LineWidth(), 3);
 }
 
 void TestResultDisplayInteraction::middleClickGivesTheEmptyLine()
 {
     View v;
-    v.view.midButtonLineEnabled = true;
+    v.view.SetMidButtonLineEnabled(true);
     v.view.SetLine(1, 2, 3, 4, 1);
     QSignalSpy mid(&v.view, &ResultDisplay::signalMidButtonReleased);
     QTest::mouseClick(&v.view, Qt::MiddleButton, {}, QPoint(77, 88));
     QCOMPARE(mid.count(), 1);
     QCOMPARE(mid.at(0), (QVariantList{QPoint(0, 0), QPoint(0, 0)}));
-    QCOMPARE((QList<int>{v.view.lineX1, v.view.lineY1, v.view.lineX2, v.view.lineY2}), (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(v.view.Line(), QLine(0, 0, 0, 0));
 }
 
 void TestResultDisplayInteraction::ctrlDragSetsThePolariserDirection_data()
@@ -266,7 +266,7 @@ void TestResultDisplayInteraction::ctrlDragSetsThePolariserDirection()
     QSignalSpy right(&v.view, &ResultDisplay::signalRightButtonReleased);
     QTest::mousePress(&v.view, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 200));
     moveTo(&v.view, end);
-    QCOMPARE(v.view.selection, QRect(QPoint(50, 150), QPoint(150, 250)));
+    QCOMPARE(v.view.Selection(), QRect(QPoint(50, 150), QPoint(150, 250)));
     QTest::mouseRelease(&v.view, Qt::LeftButton, Qt::ControlModifier, end);
     QCOMPARE(pol.count(), 1);
     QVERIFY(qAbs(pol.at(0).at(0).toDouble() - angle) < 1e-12);
@@ -284,9 +284,9 @@ void TestResultDisplayInteraction::cornerDragResizesAndNormalises()
     QSignalSpy pointer(&v.view, &ResultDisplay::signalPointer);
     QTest::mousePress(&v.view, Qt::LeftButton, {}, QPoint(210, 160)); // 10 right of and 10 below the corner
     moveTo(&v.view, QPoint(250, 170));
-    QCOMPARE(v.view.selection, QRect(QPoint(100, 100), QPoint(250, 170)));
+    QCOMPARE(v.view.Selection(), QRect(QPoint(100, 100), QPoint(250, 170)));
     moveTo(&v.view, QPoint(50, 60)); // past the kept corner: the sides swap
-    QCOMPARE(v.view.selection, QRect(QPoint(50, 60), QPoint(100, 100)));
+    QCOMPARE(v.view.Selection(), QRect(QPoint(50, 60), QPoint(100, 100)));
     QTest::mouseRelease(&v.view, Qt::LeftButton, {}, QPoint(50, 60));
     QCOMPARE(right.count(), 1);
     QCOMPARE(right.at(0).at(0).toRect(), QRect(QPoint(50, 60), QPoint(100, 100)));
@@ -297,7 +297,7 @@ void TestResultDisplayInteraction::cornerDragResizesAndNormalises()
     QTest::mousePress(&v.view, Qt::LeftButton, {}, QPoint(30, 40));
     moveTo(&v.view, QPoint(20, 10));
     QTest::mouseRelease(&v.view, Qt::LeftButton, {}, QPoint(20, 10));
-    QCOMPARE(v.view.selection, QRect(QPoint(20, 10), QPoint(100, 100)));
+    QCOMPARE(v.view.Selection(), QRect(QPoint(20, 10), QPoint(100, 100)));
 }
 
 void TestResultDisplayInteraction::pressInsideTheRectangleMovesIt()
@@ -313,7 +313,7 @@ void TestResultDisplayInteraction::pressInsideTheRectangleMovesIt()
     moveTo(&v.view, QPoint(260, 125));
     QTest::mouseRelease(&v.view, Qt::LeftButton, {}, QPoint(260, 125));
     const QRect moved(QPoint(310, 105), QPoint(410, 155));
-    QCOMPARE(v.view.selection, moved);
+    QCOMPARE(v.view.Selection(), moved);
     QCOMPARE(v.view.PanX(), 100.0);
     QCOMPARE(panned.count(), 0);
     QCOMPARE(right.count(), 1);
@@ -344,7 +344,7 @@ void TestResultDisplayInteraction::panDragMovesThePictureAndReportsOnRelease()
 void TestResultDisplayInteraction::emptySelectionCornerStartsAResizeAtTheOrigin()
 {
     View v;
-    QCOMPARE(v.view.selection, emptyRect);
+    QCOMPARE(v.view.Selection(), emptyRect);
     QSignalSpy pointer(&v.view, &ResultDisplay::signalPointer);
     QSignalSpy right(&v.view, &ResultDisplay::signalRightButtonReleased);
     moveTo(&v.view, QPoint(10, 10));
@@ -403,11 +403,11 @@ void TestResultDisplayInteraction::wheelZoomsAroundTheMouse()
 void TestResultDisplayInteraction::wheelDoesNothingOnTheMeasurementView()
 {
     View v;
-    v.view.measurementView = true;
+    v.view.SetMeasurementView(true);
     QSignalSpy resized(&v.view, &ResultDisplay::signalResize);
     QVERIFY(!sendWheel(&v.view, QPoint(40, 30), 120));
     QCOMPARE(resized.count(), 0);
-    QCOMPARE(v.view.displayWidth, 960);
+    QCOMPARE(v.view.DisplayWidth(), 960);
 }
 
 void TestResultDisplayInteraction::keysZoomAroundThePointer_data()
@@ -476,8 +476,8 @@ void TestResultDisplayInteraction::clearSelectionTellsTheListeners()
     });
     v.view.ClearSelection();
     QCOMPARE(order, (QStringList{QStringLiteral("rect 1"), QStringLiteral("line 1")}));
-    QCOMPARE(v.view.selection, emptyRect);
-    QCOMPARE((QList<int>{v.view.lineX1, v.view.lineY1, v.view.lineX2, v.view.lineY2}), (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(v.view.Selection(), emptyRect);
+    QCOMPARE(v.view.Line(), QLine(0, 0, 0, 0));
     QCOMPARE(v.view.LineWidth(), 2);
 }
 

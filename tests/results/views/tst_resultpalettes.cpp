@@ -282,29 +282,29 @@ void TestResultPalettes::rotatedDirectionIndex()
 void TestResultPalettes::newViewHasGreyTableAndWhiteOverlays()
 {
     ResultDisplay view;
-    QCOMPARE(view.paletteImage.size(), QSize(10, 10));
-    QCOMPARE(view.paletteImage.format(), QImage::Format_Indexed8);
-    QCOMPARE(view.paletteImage.colorCount(), 256);
+    QCOMPARE(view.PaletteImage().size(), QSize(10, 10));
+    QCOMPARE(view.PaletteImage().format(), QImage::Format_Indexed8);
+    QCOMPARE(view.PaletteImage().colorCount(), 256);
     for (int i = 0; i < 256; ++i)
-        QCOMPARE(view.paletteImage.color(i), qRgb(i, i, i));
+        QCOMPARE(view.PaletteImage().color(i), qRgb(i, i, i));
     QCOMPARE(view.OutlineColor(), QColor(Qt::white));
     QCOMPARE(view.MarkColor(), QColor(Qt::white));
     QCOMPARE(view.PaletteMode(), 0);
-    QVERIFY(view.userPaletteName.isEmpty());
+    QVERIFY(view.UserPaletteName().isEmpty());
 }
 
 void TestResultPalettes::overexposureChangesOnlyEntry255()
 {
     ResultDisplay view;
     view.SetPalette(0);
-    const QVector<QRgb> normal = view.paletteImage.colorTable();
+    const QVector<QRgb> normal = view.PaletteImage().colorTable();
     view.SetPalette(1);
-    const QVector<QRgb> overexposure = view.paletteImage.colorTable();
+    const QVector<QRgb> overexposure = view.PaletteImage().colorTable();
     for (int i = 0; i < 255; ++i)
         QCOMPARE(overexposure[i], normal[i]);
     QCOMPARE(normal[255], black);
     QCOMPARE(overexposure[255], red);
-    QCOMPARE(view.paletteId, 1);
+    QCOMPARE(view.PaletteId(), 1);
 }
 
 void TestResultPalettes::unlistedIdKeepsTheColoursAndStoresTheId()
@@ -312,15 +312,15 @@ void TestResultPalettes::unlistedIdKeepsTheColoursAndStoresTheId()
     ResultDisplay view;
     view.SetPalette(10);
     view.SetPalette(5);
-    const QVector<QRgb> ramp5 = view.paletteImage.colorTable();
+    const QVector<QRgb> ramp5 = view.PaletteImage().colorTable();
     view.SetPalette(8);
-    QCOMPARE(view.paletteId, 8);
-    QCOMPARE(view.paletteImage.colorTable(), ramp5);
+    QCOMPARE(view.PaletteId(), 8);
+    QCOMPARE(view.PaletteImage().colorTable(), ramp5);
     QCOMPARE(view.OutlineColor(), QColor(Qt::white)); // ramp 5's overlays stay too
 
     view.SetPalette(201); // a full table whatever came before
-    QCOMPARE(view.paletteImage.color(17), qRgb(17, 17, 17));
-    QCOMPARE(view.paletteImage.color(255), red);
+    QCOMPARE(view.PaletteImage().color(17), qRgb(17, 17, 17));
+    QCOMPARE(view.PaletteImage().color(255), red);
     QCOMPARE(view.OutlineColor(), QColor(Qt::green));
     QCOMPARE(view.MarkColor(), QColor(Qt::red));
 }
@@ -332,11 +332,11 @@ void TestResultPalettes::paletteTakesEffectAtTheNextImage()
     view.SetDisplayWidth(50);
     view.SetPalette(100);
     QVERIFY(view.SetImage(indexedImage(20, 20)));
-    QCOMPARE(view.sourceImage.color(180), white);
+    QCOMPARE(view.SourceImage().color(180), white);
     view.SetPalette(0);
-    QCOMPARE(view.sourceImage.color(180), white);
-    QVERIFY(view.SetImage(view.sourceImage));
-    QCOMPARE(view.sourceImage.color(180), green);
+    QCOMPARE(view.SourceImage().color(180), white);
+    QVERIFY(view.SetImage(view.SourceImage()));
+    QCOMPARE(view.SourceImage().color(180), green);
     QCOMPARE(view.ShownImage().color(180), green);
 }
 
@@ -349,18 +349,18 @@ void TestResultPalettes::directionModeTurnsEntries0To180()
     view.SetPaletteMode(1);
     QVERIFY(view.SetImage(indexedImage(20, 20)));
     view.SetPolDirAngle(M_PI / 2);
-    const QImage &palette = view.paletteImage;
-    QCOMPARE(view.sourceImage.color(0), palette.color(90));
-    QCOMPARE(view.sourceImage.color(90), palette.color(0));
-    QCOMPARE(view.sourceImage.color(180), palette.color(90));
+    const QImage &palette = view.PaletteImage();
+    QCOMPARE(view.SourceImage().color(0), palette.color(90));
+    QCOMPARE(view.SourceImage().color(90), palette.color(0));
+    QCOMPARE(view.SourceImage().color(180), palette.color(90));
     for (int i = 181; i < 256; ++i)
-        QCOMPARE(view.sourceImage.color(i), palette.color(i));
+        QCOMPARE(view.SourceImage().color(i), palette.color(i));
     QCOMPARE(view.ShownImage().color(0), palette.color(90));
     QCOMPARE(palette.color(0), qRgb(0, 0, 255)); // the table itself is never turned
 
     view.SetPaletteMode(0);
     view.SetPolDirAngle(M_PI / 2);
-    QCOMPARE(view.sourceImage.color(0), palette.color(0));
+    QCOMPARE(view.SourceImage().color(0), palette.color(0));
 }
 
 void TestResultPalettes::userPaletteReadsColourFields()
@@ -376,24 +376,24 @@ void TestResultPalettes::userPaletteReadsColourFields()
     ResultDisplay view;
     view.SetPalette(101);
     view.LoadUserPalette(QStringLiteral("step"));
-    QCOMPARE(view.userPaletteName, QStringLiteral("step"));
+    QCOMPARE(view.UserPaletteName(), QStringLiteral("step"));
     QCOMPARE(view.OutlineColor(), QColor(Qt::white));
     QCOMPARE(view.MarkColor(), QColor(Qt::white));
-    QCOMPARE(view.paletteImage.color(0), qRgb(44, 7, 8));
-    QCOMPARE(view.paletteImage.color(1), qRgb(0, 1, 2));
-    QCOMPARE(view.paletteImage.color(2), qRgb(0, 0, 255));
-    QCOMPARE(view.paletteImage.color(9), qRgb(9, 18, 27));
-    QCOMPARE(view.paletteImage.color(10), qRgb(9, 18, 27)); // missing rows repeat the last one
-    QCOMPARE(view.paletteImage.color(255), qRgb(9, 18, 27));
+    QCOMPARE(view.PaletteImage().color(0), qRgb(44, 7, 8));
+    QCOMPARE(view.PaletteImage().color(1), qRgb(0, 1, 2));
+    QCOMPARE(view.PaletteImage().color(2), qRgb(0, 0, 255));
+    QCOMPARE(view.PaletteImage().color(9), qRgb(9, 18, 27));
+    QCOMPARE(view.PaletteImage().color(10), qRgb(9, 18, 27)); // missing rows repeat the last one
+    QCOMPARE(view.PaletteImage().color(255), qRgb(9, 18, 27));
 }
 
 void TestResultPalettes::missingUserPaletteIsBlack()
 {
     ResultDisplay view;
     view.LoadUserPalette(QStringLiteral("black"));
-    QCOMPARE(view.userPaletteName, QStringLiteral("black"));
+    QCOMPARE(view.UserPaletteName(), QStringLiteral("black"));
     for (int i = 0; i < 256; ++i)
-        QCOMPARE(view.paletteImage.color(i), black);
+        QCOMPARE(view.PaletteImage().color(i), black);
 }
 
 void TestResultPalettes::userPaletteModeTwoReadsTheFileAgain()
@@ -406,8 +406,8 @@ void TestResultPalettes::userPaletteModeTwoReadsTheFileAgain()
     view.SetPaletteMode(2);
     writeFile(QStringLiteral("palettes/again.pal"), paletteFile({"4\t5\t6"}));
     QVERIFY(view.SetImage(indexedImage(20, 20)));
-    QCOMPARE(view.sourceImage.color(0), qRgb(4, 5, 6));
-    QCOMPARE(view.paletteImage.color(200), qRgb(4, 5, 6));
+    QCOMPARE(view.SourceImage().color(0), qRgb(4, 5, 6));
+    QCOMPARE(view.PaletteImage().color(200), qRgb(4, 5, 6));
 }
 
 QTEST_MAIN(TestResultPalettes)

@@ -1,0 +1,237 @@
+#pragma once
+
+// The behaviour of the Result page: it renders the result model into the four result views and the magnified
+// view, reads out the pointer, fills the line-scan and histogram graphs and opens their enlarged copies, zooms,
+// pans and lays the grid over the views, chooses their palettes, passes the object and optics parameters to the
+// model, applies the settings records, and moves a measurement file's record into the page and back.
+//
+// What the views share lives in one ResultPageState; the views follow it, and the page changes it. Every change
+// of a result or a display parameter ends in one refresh (DisplayResultImage), which can be held back while many
+// values change together (HubPause) and then runs once.
+//
+// The page is given the widgets it drives and the result model; it owns neither. Its functions are the bodies of
+// the main window's Result-page slots, which forward to them, and they trace under those slots' names.
+//
+// Its concerns, one source file each: resultpage.cpp (the views: refresh, magnified view, read-out, line scan and
+// histogram, zoom, grid and pan), resultpage_palettes.cpp (palette choice and pop-ups),
+// resultpage_parameters.cpp (object and optics parameters, and the records that carry them). A further concern of
+// the page (its legends, the Properties dialog, the glass-type list, measured-data lists, exports) gets a file of
+// its own beside these, and widgets it needs join Widgets.
+
+#include "mainwindow/model/resultpagestate.h"
+#include "results/resulttypes.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class FloatSpinBox;
+class GraphDisplay;
+class QCheckBox;
+class QComboBox;
+class QImage;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class ReadoutGroupBox;
+class Result;
+class ResultDisplay;
+struct MeasurementRecord;
+struct MeasurementRegion;
+
+class ResultPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The widgets of the page, from whichever form lays them out.
+    struct Widgets {
+        ResultDisplay *direction = nullptr;
+        ResultDisplay *magnitude = nullptr;
+        ResultDisplay *intensity = nullptr;
+        ResultDisplay *user = nullptr;
+        ResultDisplay *magnified = nullptr;
+        GraphDisplay *lineScanDirection = nullptr;
+        GraphDisplay *lineScanMagnitude = nullptr;
+        GraphDisplay *histogramDirection = nullptr;
+        GraphDisplay *histogramMagnitude = nullptr;
+        // The read-out boxes around the views.
+        ReadoutGroupBox *directionBox = nullptr;
+        ReadoutGroupBox *magnitudeBox = nullptr;
+        ReadoutGroupBox *intensityBox = nullptr;
+        // The hidden palette combo boxes that hold the choice, and the buttons that pop the palettes up.
+        QComboBox *directionPalettes = nullptr;
+        QComboBox *magnitudePalettes = nullptr;
+        QComboBox *intensityPalettes = nullptr;
+        QComboBox *userPalettes = nullptr;
+        QPushButton *directionPaletteButton = nullptr;
+        QPushButton *magnitudePaletteButton = nullptr;
+        QPushButton *intensityPaletteButton = nullptr;
+        QPushButton *userPaletteButton = nullptr;
+        // Object and display parameters.
+        QComboBox *displayMode = nullptr;
+        QComboBox *referenceMode = nullptr;
+        QComboBox *objectType = nullptr;
+        QSpinBox *intensityCutoff = nullptr;
+        QSpinBox *magnitudeCutoff = nullptr;
+        FloatSpinBox *thickness = nullptr;
+        QSpinBox *lineWidth = nullptr;
+        QPushButton *gridButton = nullptr;
+        QCheckBox *keepRoi = nullptr;
+        // The result's file name and measurement time.
+        QLabel *name = nullptr;
+        QLabel *measureDateTime = nullptr;
+    };
+    // The palette pop-ups of the direction, magnitude, intensity and user views; each item carries its id as data.
+    struct PaletteMenus {
+        QMenu *direction = nullptr;
+        QMenu *magnitude = nullptr;
+        QMenu *intensity = nullptr;
+        QMenu *user = nullptr;
+    };
+
+    // Holds back the display refresh while several values change together and refreshes once at the end.
+    class HubPause
+    {
+    public:
+        explicit HubPause(ResultPage *page);
+        ~HubPause();
+        HubPause(const HubPause &) = delete;
+        HubPause &operator=(const HubPause &) = delete;
+
+    private:
+        ResultPage *m_page;
+    };
+
+    // Sets up the views and graphs of the page: their palettes, the direction view's turning colours, the graph
+    // kinds, the middle-button line, and what they share.
+    ResultPage(const Widgets &widgets, Result *result, QObject *parent = nullptr);
+    ~ResultPage() override;
+
+    const ResultPageState &State() const { return state; }
+
+    // --- Refresh and magnified view (resultpage.cpp).
+    void DisplayResultImage();
+    void UpdateResults();
+    // Shows result type 2, 4, 6 or 7 in the magnified view at its own zoom.
+    void MagnifyResult(int type);
+    // A double click: the magnified view mirrors that view from now on.
+    void ResultWindow(ResultDisplay *view);
+    // A zoom asked for in a result view or in the magnified view.
+    void ResultDisplayResize(int displayWidth, double zoom, int x, int y);
+    void MagnifiedResultDisplayResize(int displayWidth, double zoom, int x, int y);
+
+    // --- Pointer read-out.
+    void SetPointer(int x, int y);
+    void SetGraphPointer(int x, int y);
+    // A position along the line-scan graphs, 0 to 10000 across, moves the pointer along the line.
+    void SetPointerFromGraph(int x);
+
+    // --- Line scan, histogram and graph windows.
+    void LineScan(QPoint start, QPoint end);
+    void Histogram(const QRect &rect);
+    // The averaging width of the line scan changed.
+    void LineWidthChanged();
+    // An enlarged copy of the graph in a window of its own, which closes with the page's window.
+    void GraphWindow(GraphDisplay *graph);
+    void CloseGraphWindows();
+    // The empty line and rectangle, as a new measurement starts them.
+    void ClearSelection();
+
+    // --- Zoom, grid and pan.
+    // Zooms the four result views by `factor`, one after the other (0 or less fits them).
+    void Zoom(double factor);
+    void ToggleGrid();
+    void Grid(bool on);
+    void GridBase();
+    void PanToggled(bool on);
+    // A pan drag in the view ended.
+    void Panned(ResultDisplay *view);
+
+    // --- Palettes (resultpage_palettes.cpp).
+    // Takes the palette pop-ups and names their first palettes in the buttons' tooltips.
+    void SetPaletteMenus(const PaletteMenus &menus);
+    // The user palettes of "./palettes/"; the user pop-up lists them.
+    QStringList InitUserComboBox();
+    // Palette number `nb` of the direction, magnitude or intensity view.
+    void Result1Changed(int nb);
+    void Result2Changed(int nb);
+    void Result3Changed(int nb);
+    void Result4Changed(const QString &name);
+    void Result4ChangedId(int id);
+    // Pops up the palettes of view 0 (direction), 1 (magnitude), 2 (intensity) or 3 (user) at its button.
+    void PopUpPalettes(int view);
+
+    // --- Object and optics parameters (resultpage_parameters.cpp).
+    void SetGlassTypes(const QList<GlassType> &types);
+    const QList<GlassType> &GlassTypes() const { return glassTypes; }
+    void ThicknessChanged();
+    void Tickness();
+    void ObjectType();
+    void DisplayMode(int mode);
+    void ReferenceMode(int mode);
+    void IntensityCutoff(int cutoff);
+    void MagnitudeCutoff(int cutoff);
+    void ObjectiveZoomChanged(int zoom);
+    void PolDirChanged(double angle);
+
+    // --- Records (resultpage_parameters.cpp).
+    // Applies a settings record (display, palettes or input/output) to the page and the model.
+    void ApplySettingsRecord(int type, const QByteArray &data);
+    // The page's result, region, display settings and optics as a measurement file keeps them.
+    MeasurementRecord CurrentRecord() const;
+    // Puts a file's record into the model and the page: the images when the kind and the file's suffix have them,
+    // the region and settings likewise, and date, objective zoom and polariser direction always; one refresh.
+    void ApplyRecord(const MeasurementRecord &record, const QString &file, unsigned kind);
+    // What every load ends with, a cancelled one too: the magnified view shown and the views fitted.
+    void ShowLoaded();
+    void ShowFileName(const QString &label);
+    void SetMeasureDateTime(const QDateTime &dt);
+
+private:
+    // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run
+    // once at the end.
+    struct Deferred {
+        bool refresh = false;
+        bool lineScan = false;
+        bool histogram = false;
+        bool any() const { return refresh || lineScan || histogram; }
+    };
+    bool deferring() const { return hubPauseDepth > 0; }
+    void finishDeferred(const Deferred &done);
+    void refreshDisplay();
+    void applyUserClassification();
+    void computeLineScan();
+    void computeHistogram();
+    void showReadout();
+
+    // The four result views, and with the magnified view.
+    QList<ResultDisplay *> resultViews() const;
+    QList<ResultDisplay *> allResultViews() const;
+    QList<GraphDisplay *> graphs() const;
+    // Sets a view's picture; the shared zoom learns the sizes the views now show.
+    void showImage(ResultDisplay *view, const QImage &image);
+    void noteGeometry();
+    // The views, the graphs and the model follow the shared state.
+    void followState();
+    void showState();
+    void setBuiltInPalette(int nb, int which);
+    void applyRegion(const MeasurementRegion &region);
+
+    Widgets w;
+    PaletteMenus menus;
+    Result *result;
+    ResultPageState state;
+    QList<GlassType> glassTypes;
+    QDateTime measureDateTime;
+    int hubPauseDepth = 0;
+    Deferred deferred;
+    QList<QPointer<GraphDisplay>> graphWindows;
+};

@@ -1,0 +1,288 @@
+// The object and optics parameters the results are converted with (thickness, glass type, unit, reference mode,
+// cutoffs, objective zoom, polariser direction), and the records that carry them with the page's region: the
+// settings records and measurement files.
+
+#include "mainwindow/resultpage.h"
+
+#include "app/settings.h"
+#include "app/trace.h"
+#include "mainwindow/model/measurementfile.h"
+#include "mainwindow/model/settingsrecords.h"
+#include "results/result.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace mf = measurementfile;
+
+namespace
+{
+
+void selectItem(QComboBox *combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+// ---- Object and optics parameters
+
+void ResultPage::SetGlassTypes(const QList<GlassType> &types)
+{
+    glassTypes = types;
+}
+
+void ResultPage::ThicknessChanged()
+{
+    TRACE_SLOT("slotThicknessChanged");
+    result->SetThickness(w.thickness->value() * 0.1);
+}
+
+void ResultPage::Tickness()
+{
+    TRACE_SLOT("slotTickness");
+    if (w.thickness->value() == 0)
+        w.thickness->setValue(1);
+    result->SetThickness(w.thickness->value() * 0.1);
+}
+
+void ResultPage::ObjectType()
+{
+    TRACE_SLOT("slotObjectType");
+    result->SelectGlassType(w.objectType->currentText(), glassTypes);
+}
+
+void ResultPage::DisplayMode(int mode)
+{
+    TRACE_SLOT("slotDisplayMode");
+    result->SetUnit(mode);
+}
+
+void ResultPage::ReferenceMode(int mode)
+{
+    TRACE_SLOT("slotReferenceMode");
+    result->SetReferenceMode(mode);
+}
+
+void ResultPage::IntensityCutoff(int cutoff)
+{
+    TRACE_SLOT("slotIntensityCutoff");
+    result->SetIntensityCutoff(cutoff);
+}
+
+void ResultPage::MagnitudeCutoff(int cutoff)
+{
+    TRACE_SLOT("slotMagnitudeCutoff");
+    result->SetMagnitudeCutoff(cutoff);
+}
+
+void ResultPage::ObjectiveZoomChanged(int zoom)
+{
+    TRACE_SLOT("slotObjectiveZoomChanged");
+    // The model, the views and the graphs take the new field of view from the state.
+    state.SetObjectiveZoom(zoom);
+    Histogram(state.Rect());
+    LineScan(state.LineStart(), state.LineEnd());
+}
+
+void ResultPage::PolDirChanged(double angle)
+{
+    TRACE_SLOT("slotPolDirChanged");
+    // The views take the angle from the state and turn their colours with it.
+    state.SetPolariserDirection(angle);
+    applyUserClassification();
+    showImage(w.user, result->GetImage(ImageUserClass));
+    if (state.MagnifiedType() == ImageUserClass)
+        showImage(w.magnified, result->GetImage(ImageUserClass));
+    result->SetPolDirOffset(angle);
+    Histogram(state.Rect());
+    LineScan(state.LineStart(), state.LineEnd());
+    SetPointer(state.Pointer().x(), state.Pointer().y());
+}
+
+// ---- Settings records
+
+void ResultPage::ApplySettingsRecord(int type, const QByteArray &data)
+{
+    TRACE_FUNC("SetDisplaySettings");
+    if (data.isNull())
+        return;
+    result->ApplySettings(type, data);
+    if (type == SettingsRecordDisplay) {
+        InitialSettingsRecord r;
+        if (!InitialSettingsRecord::FromByteArray(data, &r, 7))
+            return;
+        selectItem(w.displayMode, r.displayMode);
+        selectItem(w.referenceMode, r.referenceMode);
+        result->SetReferenceMode(r.referenceMode);
+        selectItem(w.objectType, r.objectType);
+        w.intensityCutoff->setValue(r.intensityCutoff);
+        w.magnitudeCutoff->setValue(r.magnitudeCutoff);
+        w.thickness->setValue(r.thicknessMm * 10);
+        w.thickness->setValue(w.thickness->value() + r.thicknessTenths);
+    } else if (type == SettingsRecordPalettes) {
+        InitialPalettesRecord r;
+        if (!InitialPalettesRecord::FromByteArray(data, &r))
+            return;
+        Result1Changed(r.directionPalette);
+        Result2Changed(r.magnitudePalette);
+        Result3Changed(r.intensityPalette);
+        Result4Changed(r.userPalette);
+    } else if (type == SettingsRecordInputOutput) {
+        InitialIORecord r;
+        if (!InitialIORecord::FromByteArray(data, &r))
+            return;
+        w.keepRoi->setChecked(r.keepROI == 1);
+    }
+}
+
+// ---- Measurement files
+
+MeasurementRecord ResultPage::CurrentRecord() const
+{
+    MeasurementRecord record;
+    for (size_t i = 0; i < record.images.size(); ++i) {
+        // The sixth image is the intensity again: the reference intensity is not kept in the file.
+        const int type = MeasurementRecord::imageTypes[i];
+        record.images[i] = result->GetImage(type == ImageReferenceIntensity ? ImageIntensity : type);
+    }
+    MeasurementRegion &r = record.region;
+    r.pointerX = state.Pointer().x();
+    r.pointerY = state.Pointer().y();
+    r.lineStart = state.LineStart();
+    r.lineEnd = state.LineEnd();
+    r.histogramRect = state.Rect();
+    r.displayMode = w.displayMode->currentIndex();
+    r.referenceMode = w.referenceMode->currentIndex();
+    r.intensityCutoff = w.intensityCutoff->value();
+    r.magnitudeCutoff = w.magnitudeCutoff->value();
+    r.thicknessWhole = w.thickness->value() / 10;
+    r.thicknessTenths = w.thickness->value() % 10;
+    r.thicknessFromImage = 0;
+    r.limitIndex = result->GetLimitIndex();
+    r.objectType = w.objectType->currentIndex();
+    r.directionPalette = w.directionPalettes->currentIndex();
+    r.magnitudePalette = w.magnitudePalettes->currentIndex();
+    r.intensityPalette = w.intensityPalettes->currentIndex();
+    r.userPalette = w.userPalettes->currentText();
+    const ResultPageState::Zoom &zoom = state.ZoomOf(ResultPageState::ResultViews);
+    r.displayWidth = zoom.displayWidth;
+    r.panX = int(zoom.panX);
+    r.panY = int(zoom.panY);
+    record.dateTime = measureDateTime;
+    record.fieldOfViewWidth = state.FieldOfView().width();
+    record.fieldOfViewHeight = state.FieldOfView().height();
+    record.objectiveZoom = state.ObjectiveZoom();
+    record.polariserAngle = state.PolariserDirection();
+    record.wavelength = settings().GetLambda();
+    return record;
+}
+
+void ResultPage::ApplyRecord(const MeasurementRecord &record, const QString &file, unsigned kind)
+{
+    // Every value put into the result model asks for a refresh; show the file once, when it is all applied.
+    HubPause pause(this);
+    const QString suffix = mf::lowerSuffix(file);
+    const bool takeImages = kind == ResultFileAll || kind == ResultFileImages;
+    const bool takeRegion = kind == ResultFileAll || kind == ResultFileRoi;
+    if (mf::hasImages(suffix) && takeImages) {
+        for (size_t i = 0; i < record.images.size(); ++i)
+            result->SetImage(record.images[i], MeasurementRecord::imageTypes[i]);
+        ShowFileName(mf::nameLabelForLoad(file));
+    }
+    // Without a region of its own the file keeps the page's pointer, line and rectangle.
+    MeasurementRegion selection;
+    selection.pointerX = state.Pointer().x();
+    selection.pointerY = state.Pointer().y();
+    selection.lineStart = state.LineStart();
+    selection.lineEnd = state.LineEnd();
+    selection.histogramRect = state.Rect();
+    if (mf::hasRegion(suffix) && takeRegion) {
+        selection = record.region;
+        applyRegion(record.region);
+    }
+    SetPointer(selection.pointerX, selection.pointerY);
+    LineScan(selection.lineStart, selection.lineEnd);
+    Histogram(selection.histogramRect);
+    SetMeasureDateTime(record.dateTime);
+    ObjectiveZoomChanged(record.objectiveZoom);
+    PolDirChanged(record.polariserAngle);
+    if (mf::hasImages(suffix)) {
+        result->SetWavelength(record.wavelength);
+        if (takeImages) {
+            showImage(w.direction, result->GetImage(ImageDirection));
+            showImage(w.magnitude, result->GetImage(ImageMagnitude));
+            showImage(w.intensity, result->GetImage(ImageIntensity));
+            applyUserClassification();
+            showImage(w.user, result->GetImage(ImageUserClass));
+        }
+    }
+}
+
+void ResultPage::applyRegion(const MeasurementRegion &r)
+{
+    w.displayMode->setCurrentIndex(r.displayMode);
+    result->SetUnit(r.displayMode);
+    w.referenceMode->setCurrentIndex(r.referenceMode);
+    result->SetReferenceMode(r.referenceMode);
+    {
+        // The spin boxes show the file's values; each value reaches the model once, below, and the thickness
+        // whole, never its millimetres alone first.
+        const QSignalBlocker intensityCutoff(w.intensityCutoff);
+        const QSignalBlocker magnitudeCutoff(w.magnitudeCutoff);
+        const QSignalBlocker thickness(w.thickness);
+        w.intensityCutoff->setValue(r.intensityCutoff);
+        w.magnitudeCutoff->setValue(r.magnitudeCutoff);
+        w.thickness->setValue(r.thicknessWhole * 10);
+        w.thickness->setValue(w.thickness->value() + r.thicknessTenths);
+    }
+    result->SetIntensityCutoff(r.intensityCutoff);
+    result->SetMagnitudeCutoff(r.magnitudeCutoff);
+    result->SetThickness(w.thickness->value() * 0.1);
+    result->SetThicknessFromImage(false);
+    result->SetLimitIndex(r.limitIndex);
+    // A glass type beyond today's list keeps the combo box as it is; the model then takes the default constants.
+    if (r.objectType >= 0 && r.objectType < w.objectType->count())
+        w.objectType->setCurrentIndex(r.objectType);
+    result->SelectGlassTypeIndex(r.objectType, glassTypes);
+    Result1Changed(r.directionPalette);
+    Result2Changed(r.magnitudePalette);
+    Result3Changed(r.intensityPalette);
+    Result4Changed(r.userPalette);
+    if (deferring())
+        deferred.refresh = true; // the refresh re-applies the cutoffs
+    else
+        result->ApplyCutoffs();
+    applyUserClassification();
+    noteGeometry();
+    state.RestoreZoom(r.displayWidth, r.panX, r.panY);
+}
+
+void ResultPage::ShowLoaded()
+{
+    MagnifyResult(state.MagnifiedType());
+    Zoom(-1.0);
+}
+
+void ResultPage::ShowFileName(const QString &label)
+{
+    w.name->setText(label);
+}
+
+void ResultPage::SetMeasureDateTime(const QDateTime &dt)
+{
+    TRACE_SLOT("slotSetMeasureDateTime");
+    if (dt.date().isValid() && dt.time().isValid()) {
+        measureDateTime = dt;
+        w.measureDateTime->setText(dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    } else {
+        measureDateTime = QDateTime();
+        w.measureDateTime->setText(QStringLiteral("0000-00-00 00:00:00"));
+    }
+}
