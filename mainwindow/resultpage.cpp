@@ -196,6 +196,8 @@ void ResultPage::finishDeferred(const Deferred &done)
     if (done.histogram && !state.RectSet())
         computeHistogram();
     refreshDisplay();
+    if (done.combinedLegend)
+        showCombinedLegend();
 }
 
 void ResultPage::refreshDisplay()
