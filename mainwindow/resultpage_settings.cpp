@@ -25,7 +25,7 @@ int recordSlot(int type)
     return type >= SettingsRecordDisplay && type <= SettingsRecordInputOutput ? type - SettingsRecordDisplay : -1;
 }
 
-// The wavelength the dialog shows, in whole nanometres within the widest field a spin box has.
+// The wavelength in whole nanometres, truncated; one that no int holds shows as 0.
 int wholeNanometres(double nm)
 {
     return nm >= 0 && nm < 2147483647.0 ? int(std::trunc(nm)) : 0;
