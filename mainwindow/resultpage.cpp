@@ -196,6 +196,8 @@ void ResultPage::finishDeferred(const Deferred &done)
     if (done.histogram && !state.RectSet())
         computeHistogram();
     refreshDisplay();
+    if (done.combinedLegend)
+        showCombinedLegend();
 }
 
 void ResultPage::refreshDisplay()
@@ -388,6 +390,8 @@ void ResultPage::GraphWindow(GraphDisplay *graph)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(512, 256);
     const GraphModel &shown = graph->Model();
+    // Its length axis follows the objective of the result shown, as the graph's does.
+    window->SetFieldOfView(shown.FieldOfViewWidth(), shown.FieldOfViewHeight());
     window->SetType(shown.Kind(), shown.Type());
     window->SetGraphData(shown.GetGraphData());
     window->show();

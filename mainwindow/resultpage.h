@@ -2,8 +2,9 @@
 
 // The behaviour of the Result page: it renders the result model into the four result views and the magnified
 // view, reads out the pointer, fills the line-scan and histogram graphs and opens their enlarged copies, zooms,
-// pans and lays the grid over the views, chooses their palettes, passes the object and optics parameters to the
-// model, applies the settings records, and moves a measurement file's record into the page and back.
+// pans and lays the grid over the views, chooses their palettes and draws the legends beside them, passes the object
+// and optics parameters to the model, keeps the glass-type list, applies, keeps and stores the settings records with
+// the Properties dialog, and moves a measurement file's record into the page and back.
 //
 // What the views share lives in one ResultPageState; the views follow it, and the page changes it. Every change
 // of a result or a display parameter ends in one refresh (DisplayResultImage), which can be held back while many
@@ -14,9 +15,10 @@
 //
 // Its concerns, one source file each: resultpage.cpp (the views: refresh, magnified view, read-out, line scan and
 // histogram, zoom, grid and pan), resultpage_palettes.cpp (palette choice and pop-ups),
-// resultpage_parameters.cpp (object and optics parameters, and the records that carry them). A further concern of
-// the page (its legends, the Properties dialog, the glass-type list, measured-data lists, exports) gets a file of
-// its own beside these, and widgets it needs join Widgets.
+// resultpage_parameters.cpp (object and optics parameters, and the records that carry them), resultpage_legends.cpp
+// (the palette legends beside the direction and user views), resultpage_glasstypes.cpp (the glass-type list),
+// resultpage_settings.cpp (the settings records the Properties dialog shows and stores). A further concern of the
+// page (measured-data lists, exports) gets a file of its own beside these, and widgets it needs join Widgets.
 
 #include "mainwindow/model/resultpagestate.h"
 #include "results/resulttypes.h"
@@ -32,6 +34,7 @@
 #include <QStringList>
 
 class FloatSpinBox;
+class GlassTypeDlg;
 class GraphDisplay;
 class QCheckBox;
 class QComboBox;
@@ -43,8 +46,14 @@ class QSpinBox;
 class ReadoutGroupBox;
 class Result;
 class ResultDisplay;
+class ResultDisplaySettings;
+class QWidget;
 struct MeasurementRecord;
 struct MeasurementRegion;
+namespace glasstypelist
+{
+struct Change;
+}
 
 class ResultPage : public QObject
 {
@@ -88,6 +97,9 @@ public:
         // The result's file name and measurement time.
         QLabel *name = nullptr;
         QLabel *measureDateTime = nullptr;
+        // The legends beside the direction and user views.
+        QLabel *directionLegend = nullptr;
+        QLabel *combinedLegend = nullptr;
     };
     // The palette pop-ups of the direction, magnitude, intensity and user views; each item carries its id as data.
     struct PaletteMenus {
@@ -168,8 +180,21 @@ public:
     void Result4ChangedId(int id);
     // Pops up the palettes of view 0 (direction), 1 (magnitude), 2 (intensity) or 3 (user) at its button.
     void PopUpPalettes(int view);
+    // Runs the palette editor over `window`, then lists the palette files in the user pop-up again; the editor is
+    // deleted when it closes.
+    void DefineUserPalettes(QWidget *window);
+
+    // --- Glass-type list (resultpage_glasstypes.cpp).
+    // Asks for a new glass type and adds it; a type that cannot be added is reported and nothing changes.
+    void NewGlassType();
+    // Deletes the glass type chosen in the object-type list.
+    void DeleteGlassType();
+    // The non-modal glass-type dialog's answers; nothing happens while there is no such dialog.
+    void GlassAccept();
+    void GlassReject();
 
     // --- Object and optics parameters (resultpage_parameters.cpp).
+    // The glass types in file order; the object-type list shows their names, the first chosen.
     void SetGlassTypes(const QList<GlassType> &types);
     const QList<GlassType> &GlassTypes() const { return glassTypes; }
     void ThicknessChanged();
@@ -196,6 +221,20 @@ public:
     void SetMeasureDateTime(const QDateTime &dt);
     const QDateTime &MeasureDateTime() const { return measureDateTime; }
 
+    // --- Settings records and the Properties dialog (resultpage_settings.cpp).
+    // Keeps a record (display, palettes or input/output) as what the Properties dialog shows at its next opening.
+    void KeepSettingsRecord(int type, const QByteArray &data);
+    // The kept record of that type; null before one was kept.
+    QByteArray SettingsRecord(int type) const;
+    // Builds the Properties dialog over `window`, fills it from the kept records, the palette files and the
+    // glass-type file, and runs it; it is deleted when it closes.
+    void OpenSettingsDialog(QWidget *window);
+    // A record the Properties dialog sent: stored in the settings, the length unit shown at once, and kept for the
+    // next opening. The dialog closes.
+    void StoreSettings(int type, const QByteArray &data);
+    // Stores the values of a record in the settings store; false for a record that is none of the three.
+    bool SaveInit(int type, const QByteArray &data);
+
 private:
     // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run
     // once at the end.
@@ -203,7 +242,9 @@ private:
         bool refresh = false;
         bool lineScan = false;
         bool histogram = false;
-        bool any() const { return refresh || lineScan || histogram; }
+        // The user palette's legend, drawn from the table the refresh classifies with.
+        bool combinedLegend = false;
+        bool any() const { return refresh || lineScan || histogram || combinedLegend; }
     };
     bool deferring() const { return hubPauseDepth > 0; }
     void finishDeferred(const Deferred &done);
@@ -225,6 +266,14 @@ private:
     void showState();
     void setBuiltInPalette(int nb, int which);
     void applyRegion(const MeasurementRegion &region);
+    void showDirectionLegend();
+    void showCombinedLegend();
+    // Takes the outcome of a change of the glass-type list: the list that the file now holds, or the reason told
+    // to the operator; then the first glass type is applied.
+    void takeGlassTypeChange(const glasstypelist::Change &change);
+    // Hides the non-modal glass-type dialog and lets it go.
+    void dismissGlassDialog();
+    QWidget *window() const;
 
     Widgets w;
     PaletteMenus menus;
@@ -235,4 +284,10 @@ private:
     int hubPauseDepth = 0;
     Deferred deferred;
     QList<QPointer<GraphDisplay>> graphWindows;
+    // The non-modal glass-type dialog; no path opens one.
+    QPointer<GlassTypeDlg> glassDialog;
+    // The Properties dialog while it runs.
+    QPointer<ResultDisplaySettings> settingsDialog;
+    // The settings records: display, palettes, input/output.
+    QByteArray settingsRecords[3];
 };

@@ -4,6 +4,7 @@
 #include "mainwindow/resultpage.h"
 
 #include "app/trace.h"
+#include "palettes_ui/userpalette.h"
 #include "results/result.h"
 #include "results/userpalettefile.h"
 #include "results/views/resultdisplay.h"
@@ -90,6 +91,8 @@ void ResultPage::setBuiltInPalette(int nb, int which)
         showImage(w.magnified, image);
     }
     button->setToolTip(paletteTip(menuItemText(menu, nb)));
+    if (view == w.direction)
+        showDirectionLegend();
 }
 
 void ResultPage::Result1Changed(int nb)
@@ -132,12 +135,27 @@ void ResultPage::Result4Changed(const QString &filename)
         showImage(w.magnified, result->GetImage(ImageUserClass));
     }
     w.userPaletteButton->setToolTip(paletteTip(name));
+    if (deferring())
+        deferred.combinedLegend = true;
+    else
+        showCombinedLegend();
 }
 
 void ResultPage::Result4ChangedId(int id)
 {
     TRACE_SLOT("slotResult4ChangedId");
     Result4Changed(menuItemText(menus.user, id));
+}
+
+void ResultPage::DefineUserPalettes(QWidget *window)
+{
+    TRACE_SLOT("slotPalettes");
+    auto *editor = new UserPalette(window, "Vindalo", true);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setPalette(window->palette());
+    editor->exec();
+    // Palettes saved in the editor are offered in the user pop-up at once; the hidden choice list keeps its items.
+    InitUserComboBox();
 }
 
 void ResultPage::PopUpPalettes(int view)

@@ -33,11 +33,6 @@ void selectItem(QComboBox *combo, int index)
 
 // ---- Object and optics parameters
 
-void ResultPage::SetGlassTypes(const QList<GlassType> &types)
-{
-    glassTypes = types;
-}
-
 void ResultPage::ThicknessChanged()
 {
     TRACE_SLOT("slotThicknessChanged");

@@ -135,6 +135,8 @@ ResultPage::Widgets vindalo::resultPageWidgets() const
     w.keepRoi = _keep_roi;
     w.name = _name;
     w.measureDateTime = _measure_datetime_label;
+    w.directionLegend = _dir_palette;
+    w.combinedLegend = _combined_palette;
     return w;
 }
 
@@ -185,12 +187,8 @@ void vindalo::setButtonPictures()
 
 void vindalo::readGlassTypes()
 {
-    _object_type->clear();
     QList<glasstypefile::SkippedLine> skipped;
-    const QList<GlassType> glassTypes = glasstypefile::read(glasstypefile::defaultPath(), &skipped);
-    page->SetGlassTypes(glassTypes);
-    for (const GlassType &type : glassTypes)
-        _object_type->addItem(type.name);
+    page->SetGlassTypes(glasstypefile::read(glasstypefile::defaultPath(), &skipped));
     if (skipped.isEmpty())
         return;
     // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.
@@ -435,12 +433,22 @@ void vindalo::slotUpdate()
 
 void vindalo::slotResultDisplaySettings()
 {
-    TRACE_SLOT("slotResultDisplaySettings");
+    page->OpenSettingsDialog(this);
+}
+
+void vindalo::slotSettings(int type, QByteArray data)
+{
+    page->StoreSettings(type, data);
+}
+
+void vindalo::SaveInit(int type, const QByteArray &data)
+{
+    page->SaveInit(type, data);
 }
 
 void vindalo::slotPalettes()
 {
-    TRACE_SLOT("slotPalettes");
+    page->DefineUserPalettes(this);
 }
 
 void vindalo::slotShowCombinedPalettes()
@@ -489,8 +497,7 @@ void vindalo::LoadInit(int type)
         // Whole millimetres and tenths as the thickness spin box holds them; a stored value beyond its range
         // takes the nearest end rather than overflowing the conversion.
         const double t = std::clamp(s.GetThickness(), 0.0, thickness_spinbox->maximum() / 10.0);
-        r.thicknessMm = int(t);
-        r.thicknessTenths = int(t * 10) % 10;
+        settingsrecords::ThicknessFields(t, &r.thicknessMm, &r.thicknessTenths);
         r.magnitudeLimit = s.GetMagnitudeLimit();
         r.magnitudeLimitUnit = s.GetMagnitudeLimitUnit();
         r.wavelength = s.GetLambda();
@@ -498,7 +505,6 @@ void vindalo::LoadInit(int type)
         r.keepROIOnLoad = s.GetKeepROIMeasurement() ? 1 : 0;
         r.keepROIOnNew = s.GetKeepROINewMeasurement() ? 1 : 0;
         record = r.ToByteArray();
-        initialSettings = record;
     } else if (type == SettingsRecordPalettes) {
         InitialPalettesRecord r;
         r.directionPalette = s.GetDirectionPalette();
@@ -506,7 +512,6 @@ void vindalo::LoadInit(int type)
         r.intensityPalette = s.GetIntensityPalette();
         r.userPalette = s.GetUserPalette();
         record = r.ToByteArray();
-        initialPalettes = record;
     } else if (type == SettingsRecordInputOutput) {
         InitialIORecord r;
         r.keepROI = s.GetKeepROI() ? 1 : 0;
@@ -516,8 +521,8 @@ void vindalo::LoadInit(int type)
         r.pdfReaderPath = s.GetPdfReaderPath();
         r.logPath = s.GetLogPath();
         record = r.ToByteArray();
-        initialIO = record;
     }
+    page->KeepSettingsRecord(type, record);
     SetDisplaySettings(type, record);
 }
 

@@ -72,6 +72,8 @@ public:
     // Settings records.
     void LoadInit(int type);
     void SetDisplaySettings(int type, const QByteArray &data);
+    // Stores the values of a record in the settings store.
+    void SaveInit(int type, const QByteArray &data);
 
     // The user palette names of "./palettes/"; refills the user palette pop-up.
     QStringList InitUserComboBox();
@@ -92,8 +94,10 @@ public:
     Result *ResultWorker() const { return resultWorker; }
     const ResultPage &Page() const { return *page; }
     const QList<GlassType> &GlassTypes() const;
-    const QByteArray &InitialPalettes() const { return initialPalettes; }
-    const QByteArray &InitialIO() const { return initialIO; }
+    // The settings records the Properties dialog shows at its next opening.
+    QByteArray InitialSettings() const { return page->SettingsRecord(SettingsRecordDisplay); }
+    QByteArray InitialPalettes() const { return page->SettingsRecord(SettingsRecordPalettes); }
+    QByteArray InitialIO() const { return page->SettingsRecord(SettingsRecordInputOutput); }
     QMenuBar *MainMenuBar() const { return mainMenuBar; }
     QMenu *FileMenu() const { return fileMenu; }
     QMenu *RecentFilesMenu() const { return recentFilesMenu; }
@@ -167,6 +171,12 @@ public slots:
     void slotObjectiveZoomChanged(int zoom);
     void slotPolDirChanged(double angle);
 
+    // Glass-type list.
+    void slotNewGlassType() override;
+    void slotDeleteGlassType() override;
+    void slotGlassAccept();
+    void slotGlassReject();
+
     // Palette selection.
     void slotResult1Changed(int nb) override;
     void slotResult2Changed(int nb) override;
@@ -198,6 +208,7 @@ public slots:
     void slotRecentFile(int id);
     void slotSaveLog();
     void slotResultDisplaySettings();
+    void slotSettings(int type, QByteArray data);
     void slotPalettes();
     void slotShowCombinedPalettes();
     void slotShowDirPalettes();
@@ -242,10 +253,6 @@ private:
     Result *resultWorker = nullptr;
     // The viewfinder runs.
     bool liveImage = false;
-    // The three settings records as last applied: display, palettes, input/output.
-    QByteArray initialSettings;
-    QByteArray initialPalettes;
-    QByteArray initialIO;
     QFileDialog *fileDialog = nullptr;
     QMenuBar *mainMenuBar = nullptr;
     QMenu *fileMenu = nullptr;

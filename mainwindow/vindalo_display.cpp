@@ -136,6 +136,28 @@ void vindalo::slotPolDirChanged(double angle)
     page->PolDirChanged(angle);
 }
 
+// ---- Glass-type list
+
+void vindalo::slotNewGlassType()
+{
+    page->NewGlassType();
+}
+
+void vindalo::slotDeleteGlassType()
+{
+    page->DeleteGlassType();
+}
+
+void vindalo::slotGlassAccept()
+{
+    page->GlassAccept();
+}
+
+void vindalo::slotGlassReject()
+{
+    page->GlassReject();
+}
+
 // ---- Palette selection
 
 void vindalo::slotResult1Changed(int nb)

@@ -238,7 +238,7 @@ void Result::ApplySettings(int type, const QByteArray &record)
     // still uses the previous limit, the next step sets it again from the record.
     SetThicknessFromImage(false);
     magnitudeLimit = r.magnitudeLimit;
-    magnitudeLimitUnit = r.magnitudeLimitUnit;
+    magnitudeLimitUnit = MagnitudeLimitUnitAt(r.magnitudeLimitUnit);
     limitIndex = MagnitudeIndex(magnitudeLimit, magnitudeLimitUnit);
 }
 

@@ -21,6 +21,19 @@ enum MagnitudeUnit : int {
 };
 constexpr int MagnitudeUnitCount = 8;
 
+// The units of the magnitude limit in the order the Properties dialog lists them. The settings keep the limit's
+// unit as a position in this list, not as a unit.
+inline constexpr MagnitudeUnit MagnitudeLimitUnitList[MagnitudeUnitCount] = {
+    UnitStressMPa, UnitNanometre,    UnitWavelengths,  UnitRotationDegrees,
+    UnitNatural,   UnitPhaseDegrees, UnitPhaseRadians, UnitStressPSI,
+};
+
+// The unit at a position of the magnitude-limit list; a position outside the list gives the first unit.
+constexpr MagnitudeUnit MagnitudeLimitUnitAt(int position)
+{
+    return position >= 0 && position < MagnitudeUnitCount ? MagnitudeLimitUnitList[position] : UnitStressMPa;
+}
+
 // Which direction is zero and which sign the magnitude carries.
 enum ReferenceMode : int {
     RefVerticalPlusHorizontalMinus = 0,
@@ -70,8 +83,8 @@ struct InitialSettingsRecord {
     qint32 thicknessMm = 0;     // whole millimetres
     qint32 thicknessTenths = 0; // tenths of a millimetre
     double magnitudeLimit = 0.0;
-    qint32 magnitudeLimitUnit = UnitStressMPa; // MagnitudeUnit
-    double wavelength = 0.0;                   // nm
+    qint32 magnitudeLimitUnit = 0; // position in MagnitudeLimitUnitList
+    double wavelength = 0.0;       // nm
     qint32 inch = 0;
     qint32 keepROIOnLoad = 0;
     qint32 keepROIOnNew = 0;

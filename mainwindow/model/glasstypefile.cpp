@@ -51,6 +51,20 @@ QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped)
     return types;
 }
 
+bool canHold(const GlassType &type)
+{
+    if (type.name.isEmpty())
+        return false;
+    // The writer turns blanks into underscores; the reader splits a line at the other ASCII white space.
+    static const QString splitting = QStringLiteral("\t\n\v\f\r");
+    for (const QChar c : type.name) {
+        if (c.unicode() > 0xFF || splitting.contains(c))
+            return false;
+    }
+    return std::isfinite(type.extinction) && type.extinction > 0 && std::isfinite(type.brewsterConstant) &&
+           type.brewsterConstant > 0;
+}
+
 QByteArray compose(const QList<GlassType> &types)
 {
     QByteArray text;
@@ -63,9 +77,9 @@ QByteArray compose(const QList<GlassType> &types)
     return text;
 }
 
-bool write(const QString &path, const QList<GlassType> &types)
+bool write(const QString &path, const QList<GlassType> &types, QString *error)
 {
-    return savefile::write(path, compose(types));
+    return savefile::write(path, compose(types), error);
 }
 
 } // namespace glasstypefile

@@ -27,9 +27,15 @@ struct SkippedLine {
 // added to `skipped` when it is given.
 QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped = nullptr);
 
+// True when a glass type reads back from the file as it was written: its name is one token of Latin-1 characters
+// (not empty, without a tab, a line break or other white space but the blank, which the file writes as an
+// underscore) and both constants are finite and positive. A name the file cannot hold would shift every later
+// token of its line, and a type with an unusable constant would be skipped when the file is read.
+bool canHold(const GlassType &type);
+
 // The file text of a list: numbers in the shortest form with six significant digits (0.05, 2.8).
 QByteArray compose(const QList<GlassType> &types);
-// Rewrites the file whole; false (and the old file kept) when it cannot be written.
-bool write(const QString &path, const QList<GlassType> &types);
+// Rewrites the file whole; false (the old file kept, and *error telling why when given) when it cannot be written.
+bool write(const QString &path, const QList<GlassType> &types, QString *error = nullptr);
 
 } // namespace glasstypefile

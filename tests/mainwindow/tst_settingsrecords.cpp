@@ -1,9 +1,15 @@
 // The palette and input/output settings records against records laid out byte by byte.
 
+#include "app/settings.h"
 #include "mainwindow/model/settingsrecords.h"
 #include "tests/support/bigendian.h"
 
+#include <QMap>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using fixtures::BigEndian;
 
@@ -34,13 +40,157 @@ InitialIORecord io(qint32 keepROI, qint32 analizator, qint32 polarizator, const 
     return r;
 }
 
+QByteArray display(qint32 mode, qint32 mm, qint32 tenths, double limit, qint32 limitUnit, double wavelength,
+                   qint32 inch, qint32 keepOnLoad, qint32 keepOnNew)
+{
+    return BigEndian()
+        .i32(mode)
+        .i32(2)
+        .i32(1)
+        .i32(25)
+        .i32(30)
+        .i32(mm)
+        .i32(tenths)
+        .f64(limit)
+        .i32(limitUnit)
+        .f64(wavelength)
+        .i32(inch)
+        .i32(keepOnLoad)
+        .i32(keepOnNew)
+        .bytes;
+}
+
+// The keys of the INI file below the top group, with their texts.
+QMap<QString, QString> iniKeys()
+{
+    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"));
+    ini.beginGroup(QStringLiteral("vindalo"));
+    QMap<QString, QString> keys;
+    for (const QString &key : ini.allKeys())
+        keys.insert(key, ini.value(key).toString());
+    return keys;
+}
+
+using Keys = QMap<QString, QString>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Keys)
 
 class SettingsRecordsTest : public QObject
 {
     Q_OBJECT
 
+private:
+    std::unique_ptr<QTemporaryDir> config;
+
 private slots:
+    // Each case starts from an INI file of defaults in a folder of its own.
+    void init()
+    {
+        config = std::make_unique<QTemporaryDir>();
+        QVERIFY(config->isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config->path());
+    }
+
+    // Storing a record writes each of its keys; every other key keeps its value.
+    void storeWritesTheRecordsKeys_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<Keys>("changed");
+        QTest::newRow("display") << 1 << display(7, 2, 3, 0.25, 4, 632.8, 1, 1, 0)
+                                 << Keys{{"resultdisplay/displayMode", "7"},
+                                         {"resultdisplay/referenceMode", "2"},
+                                         {"resultdisplay/objectType", "1"},
+                                         {"resultdisplay/intensityCutoff", "25"},
+                                         {"resultdisplay/magnitudeCutoff", "30"},
+                                         {"resultdisplay/thickness", "2.3"},
+                                         {"resultdisplay/magnitudeLimit", "0.25"},
+                                         {"resultdisplay/magnitudeLimitUnit", "4"},
+                                         {"lightsource/lambda", "632.8"},
+                                         {"units/inch", "true"},
+                                         {"resultdisplay/keepROIMeasurement", "true"},
+                                         {"resultdisplay/keepROINewMeasurement", "false"}};
+        // Any length unit but 0 is inch; a keep flag is on only at 1.
+        QTest::newRow("display, fields of 2") << 1 << display(0, 0, 0, 20, 0, 625, 2, 2, 2)
+                                              << Keys{{"resultdisplay/referenceMode", "2"},
+                                                      {"resultdisplay/objectType", "1"},
+                                                      {"resultdisplay/intensityCutoff", "25"},
+                                                      {"resultdisplay/magnitudeCutoff", "30"},
+                                                      {"resultdisplay/thickness", "0"},
+                                                      {"units/inch", "true"},
+                                                      {"resultdisplay/keepROIMeasurement", "false"},
+                                                      {"resultdisplay/keepROINewMeasurement", "false"}};
+        QTest::newRow("palettes") << 2 << palettes(7, 2, 3, "zz").ToByteArray()
+                                  << Keys{{"palette/directionPalette", "7"},
+                                          {"palette/magnitudePalette", "2"},
+                                          {"palette/intensityPalette", "3"},
+                                          {"palette/userPalette", "zz"}};
+        QTest::newRow("input/output") << 3 << io(1, '9', '3', "/usr/bin/reader", "logs/").ToByteArray()
+                                      << Keys{{"io/keepROI", "true"},
+                                              {"ids/analizator", "9"},
+                                              {"ids/polarizator", "3"},
+                                              {"pdfreader/path", "/usr/bin/reader"},
+                                              {"log/path", "logs/"}};
+        // The store keeps one digit per device id: a code that is no digit leaves the stored id.
+        QTest::newRow("input/output, ids that are no digit")
+            << 3 << io(2, '0' + 80, -56, "/usr/bin/reader", "").ToByteArray()
+            << Keys{{"pdfreader/path", "/usr/bin/reader"}};
+    }
+
+    void storeWritesTheRecordsKeys()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, record);
+        QFETCH(Keys, changed);
+        Settings store;
+        Keys expected = iniKeys();
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            expected[it.key()] = it.value();
+        QVERIFY(settingsrecords::Store(store, type, record));
+        QCOMPARE(iniKeys(), expected);
+        // What the store holds is what the file holds.
+        QCOMPARE(Settings().GetThickness(), store.GetThickness());
+        QCOMPARE(Settings().GetUserPalette(), store.GetUserPalette());
+        QCOMPARE(Settings().GetAnalizatorId(), store.GetAnalizatorId());
+    }
+
+    void storeRefusesWhatIsNoRecord_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray d = display(7, 12, 5, 0.5, 4, 632.8, 1, 1, 0);
+        QTest::newRow("another type") << 4 << d;
+        QTest::newRow("display cut short") << 1 << d.left(59);
+        QTest::newRow("palettes cut short") << 2 << palettes(7, 2, 3, "zz").ToByteArray().chopped(1);
+        QTest::newRow("input/output cut short") << 3 << io(1, '9', '3', "a", "b").ToByteArray().left(12);
+        QTest::newRow("no record") << 1 << QByteArray();
+    }
+
+    void storeRefusesWhatIsNoRecord()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, record);
+        Settings store;
+        const Keys before = iniKeys();
+        QVERIFY(!settingsrecords::Store(store, type, record));
+        QCOMPARE(iniKeys(), before);
+    }
+
+    void everyThicknessComesBackAsItsTwoFields()
+    {
+        for (int mm = 0; mm <= 99; ++mm) {
+            for (int tenths = 0; tenths <= 9; ++tenths) {
+                qint32 whole = -1;
+                qint32 digit = -1;
+                settingsrecords::ThicknessFields(settingsrecords::ThicknessMm(mm, tenths), &whole, &digit);
+                QCOMPARE(whole, mm);
+                QCOMPARE(digit, tenths);
+            }
+        }
+    }
+
     void palettesRecordIsTheLaidOutBytes_data()
     {
         QTest::addColumn<InitialPalettesRecord>("record");

@@ -543,6 +543,38 @@ private slots:
         QTRY_COMPARE(graphWindowCount(), 0);
     }
 
+    // The enlarged copy measures its length axis with the field of view of the objective the file was taken with.
+    void enlargedGraphTakesTheLoadedFieldOfView_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QSize>("field");
+        QTest::newRow("zoom 10") << 10 << QSize(35, 28);
+        QTest::newRow("zoom 20") << 20 << QSize(19, 15);
+        QTest::newRow("zoom 60") << 60 << QSize(9, 7);
+    }
+
+    void enlargedGraphTakesTheLoadedFieldOfView()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QSize, field);
+        window->Load(fixture("objective.kvx", stream(true, true, zoom)), 1);
+        for (GraphDisplay *graph : {window->_linescan_magnitude, window->_histogram_direction}) {
+            emit graph->signalDoubleClick(graph, nullptr);
+            GraphDisplay *enlarged = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *candidate = qobject_cast<GraphDisplay *>(w); candidate && candidate->isVisible())
+                    enlarged = candidate;
+            }
+            QVERIFY(enlarged);
+            const GraphModel &copy = enlarged->Model();
+            QCOMPARE(QSize(copy.FieldOfViewWidth(), copy.FieldOfViewHeight()), field);
+            QCOMPARE(copy.XMin(), graph->Model().XMin());
+            QCOMPARE(copy.XMax(), graph->Model().XMax());
+            enlarged->close();
+            QTRY_COMPARE(graphWindowCount(), 0);
+        }
+    }
+
     void stripOfOnePixelLoadsIntoViewsOfTheirOwnSize()
     {
         // Each side within what a file may hold; fitted to a view's width the picture is millions of pixels high.

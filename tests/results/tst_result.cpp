@@ -980,6 +980,27 @@ private slots:
         QCOMPARE(r.GetLimitIndex(), 255);
     }
 
+    void magnitudeLimitUnitIsAPositionInTheDialogList_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("unit");
+        const int units[] = {0, 1, 2, 3, 6, 4, 5, 7};
+        for (int position = 0; position < 8; ++position)
+            QTest::addRow("position %d", position) << position << units[position];
+        QTest::newRow("beyond the list") << 8 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+
+    void magnitudeLimitUnitIsAPositionInTheDialogList()
+    {
+        QFETCH(int, position);
+        QFETCH(int, unit);
+        Result r;
+        r.ApplySettings(SettingsRecordDisplay, displayRecord(0, 0, 0, 5, 5, 2, 0, 0.5, position));
+        QCOMPARE(r.GetMagnitudeLimitUnit(), unit);
+        QCOMPARE(r.GetLimitIndex(), r.MagnitudeIndex(0.5, unit));
+    }
+
     void applySettings()
     {
         Result r;

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 class ModalDriver : public QObject
 {
@@ -77,6 +78,13 @@ public:
             box->reject();
             return true;
         });
+        return *this;
+    }
+    // Hands the next modal widget to `step`, which answers it and returns true, or returns false to wait for
+    // another.
+    ModalDriver &act(std::function<bool(QWidget *)> step)
+    {
+        steps.push_back(std::move(step));
         return *this;
     }
     bool done() const { return steps.empty(); }

@@ -1,0 +1,553 @@
+// The second half of the Result page driven through the real window, headless: the palette legends beside the
+// direction and user views, the Properties dialog storing the settings (nothing changed when only "Set" is
+// pressed, each changed field stored), and glass types added, refused and deleted with the file's text checked.
+
+#include "app/settings.h"
+#include "mainwindow/resultdisplaysettings.h"
+#include "mainwindow/vindalo.h"
+#include "results/result.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
+#include "tests/support/modaldriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+// A palette file: row 0 colours magnitudes 0 to 10 red, row 1 those of 10 to 1000 green, every direction; the
+// other rows catch nothing beyond magnitude 0.
+QByteArray paletteFile()
+{
+    QByteArray text =
+        "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+    text += "0\t180\t0\t10\t0\t255\t255\t0\t0\t\n";
+    text += "0\t180\t10\t1000\t0\t255\t0\t255\t0\t\n";
+    for (int i = 2; i < 256; ++i)
+        text += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
+    return text;
+}
+
+const QByteArray twoGlassTypes = "A_b\t0.05\t2.8\nC\t0.1\t3\n";
+
+// The keys of the INI file below the top group, with their texts.
+QMap<QString, QString> iniKeys()
+{
+    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"));
+    ini.beginGroup(QStringLiteral("vindalo"));
+    QMap<QString, QString> keys;
+    for (const QString &key : ini.allKeys())
+        keys.insert(key, ini.value(key).toString());
+    return keys;
+}
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// Changes a field as the operator does: types into a spin box or line edit, steps a combo box to an item with the
+// arrow keys, clicks a check box.
+void operate(QWidget *field, const QString &input)
+{
+    field->setFocus();
+    if (auto *spin = qobject_cast<QSpinBox *>(field)) {
+        spin->selectAll();
+        QTest::keyClicks(spin, input);
+    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
+        const int target = input.toInt();
+        while (combo->currentIndex() < target)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > target)
+            QTest::keyClick(combo, Qt::Key_Up);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        edit->selectAll();
+        QTest::keyClicks(edit, input);
+    } else if (auto *check = qobject_cast<QCheckBox *>(field)) {
+        QTest::mouseClick(check, Qt::LeftButton);
+    }
+}
+
+constexpr double Pi = 3.14159265358979323846;
+
+// What a field holds: a spin box's value, a combo box's current item, a line edit's text, or "on" and "off".
+QString fieldText(QWidget *field)
+{
+    if (auto *spin = qobject_cast<QSpinBox *>(field))
+        return QString::number(spin->value());
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        return edit->text();
+    if (auto *check = qobject_cast<QCheckBox *>(field))
+        return check->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    return QString();
+}
+
+// The direction of a point of a disk legend of side `side`: 0 straight up, clockwise, 0 to 179 whole degrees.
+int directionAt(int x, int y, int side)
+{
+    const double c = (side - 1) / 2.0;
+    double degrees = std::atan2(x - c, c - y) * 180 / Pi;
+    if (degrees < 0)
+        degrees += 180;
+    return int(degrees) % 180;
+}
+
+using Keys = QMap<QString, QString>;
+
+} // namespace
+
+class VindaloSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir work;
+    vindalo *window = nullptr;
+
+    void makeWindow()
+    {
+        delete window;
+        window = new vindalo(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+    }
+
+    QAction *settingsItem(const QString &text) const
+    {
+        for (QAction *menu : window->MainMenuBar()->actions()) {
+            if (!menu->menu())
+                continue;
+            for (QAction *item : menu->menu()->actions()) {
+                if (item->text() == text)
+                    return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // Opens the Properties dialog from its menu item and hands it, running, to `act`, which answers it.
+    void inProperties(const std::function<void(ResultDisplaySettings *)> &act)
+    {
+        ModalDriver driver;
+        driver.act([&act](QWidget *w) {
+            auto *dialog = qobject_cast<ResultDisplaySettings *>(w);
+            if (!dialog)
+                return false;
+            act(dialog);
+            return true;
+        });
+        QAction *item = settingsItem(QStringLiteral("&Properties"));
+        QVERIFY(item);
+        item->trigger();
+        QVERIFY(driver.done());
+        // The dialog goes when it closes.
+        QVERIFY(window->findChildren<ResultDisplaySettings *>().isEmpty());
+    }
+
+    static void press(ResultDisplaySettings *dialog, const char *button)
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+
+    // Adds a glass type through the window's button and its dialog. When a box follows, it is answered with "Ok" and
+    // what it said is returned; otherwise an empty text.
+    QString addGlassType(const QString &name, const QString &extinction, const QString &brewster, bool boxFollows)
+    {
+        ModalDriver driver;
+        driver.act([&](QWidget *w) {
+            if (!w->findChild<QLineEdit *>(QStringLiteral("nameField")))
+                return false;
+            // Typed through the input method: key events carry Latin-1 letters only.
+            w->findChild<QLineEdit *>(QStringLiteral("nameField"))->insert(name);
+            operate(w->findChild<QSpinBox *>(QStringLiteral("extinctionField")), extinction);
+            operate(w->findChild<QSpinBox *>(QStringLiteral("brewsterConstantField")), brewster);
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("buttonOk")), Qt::LeftButton);
+            return true;
+        });
+        if (boxFollows)
+            driver.answer(QStringLiteral("Ok"));
+        QTest::mouseClick(window->pushButton41_2, Qt::LeftButton);
+        if (!driver.done())
+            return QStringLiteral("(not answered)");
+        return driver.seen.value(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        QDir::setCurrent(work.path());
+        vindalo::SetCrashLogPath(work.filePath("lastcrash.log"));
+    }
+
+    // Every case starts from a settings store of defaults, the palettes black, step4_7_10 and test, the two glass
+    // types and a window of its own.
+    void init()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        QFile::remove(settings().FileName());
+        settings() = Settings();
+        QDir("palettes").removeRecursively();
+        QDir().mkdir("palettes");
+        for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
+            writeFile(name, paletteFile());
+        QDir("glasstypes.dat").removeRecursively();
+        writeFile("glasstypes.dat", twoGlassTypes);
+        makeWindow();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    // The direction legend is the disk of the chosen palette: each point has the colour of its direction.
+    void directionPaletteChoiceShowsItsLegend_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("dir gray") << 7;
+        QTest::newRow("dir green - red") << 0;
+        QTest::newRow("dir orange blue") << 4;
+    }
+
+    void directionPaletteChoiceShowsItsLegend()
+    {
+        QFETCH(int, id);
+        QMenu *menu = window->DirectionPaletteMenu();
+        for (QAction *action : menu->actions()) {
+            if (action->data().toInt() == id)
+                action->trigger();
+        }
+        const QImage legend = window->_dir_palette->pixmap().toImage();
+        QCOMPARE(legend.height(), 73);
+        QCOMPARE(legend.width(), 73);
+        const QList<QRgb> colours = window->_result_direction->PaletteImage().colorTable();
+        QCOMPARE(QColor(legend.pixel(0, 0)), QColor(Qt::white));
+        // Points on a ring inside the disk, away from its centre and rim.
+        for (int step = 0; step < 12; ++step) {
+            const double angle = (step * 30 + 10) * Pi / 180;
+            const int x = int(36 + 25 * std::sin(angle));
+            const int y = int(36 - 25 * std::cos(angle));
+            const int k = directionAt(x, y, 73);
+            const QRgb shown = legend.pixel(x, y);
+            bool near = false;
+            for (int d = k - 4; d <= k + 4; ++d)
+                near = near || colours.value((d + 180) % 180) == shown;
+            QVERIFY2(near, qPrintable(QStringLiteral("direction %1 at %2, %3").arg(k).arg(x).arg(y)));
+        }
+    }
+
+    // The combined legend of the user palette: magnitudes up to 10 red at the centre, larger ones green out to the
+    // rim, white outside; both at start-up and after a choice from the pop-up.
+    void userPaletteLegendShowsItsBands()
+    {
+        for (int chosen = 0; chosen < 2; ++chosen) {
+            if (chosen) {
+                QMenu *user = nullptr;
+                window->palette4Button_clicked();
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+                        user = m;
+                }
+                QVERIFY(user);
+                for (QAction *action : user->actions()) {
+                    if (action->text() == QStringLiteral("test"))
+                        action->trigger();
+                }
+                user->hide();
+                QCOMPARE(window->_result4->currentText(), QStringLiteral("test"));
+            }
+            const QImage legend = window->_combined_palette->pixmap().toImage();
+            QCOMPARE(legend.height(), 73);
+            QCOMPARE(QColor(legend.pixel(36, 36)), QColor(Qt::red));
+            QCOMPARE(QColor(legend.pixel(36, 6)), QColor(Qt::green));
+            QCOMPARE(QColor(legend.pixel(8, 36)), QColor(Qt::green));
+            QCOMPARE(QColor(legend.pixel(1, 1)), QColor(Qt::white));
+        }
+    }
+
+    // "Set" alone stores every setting as it was, also those the dialog cannot show.
+    void propertiesSetAloneKeepsEverySetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the defaults") << "";
+        QTest::newRow("thickness 12.5 mm") << "thickness";
+        QTest::newRow("wavelength with a fraction") << "wavelength";
+        QTest::newRow("limit finer than a thousandth in natural units") << "limit";
+        QTest::newRow("user palette without a file") << "user";
+        QTest::newRow("no palette files") << "no palettes";
+        QTest::newRow("no glass types, object type 1") << "no glass types";
+        QTest::newRow("ids, paths and flags") << "io";
+    }
+
+    void propertiesSetAloneKeepsEverySetting()
+    {
+        QFETCH(QString, stored);
+        Settings &s = settings();
+        if (stored == "thickness")
+            s.SetThickness(12.5);
+        if (stored == "wavelength")
+            s.SetLambda(632.8);
+        if (stored == "limit") {
+            s.SetMagnitudeLimit(0.0005);
+            s.SetMagnitudeLimitUnit(4);
+        }
+        if (stored == "user")
+            s.SetUserPalette("gone");
+        if (stored == "no palettes")
+            QDir("palettes").removeRecursively();
+        if (stored == "no glass types") {
+            QFile::remove("glasstypes.dat");
+            s.SetObjectType(1);
+        }
+        if (stored == "io") {
+            s.SetAnalizatorId('9');
+            s.SetPolarizatorId('3');
+            s.SetKeepROI(true);
+            s.SetKeepROIMeasurement(false);
+            s.SetInch(true);
+            s.SetPdfReaderPath("/usr/bin/reader");
+            s.SetLogPath("logs/");
+        }
+        makeWindow();
+        const Keys before = iniKeys();
+        const QByteArray records[3] = {window->InitialSettings(), window->InitialPalettes(), window->InitialIO()};
+        inProperties([](ResultDisplaySettings *dialog) { press(dialog, "_set"); });
+        QCOMPARE(iniKeys(), before);
+        QCOMPARE(window->InitialSettings(), records[0]);
+        QCOMPARE(window->InitialPalettes(), records[1]);
+        QCOMPARE(window->InitialIO(), records[2]);
+    }
+
+    // A field the operator changed is stored, and the next opening shows it; every other key stays.
+    void propertiesStoreTheChangedField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<Keys>("changed");
+        QTest::newRow("display mode") << "_display_mode_init"
+                                      << "7" << Keys{{"resultdisplay/displayMode", "7"}};
+        QTest::newRow("object type") << "_object_type_init"
+                                     << "1" << Keys{{"resultdisplay/objectType", "1"}};
+        QTest::newRow("intensity cutoff") << "_intensity_cutoff_init"
+                                          << "25" << Keys{{"resultdisplay/intensityCutoff", "25"}};
+        QTest::newRow("thickness") << "thickness_spinbox"
+                                   << "42.3" << Keys{{"resultdisplay/thickness", "42.3"}};
+        QTest::newRow("magnitude limit") << "magnitudeLimitFloatSpinBox"
+                                         << "35.5" << Keys{{"resultdisplay/magnitudeLimit", "35.5"}};
+        QTest::newRow("magnitude limit unit") << "_magnitude_limit_unit"
+                                              << "4" << Keys{{"resultdisplay/magnitudeLimitUnit", "4"}};
+        QTest::newRow("length unit") << "unitCombobox"
+                                     << "1" << Keys{{"units/inch", "true"}};
+        QTest::newRow("keep ROI on loading") << "_keep_roi_measurement"
+                                             << "" << Keys{{"resultdisplay/keepROIMeasurement", "false"}};
+        QTest::newRow("direction palette") << "_direction_palette_init"
+                                           << "7" << Keys{{"palette/directionPalette", "7"}};
+        QTest::newRow("user palette") << "_user_palette_init"
+                                      << "2" << Keys{{"palette/userPalette", "test"}};
+        QTest::newRow("keep ROI on export") << "_keep_roi_init"
+                                            << "" << Keys{{"io/keepROI", "true"}};
+        QTest::newRow("PDF reader") << "pdfReaderPathEdit"
+                                    << "/usr/bin/reader" << Keys{{"pdfreader/path", "/usr/bin/reader"}};
+    }
+
+    void propertiesStoreTheChangedField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(Keys, changed);
+        Keys expected = iniKeys();
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            expected[it.key()] = it.value();
+        QString shown;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            QWidget *widget = dialog->findChild<QWidget *>(field);
+            operate(widget, input);
+            shown = fieldText(widget);
+            press(dialog, "_set");
+        });
+        QCOMPARE(iniKeys(), expected);
+        // The next opening starts from what was set.
+        QString reopened;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            reopened = fieldText(dialog->findChild<QWidget *>(field));
+            press(dialog, "_cancel");
+        });
+        QCOMPARE(reopened, shown);
+        QCOMPARE(iniKeys(), expected);
+    }
+
+    // Cancel stores nothing, and the next opening shows the records as they were.
+    void propertiesCancelKeepsEverything()
+    {
+        const Keys before = iniKeys();
+        inProperties([](ResultDisplaySettings *dialog) {
+            operate(dialog->findChild<QWidget *>("thickness_spinbox"), "7.7");
+            press(dialog, "_cancel");
+        });
+        QCOMPARE(iniKeys(), before);
+        QStringList shown;
+        QStringList userPalettes;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            for (const char *field : {"thickness_spinbox", "_object_type_init", "_illumination"})
+                shown << fieldText(dialog->findChild<QWidget *>(field));
+            userPalettes = items(dialog->findChild<QComboBox *>("_user_palette_init"));
+            press(dialog, "_cancel");
+        });
+        QCOMPARE(shown, (QStringList{"35", "A b", "625"}));
+        QCOMPARE(userPalettes, (QStringList{"black", "step4_7_10", "test"}));
+    }
+
+    // A new length unit shows at once on the graphs; the display settings wait for the next start.
+    void lengthUnitShowsAtOnce()
+    {
+        const int displayMode = window->_display_mode->currentIndex();
+        inProperties([](ResultDisplaySettings *dialog) {
+            operate(dialog->findChild<QWidget *>("unitCombobox"), "1");
+            operate(dialog->findChild<QWidget *>("_display_mode_init"), "3");
+            press(dialog, "_set");
+        });
+        for (GraphDisplay *graph : {window->_linescan_direction, window->_linescan_magnitude})
+            QCOMPARE(graph->Model().XCaption(), QStringLiteral("0.1 inch"));
+        QCOMPARE(window->_display_mode->currentIndex(), displayMode);
+        QCOMPARE(window->ResultWorker()->GetUnit(), displayMode);
+    }
+
+    void paletteEditorIsDeletedWhenItCloses()
+    {
+        ModalDriver driver;
+        driver.act([](QWidget *w) {
+            if (w->objectName() != QStringLiteral("Vindalo"))
+                return false;
+            w->close();
+            return true;
+        });
+        QAction *item = settingsItem(QStringLiteral("Define &User Palettes"));
+        QVERIFY(item);
+        item->trigger();
+        QVERIFY(driver.done());
+        QApplication::processEvents();
+        QCOMPARE(window->findChildren<QDialog *>().size(), 0);
+    }
+
+    void newGlassType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("added") << "Soda lime"
+                               << "" << twoGlassTypes + "Soda_lime\t0.05\t2.8\n"
+                               << QStringList{"A b", "C", "Soda lime"};
+        QTest::newRow("same name")
+            << "C"
+            << "box:Glass Type Name Exists|Glass type name already exists. Could not create new glass type."
+            << twoGlassTypes << QStringList{"A b", "C"};
+        QTest::newRow("underscore for a listed blank")
+            << "A_b"
+            << "box:Glass Type Name Exists|Glass type name already exists. Could not create new glass type."
+            << twoGlassTypes << QStringList{"A b", "C"};
+        QTest::newRow("letter beyond Latin-1")
+            << QString::fromUtf8("\u0150 glass") << "box:New Glass Type|" << twoGlassTypes << QStringList{"A b", "C"};
+    }
+
+    void newGlassType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, box);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, listed);
+        // Another type chosen first, so that choosing the first again shows.
+        window->_object_type->setCurrentIndex(1);
+        window->slotObjectType(1);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 3.0);
+        const QString seen = addGlassType(name, "0.05", "2.8", !box.isEmpty());
+        if (box.isEmpty())
+            QVERIFY(seen.isEmpty());
+        else
+            QVERIFY2(seen.startsWith(box), qPrintable(seen));
+        QCOMPARE(readFile("glasstypes.dat"), file);
+        QCOMPARE(items(window->_object_type), listed);
+        if (box.isEmpty()) {
+            QCOMPARE(window->_object_type->currentIndex(), 0);
+            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
+            QCOMPARE(window->ResultWorker()->GetExtinction(), 0.05);
+        }
+    }
+
+    void deleteGlassType_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n");
+        QTest::newRow("the first of equal names")
+            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.1\t3\n");
+        QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray();
+    }
+
+    void deleteGlassType()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, chosen);
+        QFETCH(QByteArray, after);
+        writeFile("glasstypes.dat", before);
+        makeWindow();
+        window->_object_type->setCurrentIndex(chosen);
+        QTest::mouseClick(window->pushButton44, Qt::LeftButton);
+        QCOMPARE(readFile("glasstypes.dat"), after);
+        QCOMPARE(window->_object_type->count(), window->GlassTypes().size());
+        QCOMPARE(window->_object_type->currentIndex(), after.isEmpty() ? -1 : 0);
+        if (!after.isEmpty())
+            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), window->GlassTypes().first().brewsterConstant);
+    }
+
+    // The file cannot be replaced (a folder took its name): the operator is told, and the list stays.
+    void glassTypeThatCannotBeWrittenIsReported()
+    {
+        QFile::remove("glasstypes.dat");
+        QVERIFY(QDir().mkpath("glasstypes.dat/inside"));
+        const QString seen = addGlassType("Float", "0.05", "2.8", true);
+        QVERIFY2(seen.startsWith("box:Saving File Failed|"), qPrintable(seen));
+        QCOMPARE(items(window->_object_type), (QStringList{"A b", "C"}));
+        QCOMPARE(window->GlassTypes().size(), 2);
+    }
+};
+
+QTEST_MAIN(VindaloSettingsTest)
+#include "tst_vindalo_settings.moc"
