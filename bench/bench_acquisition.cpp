@@ -2,6 +2,7 @@
 // the six analyser steps with their grabs, the per-pixel computation, the hand-over of the results to the
 // result model and the refresh and repaint of the views, until the window has handled the end of the run.
 
+#include "bench/widgetbenchmain.h"
 #include "instrument/measurement.h"
 #include "instrument/sleeper.h"
 #include "mainwindow/vindalo.h"
@@ -100,13 +101,5 @@ BENCHMARK(BM_MeasurementCycle_Standard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "default.debug=false");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    fixture().window.reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { fixture().window.reset(); });
 }

@@ -7,7 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-inline int RunWidgetBenchmarks(int argc, char **argv)
+// `beforeQuit` runs while the application still exists: windows a benchmark kept for all its runs go there.
+inline int RunWidgetBenchmarks(int argc, char **argv, void (*beforeQuit)() = nullptr)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,6 +16,8 @@ inline int RunWidgetBenchmarks(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (beforeQuit)
+        beforeQuit();
     benchmark::Shutdown();
     return 0;
 }
