@@ -17,8 +17,10 @@
 // histogram, zoom, grid and pan), resultpage_palettes.cpp (palette choice and pop-ups),
 // resultpage_parameters.cpp (object and optics parameters, and the records that carry them), resultpage_legends.cpp
 // (the palette legends beside the direction and user views), resultpage_glasstypes.cpp (the glass-type list),
-// resultpage_settings.cpp (the settings records the Properties dialog shows and stores). A further concern of the
-// page (measured-data lists, exports) gets a file of its own beside these, and widgets it needs join Widgets.
+// resultpage_settings.cpp (the settings records the Properties dialog shows and stores), resultpage_lists.cpp (the
+// measured-data lists), resultpage_exports.cpp (the exports of the views, graphs and window, and the clipboard),
+// resultpage_viewers.cpp (the palette viewers: the legend exports and the viewer windows). A further concern of the
+// page gets a file of its own beside these, and widgets it needs join Widgets.
 
 #include "mainwindow/model/resultpagestate.h"
 #include "results/resulttypes.h"
@@ -40,6 +42,7 @@ class QCheckBox;
 class QComboBox;
 class QImage;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -100,6 +103,9 @@ public:
         // The legends beside the direction and user views.
         QLabel *directionLegend = nullptr;
         QLabel *combinedLegend = nullptr;
+        // The measured-data list's name and the operator's note for its rows.
+        QLineEdit *listName = nullptr;
+        QLineEdit *note = nullptr;
     };
     // The palette pop-ups of the direction, magnitude, intensity and user views; each item carries its id as data.
     struct PaletteMenus {
@@ -234,6 +240,51 @@ public:
     void StoreSettings(int type, const QByteArray &data);
     // Stores the values of a record in the settings store; false for a record that is none of the three.
     bool SaveInit(int type, const QByteArray &data);
+
+    // --- Measured-data lists (resultpage_lists.cpp).
+    // Appends one row to the area list and one to the linear list for the measurement just saved as `base` (its
+    // path less the kind suffix). A list that cannot be appended to is told to the operator and keeps its earlier
+    // rows; the other list still gets its row.
+    void ExportMeasuredData(const QString &base);
+    // Asks for the list name; the list-name field shows it, ending in ".mdt".
+    void BrowseList();
+
+    // --- Exports of the result views, the graphs and the window; the clipboard (resultpage_exports.cpp).
+    // Every export asks for one name, derives its files from it and writes each file whole or not at all; the
+    // files that could not be written are told to the operator, and the others are still written.
+    // `type` is an ExportImageType: 4 direction, 5 magnitude, 6 combined user palette, 7 intensity.
+    // The "Export Image" button beside a view.
+    void ExportView(int type);
+    // The view's result image as an indexed PNG; its picture as shown, as a JPEG. False after a failure that has
+    // been told.
+    bool ExportData(int type, const QString &file);
+    bool ExportJpegData(int type, const QString &file);
+    // "Export All": the four views and the graph data. "Export Images": the four views and the three legends.
+    void ExportAll();
+    void ExportImages();
+    // "Export Graph Data": the line scan (".ldt") and the area histogram (".hdt").
+    void ExportGraphData();
+    // A graph's "Export" button: asks for a name (`kindWord` names the graph in the dialog's filter) and writes the
+    // graph's picture.
+    void AskGraphPicture(GraphDisplay *graph, const QString &kindWord);
+    // The graph as shown, as a JPEG picture. False after a failure that has been told.
+    bool ExportGraphPicture(GraphDisplay *graph, const QString &file);
+    // "Export Graph Images": the four graphs as pictures.
+    void ExportGraphImages();
+    // The whole window as a JPEG picture.
+    void ExportScreen();
+    // A view or graph as shown, onto the clipboard.
+    void CopyToClipboard(QWidget *viewOrGraph);
+
+    // --- Palette viewers (resultpage_viewers.cpp). `type` is an ExportImageType: 4 direction, 5 magnitude,
+    // 6 combined user palette.
+    // The view's legend, exported through the viewer's own dialog; the viewer is never shown.
+    void ExportPaletteLegend(int type);
+    // Writes the view's legend without showing a viewer: a PNG for a name ending in ".png", else a JPEG. False
+    // with the reason in *error.
+    bool WriteLegend(int type, const QString &file, QString *error) const;
+    // Opens the viewer of the view's palette over the window: modal, deleted when it is closed.
+    void ShowPaletteViewer(int type);
 
 private:
     // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run

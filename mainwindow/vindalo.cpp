@@ -137,6 +137,8 @@ ResultPage::Widgets vindalo::resultPageWidgets() const
     w.measureDateTime = _measure_datetime_label;
     w.directionLegend = _dir_palette;
     w.combinedLegend = _combined_palette;
+    w.listName = listFilename;
+    w.note = noteEditor;
     return w;
 }
 
@@ -451,21 +453,6 @@ void vindalo::slotPalettes()
     page->DefineUserPalettes(this);
 }
 
-void vindalo::slotShowCombinedPalettes()
-{
-    TRACE_SLOT("slotShowCombinedPalettes");
-}
-
-void vindalo::slotShowDirPalettes()
-{
-    TRACE_SLOT("slotShowDirPalettes");
-}
-
-void vindalo::slotShowMagPalettes()
-{
-    TRACE_SLOT("slotShowMagPalettes");
-}
-
 // ---- Settings records
 
 namespace
@@ -559,12 +546,6 @@ void vindalo::slotRecentFile(int id)
     const QList<QAction *> items = recentFilesMenu->actions();
     if (id >= 0 && id < items.size())
         Load(items[id]->data().toString(), ResultFileAll);
-}
-
-void vindalo::ExportMeasuredData(const QString &)
-{
-    // Appending a row to the measured-data lists belongs to the data-list feature of the window.
-    TRACE_FUNC("ExportMeasuredData");
 }
 
 // ---- Log, closing, about, manual

@@ -78,7 +78,26 @@ public:
     // The user palette names of "./palettes/"; refills the user palette pop-up.
     QStringList InitUserComboBox();
     void InitRecentFilesMenu();
-    void ExportMeasuredData(const QString &name);
+
+    // Measured-data lists and exports; the Result page does them.
+    // Appends a row to each measured-data list for the measurement saved as `base` (its path less the suffix).
+    void ExportMeasuredData(const QString &base);
+    // The single-view export of a result view (type 4 direction, 5 magnitude, 6 combined, 7 intensity) and its
+    // two writers: the result image as an indexed PNG, and the view as shown as a JPEG.
+    void ExportData(int type) override;
+    void ExportData(int type, const QString &file);
+    void ExportJpegData(int type, const QString &file);
+    // The graph data (".ldt", ".hdt"); the argument is not used.
+    void ExportGraphs(int) override;
+    // The four graphs as JPEG pictures.
+    void ExportLinescanMagnitude(const QString &file);
+    void ExportHistogramMagnitude(const QString &file);
+    void ExportLinescanDirection(const QString &file);
+    void ExportHistogramDirection(const QString &file);
+    // The key S: the screen export.
+    void Screenshot();
+    // Does nothing; kept with the window's other entry points.
+    void Close();
 
     // Stops the workers and announces it with signalClose(); does not close the window. Hides QWidget::close for
     // calls made on this type (the Escape key and the start-up window use it); the "&Quit" item and the
@@ -213,6 +232,30 @@ public slots:
     void slotShowCombinedPalettes();
     void slotShowDirPalettes();
     void slotShowMagPalettes();
+    // A direction viewer of the intensity palettes, without colours; nothing reaches it.
+    void slotShowIntPalettes();
+
+    // Measured-data lists, exports and the clipboard (vindalo_exports.cpp).
+    void slotBrowseList() override;
+    void slotExportAll() override;
+    void slotExportData() override;
+    void slotExportScreen() override;
+    void slotExportLinescanMagnitude() override;
+    void slotExportHistogramMagnitude() override;
+    void slotExportLinescanDirection() override;
+    void slotExportHistogramDirection() override;
+    void slotExportGraphImages() override;
+    void slotExportCombinedPalette() override;
+    void slotExportDirPalette() override;
+    void slotExportMagPalette() override;
+    void slotClipboardDir() override;
+    void slotClipboardMag() override;
+    void slotClipboardInt() override;
+    void slotClipboardCPI() override;
+    void slotClipboardLinescanMagnitude() override;
+    void slotClipboardLinescanDirection() override;
+    void slotClipboardHistogramMagnitude() override;
+    void slotClipboardHistogramDirection() override;
 
 signals:
     void signalClose();

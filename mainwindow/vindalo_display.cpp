@@ -316,7 +316,7 @@ void vindalo::keyPressEvent(QKeyEvent *event)
         Zoom(-1);
         break;
     case Qt::Key_S:
-        slotExportScreen();
+        Screenshot();
         break;
     case Qt::Key_Escape:
         close();
