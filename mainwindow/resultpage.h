@@ -35,6 +35,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class FloatSpinBox;
 class GlassTypeDlg;
 class GraphDisplay;
@@ -50,6 +52,9 @@ class ReadoutGroupBox;
 class Result;
 class ResultDisplay;
 class ResultDisplaySettings;
+class ShowCombinedPalettes;
+class ShowDirPalettes;
+class ShowMagPalettes;
 class QWidget;
 struct MeasurementRecord;
 struct MeasurementRegion;
@@ -284,6 +289,8 @@ public:
     // 6 combined user palette.
     // The view's legend, exported through the viewer's own dialog; the viewer is never shown.
     void ExportPaletteLegend(int type);
+    // The view's legend as its viewer draws it for a file (null for a view without one).
+    QImage LegendImage(int type) const;
     // Writes the view's legend without showing a viewer: a PNG for a name ending in ".png", else a JPEG. False
     // with the reason in *error.
     bool WriteLegend(int type, const QString &file, QString *error) const;
@@ -336,6 +343,10 @@ private:
     // Writes every file, each whole or not at all, a failure not stopping the next; then logs each file that
     // could not be written and lists them with their reasons in one box. True when all were written.
     bool writeExportFiles(const QList<exportnames::ExportFile> &files);
+    // The palette viewers, handed what they draw from; `legendFile` draws the magnitude scale in phase degrees.
+    std::unique_ptr<ShowDirPalettes> directionViewer(QWidget *parent) const;
+    std::unique_ptr<ShowMagPalettes> magnitudeViewer(QWidget *parent, bool legendFile) const;
+    std::unique_ptr<ShowCombinedPalettes> combinedViewer(QWidget *parent) const;
 
     Widgets w;
     PaletteMenus menus;

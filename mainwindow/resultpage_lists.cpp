@@ -2,6 +2,99 @@
 
 #include "mainwindow/resultpage.h"
 
-void ResultPage::ExportMeasuredData(const QString &) {}
+#include "mainwindow/dialogs.h"
+#include "mainwindow/model/measureddatalist.h"
+#include "results/result.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
 
-void ResultPage::BrowseList() {}
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace mdl = measureddatalist;
+
+namespace
+{
+
+// The list boxes and the list's cells keep the window's translation context.
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("vindalo", text);
+}
+
+std::optional<mdl::HistogramStatistics> histogramOf(const GraphDisplay *graph)
+{
+    const GraphModel &m = graph->Model();
+    if (!m.HasData())
+        return std::nullopt;
+    return mdl::HistogramStatistics{m.HistogramMean(), m.MaxIndex(),   m.XStep(),
+                                    m.XMin(),          m.LimitValue(), m.AreaOverLimit()};
+}
+
+std::optional<mdl::LineScanStatistics> lineScanOf(const GraphDisplay *graph)
+{
+    const GraphModel &m = graph->Model();
+    if (!m.HasData())
+        return std::nullopt;
+    return mdl::LineScanStatistics{m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.LineScanMean()};
+}
+
+// The save dialog of the list name. Choosing an existing list is how the operator appends to it, so nothing asks
+// about overwriting. An empty name when cancelled.
+QString askListName(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Choose a filename to save under"), QStringLiteral("./"),
+                       QStringLiteral("Vindalo list data (*.mdt)"));
+    dialog.setObjectName(QStringLiteral("save file dialog"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+void ResultPage::ExportMeasuredData(const QString &base)
+{
+    mdl::Row row;
+    row.measurement = mdl::measurementName(base);
+    row.measured = measureDateTime.date();
+    row.objectType = w.objectType->currentText();
+    row.thicknessTenths = w.thickness->value();
+    row.referenceMode = w.referenceMode->currentText();
+    row.unit = w.displayMode->currentText();
+    row.areaOfInterest = result->GetArea();
+    row.magnitudeHistogram = histogramOf(w.histogramMagnitude);
+    row.directionHistogram = histogramOf(w.histogramDirection);
+    row.magnitudeLineScan = lineScanOf(w.lineScanMagnitude);
+    row.directionLineScan = lineScanOf(w.lineScanDirection);
+    row.note = w.note->text();
+
+    const QString point = windowText(".");
+    // A list that cannot be appended to does not keep the other from its row.
+    for (const mdl::List list : {mdl::List::Area, mdl::List::Linear}) {
+        const QString path = mdl::fileName(base, w.listName->text(), list);
+        row.analysed = QDateTime::currentDateTime();
+        QString error;
+        if (!mdl::append(path, list, row, point, &error)) {
+            dialogs::showWarning(window()->palette(), windowText("Appending Measurement Data (mdt) File Failed"),
+                                 windowText("Appending file failed.\nCheck that the device is not write protected "
+                                            "and there is enough space on it.") +
+                                     QStringLiteral("\n\n") + path + QLatin1Char('\n') + error);
+        }
+    }
+}
+
+void ResultPage::BrowseList()
+{
+    QString name = askListName(window());
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QStringLiteral(".mdt")))
+        name += QStringLiteral(".mdt");
+    w.listName->setText(name);
+}

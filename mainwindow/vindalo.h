@@ -120,6 +120,7 @@ public:
     QMenuBar *MainMenuBar() const { return mainMenuBar; }
     QMenu *FileMenu() const { return fileMenu; }
     QMenu *RecentFilesMenu() const { return recentFilesMenu; }
+    QMenu *SettingsMenu() const { return settingsMenu; }
     QMenu *HelpMenu() const { return helpMenu; }
     QMenu *DirectionPaletteMenu() const { return directionPaletteMenu; }
 

@@ -24,6 +24,9 @@ public:
     // The 200 x 200 disk without marks (null before the first palette).
     QImage GetPaletteImage() const { return m_picture; }
 
+    // The legend as the viewer shows it and exports it (null before it has drawn one).
+    QImage LegendImage() const { return m_legend; }
+
 public slots:
     void slotExportPalette() override;
     // Writes the picture as shown as a JPEG file; a failure is told to the operator.

@@ -32,6 +32,9 @@ public:
     double thickness() const { return m_thickness; }
     double brewsterConstant() const { return m_brewsterConstant; }
 
+    // The legend as the viewer shows it and exports it (null before it has drawn one).
+    QImage LegendImage() const { return m_legend; }
+
 public slots:
     void slotExportPalette() override;
     // Writes the picture as shown as a JPEG file; a failure is told to the operator.

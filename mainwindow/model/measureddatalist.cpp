@@ -1,0 +1,213 @@
+#include "mainwindow/model/measureddatalist.h"
+
+#include "app/savefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <cmath>
+
+namespace measureddatalist
+{
+
+namespace
+{
+
+const QString suffix = QStringLiteral(".mdt");
+
+QString withSuffix(const QString &base)
+{
+    return base.endsWith(suffix) ? base : base + suffix;
+}
+
+// The header texts, typos included: they are the column names the lists have always carried.
+const char *const commonColumns[] = {
+    QT_TRANSLATE_NOOP("vindalo", "Filename"),
+    QT_TRANSLATE_NOOP("vindalo", "Date of measurement"),
+    QT_TRANSLATE_NOOP("vindalo", "Date and time of analysis"),
+    QT_TRANSLATE_NOOP("vindalo", "Oject type"),
+    QT_TRANSLATE_NOOP("vindalo", "Object tickness"),
+    QT_TRANSLATE_NOOP("vindalo", "Reference mode"),
+    QT_TRANSLATE_NOOP("vindalo", "Stress unit"),
+};
+const char *const areaColumns[] = {
+    QT_TRANSLATE_NOOP("vindalo", "Area of interest [mm2]"),     QT_TRANSLATE_NOOP("vindalo", "Magnitude average"),
+    QT_TRANSLATE_NOOP("vindalo", "Max magnitude position"),     QT_TRANSLATE_NOOP("vindalo", "Stress limit"),
+    QT_TRANSLATE_NOOP("vindalo", "Area over stress limit [%]"), QT_TRANSLATE_NOOP("vindalo", "Direction average"),
+    QT_TRANSLATE_NOOP("vindalo", "Max direction position"),
+};
+const char *const linearColumns[] = {
+    QT_TRANSLATE_NOOP("vindalo", "Linescan length [mm]"), QT_TRANSLATE_NOOP("vindalo", "Magnitude min"),
+    QT_TRANSLATE_NOOP("vindalo", "Magnitude max"),        QT_TRANSLATE_NOOP("vindalo", "Magnitude avg"),
+    QT_TRANSLATE_NOOP("vindalo", "Direction min"),        QT_TRANSLATE_NOOP("vindalo", "Direction max"),
+    QT_TRANSLATE_NOOP("vindalo", "Direction avg"),
+};
+
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("vindalo", text);
+}
+
+// A number in one of the list's formats; empty when there is none or it is not finite. `point` replaces the
+// decimal point, or is empty to keep it.
+QString number(std::optional<double> value, char format, int precision, const QString &point = QString())
+{
+    if (!value || !std::isfinite(*value))
+        return QString();
+    QString text = QString::number(*value, format, precision);
+    if (!point.isEmpty())
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+QString general(std::optional<double> value, const QString &point = QString())
+{
+    return number(value, 'g', 6, point);
+}
+
+QString fixed(std::optional<double> value, int decimals, const QString &point = QString())
+{
+    return number(value, 'f', decimals, point);
+}
+
+template <typename Statistics, typename Value>
+std::optional<double> take(const std::optional<Statistics> &statistics, Value value)
+{
+    if (!statistics)
+        return std::nullopt;
+    return value(*statistics);
+}
+
+double peak(const HistogramStatistics &h)
+{
+    return h.peakIndex * h.xStep + h.xMin;
+}
+
+QStringList areaCells(const Row &row, const QString &point)
+{
+    const auto &magnitude = row.magnitudeHistogram;
+    const auto &direction = row.directionHistogram;
+    std::optional<double> overLimitShare;
+    // The share of an area that is not there yet is no number.
+    if (magnitude && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
+        overLimitShare = magnitude->areaOverLimit / row.areaOfInterest * 100;
+    return {
+        fixed(row.areaOfInterest, 2, point),
+        fixed(take(magnitude, [](const HistogramStatistics &h) { return h.mean; }), 2, point),
+        fixed(take(magnitude, peak), 2, point),
+        general(take(magnitude, [](const HistogramStatistics &h) { return h.limitValue; })),
+        fixed(overLimitShare, 2, point),
+        fixed(take(direction, [](const HistogramStatistics &h) { return h.mean; }), 0),
+        fixed(take(direction, peak), 0),
+    };
+}
+
+QStringList linearCells(const Row &row)
+{
+    const auto &magnitude = row.magnitudeLineScan;
+    const auto &direction = row.directionLineScan;
+    return {
+        general(take(magnitude, [](const LineScanStatistics &l) { return l.xMax - l.xMin; })),
+        general(take(magnitude, [](const LineScanStatistics &l) { return l.yMin; })),
+        general(take(magnitude, [](const LineScanStatistics &l) { return l.yMax; })),
+        general(take(magnitude, [](const LineScanStatistics &l) { return l.average; })),
+        general(take(direction, [](const LineScanStatistics &l) { return l.yMin; })),
+        general(take(direction, [](const LineScanStatistics &l) { return l.yMax; })),
+        general(take(direction, [](const LineScanStatistics &l) { return l.average; })),
+    };
+}
+
+QString line(const QStringList &cells)
+{
+    QString text;
+    for (const QString &cell : cells)
+        text += cell + QLatin1Char('\t');
+    // The last cell (the note) has no tab after it.
+    text.chop(1);
+    return text + QLatin1Char('\n');
+}
+
+} // namespace
+
+QString fileName(const QString &base, const QString &listName, List list)
+{
+    QString name = listName;
+    if (name.isEmpty()) {
+        const QString measurement = withSuffix(base);
+        name = measurement.left(measurement.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("korvexdata.mdt");
+    }
+    name.insert(qMax(0, name.size() - 4), list == List::Area ? QStringLiteral("area") : QStringLiteral("linear"));
+    return name;
+}
+
+QString measurementName(const QString &base)
+{
+    QString name = withSuffix(base);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    name.chop(suffix.size());
+    return name;
+}
+
+QStringList header(List list)
+{
+    QStringList texts;
+    for (const char *text : commonColumns)
+        texts << windowText(text);
+    for (const char *text : list == List::Area ? areaColumns : linearColumns)
+        texts << windowText(text);
+    texts << windowText("Note");
+    return texts;
+}
+
+QStringList cells(const Row &row, List list, const QString &point)
+{
+    QStringList texts{
+        row.measurement,
+        row.measured.isValid() ? row.measured.toString(QStringLiteral("yyyy.MM.dd")) : QString(),
+        row.analysed.isValid() ? row.analysed.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) : QString(),
+        row.objectType,
+        general(row.thicknessTenths * 0.1, point),
+        row.referenceMode,
+        row.unit,
+    };
+    texts << (list == List::Area ? areaCells(row, point) : linearCells(row));
+    texts << row.note;
+    return texts;
+}
+
+QByteArray block(const QStringList &header, const QStringList &cells)
+{
+    QString text;
+    if (!header.isEmpty())
+        text += line(header);
+    text += line(cells);
+    QStringEncoder encode(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(encode(text));
+}
+
+bool append(const QString &path, List list, const Row &row, const QString &point, QString *error)
+{
+    // An existing list, even an empty one, has its header already (or never gets one).
+    const bool exists = QFileInfo::exists(path);
+    QByteArray bytes;
+    if (exists) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
+    bytes += block(exists ? QStringList() : header(list), cells(row, list, point));
+    return savefile::write(path, bytes, error);
+}
+
+} // namespace measureddatalist

@@ -1,0 +1,86 @@
+#pragma once
+
+// The measured-data lists ".mdt": every save of a measurement appends one row to the area list (the statistics of
+// the histogram rectangle) and one to the linear list (those of the line scan). A list is UTF-16 little-endian
+// text made of blocks; each block is the byte-order mark, the header line when the file is new, and one row.
+// Cells are separated by tabs and lines end with a line feed: 14 cells each followed by a tab, then the note.
+// The one writer of that format; the program never reads a list back.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace measureddatalist
+{
+
+enum class List { Area, Linear };
+
+// The statistics of an area histogram (magnitude or direction) as the graph derived them.
+struct HistogramStatistics {
+    double mean = 0;
+    // The highest bar and the value class of bin 0 and the bin width: the value at the peak is
+    // peakIndex * xStep + xMin.
+    int peakIndex = 0;
+    double xStep = 0;
+    double xMin = 0;
+    double limitValue = 0;
+    double areaOverLimit = 0; // mm²
+};
+
+// The statistics of a line scan (magnitude or direction) as the graph derived them.
+struct LineScanStatistics {
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+    double yMax = 0;
+    double average = 0;
+};
+
+// What a row holds. A graph that has no data yet has no statistics, and its cells are left empty.
+struct Row {
+    // The last path component of the saved measurement, see measurementName().
+    QString measurement;
+    // Empty cell when not valid.
+    QDate measured;
+    QDateTime analysed;
+    QString objectType;
+    int thicknessTenths = 0; // tenths of a millimetre
+    QString referenceMode;
+    QString unit;
+    // The area of the histogram rectangle in mm².
+    double areaOfInterest = 0;
+    std::optional<HistogramStatistics> magnitudeHistogram;
+    std::optional<HistogramStatistics> directionHistogram;
+    std::optional<LineScanStatistics> magnitudeLineScan;
+    std::optional<LineScanStatistics> directionLineScan;
+    QString note;
+};
+
+// The list file of a save. `base` is the saved measurement's path less its kind suffix; `listName` the operator's
+// list name, empty for the default "korvexdata.mdt" in the measurement's folder (the working directory for a
+// base without a folder). "area" or "linear" goes in front of the name's last four characters.
+QString fileName(const QString &base, const QString &listName, List list);
+// The measurement's name for the row: the last path component of `base`, less a trailing ".mdt".
+QString measurementName(const QString &base);
+
+// The 15 header texts, in the main window's translation.
+QStringList header(List list);
+// The 15 cells of a row. `point` replaces the decimal point of the cells that show the local point (the
+// translation of "."); the stress limit of the area list and the statistics of the linear list keep the point.
+// A statistic the graphs have not set, a number that is not finite, and the share over the stress limit of an
+// empty area are empty cells.
+QStringList cells(const Row &row, List list, const QString &point);
+
+// The bytes of one block: the byte-order mark, the header line unless `header` is empty, and the row line.
+QByteArray block(const QStringList &header, const QStringList &cells);
+
+// Appends the row's block to the list file: with the header when no file of that name exists yet. The file is
+// rewritten whole with its earlier bytes and the block, so a failed append leaves the list as it was. False with
+// the reason in *error (when given).
+bool append(const QString &path, List list, const Row &row, const QString &point, QString *error = nullptr);
+
+} // namespace measureddatalist

@@ -1,0 +1,331 @@
+// The measured-data lists without a window: the bytes of appended blocks, the list names, the number formats of
+// the cells, and an append that fails leaving the list as it was.
+
+#include "mainwindow/model/measureddatalist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace mdl = measureddatalist;
+
+Q_DECLARE_METATYPE(measureddatalist::List)
+
+namespace
+{
+
+// UTF-16 little-endian, written out code unit by code unit.
+QByteArray le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+const QByteArray bom("\xFF\xFE", 2);
+
+const QString areaHeader =
+    "Filename\tDate of measurement\tDate and time of analysis\tOject type\tObject tickness\tReference mode\t"
+    "Stress unit\tArea of interest [mm2]\tMagnitude average\tMax magnitude position\tStress limit\t"
+    "Area over stress limit [%]\tDirection average\tMax direction position\tNote\n";
+const QString linearHeader =
+    "Filename\tDate of measurement\tDate and time of analysis\tOject type\tObject tickness\tReference mode\t"
+    "Stress unit\tLinescan length [mm]\tMagnitude min\tMagnitude max\tMagnitude avg\tDirection min\t"
+    "Direction max\tDirection avg\tNote\n";
+
+// A row with every statistic set.
+mdl::Row fullRow()
+{
+    mdl::Row row;
+    row.measurement = QStringLiteral("m1");
+    row.measured = QDate(2026, 3, 4);
+    row.analysed = QDateTime(QDate(2026, 3, 5), QTime(6, 7, 8));
+    row.objectType = QStringLiteral("A b");
+    row.thicknessTenths = 35;
+    row.referenceMode = QStringLiteral("Air");
+    row.unit = QStringLiteral("Stress (MPa)");
+    row.areaOfInterest = 12.5;
+    // Peak 4 * 0.5 + 1 = 3; 2.5 of 12.5 mm² over the limit = 20 %.
+    row.magnitudeHistogram = mdl::HistogramStatistics{3.457, 4, 0.5, 1, 7.25, 2.5};
+    // Peak 30 * 3 + 0 = 90.
+    row.directionHistogram = mdl::HistogramStatistics{89.6, 30, 3, 0, -1, 0};
+    row.magnitudeLineScan = mdl::LineScanStatistics{1, 13.3456789, 0.5, 1234567, 0.0000123};
+    row.directionLineScan = mdl::LineScanStatistics{0, 35, 0, 179, 45.25};
+    row.note = QString::fromUtf8("Glas \u00e4 \u20ac");
+    return row;
+}
+
+} // namespace
+
+class MeasuredDataListTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+private slots:
+    void twoAppendsToANewListGiveHeaderOnceAndAMarkPerBlock_data()
+    {
+        QTest::addColumn<mdl::List>("list");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("area") << mdl::List::Area << areaHeader
+                              << QString::fromUtf8("m1\t2026.03.04\t2026.03.05 06:07:08\tA b\t3.5\tAir\tStress (MPa)\t"
+                                                   "12.50\t3.46\t3.00\t7.25\t20.00\t90\t90\t");
+        QTest::newRow("linear") << mdl::List::Linear << linearHeader
+                                << QString::fromUtf8("m1\t2026.03.04\t2026.03.05 06:07:08\tA b\t3.5\tAir\t"
+                                                     "Stress (MPa)\t12.3457\t0.5\t1.23457e+06\t1.23e-05\t0\t179\t"
+                                                     "45.25\t");
+    }
+    void twoAppendsToANewListGiveHeaderOnceAndAMarkPerBlock()
+    {
+        QFETCH(mdl::List, list);
+        QFETCH(QString, header);
+        QFETCH(QString, row);
+        const QString path = dir.filePath(QStringLiteral("new%1.mdt").arg(int(list)));
+        mdl::Row values = fullRow();
+        QVERIFY(mdl::append(path, list, values, "."));
+        values.note = QStringLiteral("second");
+        QVERIFY(mdl::append(path, list, values, "."));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = bom + le(header) + le(row + QString::fromUtf8("Glas \u00e4 \u20ac\n")) + bom +
+                                    le(row + QStringLiteral("second\n"));
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    void existingEmptyListGetsNoHeader()
+    {
+        const QString path = dir.filePath(QStringLiteral("empty.mdt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        mdl::Row row;
+        row.measurement = QStringLiteral("x");
+        row.note = QStringLiteral("n");
+        QVERIFY(mdl::append(path, mdl::List::Linear, row, "."));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bom + le(QStringLiteral("x\t\t\t\t0\t\t\t\t\t\t\t\t\t\tn\n")));
+    }
+
+    void namesFollowTheBaseAndTheListName_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("linear");
+        QTest::addColumn<QString>("measurement");
+        QTest::newRow("default beside the measurement") << "/data/m1"
+                                                        << ""
+                                                        << "/data/korvexdataarea.mdt"
+                                                        << "/data/korvexdatalinear.mdt"
+                                                        << "m1";
+        QTest::newRow("base without a folder: working directory") << "m1"
+                                                                  << ""
+                                                                  << "korvexdataarea.mdt"
+                                                                  << "korvexdatalinear.mdt"
+                                                                  << "m1";
+        QTest::newRow("base ending in .mdt is not extended") << "/data/m1.mdt"
+                                                             << ""
+                                                             << "/data/korvexdataarea.mdt"
+                                                             << "/data/korvexdatalinear.mdt"
+                                                             << "m1";
+        QTest::newRow("suffix compared by case") << "/data/m1.MDT"
+                                                 << ""
+                                                 << "/data/korvexdataarea.mdt"
+                                                 << "/data/korvexdatalinear.mdt"
+                                                 << "m1.MDT";
+        QTest::newRow("a dot in the name stays") << "/data/m1.old"
+                                                 << ""
+                                                 << "/data/korvexdataarea.mdt"
+                                                 << "/data/korvexdatalinear.mdt"
+                                                 << "m1.old";
+        QTest::newRow("chosen list name") << "/data/m1"
+                                          << "/lists/run.mdt"
+                                          << "/lists/runarea.mdt"
+                                          << "/lists/runlinear.mdt"
+                                          << "m1";
+        QTest::newRow("chosen list in the measurement's folder") << "/data/m1"
+                                                                 << "/data/run.mdt"
+                                                                 << "/data/runarea.mdt"
+                                                                 << "/data/runlinear.mdt"
+                                                                 << "m1";
+    }
+    void namesFollowTheBaseAndTheListName()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, listName);
+        QFETCH(QString, area);
+        QFETCH(QString, linear);
+        QFETCH(QString, measurement);
+        QCOMPARE(mdl::fileName(base, listName, mdl::List::Area), area);
+        QCOMPARE(mdl::fileName(base, listName, mdl::List::Linear), linear);
+        QCOMPARE(mdl::measurementName(base), measurement);
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<mdl::List>("list");
+        QTest::addColumn<int>("column"); // counted from 1
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thickness 25") << "thickness" << 25.0 << mdl::List::Area << 5 << "2.5";
+        QTest::newRow("thickness 20") << "thickness" << 20.0 << mdl::List::Linear << 5 << "2";
+        QTest::newRow("thickness 1") << "thickness" << 1.0 << mdl::List::Area << 5 << "0.1";
+        QTest::newRow("direction mean 89.6") << "directionMean" << 89.6 << mdl::List::Area << 13 << "90";
+        QTest::newRow("direction mean 89.4") << "directionMean" << 89.4 << mdl::List::Area << 13 << "89";
+        QTest::newRow("magnitude mean rounds") << "magnitudeMean" << 2.346 << mdl::List::Area << 9 << "2.35";
+        QTest::newRow("magnitude mean whole") << "magnitudeMean" << 2.0 << mdl::List::Area << 9 << "2.00";
+        QTest::newRow("stress limit general") << "limit" << 12.0 << mdl::List::Area << 11 << "12";
+        QTest::newRow("length six digits") << "lineXMax" << 1234.5678 << mdl::List::Linear << 8 << "1233.57";
+        QTest::newRow("large maximum in exponent form")
+            << "lineYMax" << 1234567.0 << mdl::List::Linear << 10 << "1.23457e+06";
+        QTest::newRow("small average in exponent form")
+            << "lineAverage" << 0.00001 << mdl::List::Linear << 11 << "1e-05";
+        QTest::newRow("small average fixed") << "lineAverage" << 0.0001 << mdl::List::Linear << 11 << "0.0001";
+    }
+    void numberFormats()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(mdl::List, list);
+        QFETCH(int, column);
+        QFETCH(QString, expected);
+        mdl::Row row = fullRow();
+        if (field == "thickness")
+            row.thicknessTenths = int(value);
+        else if (field == "directionMean")
+            row.directionHistogram->mean = value;
+        else if (field == "magnitudeMean")
+            row.magnitudeHistogram->mean = value;
+        else if (field == "limit")
+            row.magnitudeHistogram->limitValue = value;
+        else if (field == "lineXMax")
+            row.magnitudeLineScan->xMax = value;
+        else if (field == "lineYMax")
+            row.magnitudeLineScan->yMax = value;
+        else if (field == "lineAverage")
+            row.magnitudeLineScan->average = value;
+        QCOMPARE(mdl::cells(row, list, ".").value(column - 1), expected);
+    }
+
+    // A translated decimal point reaches the thickness, the area and the magnitude statistics of the area list
+    // and nothing else.
+    void localPointChangesOnlyItsCells_data()
+    {
+        QTest::addColumn<mdl::List>("list");
+        QTest::addColumn<QList<int>>("localColumns");
+        QTest::newRow("area") << mdl::List::Area << QList<int>{5, 8, 9, 10, 12};
+        QTest::newRow("linear") << mdl::List::Linear << QList<int>{5};
+    }
+    void localPointChangesOnlyItsCells()
+    {
+        QFETCH(mdl::List, list);
+        QFETCH(QList<int>, localColumns);
+        mdl::Row row = fullRow();
+        row.note = QStringLiteral("1.5 mm");
+        const QStringList point = mdl::cells(row, list, ".");
+        const QStringList comma = mdl::cells(row, list, ",");
+        QCOMPARE(comma.size(), 15);
+        for (int column = 1; column <= 15; ++column) {
+            const QString plain = point[column - 1];
+            if (localColumns.contains(column)) {
+                QVERIFY2(plain.contains('.'), qPrintable(plain));
+                QCOMPARE(comma[column - 1], QString(plain).replace('.', ','));
+            } else {
+                QCOMPARE(comma[column - 1], plain);
+            }
+        }
+    }
+
+    void statisticsNotSetAreEmptyCells()
+    {
+        mdl::Row row = fullRow();
+        row.magnitudeHistogram.reset();
+        row.directionHistogram.reset();
+        row.magnitudeLineScan.reset();
+        row.directionLineScan.reset();
+        row.measured = QDate();
+        const QStringList area = mdl::cells(row, mdl::List::Area, ".");
+        const QStringList linear = mdl::cells(row, mdl::List::Linear, ".");
+        QCOMPARE(area.mid(7, 7), QStringList({"12.50", "", "", "", "", "", ""}));
+        QCOMPARE(linear.mid(7, 7), QStringList(7, QString()));
+        QCOMPARE(area[1], QString());
+        QCOMPARE(area[14], row.note);
+    }
+
+    void shareOverTheLimitOfNoAreaIsEmpty_data()
+    {
+        QTest::addColumn<double>("area");
+        QTest::addColumn<QString>("areaCell");
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("not a number") << qQNaN() << "";
+        QTest::newRow("infinite") << qInf() << "";
+    }
+    void shareOverTheLimitOfNoAreaIsEmpty()
+    {
+        QFETCH(double, area);
+        QFETCH(QString, areaCell);
+        mdl::Row row = fullRow();
+        row.areaOfInterest = area;
+        const QStringList cells = mdl::cells(row, mdl::List::Area, ".");
+        QCOMPARE(cells[7], areaCell);
+        QCOMPARE(cells[11], QString());
+    }
+
+    // The target cannot take the new block: the call says why and the folder holds what it held before.
+    void failedAppendKeepsTheEarlierRows_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("read-only folder") << "read-only";
+        QTest::newRow("folder named like the list") << "folder";
+        QTest::newRow("missing folder") << "missing";
+    }
+    void failedAppendKeepsTheEarlierRows()
+    {
+        QFETCH(QString, blocker);
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("listarea.mdt"));
+        QByteArray earlier;
+        if (blocker == "folder") {
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("listarea.mdt")));
+        } else if (blocker == "missing") {
+            path = folder.filePath(QStringLiteral("gone/listarea.mdt"));
+        } else {
+            QVERIFY(mdl::append(path, mdl::List::Area, fullRow(), "."));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            earlier = file.readAll();
+            QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+            QFile probe(folder.filePath(QStringLiteral("probe")));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("This user writes into read-only folders.");
+            }
+        }
+        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QString error;
+        QVERIFY(!mdl::append(path, mdl::List::Area, fullRow(), ".", &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (blocker == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        QFile file(path);
+        if (!earlier.isEmpty()) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), earlier);
+        }
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(MeasuredDataListTest)
+#include "tst_measureddatalist.moc"

@@ -1,0 +1,233 @@
+// The measured-data lists driven through the real window, headless: "Save All" appends a row to both lists whose
+// cells are what the window shows, "Browse" chooses the list, and lists that cannot be written are told while
+// the save stands.
+
+#include "app/settings.h"
+#include "mainwindow/vindalo.h"
+#include "results/result.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+// The blocks of a list, each its text less the byte-order mark that starts it; "(no file)" when there is none,
+// "(no mark)" when the file does not start with the mark.
+QStringList blocks(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no file)")};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xFF\xFE"))
+        return {QStringLiteral("(no mark)")};
+    QStringList found;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8);
+        if (unit == 0xFEFF)
+            found << QString();
+        else
+            found.last() += QChar(unit);
+    }
+    return found;
+}
+
+QStringList cellsOf(const QString &line)
+{
+    return line.split(QLatin1Char('\t'));
+}
+
+} // namespace
+
+class VindaloListsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    fixtures::WindowWorkspace workspace;
+    vindalo *window = nullptr;
+    QString disc;
+    // A folder of the running test's own, for its measurement and lists.
+    QString folder;
+
+    QString inFolder(const QString &name) const { return folder + QLatin1Char('/') + name; }
+
+    // "Save All" through its button; the driver answers the file dialog and any boxes that follow.
+    void saveAll(ModalDriver &driver)
+    {
+        QTest::mouseClick(window->_save_all, Qt::LeftButton);
+        QVERIFY(driver.done());
+    }
+
+    void browse(ModalDriver &driver)
+    {
+        QTest::mouseClick(window->pushButton39, Qt::LeftButton);
+        QVERIFY(driver.done());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(workspace.isValid());
+        disc = workspace.writeDisc(QStringLiteral("disc.kvx"));
+    }
+
+    // Every case starts from a settings store of defaults and a new window with the disc loaded.
+    void init()
+    {
+        workspace.reset();
+        folder = workspace.filePath(QString::fromLatin1(QTest::currentTestFunction()));
+        QVERIFY(QDir().mkpath(folder));
+        window = new vindalo(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+        window->Load(disc, 1);
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void saveAllAppendsARowOfWhatTheWindowShows()
+    {
+        const GraphModel &histogramMagnitude = window->_histogram_magnitude->Model();
+        const GraphModel &histogramDirection = window->_histogram_direction->Model();
+        const GraphModel &lineMagnitude = window->_linescan_magnitude->Model();
+        const GraphModel &lineDirection = window->_linescan_direction->Model();
+        for (const GraphModel *graph : {&histogramMagnitude, &histogramDirection, &lineMagnitude, &lineDirection})
+            QVERIFY(graph->HasData());
+        QTest::keyClicks(window->noteEditor, QStringLiteral("disc A"));
+
+        ModalDriver driver;
+        driver.choose(inFolder(QStringLiteral("sample")));
+        saveAll(driver);
+        QVERIFY(QFile::exists(inFolder(QStringLiteral("sample.kvx"))));
+
+        const QStringList area = blocks(inFolder(QStringLiteral("korvexdataarea.mdt")));
+        QCOMPARE(area.size(), 1);
+        const QStringList areaLines = area[0].split(QLatin1Char('\n'));
+        QCOMPARE(areaLines.size(), 3); // header, row and the empty rest after the last line feed
+        QVERIFY(areaLines[0].startsWith(QStringLiteral("Filename\tDate of measurement\t")));
+        QCOMPARE(areaLines[2], QString());
+        const QStringList row = cellsOf(areaLines[1]);
+        QCOMPARE(row.size(), 15);
+        QCOMPARE(row[0], QStringLiteral("sample"));
+        QCOMPARE(row[1], QStringLiteral("2026.03.04"));
+        QCOMPARE(row[3], window->_object_type->currentText());
+        QCOMPARE(row[4], QStringLiteral("3.5"));
+        QCOMPARE(row[5], window->_reference_mode->currentText());
+        QCOMPARE(row[6], window->_display_mode->currentText());
+        QCOMPARE(row[7], QString::number(window->ResultWorker()->GetArea(), 'f', 2));
+        QCOMPARE(row[8], QString::number(histogramMagnitude.HistogramMean(), 'f', 2));
+        QCOMPARE(row[12], QString::number(histogramDirection.HistogramMean(), 'f', 0));
+        QCOMPARE(row[14], QStringLiteral("disc A"));
+
+        const QStringList linear = blocks(inFolder(QStringLiteral("korvexdatalinear.mdt")));
+        QCOMPARE(linear.size(), 1);
+        const QStringList linearRow = cellsOf(linear[0].split(QLatin1Char('\n')).value(1));
+        QCOMPARE(linearRow.size(), 15);
+        QCOMPARE(linearRow.mid(0, 2), row.mid(0, 2));
+        QCOMPARE(linearRow.mid(3, 4), row.mid(3, 4));
+        QCOMPARE(linearRow[7], QString::number(lineMagnitude.XMax() - lineMagnitude.XMin(), 'g', 6));
+        QCOMPARE(linearRow[10], QString::number(lineMagnitude.LineScanMean(), 'g', 6));
+        QCOMPARE(linearRow[13], QString::number(lineDirection.LineScanMean(), 'g', 6));
+        QCOMPARE(linearRow[14], QStringLiteral("disc A"));
+
+        // Saving over the file asks, and each list gains a block of one row without a header.
+        ModalDriver again;
+        again.choose(inFolder(QStringLiteral("sample.kvx"))).answer(QStringLiteral("Yes"));
+        saveAll(again);
+        for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
+            const QStringList both = blocks(inFolder(QString::fromLatin1(name)));
+            QCOMPARE(both.size(), 2);
+            QCOMPARE(both[1].count(QLatin1Char('\n')), 1);
+            QVERIFY(both[1].startsWith(QStringLiteral("sample\t2026.03.04\t")));
+        }
+    }
+
+    void browseChoosesTheListThatLaterSavesAppendTo()
+    {
+        ModalDriver driver;
+        driver.choose(QStringLiteral("run"));
+        browse(driver);
+        QCOMPARE(driver.seen.value(0), QStringLiteral("file:save file dialog|") + QDir::currentPath());
+        QCOMPARE(window->listFilename->text(), workspace.filePath(QStringLiteral("run.mdt")));
+
+        // A name that ends in ".mdt" is kept; a cancelled dialog changes nothing.
+        ModalDriver kept;
+        kept.choose(inFolder(QStringLiteral("run.mdt")));
+        browse(kept);
+        QCOMPARE(window->listFilename->text(), inFolder(QStringLiteral("run.mdt")));
+        ModalDriver cancelled;
+        cancelled.cancel();
+        browse(cancelled);
+        QCOMPARE(window->listFilename->text(), inFolder(QStringLiteral("run.mdt")));
+
+        QTest::keyClicks(window->noteEditor, QStringLiteral("batch 7"));
+        ModalDriver save;
+        save.choose(inFolder(QStringLiteral("m2")));
+        saveAll(save);
+        for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
+            const QStringList found = blocks(inFolder(QString::fromLatin1(name)));
+            QCOMPARE(found.size(), 1);
+            const QStringList row = cellsOf(found[0].split(QLatin1Char('\n')).value(1));
+            QCOMPARE(row.value(0), QStringLiteral("m2"));
+            QCOMPARE(row.value(14), QStringLiteral("batch 7"));
+        }
+        QVERIFY(!QFile::exists(inFolder(QStringLiteral("korvexdataarea.mdt"))));
+    }
+
+    // Both lists are folders: each is told in a box of its own, and the measurement is saved all the same.
+    void listsThatCannotBeWrittenAreToldAndTheSaveStands()
+    {
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("blockedarea.mdt")));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("blockedlinear.mdt")));
+        ModalDriver choose;
+        choose.choose(inFolder(QStringLiteral("blocked")));
+        browse(choose);
+
+        ModalDriver driver;
+        driver.choose(inFolder(QStringLiteral("kept"))).answer(QStringLiteral("Ok")).answer(QStringLiteral("Ok"));
+        saveAll(driver);
+        const QString told = QStringLiteral("box:Appending Measurement Data (mdt) File Failed|Appending file "
+                                            "failed.\nCheck that the device is not write protected and there is "
+                                            "enough space on it.\n\n");
+        QCOMPARE(driver.seen.size(), 3);
+        QVERIFY2(driver.seen[1].startsWith(told + inFolder(QStringLiteral("blockedarea.mdt\n"))),
+                 qPrintable(driver.seen[1]));
+        QVERIFY2(driver.seen[2].startsWith(told + inFolder(QStringLiteral("blockedlinear.mdt\n"))),
+                 qPrintable(driver.seen[2]));
+        QCOMPARE(driver.icons, QList<QMessageBox::Icon>({QMessageBox::Warning, QMessageBox::Warning}));
+        QVERIFY(QFile::exists(inFolder(QStringLiteral("kept.kvx"))));
+        QCOMPARE(settings().GetRecentFiles().value(0), inFolder(QStringLiteral("kept.kvx")));
+        QCOMPARE(window->_name->text(), QStringLiteral("kept"));
+    }
+
+    // A measurement that could not be saved gets no row.
+    void failedSaveAppendsNoRow()
+    {
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("taken.kvx")));
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        QVERIFY(!window->SaveFile(inFolder(QStringLiteral("taken")), 1));
+        QVERIFY(driver.done());
+        QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Saving File Failed|")));
+        QVERIFY(!QFile::exists(inFolder(QStringLiteral("korvexdataarea.mdt"))));
+        QVERIFY(!QFile::exists(inFolder(QStringLiteral("korvexdatalinear.mdt"))));
+    }
+};
+
+QTEST_MAIN(VindaloListsTest)
+#include "tst_vindalo_lists.moc"

@@ -1,0 +1,213 @@
+// The palette viewers of the main window: the windows of the "&Settings" menu and the legends exported beside the
+// result views and by "Export Images".
+
+#include "mainwindow/model/exportnames.h"
+#include "mainwindow/vindalo.h"
+#include "palettes_ui/showcombinedpalettes.h"
+#include "palettes_ui/showdirpalettes.h"
+#include "palettes_ui/showmagpalettes.h"
+#include "results/result.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
+
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+QAction *menuItem(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// The modal viewer the last menu choice opened.
+template <class Viewer> Viewer *openViewer(vindalo *window, const QString &item)
+{
+    QAction *action = menuItem(window->SettingsMenu(), item);
+    if (!action)
+        return nullptr;
+    action->trigger();
+    return qobject_cast<Viewer *>(QApplication::activeModalWidget());
+}
+
+QByteArray formatOf(const QString &path)
+{
+    return QImageReader(path).format();
+}
+
+} // namespace
+
+class TestVindaloViewers : public QObject
+{
+    Q_OBJECT
+
+    fixtures::WindowWorkspace work;
+    vindalo *window = nullptr;
+
+private slots:
+    void initTestCase() { QVERIFY(work.isValid()); }
+
+    void init()
+    {
+        work.reset();
+        window = new vindalo(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+        window->Load(work.writeDisc(QStringLiteral("disc.kvx"), 96, 76), 1);
+    }
+
+    void cleanup()
+    {
+        while (QWidget *modal = QApplication::activeModalWidget())
+            delete modal;
+        delete window;
+        window = nullptr;
+    }
+
+    void menuItemsOpenModalViewersOfTheChosenPalettes()
+    {
+        window->slotResult1Changed(7); // "dir gray"
+        window->_display_mode->setCurrentIndex(7);
+        QCOMPARE(window->_display_mode->currentText(), QStringLiteral("Stress (PSI)"));
+
+        QPointer<ShowDirPalettes> dir = openViewer<ShowDirPalettes>(window, QStringLiteral("Show &Dir Palettes"));
+        QVERIFY(dir);
+        QCOMPARE(dir->windowTitle(), QStringLiteral("Direction Palettes"));
+        QCOMPARE(dir->parentWidget(), window);
+        QCOMPARE(dir->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(dir->_result1->currentIndex(), 7);
+        const QImage disk = dir->GetPaletteImage();
+        const QRgb middleRing = disk.pixel(disk.width() / 2, disk.height() / 4);
+        QCOMPARE(qRed(middleRing), qGreen(middleRing));
+        QCOMPARE(qGreen(middleRing), qBlue(middleRing));
+        dir->close();
+        QTRY_VERIFY(!dir);
+
+        QPointer<ShowMagPalettes> mag = openViewer<ShowMagPalettes>(window, QStringLiteral("Show &Mag Palettes"));
+        QVERIFY(mag);
+        QCOMPARE(mag->windowTitle(), QStringLiteral("Magnitude Palettes"));
+        QCOMPARE(mag->_display_mode->currentIndex(), 7);
+        QCOMPARE(mag->wavelength(), window->ResultWorker()->GetWavelength());
+        QCOMPARE(mag->thickness(), window->ResultWorker()->GetThickness());
+        mag->close();
+        QTRY_VERIFY(!mag);
+
+        QPointer<ShowCombinedPalettes> combined =
+            openViewer<ShowCombinedPalettes>(window, QStringLiteral("Show User &Palettes"));
+        QVERIFY(combined);
+        QCOMPARE(combined->windowTitle(), QStringLiteral("Combined Palettes"));
+        QCOMPARE(combined->_palette_name->text(), window->_result4->currentText());
+        QCOMPARE(combined->_display_mode->currentText(), QStringLiteral("Stress (PSI)"));
+        combined->close();
+        QTRY_VERIFY(!combined);
+    }
+
+    void magnitudeLegendIsInPhaseDegreesAndFollowsTheWavelength()
+    {
+        const QImage degrees = window->Page().LegendImage(ExportMagnitude);
+        QVERIFY(!degrees.isNull());
+        window->_display_mode->setCurrentIndex(7);
+        QCOMPARE(window->Page().LegendImage(ExportMagnitude), degrees);
+        window->ResultWorker()->SetWavelength(window->ResultWorker()->GetWavelength() * 2);
+        QVERIFY(window->Page().LegendImage(ExportMagnitude) != degrees);
+    }
+
+    void directionLegendIsNotTurnedWithThePolariser()
+    {
+        const QImage before = window->Page().LegendImage(ExportDirection);
+        QVERIFY(!before.isNull());
+        window->slotPolDirChanged(40.0);
+        QCOMPARE(window->Page().LegendImage(ExportDirection), before);
+    }
+
+    void combinedLegendFollowsTheChosenUserPalette()
+    {
+        QByteArray blue =
+            "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+        blue += "0\t180\t0\t1000\t0\t255\t0\t0\t255\t\n";
+        for (int i = 1; i < 256; ++i)
+            blue += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
+        fixtures::WindowWorkspace::write(QStringLiteral("palettes/blue.pal"), blue);
+        window->InitUserComboBox();
+        const QImage before = window->Page().LegendImage(ExportCombined);
+        window->slotResult4Changed(QStringLiteral("blue"));
+        QVERIFY(window->Page().LegendImage(ExportCombined) != before);
+    }
+
+    void legendButtonsExportThroughTheViewersDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("direction") << "pushButton46";
+        QTest::newRow("magnitude") << "pushButton48";
+        QTest::newRow("combined") << "pushButton41";
+    }
+
+    void legendButtonsExportThroughTheViewersDialog()
+    {
+        QFETCH(QString, button);
+        auto *exportButton = window->findChild<QPushButton *>(button);
+        QVERIFY(exportButton);
+        QCOMPARE(exportButton->toolTip(), QStringLiteral("Export Palette"));
+        const int windows = QApplication::topLevelWidgets().size();
+
+        ModalDriver cancelled;
+        cancelled.cancel();
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QVERIFY(cancelled.done());
+        QVERIFY(QDir(work.path()).entryList({QStringLiteral("legend*")}).isEmpty());
+
+        ModalDriver driver;
+        driver.choose(work.filePath(QStringLiteral("legend-") + button));
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QVERIFY(driver.done());
+        const QString written = work.filePath(QStringLiteral("legend-") + button + QStringLiteral(".jpg"));
+        QCOMPARE(formatOf(written), QByteArray("jpeg"));
+        QTRY_COMPARE(QApplication::topLevelWidgets().size(), windows);
+        QFile::remove(written);
+    }
+
+    void writtenLegendsTakeTheFormatTheirNameSays_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("direction png") << int(ExportDirection) << "l_dir_pal.png" << QByteArray("png");
+        QTest::newRow("magnitude png") << int(ExportMagnitude) << "l_mag_pal.png" << QByteArray("png");
+        QTest::newRow("combined png") << int(ExportCombined) << "l_cpi_pal.png" << QByteArray("png");
+        QTest::newRow("direction jpg") << int(ExportDirection) << "l.jpg" << QByteArray("jpeg");
+    }
+
+    void writtenLegendsTakeTheFormatTheirNameSays()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        const QString path = work.filePath(name);
+        QString error;
+        QVERIFY2(window->Page().WriteLegend(type, path, &error), qPrintable(error));
+        QCOMPARE(formatOf(path), format);
+        QCOMPARE(QImage(path).size(), window->Page().LegendImage(type).size());
+        QFile::remove(path);
+    }
+
+    void aLegendThatCannotBeWrittenGivesTheReason()
+    {
+        QString error;
+        QVERIFY(!window->Page().WriteLegend(ExportDirection, work.filePath("no/such/folder/l.png"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!window->Page().WriteLegend(ExportIntensity, work.filePath("l.png"), &error));
+        QVERIFY(!QFile::exists(work.filePath("l.png")));
+    }
+};
+
+QTEST_MAIN(TestVindaloViewers)
+#include "tst_vindalo_viewers.moc"
