@@ -8,7 +8,6 @@
 #include "mainwindow/resultpage.h"
 
 #include "app/logarchiver.h"
-#include "app/trace.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/exportnames.h"
 #include "results/imagefile.h"
