@@ -1,10 +1,12 @@
-// The main window's two interactive paths at the high-quality result size: loading a 960 x 768 ".kvx" file
-// until the window shows it, and one pointer move with its read-out. Also the load of a file of 1 x 8192 strips,
-// whose pictures fitted to the views' widths would be millions of pixels high.
+// The main window's interactive paths at the high-quality result size: loading a 960 x 768 ".kvx" file until the
+// window shows it, one pointer move with its read-out, and the files of "Export All". Also the load of a file of
+// 1 x 8192 strips, whose pictures fitted to the views' widths would be millions of pixels high.
 
 #include "app/settings.h"
+#include "mainwindow/model/exportnames.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
+#include "results/result.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/greyimage.h"
 
@@ -154,6 +156,26 @@ void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
     QApplication::processEvents();
 }
 BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
+
+// The six files of "Export All" of the loaded measurement (the four result images as PNG, the line scan and the
+// histogram data), written by the window's writers as the export writes them, without its dialog.
+void BM_ExportAll_960x768(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.window->Load(f.file, 1);
+    QApplication::processEvents();
+    QTemporaryDir out;
+    const QList<exportnames::ExportFile> files = exportnames::exportAllFiles(out.filePath("m"), false);
+    for (auto _ : state) {
+        for (const exportnames::ExportFile &file : files) {
+            if (file.content == exportnames::ExportFile::GraphData)
+                f.window->ResultWorker()->WriteExportFile(file.code, file.path);
+            else
+                f.window->ExportData(file.code, file.path);
+        }
+    }
+}
+BENCHMARK(BM_ExportAll_960x768)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,4 +98,18 @@ QString askFileName(QWidget *parent, const QString &filter, int mode, const QStr
     return name;
 }
 
+QString askExportName(QWidget *parent, const QString &filter, const QString &caption, const QString &objectName)
+{
+    QFileDialog dialog(parent, caption, QStringLiteral("./"), filter);
+    dialog.setObjectName(objectName);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // An export derives its files from the chosen name, which is often none of them (m.png gives m_int.png ...):
+    // a question about the chosen name would ask about the wrong file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace dialogs

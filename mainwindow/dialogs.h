@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window's own small dialogs: its picture, the failure box and the file-name dialog that asks before
-// overwriting.
+// The main window's own small dialogs: its picture, the failure box, the file-name dialog that asks before
+// overwriting and the save dialog of the exports.
 
 #include <QPixmap>
 #include <QString>
@@ -31,5 +31,12 @@ bool askYesNo(const QPalette &palette, const QString &caption, const QString &te
 // cleared before returning.
 QString askFileName(QWidget *parent, const QString &filter, int mode, const QString &suffix,
                     QFileDialog **current = nullptr);
+
+// The save dialog of the exports, over `parent`: it starts in the working directory and shows `filter`; symbolic
+// links in the chosen name are resolved. It asks no question about an existing file (the export replaces it) and
+// returns the chosen path, or an empty string when the operator cancelled.
+QString askExportName(QWidget *parent, const QString &filter,
+                      const QString &caption = QStringLiteral("Choose a filename to save under"),
+                      const QString &objectName = QStringLiteral("save file dialog"));
 
 } // namespace dialogs

@@ -58,6 +58,10 @@ class ShowMagPalettes;
 class QWidget;
 struct MeasurementRecord;
 struct MeasurementRegion;
+namespace exportnames
+{
+struct ExportFile;
+}
 namespace glasstypelist
 {
 struct Change;
@@ -332,6 +336,13 @@ private:
     // Hides the non-modal glass-type dialog and lets it go.
     void dismissGlassDialog();
     QWidget *window() const;
+    // The result view an ExportImageType selects; none for another code.
+    ResultDisplay *exportView(int type) const;
+    // Writes one file of an export; false with the reason in *error. Tells nobody.
+    bool writeExportFile(const exportnames::ExportFile &file, QString *error) const;
+    // Writes every file, each whole or not at all, a failure not stopping the next; then logs each file that
+    // could not be written and lists them with their reasons in one box. True when all were written.
+    bool writeExportFiles(const QList<exportnames::ExportFile> &files);
     // The palette viewers, handed what they draw from; `legendFile` draws the magnitude scale in phase degrees.
     std::unique_ptr<ShowDirPalettes> directionViewer(QWidget *parent) const;
     std::unique_ptr<ShowMagPalettes> magnitudeViewer(QWidget *parent, bool legendFile) const;

@@ -1,34 +1,203 @@
 // The exports of the result views, the graphs and the window, and the clipboard.
+//
+// Each export asks for one name, derives its files from it (model/exportnames.h) and writes them one after the
+// other, each whole or not at all, so a file that cannot be written leaves an earlier file of its name as it was
+// and does not stop the next one. The files that failed are logged and then listed, with their reasons, in one
+// box once all were attempted.
 
 #include "mainwindow/resultpage.h"
 
-void ResultPage::ExportView(int) {}
+#include "app/logarchiver.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/model/exportnames.h"
+#include "results/imagefile.h"
+#include "results/result.h"
+#include "results/views/graphdisplay.h"
+#include "results/views/resultdisplay.h"
 
-bool ResultPage::ExportData(int, const QString &)
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+using exportnames::ExportFile;
+
+namespace
 {
+
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("vindalo", text);
+}
+
+// A widget's picture as it shows on screen, with everything painted over it.
+QImage shownPicture(QWidget *widget)
+{
+    return widget->grab().toImage();
+}
+
+// The graphs in the order of exportnames::GraphPicture.
+QList<GraphDisplay *> graphPictures(const ResultPage::Widgets &w)
+{
+    return {w.lineScanMagnitude, w.histogramMagnitude, w.lineScanDirection, w.histogramDirection};
+}
+
+bool writeShown(QWidget *widget, const QString &file, QString *error)
+{
+    return imagefile::writeImage(shownPicture(widget), file, "jpeg", error);
+}
+
+} // namespace
+
+ResultDisplay *ResultPage::exportView(int type) const
+{
+    switch (type) {
+    case ExportDirection:
+        return w.direction;
+    case ExportMagnitude:
+        return w.magnitude;
+    case ExportCombined:
+        return w.user;
+    case ExportIntensity:
+        return w.intensity;
+    default:
+        return nullptr;
+    }
+}
+
+bool ResultPage::writeExportFile(const ExportFile &file, QString *error) const
+{
+    switch (file.content) {
+    case ExportFile::ResultImage:
+    case ExportFile::ShownView: {
+        ResultDisplay *view = exportView(file.code);
+        if (!view) {
+            *error = windowText("No result view has the export code %1.").arg(file.code);
+            return false;
+        }
+        if (file.content == ExportFile::ShownView)
+            return writeShown(view, file.path, error);
+        // The result image at its own size, with the view's palette as its colour table.
+        return imagefile::writeImage(view->SourceImage(), file.path, "png", error);
+    }
+    case ExportFile::GraphData:
+        return result->WriteExportFile(file.code, file.path, error);
+    case ExportFile::Legend:
+        return WriteLegend(file.code, file.path, error);
+    case ExportFile::Graph: {
+        GraphDisplay *graph = graphPictures(w).value(file.code);
+        if (!graph) {
+            *error = windowText("No graph has the export code %1.").arg(file.code);
+            return false;
+        }
+        return writeShown(graph, file.path, error);
+    }
+    case ExportFile::Window:
+        return writeShown(window(), file.path, error);
+    }
     return false;
 }
 
-bool ResultPage::ExportJpegData(int, const QString &)
+bool ResultPage::writeExportFiles(const QList<ExportFile> &files)
 {
+    QStringList failures;
+    for (const ExportFile &file : files) {
+        QString error;
+        if (writeExportFile(file, &error))
+            continue;
+        logArchiver().Log(ERROR, QStringLiteral("Cannot write %1").arg(file.path));
+        if (error.isEmpty())
+            error = windowText("The file could not be written.");
+        failures << QDir::toNativeSeparators(file.path) + QStringLiteral(":\n    ") + error;
+    }
+    if (failures.isEmpty())
+        return true;
+    dialogs::showWarning(window()->palette(), windowText("Export Failed"),
+                         windowText("These files could not be written; a file that was there under the same name "
+                                    "is kept as it was:") +
+                             QStringLiteral("\n\n") + failures.join(QLatin1Char('\n')));
     return false;
 }
 
-void ResultPage::ExportAll() {}
-
-void ResultPage::ExportImages() {}
-
-void ResultPage::ExportGraphData() {}
-
-void ResultPage::AskGraphPicture(GraphDisplay *, const QString &) {}
-
-bool ResultPage::ExportGraphPicture(GraphDisplay *, const QString &)
+void ResultPage::ExportView(int type)
 {
-    return false;
+    const bool keepRoi = w.keepRoi->isChecked();
+    const QString chosen = dialogs::askExportName(window(), exportnames::viewFilter(type, keepRoi));
+    if (chosen.isEmpty())
+        return;
+    writeExportFiles({exportnames::viewFile(type, chosen, keepRoi)});
 }
 
-void ResultPage::ExportGraphImages() {}
+bool ResultPage::ExportData(int type, const QString &file)
+{
+    return writeExportFiles({{ExportFile::ResultImage, type, file}});
+}
 
-void ResultPage::ExportScreen() {}
+bool ResultPage::ExportJpegData(int type, const QString &file)
+{
+    return writeExportFiles({{ExportFile::ShownView, type, file}});
+}
 
-void ResultPage::CopyToClipboard(QWidget *) {}
+void ResultPage::ExportAll()
+{
+    const bool keepRoi = w.keepRoi->isChecked();
+    const QString chosen = dialogs::askExportName(window(), exportnames::exportAllFilter(keepRoi));
+    if (chosen.isEmpty())
+        return;
+    writeExportFiles(exportnames::exportAllFiles(chosen, keepRoi));
+}
+
+void ResultPage::ExportImages()
+{
+    const QString chosen = dialogs::askExportName(window(), exportnames::exportImagesFilter());
+    if (chosen.isEmpty())
+        return;
+    writeExportFiles(exportnames::exportImagesFiles(chosen, w.keepRoi->isChecked()));
+}
+
+void ResultPage::ExportGraphData()
+{
+    // This dialog's texts follow the translation; those of the other exports stay as they are.
+    const QString chosen =
+        dialogs::askExportName(window(), exportnames::graphDataFilter(), windowText("Choose a filename to save under"),
+                               windowText("save file dialog"));
+    if (chosen.isEmpty())
+        return;
+    writeExportFiles(exportnames::graphDataFiles(chosen));
+}
+
+void ResultPage::AskGraphPicture(GraphDisplay *graph, const QString &kindWord)
+{
+    const QString chosen = dialogs::askExportName(window(), exportnames::pictureFilter(kindWord));
+    if (chosen.isEmpty())
+        return;
+    ExportGraphPicture(graph, exportnames::jpegName(chosen));
+}
+
+bool ResultPage::ExportGraphPicture(GraphDisplay *graph, const QString &file)
+{
+    return writeExportFiles({{ExportFile::Graph, int(graphPictures(w).indexOf(graph)), file}});
+}
+
+void ResultPage::ExportGraphImages()
+{
+    const QString chosen = dialogs::askExportName(window(), exportnames::graphImagesFilter());
+    if (chosen.isEmpty())
+        return;
+    writeExportFiles(exportnames::graphImageFiles(chosen));
+}
+
+void ResultPage::ExportScreen()
+{
+    const QString chosen = dialogs::askExportName(window(), exportnames::screenFilter());
+    if (chosen.isEmpty())
+        return;
+    // The window renders itself and its children only: no dialog or box over it shows in the picture.
+    writeExportFiles({exportnames::screenFile(chosen)});
+}
+
+void ResultPage::CopyToClipboard(QWidget *viewOrGraph)
+{
+    QGuiApplication::clipboard()->setPixmap(viewOrGraph->grab(), QClipboard::Clipboard);
+}

@@ -83,25 +83,25 @@ void vindalo::ExportHistogramDirection(const QString &file)
 void vindalo::slotExportLinescanMagnitude()
 {
     TRACE_SLOT("slotExportLinescanMagnitude");
-    page->AskGraphPicture(_linescan_magnitude, QStringLiteral("magnitude linescan image"));
+    page->AskGraphPicture(_linescan_magnitude, exportnames::graphKindWord(exportnames::LineScanMagnitude));
 }
 
 void vindalo::slotExportHistogramMagnitude()
 {
     TRACE_SLOT("slotExportHistogramMagnitude");
-    page->AskGraphPicture(_histogram_magnitude, QStringLiteral("magnitude histogram image"));
+    page->AskGraphPicture(_histogram_magnitude, exportnames::graphKindWord(exportnames::HistogramMagnitude));
 }
 
 void vindalo::slotExportLinescanDirection()
 {
     TRACE_SLOT("slotExportLinescanDirection");
-    page->AskGraphPicture(_linescan_direction, QStringLiteral("direction linescan image"));
+    page->AskGraphPicture(_linescan_direction, exportnames::graphKindWord(exportnames::LineScanDirection));
 }
 
 void vindalo::slotExportHistogramDirection()
 {
     TRACE_SLOT("slotExportHistogramDirection");
-    page->AskGraphPicture(_histogram_direction, QStringLiteral("direction histogram image"));
+    page->AskGraphPicture(_histogram_direction, exportnames::graphKindWord(exportnames::HistogramDirection));
 }
 
 void vindalo::slotExportGraphImages()

@@ -1,14 +1,12 @@
 #include "results/paletteslegend.h"
 
-#include "app/savefile.h"
+#include "results/imagefile.h"
 #include "results/magnitudeunits.h"
 #include "results/result.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -293,30 +291,17 @@ int maxMagnitudeFor(const UserPaletteFile::Ranges &ranges)
 
 QString exportPath(const QString &chosen)
 {
-    if (chosen.endsWith(QLatin1String(".jpg")) || chosen.endsWith(QLatin1String(".jpeg")))
-        return chosen;
-    return chosen + QStringLiteral(".jpg");
+    return imagefile::jpegName(chosen);
 }
 
 bool writeJpeg(const QImage &legend, const QString &path, QString *error)
 {
-    const auto fail = [error](const QString &reason) {
+    if (legend.isNull()) {
         if (error)
-            *error = reason;
+            *error = tr("There is no palette picture to write.");
         return false;
-    };
-    if (legend.isNull())
-        return fail(tr("There is no palette picture to write."));
-    // JPEG comes from Qt's image plugin, which an installation may lack.
-    if (!QImageWriter::supportedImageFormats().contains("jpeg"))
-        return fail(tr("This installation cannot write JPEG pictures: Qt's JPEG image plugin is missing."));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(legend))
-        return fail(writer.errorString());
-    return savefile::write(path, bytes, error);
+    }
+    return imagefile::writeImage(legend, path, "jpeg", error);
 }
 
 } // namespace paletteslegend

@@ -108,8 +108,8 @@ public:
     // degree and per magnitude index; writes one GraphData record into each array.
     void ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude);
     // Writes the last line scan (kind 0, ".ldt") or histogram (kind 10, ".hdt") as text; any other kind
-    // writes an empty file. False when the file could not be written.
-    bool WriteExportFile(int kind, const QString &fileName) const;
+    // writes an empty file. False when the file could not be written, with the reason in *error.
+    bool WriteExportFile(int kind, const QString &fileName, QString *error = nullptr) const;
 
     // --- Read access to the state the main window and the tests look at.
     int GetUnit() const { return unit; }

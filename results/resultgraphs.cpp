@@ -262,7 +262,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     magnitude = magnitudeRecord.ToByteArray();
 }
 
-bool Result::WriteExportFile(int kind, const QString &fileName) const
+bool Result::WriteExportFile(int kind, const QString &fileName, QString *error) const
 {
     QString text;
     if (kind == GraphLineScan)
@@ -270,7 +270,7 @@ bool Result::WriteExportFile(int kind, const QString &fileName) const
     else if (kind == GraphHistogram)
         text = ExportHeader() + HistogramExportText();
     // Written whole or not at all: a failed export leaves any earlier file as it was.
-    return savefile::write(fileName, text.toLatin1());
+    return savefile::write(fileName, text.toLatin1(), error);
 }
 
 QString Result::ExportHeader() const
