@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace mdl = measureddatalist;
@@ -39,21 +38,6 @@ std::optional<mdl::LineScanStatistics> lineScanOf(const GraphDisplay *graph)
     if (!m.HasData())
         return std::nullopt;
     return mdl::LineScanStatistics{m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.LineScanMean()};
-}
-
-// The save dialog of the list name. Choosing an existing list is how the operator appends to it, so nothing asks
-// about overwriting. An empty name when cancelled.
-QString askListName(QWidget *parent)
-{
-    QFileDialog dialog(parent, QStringLiteral("Choose a filename to save under"), QStringLiteral("./"),
-                       QStringLiteral("Vindalo list data (*.mdt)"));
-    dialog.setObjectName(QStringLiteral("save file dialog"));
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
 }
 
 } // namespace
@@ -91,7 +75,8 @@ void ResultPage::ExportMeasuredData(const QString &base)
 
 void ResultPage::BrowseList()
 {
-    QString name = askListName(window());
+    // Choosing an existing list is how the operator appends to it, so nothing asks about overwriting.
+    QString name = dialogs::askExportName(window(), QStringLiteral("Vindalo list data (*.mdt)"));
     if (name.isEmpty())
         return;
     if (!name.endsWith(QStringLiteral(".mdt")))

@@ -7,20 +7,18 @@
 
 #include "mainwindow/resultpage.h"
 
-#include "app/savefile.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/exportnames.h"
 #include "palettes_ui/showcombinedpalettes.h"
 #include "palettes_ui/showdirpalettes.h"
 #include "palettes_ui/showmagpalettes.h"
+#include "results/imagefile.h"
 #include "results/result.h"
 #include "results/userpalettefile.h"
 #include "results/views/resultdisplay.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QIcon>
-#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 
@@ -136,17 +134,7 @@ bool ResultPage::WriteLegend(int type, const QString &file, QString *error) cons
             *error = tr("There is no legend of this view.");
         return false;
     }
-    const QByteArray format = file.endsWith(QLatin1String(".png")) ? "PNG" : "JPEG";
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(legend)) {
-        if (error)
-            *error = writer.errorString();
-        return false;
-    }
-    return savefile::write(file, bytes, error);
+    return imagefile::writeImage(legend, file, file.endsWith(QLatin1String(".png")) ? "png" : "jpeg", error);
 }
 
 void ResultPage::ShowPaletteViewer(int type)
