@@ -147,7 +147,7 @@ private slots:
         if (closeButton) {
             QVERIFY(!window->windowHandle()->close());
         } else {
-            QApplication::setActiveWindow(window);
+            window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         }
