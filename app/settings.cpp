@@ -72,7 +72,15 @@ QString readString(QSettings &store, const char *key, const QString &defaultValu
     return value.isValid() ? value.toString() : defaultValue;
 }
 
+// The program that opens the manual when no reader is set: on Windows the reader's own program; elsewhere the
+// desktop's opener, which hands the PDF to whatever viewer the user has chosen.
+#if defined(Q_OS_WIN)
 const QString defaultPdfReader = QStringLiteral("/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe");
+#elif defined(Q_OS_MACOS)
+const QString defaultPdfReader = QStringLiteral("open");
+#else
+const QString defaultPdfReader = QStringLiteral("xdg-open");
+#endif
 
 } // namespace
 

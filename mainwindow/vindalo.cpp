@@ -366,7 +366,7 @@ void vindalo::connectViews()
 
 void vindalo::offerCrashLog()
 {
-    if (!QFileInfo::exists(crashLogPath))
+    if (!crashLogOfferable())
         return;
     QMessageBox box(QMessageBox::Warning, tr("Vindalo Crash Detected"),
                     tr("It seems that the program crashed during the last session.\nDo you want to save the crash "
@@ -379,12 +379,31 @@ void vindalo::offerCrashLog()
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
     box.exec();
+    // The question may stand on the screen for a long time: what is copied and deleted is checked again.
     if (box.clickedButton() == ok) {
         const QString target = GetFileName(tr("Log file (*.log)"), 100);
-        if (!target.isEmpty() && !copyCrashLog(target))
-            return; // kept, so the offer comes again at the next start
+        if (!target.isEmpty()) {
+            QString error;
+            if (!copyCrashLog(target, &error)) {
+                // Kept, so the offer comes again at the next start.
+                dialogs::showWarning(palette(), tr("Saving Crash Log Failed"),
+                                     tr("The crash log could not be saved as\n%1\n%2\nIt is kept and will be "
+                                        "offered again at the next start.")
+                                         .arg(QDir::toNativeSeparators(target), error));
+                return;
+            }
+        }
     }
-    QFile::remove(crashLogPath);
+    if (crashLogOfferable())
+        QFile::remove(crashLogPath);
+}
+
+bool vindalo::crashLogOfferable()
+{
+    // Only a plain file: through a link the program would copy and then delete whatever the link names, and a
+    // folder holds no log.
+    const QFileInfo log(crashLogPath);
+    return !log.isSymLink() && log.isFile();
 }
 
 void vindalo::reportUnwritableSettings()
@@ -398,16 +417,29 @@ void vindalo::reportUnwritableSettings()
                              .arg(QDir::toNativeSeparators(settings().FileName())));
 }
 
-bool vindalo::copyCrashLog(const QString &target)
+bool vindalo::copyCrashLog(const QString &target, QString *error)
 {
-    // Choosing the crash log itself as the target copies nothing; it must not then be deleted.
-    if (QFileInfo(target).canonicalFilePath() == QFileInfo(crashLogPath).canonicalFilePath())
+    if (!crashLogOfferable()) {
+        *error = tr("The crash log is no longer a file of its own.");
         return false;
+    }
+    // Saving the crash log over itself would leave no copy once it is deleted.
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(crashLogPath).canonicalFilePath()) {
+        *error = tr("The crash log cannot be saved over itself.");
+        return false;
+    }
+    // Copied byte for byte; nothing in it is read or trusted.
     QFile source(crashLogPath);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
         return false;
+    }
     const QByteArray content = source.readAll();
-    return source.error() == QFileDevice::NoError && savefile::write(target, content);
+    if (source.error() != QFileDevice::NoError) {
+        *error = source.errorString();
+        return false;
+    }
+    return savefile::write(target, content, error);
 }
 
 const QList<GlassType> &vindalo::GlassTypes() const
@@ -620,6 +652,28 @@ void vindalo::manual()
 {
     TRACE_SLOT("manual");
     const QString viewer = settings().GetPdfReaderPath();
-    if (viewer.isEmpty() || !QProcess::startDetached(viewer, {QStringLiteral("documents/Vindalo User Manual.pdf")}))
+    // No reader set: the operator has chosen to have none, and is not told about it.
+    if (viewer.isEmpty()) {
         TRACE(QStringLiteral("Manual start failed"));
+        return;
+    }
+    // The reader, or whatever program the desktop's opener hands the file to, need not share our working folder.
+    const QString manualFile = QDir::current().absoluteFilePath(QStringLiteral("documents/Vindalo User Manual.pdf"));
+    QString problem;
+    if (!QFileInfo(manualFile).isFile()) {
+        problem = tr("The manual was not found:\n%1").arg(QDir::toNativeSeparators(manualFile));
+    } else {
+        // No shell: the reader's path and the manual's name are passed as they stand, blanks and all.
+        QProcess reader;
+        reader.setProgram(viewer);
+        reader.setArguments({manualFile});
+        if (reader.startDetached())
+            return;
+        problem =
+            tr("The PDF reader\n%1\ncould not be started with the manual\n%2\n%3\nThe PDF reader is set in "
+               "Settings > Properties.")
+                .arg(QDir::toNativeSeparators(viewer), QDir::toNativeSeparators(manualFile), reader.errorString());
+    }
+    TRACE(QStringLiteral("Manual start failed"));
+    dialogs::showWarning(palette(), tr("Opening Manual Failed"), problem);
 }

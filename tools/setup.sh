@@ -2,10 +2,11 @@
 # Installs what the build needs on a Debian 12 machine, when it is missing. Sourced by run.sh and test.sh.
 # The sanitizer build needs nothing more: g++ brings its AddressSanitizer and UndefinedBehaviorSanitizer
 # runtimes. "tools/setup.sh --fuzz" adds clang and its runtimes, libFuzzer among them, for the fuzz build.
+# The user manual is typeset in DejaVu; poppler-utils brings pdftoppm, with which a test renders it.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-          libbenchmark-dev zlib1g-dev)
+          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core)
 for arg in "$@"; do
     if [ "$arg" = "--fuzz" ]; then
         packages+=(clang libclang-rt-14-dev)

@@ -12,6 +12,20 @@
 #include <cmath>
 #include <memory>
 
+namespace
+{
+
+// What opens the manual on a first start: Windows names its reader's program, the other desktops their opener.
+#if defined(Q_OS_WIN)
+const QString defaultReader = QStringLiteral("/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe");
+#elif defined(Q_OS_MACOS)
+const QString defaultReader = QStringLiteral("open");
+#else
+const QString defaultReader = QStringLiteral("xdg-open");
+#endif
+
+} // namespace
+
 // Each test case gets an empty configuration folder, so the store starts as on a first start.
 class SettingsTest : public QObject
 {
@@ -58,7 +72,7 @@ private slots:
         QCOMPARE(s.GetInch(), false);
         QCOMPARE(s.GetLambda(), 625.0);
         QVERIFY(s.GetLogPath().isEmpty());
-        QCOMPARE(s.GetPdfReaderPath(), QStringLiteral("/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe"));
+        QCOMPARE(s.GetPdfReaderPath(), defaultReader);
         QCOMPARE(s.GetCal1(), 1.38);
         QCOMPARE(s.GetCal2(), 0.0);
         QCOMPARE(s.GetCal3(), 0.0);
@@ -85,7 +99,7 @@ private slots:
             {"palette/userPalette", "black"},
             {"io/keepROI", "false"},
             {"log/path", ""},
-            {"pdfreader/path", "/Program Files/Adobe/Reader 8.0/Reader/AcroRd32.exe"},
+            {"pdfreader/path", defaultReader},
             {"units/inch", "false"},
             {"lightsource/lambda", "625"},
             {"calibration/cal1", "1.38"},

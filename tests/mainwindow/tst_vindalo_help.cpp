@@ -1,0 +1,334 @@
+// The main window's quit question, the saved log, the manual and the crash log left by a crashed session.
+
+#include "app/settings.h"
+#include "instrument/measurement.h"
+#include "mainwindow/vindalo.h"
+#include "tests/support/messagecapture.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+namespace
+{
+
+const QString quitQuestion =
+    QStringLiteral("box:Korvex Advenced Birefringence Measurement System|Do you really want to quit?");
+const QString crashQuestion = QStringLiteral("box:Vindalo Crash Detected");
+const QString manualName = QStringLiteral("documents/Vindalo User Manual.pdf");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QAction *menuItem(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Every byte value, line ends of both kinds and a NUL: what a copy must carry over unchanged.
+QByteArray crashLogContent()
+{
+    QByteArray content("crash\r\nlog\n\0end", 15);
+    for (int i = 0; i < 256; ++i)
+        content += char(i);
+    return content;
+}
+
+} // namespace
+
+class VindaloHelpTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    fixtures::WindowWorkspace work;
+    QPointer<vindalo> window;
+
+    void makeWindow()
+    {
+        delete window;
+        window = new vindalo(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+    }
+
+    // The lines of the debug channel whose text ends in `text` ("file line: text").
+    static int tracedLines(const fixtures::MessageCapture &capture, const QString &text)
+    {
+        int n = 0;
+        for (const QString &line : capture.lines())
+            n += line.endsWith(QStringLiteral(": ") + text) ? 1 : 0;
+        return n;
+    }
+
+    // A stand-in for the PDF reader, in a folder with a blank in its name: it writes the number of its
+    // arguments and each argument on a line of "<itself>.args" (whole, through a rename).
+    QString writeReaderStub()
+    {
+        QDir().mkpath(work.filePath(QStringLiteral("pdf reader")));
+        const QString stub = work.filePath(QStringLiteral("pdf reader/show"));
+        fixtures::WindowWorkspace::write(stub, "#!/bin/sh\n"
+                                               "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"\n"
+                                               "mv \"$0.tmp\" \"$0.args\"\n");
+        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return stub;
+    }
+
+    void writeManual() const
+    {
+        QDir().mkpath(work.filePath(QStringLiteral("documents")));
+        fixtures::WindowWorkspace::write(work.filePath(manualName), "%PDF-1.4\n");
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(work.isValid()); }
+
+    // A settings store of defaults, no crash log, no manual and a window of its own.
+    void init()
+    {
+        work.reset();
+        QDir(work.filePath(QStringLiteral("documents"))).removeRecursively();
+        makeWindow();
+    }
+
+    void cleanup()
+    {
+        delete window;
+        // A crash log made a folder or a link by a test goes with it.
+        QFile::remove(vindalo::CrashLogPath());
+        QDir().rmdir(vindalo::CrashLogPath());
+    }
+
+    // ---- Quitting
+
+    void refusedQuitKeepsTheWindowAndStopsNothing_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Ctrl+Q, No") << false << false;
+        QTest::newRow("Ctrl+Q, Escape") << false << true;
+        QTest::newRow("close button, No") << true << false;
+        QTest::newRow("close button, Escape") << true << true;
+    }
+    void refusedQuitKeepsTheWindowAndStopsNothing()
+    {
+        QFETCH(bool, closeButton);
+        QFETCH(bool, escape);
+        window->MeasurementWorker()->Initialization();
+        QVERIFY(window->MeasurementWorker()->IsInitialised());
+        ModalDriver driver;
+        if (escape) {
+            driver.act([&driver](QWidget *box) {
+                driver.seen
+                    << QStringLiteral("box:%1|%2").arg(box->windowTitle(), qobject_cast<QMessageBox *>(box)->text());
+                QTest::keyClick(box, Qt::Key_Escape);
+                return true;
+            });
+        } else {
+            driver.answer(QStringLiteral("No"));
+        }
+        QSignalSpy closed(window, &vindalo::signalClose);
+        const fixtures::MessageCapture capture;
+        if (closeButton) {
+            QVERIFY(!window->windowHandle()->close());
+        } else {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        }
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen, QStringList{quitQuestion});
+        QVERIFY(window->isVisible());
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(tracedLines(capture, QStringLiteral("FUNC Finish")), 0);
+        QVERIFY(window->MeasurementWorker()->IsInitialised());
+    }
+
+    void yesStopsTheWorkersInOrderThenClosesTheWindow()
+    {
+        Measurement *engine = window->MeasurementWorker();
+        engine->Initialization();
+        // What happened, in order: each panel's Finish with whether the engine had been stopped by then, and
+        // the announcement.
+        QStringList steps;
+        connect(window, &vindalo::signalClose, this, [&steps] { steps << QStringLiteral("signalClose"); });
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Yes"));
+        {
+            const fixtures::MessageCapture capture([&steps, engine](const QString &line) {
+                if (line.endsWith(QLatin1String(": FUNC Finish")))
+                    steps << line.section(QLatin1Char(' '), 0, 0) + (engine->IsInitialised()
+                                                                         ? QStringLiteral(" engine running")
+                                                                         : QStringLiteral(" engine stopped"));
+            });
+            QVERIFY(window->windowHandle()->close());
+        }
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen, QStringList{quitQuestion});
+        QCOMPARE(steps,
+                 QStringList({"calibrationwdgt.cpp engine stopped", "deviceswdgt.cpp engine stopped", "signalClose"}));
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // ---- The log
+
+    void cancelledLogDialogWritesNothing()
+    {
+        const QStringList before = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ModalDriver driver;
+        driver.cancel();
+        QAction *saveLog = menuItem(window->FileMenu(), QStringLiteral("&Save Log"));
+        QVERIFY(saveLog);
+        saveLog->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // ---- The manual
+
+    void manualStartsTheReaderWithTheAbsoluteManualPath()
+    {
+        writeManual();
+        const QString stub = writeReaderStub();
+        settings().SetPdfReaderPath(stub);
+        QAction *manual = menuItem(window->HelpMenu(), QStringLiteral("&Manual"));
+        QVERIFY(manual);
+        QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        manual->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stub + QStringLiteral(".args")), 20000);
+        QCOMPARE(readFile(stub + QStringLiteral(".args")),
+                 "1\n" + QDir::current().absoluteFilePath(manualName).toLocal8Bit() + '\n');
+        QVERIFY(driver.seen.isEmpty());
+    }
+
+    void manualWithoutReaderOnlyTraces()
+    {
+        writeManual();
+        settings().SetPdfReaderPath(QString());
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        const fixtures::MessageCapture capture;
+        menuItem(window->HelpMenu(), QStringLiteral("&Manual"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(driver.seen.isEmpty());
+        QCOMPARE(tracedLines(capture, QStringLiteral("Manual start failed")), 1);
+    }
+
+    void manualThatCannotOpenIsReported_data()
+    {
+        QTest::addColumn<bool>("manualThere");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QStringList>("named");
+        const QString manual = QDir::toNativeSeparators(QDir::current().absoluteFilePath(manualName));
+        const QString missing = work.filePath(QStringLiteral("no such reader"));
+        QTest::newRow("reader that does not start") << true << missing << QStringList{missing, manual};
+        QTest::newRow("reader that is a folder") << true << work.path() << QStringList{work.path(), manual};
+        QTest::newRow("manual missing") << false << QStringLiteral("/bin/true") << QStringList{manual};
+    }
+    void manualThatCannotOpenIsReported()
+    {
+        QFETCH(bool, manualThere);
+        QFETCH(QString, reader);
+        QFETCH(QStringList, named);
+        if (manualThere)
+            writeManual();
+        settings().SetPdfReaderPath(reader);
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        const fixtures::MessageCapture capture;
+        menuItem(window->HelpMenu(), QStringLiteral("&Manual"))->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Opening Manual Failed"));
+        QCOMPARE(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+        for (const QString &name : named)
+            QVERIFY2(driver.seen.value(0).contains(name), qPrintable(driver.seen.value(0)));
+        QCOMPARE(tracedLines(capture, QStringLiteral("Manual start failed")), 1);
+    }
+
+    // ---- The crash log
+
+    void onlyARegularCrashLogIsOfferedCopiedAndDeleted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("regular file") << QStringLiteral("file");
+        QTest::newRow("link to a file") << QStringLiteral("link");
+        QTest::newRow("link to nothing") << QStringLiteral("dangling link");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void onlyARegularCrashLogIsOfferedCopiedAndDeleted()
+    {
+        QFETCH(QString, kind);
+        const QString crashLog = vindalo::CrashLogPath();
+        const QString linked = work.filePath(QStringLiteral("someone else's.log"));
+        const QString saved = work.filePath(QStringLiteral("saved-crash.log"));
+        QFile::remove(linked);
+        QFile::remove(saved);
+        if (kind == QLatin1String("file")) {
+            fixtures::WindowWorkspace::write(crashLog, crashLogContent());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(crashLog));
+        } else {
+            if (kind == QLatin1String("link"))
+                fixtures::WindowWorkspace::write(linked, crashLogContent());
+            QVERIFY(QFile::link(linked, crashLog));
+        }
+        const bool offered = kind == QLatin1String("file");
+
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok")).choose(saved);
+        makeWindow();
+        QCOMPARE(driver.done(), offered);
+        QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), offered ? crashQuestion : QString());
+        QCOMPARE(readFile(saved), offered ? crashLogContent() : QByteArray());
+        const QFileInfo left(crashLog);
+        QCOMPARE(left.exists() || left.isSymLink(), !offered);
+        if (kind == QLatin1String("link"))
+            QCOMPARE(readFile(linked), crashLogContent());
+    }
+
+    void failedCrashLogCopyIsReportedAndOfferedAgain()
+    {
+        const QString crashLog = vindalo::CrashLogPath();
+        fixtures::WindowWorkspace::write(crashLog, crashLogContent());
+        const QString target = work.filePath(QStringLiteral("no such folder/saved.log"));
+        {
+            ModalDriver driver;
+            driver.answer(QStringLiteral("Ok")).choose(target).answer(QStringLiteral("Ok"));
+            makeWindow();
+            QVERIFY(driver.done());
+            QCOMPARE(driver.seen.size(), 3);
+            QCOMPARE(driver.seen[2].section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Crash Log Failed"));
+            QVERIFY2(driver.seen[2].contains(QDir::toNativeSeparators(target)), qPrintable(driver.seen[2]));
+            QCOMPARE(driver.icons.value(1), QMessageBox::Warning);
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(readFile(crashLog), crashLogContent());
+
+        ModalDriver again;
+        again.answer(QStringLiteral("Cancel"));
+        makeWindow();
+        QVERIFY(again.done());
+        QCOMPARE(again.seen.value(0).section(QLatin1Char('|'), 0, 0), crashQuestion);
+        QVERIFY(!QFileInfo::exists(crashLog));
+    }
+};
+
+QTEST_MAIN(VindaloHelpTest)
+#include "tst_vindalo_help.moc"
