@@ -9,6 +9,7 @@
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/windowworkspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -39,23 +39,6 @@ QByteArray paletteFile()
     return text;
 }
 
-// A smooth result picture with a few coded pixels, as a measurement of a stressed disc gives.
-QImage resultImage(int seed)
-{
-    QImage image = fixtures::greyImage(imageWidth, imageHeight);
-    for (int y = 0; y < imageHeight; ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < imageWidth; ++x) {
-            const double r = std::hypot(x - 480.0, y - 384.0);
-            int v = int(90 + 80 * std::sin(r / (20.0 + seed) + seed));
-            if ((x * 31 + y * 17 + seed) % 997 == 0)
-                v = 253 + seed % 3;
-            line[x] = uchar(v);
-        }
-    }
-    return image;
-}
-
 class Fixture
 {
 public:
@@ -69,20 +52,7 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(paletteFile());
         }
-        MeasurementRecord record;
-        for (int i = 0; i < 6; ++i)
-            record.images[i] = resultImage(i < 5 ? i : 4);
-        record.region.lineStart = QPoint(100, 100);
-        record.region.lineEnd = QPoint(800, 600);
-        record.region.histogramRect = QRect(QPoint(200, 200), QPoint(700, 500));
-        record.region.displayMode = 0;
-        record.region.thicknessWhole = 3;
-        record.region.thicknessTenths = 5;
-        record.region.intensityCutoff = 10;
-        record.region.magnitudeCutoff = 10;
-        record.region.userPalette = QStringLiteral("black");
-        record.region.displayWidth = 480;
-        record.dateTime = QDateTime::currentDateTime();
+        MeasurementRecord record = fixtures::discRecord(imageWidth, imageHeight);
         file = dir.filePath("disc.kvx");
         measurementfile::save(file, record, ResultFileAll, nullptr);
         record.images.fill(fixtures::greyImage(1, 8192, 90));

@@ -10,6 +10,7 @@
 #include "tests/support/filefixtures.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,18 +63,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A palette file: row 0 colours small magnitudes red, row 1 larger ones green, the rest never match.
-QByteArray paletteFile()
-{
-    QByteArray text =
-        "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
-    text += "0\t180\t0\t10\t0\t255\t255\t0\t0\t\n";
-    text += "0\t180\t10\t1000\t0\t255\t0\t255\t0\t\n";
-    for (int i = 2; i < 256; ++i)
-        text += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
-    return text;
 }
 
 struct Region {
@@ -263,7 +252,7 @@ private slots:
         QDir::setCurrent(work.path());
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
-            writeFile(name, paletteFile());
+            writeFile(name, fixtures::userPaletteFile());
         vindalo::SetCrashLogPath(work.filePath("lastcrash.log"));
     }
 

@@ -10,6 +10,7 @@
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,19 +43,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
-// A palette file: row 0 colours magnitudes 0 to 10 red, row 1 those of 10 to 1000 green, every direction; the
-// other rows catch nothing beyond magnitude 0.
-QByteArray paletteFile()
-{
-    QByteArray text =
-        "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
-    text += "0\t180\t0\t10\t0\t255\t255\t0\t0\t\n";
-    text += "0\t180\t10\t1000\t0\t255\t0\t255\t0\t\n";
-    for (int i = 2; i < 256; ++i)
-        text += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
-    return text;
 }
 
 const QByteArray twoGlassTypes = "A_b\t0.05\t2.8\nC\t0.1\t3\n";
@@ -224,7 +212,7 @@ private slots:
         QDir("palettes").removeRecursively();
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
-            writeFile(name, paletteFile());
+            writeFile(name, fixtures::userPaletteFile());
         QDir("glasstypes.dat").removeRecursively();
         writeFile("glasstypes.dat", twoGlassTypes);
         makeWindow();
