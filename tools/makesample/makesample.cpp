@@ -16,7 +16,9 @@
 // magnitude index is int(1.38 d) for d degrees: 41 at the centre (480, 384), i.e. 71 nm at the 625 nm light, 19 at
 // (320, 384) and (640, 384), 55 at (480, 224) and (480, 544), 0 outside the disc. On both diameters the principal
 // stresses lie horizontally and vertically: the direction index there is 90, outside the disc 135 (no
-// retardance, no direction). The engine runs with a settings store of defaults in a scratch folder.
+// retardance, no direction). Opened in the window, whose file settings count directions from the vertical and
+// give horizontal stresses the minus sign, the centre reads "Magnitude - -71 nm" and "Direction - 90 °". The
+// engine runs with a settings store of defaults in a scratch folder.
 
 #include "app/settings.h"
 #include "instrument/measurement.h"
