@@ -1,6 +1,7 @@
 // Speed of the per-pixel computation of a measurement at the high-quality size, serial and over the thread
-// pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns). Also the viewfinder's
-// work on each frame apart from the devices.
+// pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns); the counters "sum_..."
+// are the sums of the bytes of each result image, against which bench/birefringence_numpy.py checks its own
+// computation of the same scenes. Also the viewfinder's work on each frame apart from the devices.
 
 #include "instrument/birefringence.h"
 #include "instrument/grabimage.h"
@@ -13,7 +14,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int width = 960;
 constexpr int height = 768;
@@ -93,15 +95,31 @@ void setPixelCounter(benchmark::State &state)
         double(width) * height, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+double byteSum(const QImage &image)
+{
+    double sum = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            sum += line[x];
+    }
+    return sum;
+}
+
 void calculate(benchmark::State &state, const SixImages &measurement, const QImage &reference, bool parallel)
 {
     const Sinusfit fit(angles, 6);
+    BirefringenceImages out;
     for (auto _ : state) {
-        BirefringenceImages out =
-            computeBirefringence(measurement, reference, {0, 0, width, height}, 1.38, fit, parallel);
+        out = computeBirefringence(measurement, reference, {0, 0, width, height}, 1.38, fit, parallel);
         benchmark::DoNotOptimize(out.direction.constBits());
     }
     setPixelCounter(state);
+    state.counters["sum_direction"] = byteSum(out.direction);
+    state.counters["sum_direction_error"] = byteSum(out.directionError);
+    state.counters["sum_magnitude"] = byteSum(out.magnitude);
+    state.counters["sum_magnitude_error"] = byteSum(out.magnitudeError);
+    state.counters["sum_intensity"] = byteSum(out.intensity);
 }
 
 void calculate(benchmark::State &state, bool parallel)
@@ -139,14 +157,26 @@ void BM_ViewfinderFrame_280(benchmark::State &state)
     }
 }
 
-void BM_CalculateBirefringence_960x768_Serial(benchmark::State &state) { calculate(state, false); }
-void BM_CalculateBirefringence_960x768_Parallel(benchmark::State &state) { calculate(state, true); }
+void BM_CalculateBirefringence_960x768_Serial(benchmark::State &state)
+{
+    calculate(state, false);
+}
+void BM_CalculateBirefringence_960x768_Parallel(benchmark::State &state)
+{
+    calculate(state, true);
+}
 void BM_CalculateBirefringence_960x768_Noise_Serial(benchmark::State &state)
 {
     calculate(state, noisyScene().measurement, noisyScene().reference, false);
 }
-void BM_BaseIntensityImage_960x768_Serial(benchmark::State &state) { reference(state, false); }
-void BM_BaseIntensityImage_960x768_Parallel(benchmark::State &state) { reference(state, true); }
+void BM_BaseIntensityImage_960x768_Serial(benchmark::State &state)
+{
+    reference(state, false);
+}
+void BM_BaseIntensityImage_960x768_Parallel(benchmark::State &state)
+{
+    reference(state, true);
+}
 
 } // namespace
 

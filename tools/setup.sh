@@ -3,10 +3,11 @@
 # The sanitizer build needs nothing more: g++ brings its AddressSanitizer and UndefinedBehaviorSanitizer
 # runtimes. "tools/setup.sh --fuzz" adds clang and its runtimes, libFuzzer among them, for the fuzz build.
 # The user manual is typeset in DejaVu; poppler-utils brings pdftoppm, with which a test renders it.
+# python3-numpy serves bench/report.sh, which sets the per-pixel computation beside a numpy version of it.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core)
+          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core python3-numpy)
 for arg in "$@"; do
     if [ "$arg" = "--fuzz" ]; then
         packages+=(clang libclang-rt-14-dev)
