@@ -303,6 +303,9 @@ void ResultDisplay::Rescale(double zoom, int x, int y)
     panX = clampPan(panAfterZoom(panX, x, zoom), shownImage.width(), zoomed.width());
     panY = clampPan(panAfterZoom(panY, y, zoom), shownImage.height(), zoomed.height());
     shownImage = renderVisible(sourceImage, zoomed, QPoint(int(panX), int(panY)), shownImage.size());
+    renderedWidth = displayWidth;
+    renderedPanX = panX;
+    renderedPanY = panY;
     update();
 }
 
@@ -338,7 +341,8 @@ void ResultDisplay::SetPanY(double y)
 
 void ResultDisplay::SetView(int width, double x, double y)
 {
-    if (width == displayWidth && x == panX && y == panY)
+    if (width == renderedWidth && x == renderedPanX && y == renderedPanY && width == displayWidth && x == panX &&
+        y == panY)
         return;
     displayWidth = width;
     panX = x;

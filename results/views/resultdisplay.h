@@ -247,6 +247,11 @@ private:
     bool measurementView = false;
     bool showMeasuringLine = false;
     QImage shownImage;
+    // The display width and pans shownImage was rendered with. A zoom step takes its display width before the
+    // shared zoom comes back through SetView, so the width held is not always the width shown.
+    int renderedWidth = -1;
+    double renderedPanX = 0.0;
+    double renderedPanY = 0.0;
     // The shown image in the painting format with the overlays that lie under the pointer cross (caption, grid,
     // measuring line, rectangle), the size of the widget: a pointer move only blits the two places of the cross
     // from it instead of converting and drawing the whole picture again. Wide slanted lines drawn under a small

@@ -119,6 +119,7 @@ private slots:
     void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
     void setViewShowsThatZoomAndPanOnce();
+    void setViewAfterTheViewsOwnZoomStepShowsTheNewWidth();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
@@ -524,6 +525,23 @@ void TestResultDisplay::setViewShowsThatZoomAndPanOnce()
     const qint64 shown = view.ShownImage().cacheKey();
     view.SetView(1000, 300, 629);
     QCOMPARE(view.ShownImage().cacheKey(), shown);
+}
+
+// A zoom step of the view's own takes its display width at once and reports it; the shared zoom then comes back
+// through SetView. With the pans where they were, what it is handed is the width it already holds: the picture must
+// still be shown at that width, not left as it was rendered before the step.
+void TestResultDisplay::setViewAfterTheViewsOwnZoomStepShowsTheNewWidth()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetView(480, 0, 0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(480, 384), QPoint(0, 0), QSize(214, 171)));
+    view.Zoom(-1, -1, -1);
+    QCOMPARE(view.DisplayWidth(), 214);
+    view.SetView(214, 0, 0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(214, 171), QPoint(0, 0), QSize(214, 171)));
 }
 
 void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
