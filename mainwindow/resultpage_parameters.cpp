@@ -175,7 +175,8 @@ MeasurementRecord ResultPage::CurrentRecord() const
     record.fieldOfViewHeight = state.FieldOfView().height();
     record.objectiveZoom = state.ObjectiveZoom();
     record.polariserAngle = state.PolariserDirection();
-    record.wavelength = settings().GetLambda();
+    // The wavelength the shown result was measured with: a file opened and saved again keeps its own.
+    record.wavelength = result->GetWavelength();
     return record;
 }
 

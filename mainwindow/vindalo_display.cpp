@@ -3,6 +3,8 @@
 
 #include "mainwindow/vindalo.h"
 
+#include "app/settings.h"
+
 #include "app/trace.h"
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
@@ -333,6 +335,9 @@ void vindalo::wheelEvent(QWheelEvent *) {}
 void vindalo::slotSetResultImage(QImage image, int type)
 {
     TRACE_SLOT("slotSetResultImage");
+    // A new measurement was lit by the light source the settings name, whatever file was shown before it.
+    if (resultWorker->GetWavelength() != settings().GetLambda())
+        resultWorker->SetWavelength(settings().GetLambda());
     resultWorker->SetImage(image, type);
 }
 

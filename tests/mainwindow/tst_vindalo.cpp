@@ -898,10 +898,13 @@ private slots:
         QCOMPARE(settings().GetRecentFiles().last(), saved + ".roi");
     }
 
-    void savedImagesCarryTheIntensityTwiceAndTheWavelengthSetting()
+    // A file opened and saved again keeps the wavelength it was measured with, whatever light source the settings
+    // name; a new measurement's result takes the settings' wavelength.
+    void savedImagesCarryTheIntensityTwiceAndTheWavelengthOfTheResult()
     {
+        settings().SetLambda(600.0);
         window->Load(fixture("state.kvx", stream(true, true)), 1);
-        settings().SetLambda(632.8);
+        QCOMPARE(window->ResultWorker()->GetWavelength(), 632.8);
         const QString saved = work.filePath("images.pdt");
         QVERIFY(window->SaveFile(saved, 2));
         const QByteArray raw = uncompress(readFile(saved));
@@ -917,6 +920,9 @@ private slots:
         }
         QCOMPARE(images[5], images[4]);
         QCOMPARE(images[4].width(), W);
+
+        window->slotSetResultImage(images[4], ImageIntensity);
+        QCOMPARE(window->ResultWorker()->GetWavelength(), 600.0);
     }
 
     void saveLoadSaveGivesTheSameStream()
