@@ -1,0 +1,120 @@
+// The committed sample measurement (data/samples/stressed-disc.kvx, made by tools/makesample) opened as a new user
+// opens it: "Load All" on the Result page, then the pointer read-outs at points where the stressed disc's answer is
+// known (see tools/makesample/makesample.cpp).
+
+#include "app/settings.h"
+#include "forms/readoutgroupbox.h"
+#include "mainwindow/vindalo.h"
+#include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/windowworkspace.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// The number in a read-out title ("Magnitude - 71.18 nm"), or NaN.
+double readNumber(const QString &title)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(" - (-?[0-9.]+)")).match(title);
+    return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+}
+
+// One magnitude index in nanometres at the program's 625 nm light.
+constexpr double nmPerIndex = 625.0 / 360.0;
+
+} // namespace
+
+class SampleMeasurementTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    fixtures::WindowWorkspace work;
+    std::unique_ptr<vindalo> window;
+
+    // The point of the result views at logical units (x, y), in the direction view's widget pixels.
+    QPoint widgetPoint(int x, int y) const
+    {
+        const double scale = window->_result_direction->DisplayWidth() / double(LogicalWidth);
+        return QPoint(int(std::lround(x * scale)), int(std::lround(y * scale)));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(work.isValid()); }
+
+    void init()
+    {
+        work.reset();
+        window = std::make_unique<vindalo>(nullptr, "Vindalo");
+        window->resize(1400, 1000);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        ModalDriver driver;
+        driver.choose(QStringLiteral(VINDALO_SAMPLE));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("_load_all")), Qt::LeftButton);
+        QVERIFY(driver.done());
+    }
+
+    void cleanup() { window.reset(); }
+
+    void opensWithItsSettingsAndDate()
+    {
+        QCOMPARE(window->_name->text(), QFileInfo(QStringLiteral(VINDALO_SAMPLE)).completeBaseName());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(window->_measure_datetime_label->text())
+                    .hasMatch());
+        QCOMPARE(window->_display_mode->currentIndex(), int(UnitNanometre));
+        QCOMPARE(window->thickness_spinbox->value(), 60);
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("black"));
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity})
+            QCOMPARE(view->SourceImage().size(), QSize(960, 768));
+        // The line across the horizontal diameter, the rectangle around the centre.
+        QCOMPARE(window->_result_magnitude->Line(), QLine(160, 384, 800, 384));
+        QCOMPARE(window->_result_magnitude->Selection(), QRect(QPoint(330, 234), QPoint(630, 534)));
+    }
+
+    void readsTheDiscsKnownStress_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("index");       // the magnitude index of the disc's answer
+        QTest::addColumn<bool>("horizontal"); // the stress lies horizontally there: its magnitude reads negative
+        QTest::newRow("centre (the file's pointer)") << QPoint(-1, -1) << 41 << true;
+        QTest::newRow("half the radius left on the horizontal diameter") << QPoint(320, 384) << 19 << true;
+        QTest::newRow("half the radius up on the vertical diameter") << QPoint(480, 224) << 55 << true;
+        QTest::newRow("near the isotropic point at the right end") << QPoint(795, 384) << 0 << false;
+        QTest::newRow("outside the disc") << QPoint(60, 60) << 0 << false;
+    }
+    void readsTheDiscsKnownStress()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, index);
+        QFETCH(bool, horizontal);
+        if (point.x() >= 0)
+            QTest::mouseClick(window->_result_magnitude, Qt::LeftButton, {}, widgetPoint(point.x(), point.y()));
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(title.endsWith(QStringLiteral(" nm")), qPrintable(title));
+        // A click lands within a logical unit or two of the point; the disc's stress changes little over that. The
+        // file's reference mode counts directions from the vertical and gives horizontal stresses the minus sign.
+        const double expected = (horizontal ? -index : index) * nmPerIndex;
+        QVERIFY2(std::fabs(readNumber(title) - expected) <= 1.5 * nmPerIndex, qPrintable(title));
+        if (horizontal) {
+            const QString direction = window->directionBox->ShownTitle();
+            QVERIFY2(std::fabs(readNumber(direction) - 90.0) <= 1.0, qPrintable(direction));
+        }
+    }
+};
+
+QTEST_MAIN(SampleMeasurementTest)
+#include "tst_samplemeasurement.moc"
