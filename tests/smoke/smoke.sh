@@ -114,6 +114,9 @@ wait_until "Xvfb's display number" display_written
 export DISPLAY=:$(cat "$scratch/display")
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$scratch/config HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime
 unset XAUTHORITY
+# No session bus: without an address the D-Bus library would try to launch one on the X display, which could
+# outlive the test.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/runtime/no-session-bus
 echo "Xvfb on display $DISPLAY ($screen_size)"
 # The pointer rests outside the window, where it raises no tooltip.
 x xdotool mousemove 1279 1023
