@@ -4,10 +4,13 @@
 # runtimes. "tools/setup.sh --fuzz" adds clang and its runtimes, libFuzzer among them, for the fuzz build.
 # The user manual is typeset in DejaVu; poppler-utils brings pdftoppm, with which a test renders it.
 # python3-numpy serves bench/report.sh, which sets the per-pixel computation beside a numpy version of it.
+# The smoke test runs the program in a virtual X server (xvfb) on Qt's xcb platform (qt6-qpa-plugins), types into
+# it with xdotool and reads the window's state with xprop (x11-utils).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core python3-numpy)
+          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core python3-numpy qt6-qpa-plugins xvfb xdotool
+          x11-utils)
 for arg in "$@"; do
     if [ "$arg" = "--fuzz" ]; then
         packages+=(clang libclang-rt-14-dev)
