@@ -303,6 +303,9 @@ void ResultDisplay::Rescale(double zoom, int x, int y)
     panX = clampPan(panAfterZoom(panX, x, zoom), shownImage.width(), zoomed.width());
     panY = clampPan(panAfterZoom(panY, y, zoom), shownImage.height(), zoomed.height());
     shownImage = renderVisible(sourceImage, zoomed, QPoint(int(panX), int(panY)), shownImage.size());
+    renderedWidth = displayWidth;
+    renderedPanX = panX;
+    renderedPanY = panY;
     update();
 }
 
@@ -338,7 +341,9 @@ void ResultDisplay::SetPanY(double y)
 
 void ResultDisplay::SetView(int width, double x, double y)
 {
-    if (width == displayWidth && x == panX && y == panY)
+    // A zoom of this view has already set its display width; the picture still has to follow it.
+    const bool rendered = renderedWidth == displayWidth && renderedPanX == panX && renderedPanY == panY;
+    if (width == displayWidth && x == panX && y == panY && (rendered || shownImage.isNull()))
         return;
     displayWidth = width;
     panX = x;

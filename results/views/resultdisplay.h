@@ -247,6 +247,11 @@ private:
     bool measurementView = false;
     bool showMeasuringLine = false;
     QImage shownImage;
+    // The display width and pan the shown image was last rendered at. Zoom changes displayWidth before the view is
+    // told the zoom to show, so the fields alone do not say what is on the screen.
+    int renderedWidth = -1;
+    double renderedPanX = 0.0;
+    double renderedPanY = 0.0;
     // The shown image in the painting format with the overlays that lie under the pointer cross (caption, grid,
     // measuring line, rectangle), the size of the widget: a pointer move only blits the two places of the cross
     // from it instead of converting and drawing the whole picture again. Wide slanted lines drawn under a small

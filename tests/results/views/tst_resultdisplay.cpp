@@ -119,6 +119,7 @@ private slots:
     void setImageWithNullImageClearsTheView();
     void setImageKeepsZoomAndPan();
     void setViewShowsThatZoomAndPanOnce();
+    void setViewAfterTheViewsOwnZoomShowsIt();
     void zoomAtTheLimitPassesFactorOne();
     void zoomFitReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
@@ -524,6 +525,21 @@ void TestResultDisplay::setViewShowsThatZoomAndPanOnce()
     const qint64 shown = view.ShownImage().cacheKey();
     view.SetView(1000, 300, 629);
     QCOMPARE(view.ShownImage().cacheKey(), shown);
+}
+
+// A view's own zoom sets its display width and waits to be told what to show; the zoom it reported, given back,
+// is shown even where the pan stays (a fit of a picture panned to its corner).
+void TestResultDisplay::setViewAfterTheViewsOwnZoomShowsIt()
+{
+    ResultDisplay view;
+    view.resize(214, 160);
+    view.SetDisplayWidth(214);
+    view.SetImage(patternImage(960, 768));
+    view.SetView(1000, 0, 0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 800), QPoint(0, 0), QSize(214, 171)));
+    view.Zoom(-1, -1, -1);
+    view.SetView(214, 0, 0);
+    QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(214, 171), QPoint(0, 0), QSize(214, 171)));
 }
 
 void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
