@@ -7,6 +7,7 @@
 #include "results/result.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
+#include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
 
@@ -20,27 +21,6 @@
 
 namespace
 {
-
-// The blocks of a list, each its text less the byte-order mark that starts it; "(no file)" when there is none,
-// "(no mark)" when the file does not start with the mark.
-QStringList blocks(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(no file)")};
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xFF\xFE"))
-        return {QStringLiteral("(no mark)")};
-    QStringList found;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-        const char16_t unit = char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8);
-        if (unit == 0xFEFF)
-            found << QString();
-        else
-            found.last() += QChar(unit);
-    }
-    return found;
-}
 
 QStringList cellsOf(const QString &line)
 {
@@ -115,7 +95,7 @@ private slots:
         saveAll(driver);
         QVERIFY(QFile::exists(inFolder(QStringLiteral("sample.kvx"))));
 
-        const QStringList area = blocks(inFolder(QStringLiteral("korvexdataarea.mdt")));
+        const QStringList area = fixtures::listBlocks(inFolder(QStringLiteral("korvexdataarea.mdt")));
         QCOMPARE(area.size(), 1);
         const QStringList areaLines = area[0].split(QLatin1Char('\n'));
         QCOMPARE(areaLines.size(), 3); // header, row and the empty rest after the last line feed
@@ -134,7 +114,7 @@ private slots:
         QCOMPARE(row[12], QString::number(histogramDirection.HistogramMean(), 'f', 0));
         QCOMPARE(row[14], QStringLiteral("disc A"));
 
-        const QStringList linear = blocks(inFolder(QStringLiteral("korvexdatalinear.mdt")));
+        const QStringList linear = fixtures::listBlocks(inFolder(QStringLiteral("korvexdatalinear.mdt")));
         QCOMPARE(linear.size(), 1);
         const QStringList linearRow = cellsOf(linear[0].split(QLatin1Char('\n')).value(1));
         QCOMPARE(linearRow.size(), 15);
@@ -150,7 +130,7 @@ private slots:
         again.choose(inFolder(QStringLiteral("sample.kvx"))).answer(QStringLiteral("Yes"));
         saveAll(again);
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList both = blocks(inFolder(QString::fromLatin1(name)));
+            const QStringList both = fixtures::listBlocks(inFolder(QString::fromLatin1(name)));
             QCOMPARE(both.size(), 2);
             QCOMPARE(both[1].count(QLatin1Char('\n')), 1);
             QVERIFY(both[1].startsWith(QStringLiteral("sample\t2026.03.04\t")));
@@ -180,7 +160,7 @@ private slots:
         save.choose(inFolder(QStringLiteral("m2")));
         saveAll(save);
         for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
-            const QStringList found = blocks(inFolder(QString::fromLatin1(name)));
+            const QStringList found = fixtures::listBlocks(inFolder(QString::fromLatin1(name)));
             QCOMPARE(found.size(), 1);
             const QStringList row = cellsOf(found[0].split(QLatin1Char('\n')).value(1));
             QCOMPARE(row.value(0), QStringLiteral("m2"));

@@ -11,6 +11,7 @@
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
 
@@ -70,24 +71,6 @@ QStringList tree(const QString &path)
         entries << QDir(path).relativeFilePath(it.next());
     entries.sort();
     return entries;
-}
-
-// The blocks of a measured-data list, each the text after its byte-order mark; "(no mark)" when the file does not
-// start with one.
-QStringList listBlocks(const QString &path)
-{
-    const QByteArray bytes = readFile(path);
-    if (!bytes.startsWith("\xFF\xFE"))
-        return {QStringLiteral("(no mark)")};
-    QStringList found;
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-        const char16_t unit = char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8);
-        if (unit == 0xFEFF)
-            found << QString();
-        else
-            found.last() += QChar(unit);
-    }
-    return found;
 }
 
 // What the header of a PNG file says: "<width>x<height> depth <bits> colour <type>", or "not a PNG".
@@ -581,7 +564,7 @@ private slots:
         save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("sample")));
         QVERIFY(QFileInfo(outPath(QStringLiteral("sample.kvx"))).size() > 0);
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList blocks = listBlocks(outPath(QLatin1String(name)));
+            const QStringList blocks = fixtures::listBlocks(outPath(QLatin1String(name)));
             QCOMPARE(blocks.size(), 1);
             const QStringList lines = blocks[0].split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 3); // header, row, nothing after the last line end
@@ -596,7 +579,7 @@ private slots:
         QCOMPARE(driver.seen.value(1).section(QLatin1Char('|'), 0, 0),
                  QStringLiteral("box:Overwrite File? -- Vindalo"));
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList blocks = listBlocks(outPath(QLatin1String(name)));
+            const QStringList blocks = fixtures::listBlocks(outPath(QLatin1String(name)));
             QCOMPARE(blocks.size(), 2);
             QCOMPARE(blocks[1].count(QLatin1Char('\n')), 1);
             QVERIFY2(blocks[1].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(blocks[1]));
@@ -616,7 +599,7 @@ private slots:
         QTest::keyClicks(window->noteEditor, QStringLiteral("batch 7"));
         save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("m")));
         for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
-            const QStringList blocks = listBlocks(workspace.filePath(QLatin1String(name)));
+            const QStringList blocks = fixtures::listBlocks(workspace.filePath(QLatin1String(name)));
             QCOMPARE(blocks.size(), 1);
             const QStringList lines = blocks[0].split(QLatin1Char('\n'));
             QCOMPARE(lines.size(), 3);
