@@ -2,7 +2,6 @@
 // opens it: "Load All" on the Result page, then the pointer read-outs at points where the stressed disc's answer is
 // known (see tools/makesample/makesample.cpp).
 
-#include "app/settings.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
 #include "results/views/floatspinbox.h"
