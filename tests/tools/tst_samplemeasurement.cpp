@@ -76,7 +76,7 @@ private slots:
                     .hasMatch());
         QCOMPARE(window->_display_mode->currentIndex(), int(UnitNanometre));
         QCOMPARE(window->thickness_spinbox->value(), 60);
-        QCOMPARE(window->_result4->currentText(), QStringLiteral("black"));
+        QCOMPARE(window->_result4->currentText(), QStringLiteral("step4_7_10"));
         for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity})
             QCOMPARE(view->SourceImage().size(), QSize(960, 768));
         // The line across the horizontal diameter, the rectangle around the centre.

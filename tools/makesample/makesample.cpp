@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     region.referenceMode = RefVerticalPlusHorizontalMinus;
     region.thicknessWhole = 6; // the disc is 6 mm thick
     region.thicknessTenths = 0;
-    region.userPalette = QStringLiteral("black");
+    region.userPalette = QStringLiteral("step4_7_10");
     record.dateTime = measured;
     record.wavelength = settings().GetLambda();
 
