@@ -6,6 +6,7 @@
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
 #include "instrument/panels/smartfinder.h"
+#include "results/magnitudeunits.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 
@@ -638,10 +639,7 @@ template <class Form> void MainFormSections<Form>::fillObjectTypes(Form &f)
 
 template <class Form> void MainFormSections<Form>::fillDisplayModes(Form &f)
 {
-    refill(f._display_mode,
-           {Form::tr("Stress (MPa)"), Form::tr("Birefringent in nm"), Form::tr("Biefringent as wavelenght"),
-            Form::tr("Rotation angle in degrees"), Form::tr("Phase shift in degrees"),
-            Form::tr("Phase shift in radians"), Form::tr("Birefringent in natural units"), Form::tr("Stress (PSI)")});
+    refill(f._display_mode, magnitudeunits::unitList(Form::staticMetaObject.className()));
 }
 
 template <class Form> void MainFormSections<Form>::fillReferenceModes(Form &f)

@@ -2,6 +2,7 @@
 
 #include "forms/formhelpers.h"
 #include "mainwindow/dialogs.h"
+#include "results/magnitudeunits.h"
 #include "results/views/floatspinbox.h"
 
 #include <QCheckBox>
@@ -436,14 +437,7 @@ void ResultDisplaySettings::languageChange()
     setWindowTitle(tr("Properties"));
     _initial_values->setTitle(tr("Initial settings"));
     textLabel1_3->setText(tr("Display mode:"));
-    const QStringList units{tr("Stress (MPa)"),
-                            tr("Birefringent in nm"),
-                            tr("Biefringent as wavelenght"),
-                            tr("Rotation angle in degrees"),
-                            tr("Phase shift in degrees"),
-                            tr("Phase shift in radians"),
-                            tr("Birefringent in natural units"),
-                            tr("Stress (PSI)")};
+    const QStringList units = magnitudeunits::unitList(staticMetaObject.className());
     refill(_display_mode_init, units);
     textLabel1_3_2->setText(tr("Reference direction:"));
     refill(_reference_mode_init, {tr("Vertical plus - horizontal minus"), tr("Vertical minus - horizontal plus"),

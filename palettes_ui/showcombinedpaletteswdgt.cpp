@@ -1,6 +1,7 @@
 #include "palettes_ui/showcombinedpaletteswdgt.h"
 
 #include "palettes_ui/formparts.h"
+#include "results/magnitudeunits.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -130,14 +131,7 @@ void ShowCombinedPalettesWdgt::languageChange()
     export_palette->setText(QString());
     export_palette->setToolTip(tr("Export Palette"));
     textLabel1_2->setText(tr("Unit of displayed magnitude:"));
-    const QStringList units = {tr("Stress (MPa)"),
-                               tr("Birefringent in nm"),
-                               tr("Biefringent as wavelenght"),
-                               tr("Rotation angle in degrees"),
-                               tr("Phase shift in degrees"),
-                               tr("Phase shift in radians"),
-                               tr("Birefringent in natural units"),
-                               tr("Stress (PSI)")};
+    const QStringList units = magnitudeunits::unitList(staticMetaObject.className());
     refill(_display_mode, units);
     textLabel2->setText(tr("Maximum of displayed magnitude:"));
     // The text first, then no accelerator: "Update" has no Alt shortcut.

@@ -1,6 +1,7 @@
 #include "palettes_ui/showmagpaletteswdgt.h"
 
 #include "palettes_ui/formparts.h"
+#include "results/magnitudeunits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,9 +83,7 @@ void ShowMagPalettesWdgt::languageChange()
     refill(_reference_mode, {tr("Vertical plus - horizontal minus"), tr("Vertical minus - horizontal plus"),
                              tr("Respect to vertical"), tr("Respect to horizontal")});
     textLabel1_4_3_2_3->setText(tr("<i>Magnitude display:</i>"));
-    refill(_display_mode, {tr("Stress (MPa)"), tr("Birefringent in nm"), tr("Biefringent as wavelenght"),
-                           tr("Rotation angle in degrees"), tr("Phase shift in degrees"), tr("Phase shift in radians"),
-                           tr("Birefringent in natural units"), tr("Stress (PSI)")});
+    refill(_display_mode, magnitudeunits::unitList(staticMetaObject.className()));
     textLabel1_4_3_3_2->setText(tr("<i>Palette type:</i>"));
     refill(_result2,
            {tr("magnitude normal"), tr("magnitude overexposure"), tr("magnitude bright 1"), tr("magnitude bright 2")});

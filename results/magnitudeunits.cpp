@@ -15,4 +15,12 @@ QString text(const Text &text, const char *context, QChar sign)
     return shown.contains(QLatin1String("%1")) ? shown.arg(sign) : shown;
 }
 
+QStringList unitList(const char *context)
+{
+    QStringList list;
+    for (const char *name : names)
+        list << QCoreApplication::translate(context, name);
+    return list;
+}
+
 } // namespace magnitudeunits

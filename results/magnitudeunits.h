@@ -8,6 +8,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace magnitudeunits
 {
@@ -194,6 +195,14 @@ inline constexpr Unit units[MagnitudeUnitCount] = {
      0,
      0},
 };
+
+// The names of the units as the unit lists show them, in MagnitudeUnit order.
+inline constexpr const char *names[MagnitudeUnitCount] = {
+    "Stress (MPa)",           "Birefringent in nm",     "Biefringent as wavelenght",     "Rotation angle in degrees",
+    "Phase shift in degrees", "Phase shift in radians", "Birefringent in natural units", "Stress (PSI)",
+};
+// Those names translated in `context`, the class of the list that shows them.
+QStringList unitList(const char *context);
 
 // The entry of a unit; nullptr for a number that names no unit.
 constexpr const Unit *find(int unit)
