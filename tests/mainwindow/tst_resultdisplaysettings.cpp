@@ -7,6 +7,7 @@
 #include "results/views/floatspinbox.h"
 #include "tests/support/bigendian.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,28 +97,6 @@ QString shown(QWidget *field)
     if (auto *check = qobject_cast<QCheckBox *>(field))
         return check->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
     return QString();
-}
-
-// Changes a field as the operator does: types into a spin box or line edit, steps a combo box to an item with the
-// arrow keys, clicks a check box.
-void operate(QWidget *field, const QString &input)
-{
-    field->setFocus();
-    if (auto *spin = qobject_cast<QSpinBox *>(field)) {
-        spin->selectAll();
-        QTest::keyClicks(spin, input);
-    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        const int target = input.toInt();
-        while (combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        edit->selectAll();
-        QTest::keyClicks(edit, input);
-    } else if (auto *check = qobject_cast<QCheckBox *>(field)) {
-        QTest::mouseClick(check, Qt::LeftButton);
-    }
 }
 
 } // namespace
@@ -472,7 +451,7 @@ private slots:
         d.mm = 12;
         const QList<QByteArray> arrived{d.bytes(), PaletteFields().bytes(), IOFields().bytes()};
         fill(arrived[0], arrived[1], arrived[2]);
-        operate(field(name.toLatin1().constData()), input);
+        fixtures::operate(field(name.toLatin1().constData()), input);
         const QList<QPair<int, QByteArray>> sent = pressSet();
         QCOMPARE(sent.size(), 3);
         for (int t = 1; t <= 3; ++t)
@@ -484,7 +463,7 @@ private slots:
     {
         fill(DisplayFields().bytes(), PaletteFields().bytes(), IOFields().bytes());
         auto *units = field<QComboBox>("_magnitude_limit_unit");
-        operate(units, "4");
+        fixtures::operate(units, "4");
         QCOMPARE(units->currentText(), QStringLiteral("Birefringent in natural units"));
         QCOMPARE(pressSet().value(0).second, with(DisplayFields(), [](DisplayFields &r) { r.limitUnit = 4; }));
     }
@@ -518,7 +497,7 @@ private slots:
     {
         QFETCH(QString, how);
         fill(DisplayFields().bytes(), PaletteFields().bytes(), IOFields().bytes());
-        operate(field("thickness_spinbox"), "4.2");
+        fixtures::operate(field("thickness_spinbox"), "4.2");
         QSignalSpy spy(dialog.get(), &ResultDisplaySettings::signalSet);
         if (how == "Cancel")
             QTest::mouseClick(field<QPushButton>("_cancel"), Qt::LeftButton);

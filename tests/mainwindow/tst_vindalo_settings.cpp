@@ -10,6 +10,7 @@
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -64,28 +65,6 @@ QStringList items(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
-}
-
-// Changes a field as the operator does: types into a spin box or line edit, steps a combo box to an item with the
-// arrow keys, clicks a check box.
-void operate(QWidget *field, const QString &input)
-{
-    field->setFocus();
-    if (auto *spin = qobject_cast<QSpinBox *>(field)) {
-        spin->selectAll();
-        QTest::keyClicks(spin, input);
-    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        const int target = input.toInt();
-        while (combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
-    } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
-        edit->selectAll();
-        QTest::keyClicks(edit, input);
-    } else if (auto *check = qobject_cast<QCheckBox *>(field)) {
-        QTest::mouseClick(check, Qt::LeftButton);
-    }
 }
 
 constexpr double Pi = 3.14159265358979323846;
@@ -181,8 +160,8 @@ private:
                 return false;
             // Typed through the input method: key events carry Latin-1 letters only.
             w->findChild<QLineEdit *>(QStringLiteral("nameField"))->insert(name);
-            operate(w->findChild<QSpinBox *>(QStringLiteral("extinctionField")), extinction);
-            operate(w->findChild<QSpinBox *>(QStringLiteral("brewsterConstantField")), brewster);
+            fixtures::operate(w->findChild<QSpinBox *>(QStringLiteral("extinctionField")), extinction);
+            fixtures::operate(w->findChild<QSpinBox *>(QStringLiteral("brewsterConstantField")), brewster);
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("buttonOk")), Qt::LeftButton);
             return true;
         });
@@ -385,7 +364,7 @@ private slots:
         QString shown;
         inProperties([&](ResultDisplaySettings *dialog) {
             QWidget *widget = dialog->findChild<QWidget *>(field);
-            operate(widget, input);
+            fixtures::operate(widget, input);
             shown = fieldText(widget);
             press(dialog, "_set");
         });
@@ -405,7 +384,7 @@ private slots:
     {
         const Keys before = iniKeys();
         inProperties([](ResultDisplaySettings *dialog) {
-            operate(dialog->findChild<QWidget *>("thickness_spinbox"), "7.7");
+            fixtures::operate(dialog->findChild<QWidget *>("thickness_spinbox"), "7.7");
             press(dialog, "_cancel");
         });
         QCOMPARE(iniKeys(), before);
@@ -426,8 +405,8 @@ private slots:
     {
         const int displayMode = window->_display_mode->currentIndex();
         inProperties([](ResultDisplaySettings *dialog) {
-            operate(dialog->findChild<QWidget *>("unitCombobox"), "1");
-            operate(dialog->findChild<QWidget *>("_display_mode_init"), "3");
+            fixtures::operate(dialog->findChild<QWidget *>("unitCombobox"), "1");
+            fixtures::operate(dialog->findChild<QWidget *>("_display_mode_init"), "3");
             press(dialog, "_set");
         });
         for (GraphDisplay *graph : {window->_linescan_direction, window->_linescan_magnitude})

@@ -15,6 +15,7 @@
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QBoxLayout>
@@ -110,21 +111,11 @@ bool markNear(ResultDisplay *view, QPoint pixel)
     return false;
 }
 
-// Changes a field as the user does: a spin box gets its text typed over, a combo box is stepped to an item with
-// the arrow keys (which is what "activated" reports).
+// Changes a field as the user does; a combo box is named by the item's text here.
 void operate(QWidget *field, const QString &input)
 {
-    field->setFocus();
-    if (auto *spin = qobject_cast<QSpinBox *>(field)) {
-        spin->selectAll();
-        QTest::keyClicks(spin, input);
-    } else if (auto *combo = qobject_cast<QComboBox *>(field)) {
-        const int target = combo->findText(input);
-        while (target >= 0 && combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (target >= 0 && combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
-    }
+    auto *combo = qobject_cast<QComboBox *>(field);
+    fixtures::operate(field, combo ? QString::number(combo->findText(input)) : input);
 }
 
 QStringList itemTexts(const QComboBox *combo)
