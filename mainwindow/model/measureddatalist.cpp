@@ -177,14 +177,16 @@ QStringList cells(const Row &row, List list, const QString &point)
     return texts;
 }
 
-QByteArray block(const QStringList &header, const QStringList &cells)
+QByteArray block(const QStringList &header, const QStringList &cells, bool startsFile)
 {
     QString text;
     if (!header.isEmpty())
         text += line(header);
     text += line(cells);
     QStringEncoder encode(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(encode(text));
+    // One mark at the start of the file: a mark before later rows would be an invisible character in their first
+    // cell.
+    return (startsFile ? QByteArray("\xFF\xFE", 2) : QByteArray()) + QByteArray(encode(text));
 }
 
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error)
@@ -206,7 +208,7 @@ bool append(const QString &path, List list, const Row &row, const QString &point
             return false;
         }
     }
-    bytes += block(exists ? QStringList() : header(list), cells(row, list, point));
+    bytes += block(exists ? QStringList() : header(list), cells(row, list, point), bytes.isEmpty());
     return savefile::write(path, bytes, error);
 }
 

@@ -2,9 +2,10 @@
 
 // The measured-data lists ".mdt": every save of a measurement appends one row to the area list (the statistics of
 // the histogram rectangle) and one to the linear list (those of the line scan). A list is UTF-16 little-endian
-// text made of blocks; each block is the byte-order mark, the header line when the file is new, and one row.
-// Cells are separated by tabs and lines end with a line feed: 14 cells each followed by a tab, then the note.
-// The one writer of that format; the program never reads a list back.
+// text: the byte-order mark and the header line start a new file, and every save appends one row. Lists written
+// before began every row with a mark of its own; a row appended to such a list follows without one. Cells are
+// separated by tabs and lines end with a line feed: 14 cells each followed by a tab, then the note. The one writer
+// of that format; the program never reads a list back.
 
 #include <QByteArray>
 #include <QDate>
@@ -75,12 +76,13 @@ QStringList header(List list);
 // empty area are empty cells.
 QStringList cells(const Row &row, List list, const QString &point);
 
-// The bytes of one block: the byte-order mark, the header line unless `header` is empty, and the row line.
-QByteArray block(const QStringList &header, const QStringList &cells);
+// The bytes of what one save appends: the header line unless `header` is empty, and the row line; the byte-order
+// mark in front when `startsFile`.
+QByteArray block(const QStringList &header, const QStringList &cells, bool startsFile);
 
-// Appends the row's block to the list file: with the header when no file of that name exists yet. The file is
-// rewritten whole with its earlier bytes and the block, so a failed append leaves the list as it was. False with
-// the reason in *error (when given).
+// Appends the row to the list file: with the mark and the header when no file of that name exists yet, with the
+// mark alone when the file is empty. The file is rewritten whole with its earlier bytes and the row, so a failed
+// append leaves the list as it was. False with the reason in *error (when given).
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error = nullptr);
 
 } // namespace measureddatalist

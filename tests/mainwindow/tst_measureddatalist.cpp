@@ -1,4 +1,5 @@
-// The measured-data lists without a window: the bytes of appended blocks, the list names, the number formats of
+// The measured-data lists without a window: the bytes of appended rows (one byte-order mark, at the start of the
+// file, also after rows appended to a list of the earlier kind with a mark before each row), the list names, the number formats of
 // the cells, and an append that fails leaving the list as it was.
 
 #include "mainwindow/model/measureddatalist.h"
@@ -68,7 +69,7 @@ private:
     QTemporaryDir dir;
 
 private slots:
-    void twoAppendsToANewListGiveHeaderOnceAndAMarkPerBlock_data()
+    void twoAppendsToANewListGiveMarkAndHeaderOnce_data()
     {
         QTest::addColumn<mdl::List>("list");
         QTest::addColumn<QString>("header");
@@ -81,7 +82,7 @@ private slots:
                                                      "Stress (MPa)\t12.3457\t0.5\t1.23457e+06\t1.23e-05\t0\t179\t"
                                                      "45.25\t");
     }
-    void twoAppendsToANewListGiveHeaderOnceAndAMarkPerBlock()
+    void twoAppendsToANewListGiveMarkAndHeaderOnce()
     {
         QFETCH(mdl::List, list);
         QFETCH(QString, header);
@@ -94,11 +95,30 @@ private slots:
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray expected = bom + le(header) + le(row + QString::fromUtf8("Glas \u00e4 \u20ac\n")) + bom +
+        const QByteArray expected = bom + le(header) + le(row + QString::fromUtf8("Glas \u00e4 \u20ac\n")) +
                                     le(row + QStringLiteral("second\n"));
         QCOMPARE(file.readAll(), expected);
     }
 
+    // A list written with a mark before every row keeps its bytes; the new row follows them without a mark.
+    void appendToAListWithAMarkPerRowAddsNoMark()
+    {
+        const QString path = dir.filePath(QStringLiteral("earlier.mdt"));
+        const QString row = QStringLiteral("x\t\t\t\t0\t\t\t\t\t\t\t\t\t\t");
+        const QByteArray earlier = bom + le(linearHeader + row + "first\n") + bom + le(row + "second\n");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+        mdl::Row values;
+        values.measurement = QStringLiteral("x");
+        values.note = QStringLiteral("third");
+        QVERIFY(mdl::append(path, mdl::List::Linear, values, "."));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier + le(row + "third\n"));
+    }
+
+    // An empty file gets the mark that starts a list, but no header.
     void existingEmptyListGetsNoHeader()
     {
         const QString path = dir.filePath(QStringLiteral("empty.mdt"));

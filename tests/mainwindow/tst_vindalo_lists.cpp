@@ -95,12 +95,9 @@ private slots:
         saveAll(driver);
         QVERIFY(QFile::exists(inFolder(QStringLiteral("sample.kvx"))));
 
-        const QStringList area = fixtures::listBlocks(inFolder(QStringLiteral("korvexdataarea.mdt")));
-        QCOMPARE(area.size(), 1);
-        const QStringList areaLines = area[0].split(QLatin1Char('\n'));
-        QCOMPARE(areaLines.size(), 3); // header, row and the empty rest after the last line feed
+        const QStringList areaLines = fixtures::listLines(inFolder(QStringLiteral("korvexdataarea.mdt")));
+        QCOMPARE(areaLines.size(), 2); // header and row
         QVERIFY(areaLines[0].startsWith(QStringLiteral("Filename\tDate of measurement\t")));
-        QCOMPARE(areaLines[2], QString());
         const QStringList row = cellsOf(areaLines[1]);
         QCOMPARE(row.size(), 15);
         QCOMPARE(row[0], QStringLiteral("sample"));
@@ -114,9 +111,9 @@ private slots:
         QCOMPARE(row[12], QString::number(histogramDirection.HistogramMean(), 'f', 0));
         QCOMPARE(row[14], QStringLiteral("disc A"));
 
-        const QStringList linear = fixtures::listBlocks(inFolder(QStringLiteral("korvexdatalinear.mdt")));
-        QCOMPARE(linear.size(), 1);
-        const QStringList linearRow = cellsOf(linear[0].split(QLatin1Char('\n')).value(1));
+        const QStringList linear = fixtures::listLines(inFolder(QStringLiteral("korvexdatalinear.mdt")));
+        QCOMPARE(linear.size(), 2);
+        const QStringList linearRow = cellsOf(linear[1]);
         QCOMPARE(linearRow.size(), 15);
         QCOMPARE(linearRow.mid(0, 2), row.mid(0, 2));
         QCOMPARE(linearRow.mid(3, 4), row.mid(3, 4));
@@ -125,15 +122,14 @@ private slots:
         QCOMPARE(linearRow[13], QString::number(lineDirection.LineScanMean(), 'g', 6));
         QCOMPARE(linearRow[14], QStringLiteral("disc A"));
 
-        // Saving over the file asks, and each list gains a block of one row without a header.
+        // Saving over the file asks, and each list gains one row, without a header or a mark of its own.
         ModalDriver again;
         again.choose(inFolder(QStringLiteral("sample.kvx"))).answer(QStringLiteral("Yes"));
         saveAll(again);
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList both = fixtures::listBlocks(inFolder(QString::fromLatin1(name)));
-            QCOMPARE(both.size(), 2);
-            QCOMPARE(both[1].count(QLatin1Char('\n')), 1);
-            QVERIFY(both[1].startsWith(QStringLiteral("sample\t2026.03.04\t")));
+            const QStringList both = fixtures::listLines(inFolder(QString::fromLatin1(name)));
+            QCOMPARE(both.size(), 3);
+            QVERIFY2(both[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(both[2]));
         }
     }
 
@@ -160,9 +156,9 @@ private slots:
         save.choose(inFolder(QStringLiteral("m2")));
         saveAll(save);
         for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
-            const QStringList found = fixtures::listBlocks(inFolder(QString::fromLatin1(name)));
-            QCOMPARE(found.size(), 1);
-            const QStringList row = cellsOf(found[0].split(QLatin1Char('\n')).value(1));
+            const QStringList found = fixtures::listLines(inFolder(QString::fromLatin1(name)));
+            QCOMPARE(found.size(), 2);
+            const QStringList row = cellsOf(found.value(1));
             QCOMPARE(row.value(0), QStringLiteral("m2"));
             QCOMPARE(row.value(14), QStringLiteral("batch 7"));
         }

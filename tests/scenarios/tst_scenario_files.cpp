@@ -564,10 +564,8 @@ private slots:
         save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("sample")));
         QVERIFY(QFileInfo(outPath(QStringLiteral("sample.kvx"))).size() > 0);
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList blocks = fixtures::listBlocks(outPath(QLatin1String(name)));
-            QCOMPARE(blocks.size(), 1);
-            const QStringList lines = blocks[0].split(QLatin1Char('\n'));
-            QCOMPARE(lines.size(), 3); // header, row, nothing after the last line end
+            const QStringList lines = fixtures::listLines(outPath(QLatin1String(name)));
+            QCOMPARE(lines.size(), 2); // header and row
             QVERIFY2(lines[0].startsWith(QStringLiteral("Filename\tDate of measurement\t")), qPrintable(lines[0]));
             QVERIFY2(lines[1].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(lines[1]));
         }
@@ -579,10 +577,9 @@ private slots:
         QCOMPARE(driver.seen.value(1).section(QLatin1Char('|'), 0, 0),
                  QStringLiteral("box:Overwrite File? -- Vindalo"));
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList blocks = fixtures::listBlocks(outPath(QLatin1String(name)));
-            QCOMPARE(blocks.size(), 2);
-            QCOMPARE(blocks[1].count(QLatin1Char('\n')), 1);
-            QVERIFY2(blocks[1].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(blocks[1]));
+            const QStringList lines = fixtures::listLines(outPath(QLatin1String(name)));
+            QCOMPARE(lines.size(), 3);
+            QVERIFY2(lines[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(lines[2]));
         }
         QCOMPARE(tree(out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
     }
@@ -599,10 +596,8 @@ private slots:
         QTest::keyClicks(window->noteEditor, QStringLiteral("batch 7"));
         save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("m")));
         for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
-            const QStringList blocks = fixtures::listBlocks(workspace.filePath(QLatin1String(name)));
-            QCOMPARE(blocks.size(), 1);
-            const QStringList lines = blocks[0].split(QLatin1Char('\n'));
-            QCOMPARE(lines.size(), 3);
+            const QStringList lines = fixtures::listLines(workspace.filePath(QLatin1String(name)));
+            QCOMPARE(lines.size(), 2);
             QVERIFY2(lines[1].startsWith(QStringLiteral("m\t")), qPrintable(lines[1]));
             QVERIFY2(lines[1].endsWith(QStringLiteral("\tbatch 7")), qPrintable(lines[1]));
             QFile::remove(workspace.filePath(QLatin1String(name)));
