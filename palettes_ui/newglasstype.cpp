@@ -56,6 +56,8 @@ NewGlassType::NewGlassType(QWidget *parent, const char *name, bool modal, Qt::Wi
 
     languageChange();
     resize(QSize(249, 133).expandedTo(minimumSizeHint()));
+    // The name is what the operator types first.
+    nameField->setFocus();
 
     connect(buttonOk, &QPushButton::clicked, this, &NewGlassType::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &NewGlassType::reject);

@@ -86,6 +86,7 @@ private slots:
     void waysOut_data();
     void waysOut();
     void acceptedValuesReachTheCaller();
+    void nameTypedAtOnceIsTheName();
     void refusedInputs_data();
     void refusedInputs();
     void screenshot();
@@ -278,6 +279,24 @@ void TestGlassTypeDlg::acceptedValuesReachTheCaller()
     QCOMPARE(dialog.getName(), QStringLiteral("Lead free glass"));
     QCOMPARE(dialog.getBrewsterConstant(), 270 * 0.01);
     QCOMPARE(dialog.getExtinction(), 5 * 0.01);
+}
+
+// The dialog as the Result page opens it: what the operator types at once, without a click, is the name.
+void TestGlassTypeDlg::nameTypedAtOnceIsTheName()
+{
+    GlassTypeDlg dialog(nullptr, "New Glass Type", true);
+    dialog.resetValues();
+    QWidget *focused = nullptr;
+    execWith(&dialog, [&] {
+        dialog.activateWindow();
+        if (QTest::qWaitForWindowActive(&dialog))
+            focused = QApplication::focusWidget();
+        if (focused)
+            QTest::keyClicks(focused, QStringLiteral("Float"));
+        dialog.buttonCancel->click();
+    });
+    QCOMPARE(focused, dialog.nameField);
+    QCOMPARE(dialog.nameField->text(), QStringLiteral("Float"));
 }
 
 void TestGlassTypeDlg::refusedInputs_data()
