@@ -652,15 +652,14 @@ void vindalo::manual()
 {
     TRACE_SLOT("manual");
     const QString viewer = settings().GetPdfReaderPath();
-    // No reader set: the operator has chosen to have none, and is not told about it.
-    if (viewer.isEmpty()) {
-        TRACE(QStringLiteral("Manual start failed"));
-        return;
-    }
     // The reader, or whatever program the desktop's opener hands the file to, need not share our working folder.
     const QString manualFile = QDir::current().absoluteFilePath(QStringLiteral("documents/Vindalo User Manual.pdf"));
     QString problem;
-    if (!QFileInfo(manualFile).isFile()) {
+    if (viewer.isEmpty()) {
+        // F1 that does nothing would look broken: the operator learns where the reader is set.
+        problem = tr("No PDF reader is set, so the manual cannot be opened.\nSet one in Settings > Properties, "
+                     "under \"Paths\", in the field \"PDF reader:\".");
+    } else if (!QFileInfo(manualFile).isFile()) {
         problem = tr("The manual was not found:\n%1").arg(QDir::toNativeSeparators(manualFile));
     } else {
         // No shell: the reader's path and the manual's name are passed as they stand, blanks and all.

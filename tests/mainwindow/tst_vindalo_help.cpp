@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "instrument/measurement.h"
+#include "mainwindow/resultdisplaysettings.h"
 #include "mainwindow/vindalo.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -218,7 +221,9 @@ private slots:
         QVERIFY(driver.seen.isEmpty());
     }
 
-    void manualWithoutReaderOnlyTraces()
+    // An emptied reader path: F1 says that no reader is set and where the Properties dialog sets it, with the
+    // captions that dialog shows.
+    void manualWithoutReaderSaysWhereToSetIt()
     {
         writeManual();
         settings().SetPdfReaderPath(QString());
@@ -226,8 +231,18 @@ private slots:
         driver.answer(QStringLiteral("Ok"));
         const fixtures::MessageCapture capture;
         menuItem(window->HelpMenu(), QStringLiteral("&Manual"))->trigger();
-        QCoreApplication::processEvents();
-        QVERIFY(driver.seen.isEmpty());
+        QVERIFY(driver.done());
+        const QString box = driver.seen.value(0);
+        QCOMPARE(box.section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Opening Manual Failed"));
+        QVERIFY2(box.contains(QStringLiteral("No PDF reader is set")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Settings > Properties")), qPrintable(box));
+        ResultDisplaySettings properties(window, "Properties", true);
+        for (const char *caption : {"groupBox5", "textLabel1_8"}) {
+            QWidget *shown = properties.findChild<QWidget *>(QString::fromLatin1(caption));
+            const QString text = qobject_cast<QLabel *>(shown) ? qobject_cast<QLabel *>(shown)->text()
+                                                               : qobject_cast<QGroupBox *>(shown)->title();
+            QVERIFY2(box.contains('"' + text + '"'), qPrintable(box));
+        }
         QCOMPARE(tracedLines(capture, QStringLiteral("Manual start failed")), 1);
     }
 

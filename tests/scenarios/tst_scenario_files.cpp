@@ -785,7 +785,7 @@ private slots:
         QTest::addColumn<bool>("reader");
         QTest::newRow("Help > Manual") << false << true;
         QTest::newRow("F1") << true << true;
-        QTest::newRow("no reader set") << false << false;
+        QTest::newRow("F1, no reader set") << true << false;
     }
     void manualOpensInTheReader()
     {
@@ -811,11 +811,14 @@ private slots:
         if (reader) {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stub + QStringLiteral(".args")), 20000);
             QCOMPARE(readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
+            QVERIFY(driver.seen.isEmpty());
         } else {
-            QCoreApplication::processEvents();
+            // Without a reader a box says so and where to set one.
+            QVERIFY(driver.done());
+            QVERIFY2(driver.seen.value(0).startsWith(QStringLiteral("box:Opening Manual Failed|No PDF reader is set")),
+                     qPrintable(driver.seen.value(0)));
             QVERIFY(!QFile::exists(stub + QStringLiteral(".args")));
         }
-        QVERIFY(driver.seen.isEmpty());
     }
 };
 
