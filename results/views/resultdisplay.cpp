@@ -91,6 +91,9 @@ QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize sh
 namespace
 {
 
+// What a view without a picture shows: a neutral grey of its own, whatever the window around it.
+const QColor emptyViewColour(0x60, 0x60, 0x60);
+
 // The whole coordinate toward zero, held within the coordinate limit.
 int saturated(double v)
 {
@@ -737,6 +740,19 @@ QRegion ResultDisplay::staleRegion(const BackdropView &view, const BackdropMarks
 
 void ResultDisplay::renderBackdrop(const BackdropView &view, const BackdropMarks &marks)
 {
+    backdropBuiltView = view;
+    backdropBuiltMarks = marks;
+    if (shownImage.isNull()) {
+        // Nothing to show yet: a plain surface of the view's own, and no marks that would point into nothing.
+        backdrop = QImage(size() * view.pixelRatio, QImage::Format_RGB32);
+        backdrop.setDevicePixelRatio(view.pixelRatio);
+        backdrop.fill(emptyViewColour);
+        QPainter painter(&backdrop);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        paintCaption(painter);
+        return;
+    }
     if (shownImage.size() == size() && view.pixelRatio == 1.0) {
         // The usual case: one conversion of the whole picture. Opaque colours need no blending at the blit.
         const bool opaque = !shownImage.hasAlphaChannel() && outlineColor.alpha() == 255 && markColor.alpha() == 255;
@@ -763,8 +779,6 @@ void ResultDisplay::renderBackdrop(const BackdropView &view, const BackdropMarks
         paintGrid(painter);
     paintMeasuringLine(painter);
     paintSelection(painter);
-    backdropBuiltView = view;
-    backdropBuiltMarks = marks;
 }
 
 void ResultDisplay::paintEvent(QPaintEvent *event)
@@ -783,11 +797,13 @@ void ResultDisplay::paintEvent(QPaintEvent *event)
     for (const QRect &r : event->region())
         painter.drawImage(QRectF(r), backdrop, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     painter.setClipRegion(event->region());
-    paintPointer(painter);
     paintedPointer = pointerOnWidget();
+    paintedPolDir = polDirLineOnWidget();
+    if (shownImage.isNull())
+        return;
+    paintPointer(painter);
     if (!measurementView)
         paintPolDirLine(painter);
-    paintedPolDir = polDirLineOnWidget();
 }
 
 QLine ResultDisplay::measuringLineOnWidget() const

@@ -7,7 +7,7 @@
 // Pointer, line and rectangle are kept in logical units: the whole zoomed image is 960 units wide whatever its
 // pixel width, with the same scale vertically. Views shown side by side are kept in step from outside: a view
 // reports a zoom (signalResize) and the end of a pan drag (signalPanned), and is then given the zoom and pan
-// to show (SetView).
+// to show (SetView). A view without a picture shows a neutral grey and none of the marks.
 
 #include "results/resulttypes.h"
 #include "results/viewgeometry.h"

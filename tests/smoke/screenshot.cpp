@@ -1,5 +1,5 @@
 // Grabs the X screen the program runs on, keeps the picture as a PNG and tells whether the direction and
-// magnitude views show what they should: the window background while nothing is loaded, many colours of their
+// magnitude views show what they should: a plain grey of their own while nothing is loaded, many colours of their
 // palettes once a measurement is.
 //
 //   smoke_screenshot OUT.png empty|loaded SECONDS
@@ -78,7 +78,7 @@ Count countValueColours(const QImage &shot, const ViewBox &view)
 }
 
 // A loaded view is largely in its palette's colours, with many of them (a smooth stress pattern); an empty one
-// shows the window background, crossed only by the pointer's line.
+// shows none of them.
 bool showsExpected(const Count &count, bool loaded)
 {
     if (loaded)

@@ -117,6 +117,8 @@ private slots:
     void shownPartIsAtMostTwoWidgetWidthsHigh();
     void stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd();
     void setImageWithNullImageClearsTheView();
+    void viewWithoutPictureIsPlainGrey_data();
+    void viewWithoutPictureIsPlainGrey();
     void setImageKeepsZoomAndPan();
     void setViewShowsThatZoomAndPanOnce();
     void setViewAfterTheViewsOwnZoomStepShowsTheNewWidth();
@@ -490,6 +492,50 @@ void TestResultDisplay::setImageWithNullImageClearsTheView()
     ResultDisplay fresh;
     QVERIFY(!fresh.SetImage(QImage()));
     QVERIFY(fresh.SourceImage().isNull());
+}
+
+// A view without a picture paints one neutral grey of its own, not the window's colour, and none of the pointer,
+// line, rectangle, grid or polariser marks, whatever was set on it.
+void TestResultDisplay::viewWithoutPictureIsPlainGrey_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("fresh") << "fresh";
+    QTest::newRow("marks and grid set") << "marks";
+    QTest::newRow("picture taken away") << "taken away";
+    QTest::newRow("measurement view") << "measurement";
+}
+
+void TestResultDisplay::viewWithoutPictureIsPlainGrey()
+{
+    QFETCH(QString, state);
+    const QColor window(255, 140, 0);
+    ResultDisplay view;
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, window);
+    view.setPalette(palette);
+    view.resize(200, 160);
+    view.SetDisplayWidth(200);
+    view.SetPalette(100);
+    if (state != "fresh") {
+        view.SetPointer(480, 384);
+        view.SetLine(0, 0, 960, 768, 3);
+        view.SetRect(100, 100, 500, 500);
+        view.SetGridVisible(true);
+        view.SetPolDirAngle(0.3);
+    }
+    if (state == "taken away") {
+        view.SetImage(uniformImage(96, 77, 200));
+        view.grab();
+        view.SetImage(QImage());
+    }
+    view.SetMeasurementView(state == "measurement");
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = shot.pixel(0, 0);
+    QVERIFY2(qRed(background) == qGreen(background) && qGreen(background) == qBlue(background),
+             qPrintable(QColor(background).name()));
+    QVERIFY(background != window.rgb());
+    for (int y = 0; y < shot.height(); ++y)
+        QCOMPARE(countColumnsWith(shot, y, background), shot.width());
 }
 
 void TestResultDisplay::setImageKeepsZoomAndPan()
