@@ -95,6 +95,26 @@ int directionAt(int x, int y, int side)
 
 using Keys = QMap<QString, QString>;
 
+// Everything a graph shows, as texts: its texts, ranges, tick counts, pointer and statistics, and its record.
+QStringList shownBy(GraphDisplay *graph)
+{
+    const GraphModel &m = graph->Model();
+    QStringList shown{m.Title(), m.XCaption(), m.YUnitText(), m.ValueUnitText()};
+    for (double v : {m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.PlotYMin(), m.PlotYMax(), m.LineScanMean(),
+                     m.HistogramMean(), m.HistogramDeviation(), m.AreaOverLimit()})
+        shown << QString::number(v, 'g', 17);
+    for (int v : {m.XTickCount(), m.YTickCount(), m.XDecimals(), m.YDecimals(), m.PointerX(), m.LimitPointerX()})
+        shown << QString::number(v);
+    shown << QString::fromLatin1(graph->GetGraphData().toHex());
+    return shown;
+}
+
+// The sample measurement of a stressed disc, with its line and rectangle.
+QString sampleMeasurement()
+{
+    return qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx");
+}
+
 } // namespace
 
 class VindaloSettingsTest : public QObject
@@ -413,6 +433,55 @@ private slots:
             QCOMPARE(graph->Model().XCaption(), QStringLiteral("0.1 inch"));
         QCOMPARE(window->_display_mode->currentIndex(), displayMode);
         QCOMPARE(window->ResultWorker()->GetUnit(), displayMode);
+    }
+
+    // "Set" over graphs that show the sample: when nothing changed, every graph stays as it was, picture and
+    // all; a switch to inch changes the length texts, and the data, ranges and value texts stay those of the line
+    // and rectangle.
+    void propertiesSetKeepsTheGraphsTrue_data()
+    {
+        QTest::addColumn<bool>("inch");
+        QTest::newRow("nothing changed") << false;
+        QTest::newRow("length unit inch") << true;
+    }
+
+    void propertiesSetKeepsTheGraphsTrue()
+    {
+        QFETCH(bool, inch);
+        ModalDriver load;
+        load.choose(sampleMeasurement());
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("_load_all")), Qt::LeftButton);
+        QVERIFY(load.done());
+        const QList<GraphDisplay *> graphs{window->_linescan_direction, window->_linescan_magnitude,
+                                           window->_histogram_direction, window->_histogram_magnitude};
+        // The read-out along the line away from its start.
+        window->_linescan_magnitude->SetPointer(2500, 50);
+        window->_linescan_direction->SetPointer(2500, 50);
+        QList<QStringList> before;
+        QList<QImage> pictures;
+        for (GraphDisplay *graph : graphs) {
+            QVERIFY(graph->Model().HasData());
+            before << shownBy(graph);
+            pictures << graph->grab().toImage();
+        }
+        // The magnitude graphs show nanometres, not the degrees a re-typed graph starts from.
+        QCOMPARE(before[1][2], QStringLiteral("nm"));
+
+        inProperties([inch](ResultDisplaySettings *dialog) {
+            if (inch)
+                fixtures::operate(dialog->findChild<QWidget *>("unitCombobox"), "1");
+            press(dialog, "_set");
+        });
+        for (int i = 0; i < graphs.size(); ++i) {
+            QStringList expected = before[i];
+            if (inch && graphs[i]->Model().Kind() == GraphLineScan)
+                expected[1] = QStringLiteral("0.1 inch");
+            if (inch && graphs[i]->Model().Kind() == GraphHistogram)
+                expected[0].replace(QString::fromUtf8("(mm²)"), QString::fromUtf8("((0.1 inch)²)"));
+            QCOMPARE(shownBy(graphs[i]), expected);
+            if (!inch)
+                QCOMPARE(graphs[i]->grab().toImage(), pictures[i]);
+        }
     }
 
     void paletteEditorIsDeletedWhenItCloses()
