@@ -1,8 +1,9 @@
-// The display and settings side of the main window as a user meets it, one path per test: the pointer read-out in
-// every unit and reference mode, a line and a rectangle drawn with the mouse, thickness, glass type, cutoffs and
-// palettes, zoom, grid and pan, a user palette made in the editor and applied, glass types added and deleted, the
-// Properties dialog with a restart, and the palette viewers. Each starts from a fresh window over a reset workspace
-// with the disc measurement, and checks what the user sees: read-out texts, the colours of known pixels, files.
+// The display and settings side of the main window as a user meets it, one path per test: the pointer read-out in every
+// unit and reference mode, a line and a rectangle drawn with the mouse, the line scan's width, thickness, glass type,
+// cutoffs and palettes, zoom, grid and pan, a user palette made in the editor and applied, glass types added and
+// deleted, the Properties dialog with a restart, and the palette viewers. Each starts from a fresh window over a reset
+// workspace with the disc measurement, and checks what the user sees: read-out texts, the colours of known pixels,
+// files.
 
 #include "app/settings.h"
 #include "forms/readoutgroupbox.h"
@@ -10,6 +11,7 @@
 #include "palettes_ui/showdirpalettes.h"
 #include "palettes_ui/userpalette.h"
 #include "results/magnitudeunits.h"
+#include "results/result.h"
 #include "results/resultpalettes.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
@@ -23,6 +25,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -403,6 +406,44 @@ private slots:
             QVERIFY2(markNear(view, QPoint(45, 30)), qPrintable(view->objectName() + " line"));
             QVERIFY2(markNear(view, QPoint(45, 40)), qPrintable(view->objectName() + " rectangle"));
         }
+    }
+
+    // "Line avg" sets how wide the line scan averages across the line: its arrows step 3 to 5, then down to 1; every
+    // view draws the measuring line that wide, and both line scans become the model's scan of that width along
+    // the same line; the histograms stay.
+    void lineAvgSetsTheWidthTheLineScanAverages()
+    {
+        openDisc(window->_load_all, QStringLiteral("Load All"));
+        QSpinBox *lineAvg = window->lineAvgSpinner;
+        QCOMPARE(lineAvg->value(), 3);
+        const QLine line = window->_result_magnitude->Line();
+        const QByteArray histograms =
+            window->_histogram_direction->GetGraphData() + window->_histogram_magnitude->GetGraphData();
+        QMap<int, QByteArray> scanned;
+        for (int width : {5, 3, 1}) {
+            lineAvg->setFocus();
+            QTest::keyClick(lineAvg, width > lineAvg->value() ? Qt::Key_Up : Qt::Key_Down);
+            QCOMPARE(lineAvg->value(), width);
+            for (ResultDisplay *view : resultViews() + QList{window->result_magnified})
+                QCOMPARE(view->LineWidth(), width);
+            QByteArray direction;
+            QByteArray magnitude;
+            window->ResultWorker()->ComputeLineScan(line.x1(), line.y1(), line.x2(), line.y2(), direction, magnitude,
+                                                    width);
+            // What a graph of that kind shows of the model's records.
+            GraphModel expected[2];
+            expected[0].SetType(GraphLineScan, ImageDirection);
+            expected[0].SetGraphData(direction);
+            expected[1].SetType(GraphLineScan, ImageMagnitude);
+            expected[1].SetGraphData(magnitude);
+            QCOMPARE(window->_linescan_direction->GetGraphData(), expected[0].GetGraphData());
+            QCOMPARE(window->_linescan_magnitude->GetGraphData(), expected[1].GetGraphData());
+            scanned[width] = magnitude;
+            QCOMPARE(window->_histogram_direction->GetGraphData() + window->_histogram_magnitude->GetGraphData(),
+                     histograms);
+        }
+        // The width changes what the scan reads.
+        QVERIFY(scanned[5] != scanned[3] && scanned[3] != scanned[1]);
     }
 
     // Thickness and glass type scale the stress read-out; a pixel at or under a cutoff shows the palette's colour
