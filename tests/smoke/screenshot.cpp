@@ -1,6 +1,6 @@
 // Grabs the X screen the program runs on, keeps the picture as a PNG and tells whether the direction and
-// magnitude views show what they should: a plain grey of their own while nothing is loaded, many colours of their
-// palettes once a measurement is.
+// magnitude views show what they should: one plain colour of their own while nothing is loaded, many colours of
+// their palettes once a measurement is.
 //
 //   smoke_screenshot OUT.png empty|loaded SECONDS
 //
@@ -55,6 +55,7 @@ QSet<QRgb> valueColours(const QList<int> &ids)
 struct Count {
     int pixels = 0;  // pixels of the box in a palette colour
     int colours = 0; // distinct palette colours among them
+    int shades = 0;  // distinct colours of the box, in a palette or not
     int area = 0;
 };
 
@@ -62,11 +63,13 @@ Count countValueColours(const QImage &shot, const ViewBox &view)
 {
     const QSet<QRgb> palette = valueColours(view.paletteIds);
     QSet<QRgb> seen;
+    QSet<QRgb> shades;
     Count count;
     count.area = view.box.width() * view.box.height();
     for (int y = view.box.top(); y <= view.box.bottom(); ++y) {
         for (int x = view.box.left(); x <= view.box.right(); ++x) {
             const QRgb pixel = shot.pixel(x, y) | 0xff000000u;
+            shades.insert(pixel);
             if (palette.contains(pixel)) {
                 ++count.pixels;
                 seen.insert(pixel);
@@ -74,16 +77,17 @@ Count countValueColours(const QImage &shot, const ViewBox &view)
         }
     }
     count.colours = int(seen.size());
+    count.shades = int(shades.size());
     return count;
 }
 
 // A loaded view is largely in its palette's colours, with many of them (a smooth stress pattern); an empty one
-// shows none of them.
+// is one plain colour, crossed by no mark.
 bool showsExpected(const Count &count, bool loaded)
 {
     if (loaded)
         return count.pixels * 4 >= count.area && count.colours >= 16;
-    return count.pixels * 20 < count.area;
+    return count.shades == 1;
 }
 
 bool checkViews(const QImage &shot, bool loaded, bool report)
@@ -94,8 +98,8 @@ bool checkViews(const QImage &shot, bool loaded, bool report)
         const bool ok = showsExpected(count, loaded);
         all = all && ok;
         if (report)
-            std::printf("%s view %s: %d of %d pixels in %d palette colours (%s)\n", view.name,
-                        loaded ? "loaded" : "empty", count.pixels, count.area, count.colours,
+            std::printf("%s view %s: %d of %d pixels in %d palette colours, %d colours in all (%s)\n", view.name,
+                        loaded ? "loaded" : "empty", count.pixels, count.area, count.colours, count.shades,
                         ok ? "as expected" : "NOT as expected");
     }
     return all;
