@@ -221,9 +221,7 @@ class ScenarioDisplay : public QObject
     void makeWindow()
     {
         delete window;
-        window = new vindalo(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window = fixtures::openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
