@@ -96,32 +96,34 @@ void BM_LoadKvxUntilShown_1x8192(benchmark::State &state)
 }
 BENCHMARK(BM_LoadKvxUntilShown_1x8192)->Unit(benchmark::kMillisecond);
 
-void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
+// Pointer moves over the direction view along a fixed path, each handled with its read-out and repaint when
+// `painted`, else all handled after the last.
+void movePointer(benchmark::State &state, bool painted)
 {
-    Fixture &f = fixture();
-    f.window->Load(f.file, 1);
+    ResultDisplay *view = fixture().window->_result_direction;
     int step = 0;
     for (auto _ : state) {
         const int x = 100 + step % 700;
         const int y = 100 + (step * 7) % 500;
         ++step;
-        emit f.window->_result_direction->signalPointer(x, y);
-        QApplication::processEvents();
+        emit view->signalPointer(x, y);
+        if (painted)
+            QApplication::processEvents();
     }
+    QApplication::processEvents();
+}
+
+void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.window->Load(f.file, 1);
+    movePointer(state, true);
 }
 BENCHMARK(BM_PointerMoveWithReadOut_960x768)->Unit(benchmark::kMicrosecond);
 
 void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    int step = 0;
-    for (auto _ : state) {
-        const int x = 100 + step % 700;
-        const int y = 100 + (step * 7) % 500;
-        ++step;
-        emit f.window->_result_direction->signalPointer(x, y);
-    }
-    QApplication::processEvents();
+    movePointer(state, false);
 }
 BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
 

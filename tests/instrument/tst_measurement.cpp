@@ -5,9 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSemaphore>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -73,8 +71,7 @@ class MeasurementTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<fixtures::BenchInUse> m_rig;
+    std::unique_ptr<fixtures::EngineBench> m_rig;
 
     // The engine set up as after a calibration: initialised, with base images recorded without an object.
     void prepare(Measurement &engine)
@@ -98,12 +95,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
-        m_rig = std::make_unique<fixtures::BenchInUse>();
-    }
+    void init() { m_rig = std::make_unique<fixtures::EngineBench>(); }
     void cleanup() { m_rig.reset(); }
 
     void initialisationSwitchesTheLightAroundTheCameraSetUp()

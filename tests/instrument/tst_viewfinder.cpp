@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -67,19 +65,13 @@ class ViewfinderTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<fixtures::BenchInUse> m_rig;
+    std::unique_ptr<fixtures::EngineBench> m_rig;
 
     // The analyser's turn from where it stood when the test began, in degrees.
     double analizatorDegrees() const { return m_rig->bench.Steps(analizator) * degreesPerStep; }
 
 private slots:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
-        m_rig = std::make_unique<fixtures::BenchInUse>();
-    }
+    void init() { m_rig = std::make_unique<fixtures::EngineBench>(); }
     void cleanup() { m_rig.reset(); }
 
     void frameLevelsOfTheRegion_data()

@@ -30,12 +30,6 @@
 namespace
 {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -78,17 +72,6 @@ void answerDialog(ModalDriver &driver, const QString &path, DialogSeen *seen)
 QStringList boxes(const ModalDriver &driver)
 {
     return driver.seen.filter(QRegularExpression(QStringLiteral("^box:")));
-}
-
-// Every file and folder below `path`, relative to it.
-QStringList tree(const QString &path)
-{
-    QStringList entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(path).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
 }
 
 // A folder whose files cannot be replaced while it is locked, the files in it kept: a read-only file system of
@@ -226,7 +209,7 @@ private:
         const int kind = path.endsWith(QLatin1String(".hdt")) ? 10 : 0;
         const QString reference = workspace.filePath(QStringLiteral("reference"));
         QVERIFY(window->ResultWorker()->WriteExportFile(kind, reference));
-        QCOMPARE(readFile(path), readFile(reference));
+        QCOMPARE(fixtures::readFile(path), fixtures::readFile(reference));
     }
 
 private slots:
@@ -488,7 +471,7 @@ private slots:
     void cancelWritesNothing()
     {
         QFETCH(QString, trigger);
-        const QStringList before = tree(workspace.path());
+        const QStringList before = fixtures::tree(workspace.path());
         ModalDriver driver;
         DialogSeen seen;
         answerDialog(driver, QString(), &seen);
@@ -496,7 +479,7 @@ private slots:
         this->trigger(trigger);
         QVERIFY(!seen.objectName.isEmpty());
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
-        QCOMPARE(tree(workspace.path()), before);
+        QCOMPARE(fixtures::tree(workspace.path()), before);
     }
 
     // Files in the way of two of the six: one box names those two with their reasons, the other four are written.
@@ -563,7 +546,7 @@ private slots:
         QCOMPARE(told[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Export Failed"));
         for (const QString &file : files) {
             QVERIFY2(told[0].contains(QDir::toNativeSeparators(folder.filePath(file)) + ":\n"), qPrintable(told[0]));
-            QCOMPARE(readFile(folder.filePath(file)), "earlier " + file.toLatin1());
+            QCOMPARE(fixtures::readFile(folder.filePath(file)), "earlier " + file.toLatin1());
         }
         QCOMPARE(QDir(folder.filePath(QString())).entryList(QDir::Files, QDir::Name).size(), files.size());
     }

@@ -42,12 +42,6 @@ const QString quitBox =
     QStringLiteral("box:Korvex Advenced Birefringence Measurement System|Do you really want to quit?");
 const QString manualName = QStringLiteral("documents/Vindalo User Manual.pdf");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
 QAction *menuItem(QMenu *menu, const QString &text)
 {
     for (QAction *action : menu->actions()) {
@@ -62,21 +56,10 @@ QImage picture(QWidget *widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Every file and folder below `path`, relative to it.
-QStringList tree(const QString &path)
-{
-    QStringList entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(path).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
 // What the header of a PNG file says: "<width>x<height> depth <bits> colour <type>", or "not a PNG".
 QString pngHeader(const QString &path)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = fixtures::readFile(path);
     if (!bytes.startsWith("\x89PNG\r\n\x1A\n") || bytes.mid(12, 4) != "IHDR" || bytes.size() < 26)
         return QStringLiteral("not a PNG");
     return QStringLiteral("%1x%2 depth %3 colour %4")
@@ -342,7 +325,7 @@ private slots:
         start();
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Vindalo Crash Detected"));
-        QCOMPARE(readFile(workspace.outPath(QStringLiteral("crash.log"))), crashLog);
+        QCOMPARE(fixtures::readFile(workspace.outPath(QStringLiteral("crash.log"))), crashLog);
         QVERIFY(!QFileInfo::exists(vindalo::CrashLogPath()));
         QVERIFY(window->isMaximized());
     }
@@ -463,7 +446,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         // A size of 16 bytes followed by what no decompression accepts.
         QTest::newRow("corrupt") << QByteArrayLiteral("\0\0\0\x10not a compressed measurement");
-        QTest::newRow("cut short") << readFile(workspace.disc).left(300);
+        QTest::newRow("cut short") << fixtures::readFile(workspace.disc).left(300);
     }
     void unreadableFileIsToldAndChangesNothing()
     {
@@ -569,7 +552,7 @@ private slots:
             QCOMPARE(blocks[1].count(QLatin1Char('\n')), 1);
             QVERIFY2(blocks[1].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(blocks[1]));
         }
-        QCOMPARE(tree(workspace.out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
+        QCOMPARE(fixtures::tree(workspace.out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
     }
 
     void browseChoosesTheListAndTheNoteEndsItsRows()
@@ -657,7 +640,7 @@ private slots:
             QTest::mouseClick(window->_keep_roi, Qt::LeftButton);
         QCOMPARE(window->_keep_roi->text(), QStringLiteral("Keep ROI (as &jpg)"));
         QCOMPARE(window->_keep_roi->isChecked(), keepRoi);
-        const QStringList before = tree(workspace.path());
+        const QStringList before = fixtures::tree(workspace.path());
 
         ModalDriver driver;
         if (chosen.isEmpty())
@@ -675,7 +658,7 @@ private slots:
         for (const QString &file : files)
             expectedTree << QStringLiteral("out/") + file;
         expectedTree.sort();
-        QCOMPARE(tree(workspace.path()), expectedTree);
+        QCOMPARE(fixtures::tree(workspace.path()), expectedTree);
         const QString resultSize = QStringLiteral("960x768 depth 8 colour ");
         for (int i = 0; i < files.size(); ++i) {
             const QString path = workspace.outPath(files[i]);
@@ -755,7 +738,7 @@ private slots:
         QVERIFY(saveLog);
         QVERIFY(driver.done());
 
-        const QByteArray log = readFile(workspace.outPath(QStringLiteral("run.log")));
+        const QByteArray log = fixtures::readFile(workspace.outPath(QStringLiteral("run.log")));
         QVERIFY(!log.contains('\r'));
         QVERIFY(log.endsWith('\n'));
         const QStringList lines = QString::fromLocal8Bit(log).split(QLatin1Char('\n'));
@@ -800,7 +783,7 @@ private slots:
         }
         if (reader) {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stub + QStringLiteral(".args")), 20000);
-            QCOMPARE(readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
+            QCOMPARE(fixtures::readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
         } else {
             QCoreApplication::processEvents();
             QVERIFY(!QFile::exists(stub + QStringLiteral(".args")));

@@ -8,6 +8,9 @@
 #include "simulatedinstrument.h"
 #include "tests/support/recordingsleeper.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 namespace fixtures
 {
 
@@ -25,6 +28,16 @@ public:
 
     SimulatedInstrument bench;
     RecordingSleeper sleeper;
+};
+
+// The bench in use with a settings store of defaults in a folder of its own, as the measurement engine's tests
+// start from.
+class EngineBench : public BenchInUse
+{
+public:
+    EngineBench() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path()); }
+
+    QTemporaryDir config;
 };
 
 } // namespace fixtures
