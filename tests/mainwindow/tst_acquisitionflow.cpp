@@ -26,12 +26,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -324,6 +327,54 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(endsOfRuns.size(), 1);
         QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), grabs);
+    }
+
+    // Switched on again while the viewfinder before it is past its last pass but, with slow rotators, not yet ended
+    // when the switch has waited its time: no viewfinder runs, and the window says so rather than show it running.
+    void viewfinderThatCannotStartAgainShowsItselfOff()
+    {
+        window->slotInitMeasurement();
+        Measurement *engine = window->MeasurementWorker();
+        const QThread *application = QCoreApplication::instance()->thread();
+        QSemaphore pastTheLoop;
+        QSemaphore hold;
+        std::atomic<bool> holdAtTheEnd{false};
+        // Once asked to, holds the viewfinder's thread at the exit trace of its run until released.
+        const fixtures::MessageCapture hook([&](const QString &line) {
+            if (QThread::currentThread() != application && line.endsWith(QLatin1String("FUNC run end")) &&
+                holdAtTheEnd.exchange(false)) {
+                pastTheLoop.release();
+                hold.acquire();
+            }
+        });
+        // However the case ends, the thread has ended before the hook goes.
+        const auto stopped = qScopeGuard([&] {
+            hold.release();
+            engine->Finish();
+        });
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        holdAtTheEnd = true;
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        pastTheLoop.acquire();
+        rig->bench.ClearLog();
+
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        hold.release();
+        QVERIFY(engine->wait(5000));
+        QVERIFY(!engine->IsLive());
+        QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
+        QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0, 0x8B, 0));
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        QVERIFY(!window->_image_measure->MidButtonLineEnabled());
+        QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), 0);
+
+        // The next click starts the viewfinder.
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
+        QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QVERIFY(engine->wait(5000));
     }
 
     // Stopping the viewfinder for a measurement leaves the end of its loop to arrive in the middle of the
