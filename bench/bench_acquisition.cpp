@@ -7,6 +7,7 @@
 #include "instrument/sleeper.h"
 #include "mainwindow/vindalo.h"
 #include "simulatedinstrument.h"
+#include "tests/support/windowworkspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,12 +53,10 @@ public:
 
         setSleeper(&noWaits);
         bench.Install();
-        window = std::make_unique<vindalo>(nullptr, "Vindalo");
+        window.reset(fixtures::openWindow());
         // The Measure page's buttons tell the end of a run; the Result page is shown, so its views repaint.
         window->_tab->setTabEnabled(1, true);
         window->_tab->setCurrentWidget(window->_tab_result);
-        window->resize(1400, 1000);
-        window->show();
         // Set up and base images without an object, then a stressed disc in the light path.
         window->slotInitMeasurement();
         window->MeasurementWorker()->NewBaseImages();

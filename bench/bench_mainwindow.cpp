@@ -58,9 +58,7 @@ public:
         record.images.fill(fixtures::greyImage(1, 8192, 90));
         stripFile = dir.filePath("strip.kvx");
         measurementfile::save(stripFile, record, ResultFileAll, nullptr);
-        window = std::make_unique<vindalo>(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window.reset(fixtures::openWindow());
         QApplication::processEvents();
     }
 
@@ -76,54 +74,56 @@ Fixture &fixture()
     return f;
 }
 
-void BM_LoadKvxUntilShown_960x768(benchmark::State &state)
+void loadUntilShown(benchmark::State &state, const QString &path)
 {
-    Fixture &f = fixture();
+    vindalo &window = *fixture().window;
     for (auto _ : state) {
-        f.window->Load(f.file, 1);
-        f.window->repaint();
+        window.Load(path, 1);
+        window.repaint();
         QApplication::processEvents();
     }
+}
+
+void BM_LoadKvxUntilShown_960x768(benchmark::State &state)
+{
+    loadUntilShown(state, fixture().file);
 }
 BENCHMARK(BM_LoadKvxUntilShown_960x768)->Unit(benchmark::kMillisecond);
 
 void BM_LoadKvxUntilShown_1x8192(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        f.window->Load(f.stripFile, 1);
-        f.window->repaint();
-        QApplication::processEvents();
-    }
+    loadUntilShown(state, fixture().stripFile);
 }
 BENCHMARK(BM_LoadKvxUntilShown_1x8192)->Unit(benchmark::kMillisecond);
+
+// Pointer moves over the direction view along a fixed path, each handled with its read-out and repaint when
+// `painted`, else all handled after the last.
+void movePointer(benchmark::State &state, bool painted)
+{
+    ResultDisplay *view = fixture().window->_result_direction;
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 100 + step % 700;
+        const int y = 100 + (step * 7) % 500;
+        ++step;
+        emit view->signalPointer(x, y);
+        if (painted)
+            QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
 
 void BM_PointerMoveWithReadOut_960x768(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.window->Load(f.file, 1);
-    int step = 0;
-    for (auto _ : state) {
-        const int x = 100 + step % 700;
-        const int y = 100 + (step * 7) % 500;
-        ++step;
-        emit f.window->_result_direction->signalPointer(x, y);
-        QApplication::processEvents();
-    }
+    movePointer(state, true);
 }
 BENCHMARK(BM_PointerMoveWithReadOut_960x768)->Unit(benchmark::kMicrosecond);
 
 void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    int step = 0;
-    for (auto _ : state) {
-        const int x = 100 + step % 700;
-        const int y = 100 + (step * 7) % 500;
-        ++step;
-        emit f.window->_result_direction->signalPointer(x, y);
-    }
-    QApplication::processEvents();
+    movePointer(state, false);
 }
 BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
 

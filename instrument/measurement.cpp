@@ -436,12 +436,18 @@ bool Measurement::NewBaseImages()
 void Measurement::LiveImage(bool on)
 {
     TRACE_FUNC_LC("LiveImage");
-    m_live = on;
-    if (on) {
-        if (isRunning())
-            wait(QDeadlineTimer(2000));
-        else
+    if (!on) {
+        m_live = false;
+    } else if (!m_live || !isRunning()) {
+        // A viewfinder switched off a moment ago may still be on its last pass, or past it turning the analyser
+        // back; its thread cannot start again before it has ended. Live stays clear meanwhile, so a last pass
+        // does not go on as the new viewfinder. Should it not end within as long as a switch-off gives it, the
+        // viewfinder stays off and IsLive says so.
+        m_live = false;
+        if (wait(QDeadlineTimer(3000))) {
+            m_live = true;
             start();
+        }
     }
     sleeper().Sleep(3000);
 }

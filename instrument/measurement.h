@@ -47,7 +47,8 @@ public:
     // Records new base images. Ends with signalFinish. True when a complete set replaced the base images; false
     // when the recording failed, or while the viewfinder runs, when nothing is recorded and no run ends.
     bool NewBaseImages();
-    // Switches the live viewfinder on or off.
+    // Switches the live viewfinder on or off. Switching on waits up to 3 s for a viewfinder still ending; if it
+    // has not ended by then the viewfinder stays off (IsLive is false).
     void LiveImage(bool on);
 
     // Keeps a deep copy as raw base image anglenb (0 to 5); the next measurement rescales the base images.

@@ -88,18 +88,21 @@ void AcquisitionFlow::slotLiveImage()
 {
     TRACE_SLOT("slotLiveImage");
     m_live = !m_live;
-    if (!m_live) {
-        StopLiveImage();
-        SetAllEnabled(true);
-        return;
+    if (m_live) {
+        setViewfinderControlsEnabled(true);
+        m_form._image_measure->SetMidButtonLineEnabled(true);
+        SetAllEnabled(false);
+        m_form._button_live->setEnabled(false);
+        showViewfinderState(tr("STOP Viewfinder"), "#EE0000");
+        m_engine.LiveImage(true);
+        m_form._button_live->setEnabled(true);
+        // A viewfinder still ending from its switch-off that does not end in time keeps the new one from
+        // starting: the controls then say it is off.
+        if (m_engine.IsLive())
+            return;
     }
-    setViewfinderControlsEnabled(true);
-    m_form._image_measure->SetMidButtonLineEnabled(true);
-    SetAllEnabled(false);
-    m_form._button_live->setEnabled(false);
-    showViewfinderState(tr("STOP Viewfinder"), "#EE0000");
-    m_engine.LiveImage(true);
-    m_form._button_live->setEnabled(true);
+    StopLiveImage();
+    SetAllEnabled(true);
 }
 
 void AcquisitionFlow::StopLiveImage()

@@ -1,15 +1,11 @@
 #include "instrument/measurement.h"
-#include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
-#include "simulatedinstrument.h"
+#include "tests/support/benchinuse.h"
 #include "tests/support/messagecapture.h"
-#include "tests/support/recordingsleeper.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -75,9 +71,7 @@ class MeasurementTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SimulatedInstrument> m_bench;
-    fixtures::RecordingSleeper m_sleeper;
+    std::unique_ptr<fixtures::EngineBench> m_rig;
 
     // The engine set up as after a calibration: initialised, with base images recorded without an object.
     void prepare(Measurement &engine)
@@ -96,25 +90,13 @@ private:
     // Expected direction index of an object axis, for the analyser starting at 0 degrees.
     int expectedDirection(double axis)
     {
-        const double shift = m_bench->Handedness() > 0 ? 0.0 : 90.0;
+        const double shift = m_rig->bench.Handedness() > 0 ? 0.0 : 90.0;
         return int(std::fmod(axis + shift + 360.0, 180.0));
     }
 
 private slots:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
-        m_bench = std::make_unique<SimulatedInstrument>();
-        m_bench->Install();
-        m_sleeper.clear();
-        setSleeper(&m_sleeper);
-    }
-    void cleanup()
-    {
-        setSleeper(nullptr);
-        m_bench.reset();
-    }
+    void init() { m_rig = std::make_unique<fixtures::EngineBench>(); }
+    void cleanup() { m_rig.reset(); }
 
     void initialisationSwitchesTheLightAroundTheCameraSetUp()
     {
@@ -122,7 +104,7 @@ private slots:
         QCOMPARE(engine.Initialization(), 0);
         QVERIFY(engine.IsInitialised());
         QStringList order;
-        for (const SimulatedCall &c : m_bench->Calls())
+        for (const SimulatedCall &c : m_rig->bench.Calls())
             if (c.operation != QLatin1String("IsOpen"))
                 order << c.operation;
         QCOMPARE(order, QStringList({"LaserOn", "Open", "Init", "LaserOff"}));
@@ -130,11 +112,11 @@ private slots:
 
     void initialisationWithoutAnalyserMakesNoCamera()
     {
-        m_bench->disconnectedIds.insert('1');
+        m_rig->bench.disconnectedIds.insert('1');
         Measurement engine;
         QCOMPARE(engine.Initialization(), 1);
         QVERIFY(engine.IsInitialised());
-        QCOMPARE(m_bench->Count(QStringLiteral("Open")), 0);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Open")), 0);
         // a measurement then fails no harder than an error result
         EngineLog log(engine);
         engine.StartMeasurement(600);
@@ -147,8 +129,8 @@ private slots:
     {
         Measurement engine;
         prepare(engine);
-        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
-        m_bench->SceneChanged();
+        m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_rig->bench.SceneChanged();
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
@@ -164,8 +146,8 @@ private slots:
         }
         QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 10, 10), 100);
         // the analyser is back where it started, the light is off
-        QCOMPARE(m_bench->Steps('1'), 0);
-        QVERIFY(!m_bench->LightOn());
+        QCOMPARE(m_rig->bench.Steps('1'), 0);
+        QVERIFY(!m_rig->bench.LightOn());
     }
 
     void quadrantsKeepTheirPlaces()
@@ -173,8 +155,8 @@ private slots:
         Measurement engine;
         prepare(engine);
         const Retarder quadrants[4] = {{30.0, 60.0}, {20.0, 10.0}, {45.0, 120.0}, {10.0, 170.0}};
-        m_bench->object = [&](int x, int y) { return quadrants[(y >= 384 ? 2 : 0) + (x >= 480 ? 1 : 0)]; };
-        m_bench->SceneChanged();
+        m_rig->bench.object = [&](int x, int y) { return quadrants[(y >= 384 ? 2 : 0) + (x >= 480 ? 1 : 0)]; };
+        m_rig->bench.SceneChanged();
         EngineLog log(engine);
         engine.StartMeasurement(960);
         finishRun();
@@ -194,12 +176,12 @@ private slots:
 
     void darkAndBrightPatches()
     {
-        m_bench->autoShutterTarget = 0.0; // keep the exposure, so the bright patch saturates the base images
-        m_bench->source = [](int x, int) { return x < 200 ? 0.0 : x >= 760 ? 480.0 : 200.0; };
+        m_rig->bench.autoShutterTarget = 0.0; // keep the exposure, so the bright patch saturates the base images
+        m_rig->bench.source = [](int x, int) { return x < 200 ? 0.0 : x >= 760 ? 480.0 : 200.0; };
         Measurement engine;
         prepare(engine);
-        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
-        m_bench->SceneChanged();
+        m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_rig->bench.SceneChanged();
         EngineLog log(engine);
         engine.StartMeasurement(960);
         finishRun();
@@ -217,8 +199,8 @@ private slots:
     {
         Measurement engine;
         prepare(engine);
-        m_bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
-        m_bench->SceneChanged();
+        m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_rig->bench.SceneChanged();
         engine.slotRect(QRect(QPoint(100, 100), QPoint(479, 383)));
         EngineLog log(engine);
         engine.StartMeasurement(600);
@@ -289,15 +271,15 @@ private slots:
     {
         Measurement engine;
         QCOMPARE(engine.Initialization(), 0);
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         EngineLog log(engine);
         engine.NewBaseImages();
         finishRun();
-        QStringList moves = m_bench->CallLines();
+        QStringList moves = m_rig->bench.CallLines();
         moves = moves.filter(QRegularExpression("Step|AutoShutter|Laser"));
         QCOMPARE(moves.mid(0, 4), QStringList({"0:LaserOn()=0", "0:Step(-125)=0", "C:AutoShutter()=0", "0:Step(125)=0"}));
         QCOMPARE(moves.last(), QStringLiteral("0:LaserOff()=0"));
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 12);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 12);
         QCOMPARE(log.flags, QStringList({"d busy", "d ok"}));
         QCOMPARE(log.lines.filter("image 1 w280").size(), 6);
         QCOMPARE(log.lines.last(), QStringLiteral("finish"));
@@ -312,7 +294,7 @@ private slots:
         engine.StartMeasurement(600);
         finishRun();
         // third base image: its second grab fails
-        m_bench->FailAt(QStringLiteral("Grab"), m_bench->Count(QStringLiteral("Grab")) + 5, 1);
+        m_rig->bench.FailAt(QStringLiteral("Grab"), m_rig->bench.Count(QStringLiteral("Grab")) + 5, 1);
         log.clear();
         engine.NewBaseImages();
         finishRun();
@@ -333,7 +315,7 @@ private slots:
         QCOMPARE(log.flags, QStringList({"a idle", "b idle", "c idle"}));
         QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
         QCOMPARE(log.messages, QStringList({errorText}));
-        QVERIFY(m_bench->Calls().isEmpty());
+        QVERIFY(m_rig->bench.Calls().isEmpty());
     }
 
     void afterFinishAMeasurementIsRefusedWithoutADeviceCall()
@@ -342,13 +324,13 @@ private slots:
         prepare(engine);
         engine.Finish();
         QVERIFY(!engine.IsInitialised());
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
         QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
         QCOMPARE(log.messages, QStringList({errorText}));
-        QCOMPARE(m_bench->CallLines(), QStringList());
+        QCOMPARE(m_rig->bench.CallLines(), QStringList());
         // a new set-up measures again with the base images kept
         QCOMPARE(engine.Initialization(), 0);
         log.clear();
@@ -374,7 +356,7 @@ private slots:
         if (initialised)
             QCOMPARE(engine.Initialization(), 0);
         if (failingGrab >= 0)
-            m_bench->FailAt(QStringLiteral("Grab"), failingGrab, 1);
+            m_rig->bench.FailAt(QStringLiteral("Grab"), failingGrab, 1);
         EngineLog log(engine);
         QTEST(engine.NewBaseImages(), "recorded");
         finishRun();
@@ -385,12 +367,12 @@ private slots:
     {
         Measurement engine;
         QCOMPARE(engine.Initialization(), 0);
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
         QCOMPARE(log.lines, QStringList({"message 1", "finish"}));
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 0);
     }
 
     void firstGrabFailing()
@@ -400,21 +382,21 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         // the two frames thrown away before the images, then the first grab of the images fails
-        m_bench->FailAt(QStringLiteral("Grab"), 12 + 14 + 2, 1);
+        m_rig->bench.FailAt(QStringLiteral("Grab"), 12 + 14 + 2, 1);
         log.clear();
         engine.StartMeasurement(600);
         finishRun();
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 3);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 3);
         QCOMPARE(log.lines.filter("image 1 w280").size(), 6); // previews of the previous images
-        QStringList analyser = m_bench->CallLines(QStringLiteral("Step")).filter(QRegularExpression("^1:"));
+        QStringList analyser = m_rig->bench.CallLines(QStringLiteral("Step")).filter(QRegularExpression("^1:"));
         QCOMPARE(analyser.size(), 7);
         // six turns of 30 degrees and one of -180 degrees; the carried step fraction may move one step
         QVERIFY2(QRegularExpression("^1:Step\\(-(499|500)\\)=0$").match(analyser.last()).hasMatch(),
                  qPrintable(analyser.last()));
-        QVERIFY(std::abs(m_bench->Steps('1')) <= 1);
-        QCOMPARE(m_bench->CallLines().last(), QStringLiteral("0:LaserOff()=0"));
+        QVERIFY(std::abs(m_rig->bench.Steps('1')) <= 1);
+        QCOMPARE(m_rig->bench.CallLines().last(), QStringLiteral("0:LaserOff()=0"));
         QVERIFY(log.flags.contains("a error"));
         QVERIFY(!log.flags.contains("b busy"));
         QVERIFY(!log.lines.contains("result 4"));
@@ -442,7 +424,7 @@ private slots:
         QVERIFY(!log.lines.contains("result 4"));
         QCOMPARE(log.lines.last(), QStringLiteral("finish"));
         // the devices were released once, with the light switched off
-        const QStringList calls = m_bench->CallLines();
+        const QStringList calls = m_rig->bench.CallLines();
         QCOMPARE(calls.last(), QStringLiteral("0:LaserOff()=0"));
     }
 
@@ -451,7 +433,7 @@ private slots:
         Measurement engine;
         QCOMPARE(engine.GetImages(), 1);
         QCOMPARE(engine.RecordBaseImages(), 1);
-        QVERIFY(m_bench->Calls().isEmpty());
+        QVERIFY(m_rig->bench.Calls().isEmpty());
     }
 
     void finishReleasesTheDevicesOnce()
@@ -460,24 +442,24 @@ private slots:
             Measurement idle;
             idle.Finish();
         }
-        QVERIFY(m_bench->Calls().isEmpty());
+        QVERIFY(m_rig->bench.Calls().isEmpty());
         {
             Measurement engine;
             engine.Initialization();
-            m_bench->ClearLog();
+            m_rig->bench.ClearLog();
             engine.Finish();
-            QCOMPARE(m_bench->CallLines(), QStringList({"0:LaserOff()=0"}));
+            QCOMPARE(m_rig->bench.CallLines(), QStringList({"0:LaserOff()=0"}));
         }
-        QCOMPARE(m_bench->CallLines(), QStringList({"0:LaserOff()=0"}));
+        QCOMPARE(m_rig->bench.CallLines(), QStringList({"0:LaserOff()=0"}));
     }
 
     void reinitialisationReleasesTheEarlierDevices()
     {
         Measurement engine;
         engine.Initialization();
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         engine.Initialization();
-        QCOMPARE(m_bench->CallLines().first(), QStringLiteral("0:LaserOff()=0"));
+        QCOMPARE(m_rig->bench.CallLines().first(), QStringLiteral("0:LaserOff()=0"));
     }
 
     void viewfinderStopsNothingButKeepsTheWidth()
@@ -486,16 +468,16 @@ private slots:
         prepare(engine);
         EngineLog log(engine);
         engine.LiveImage(true);
-        QCOMPARE(m_sleeper.waits(), QList<int>({3000}));
-        m_bench->ClearLog();
+        QCOMPARE(m_rig->sleeper.waits(), QList<int>({3000}));
+        m_rig->bench.ClearLog();
         engine.StartMeasurement(960);
         QVERIFY(!engine.NewBaseImages());
         QVERIFY(!log.lines.contains("message 1") && !log.lines.contains("message 0"));
         // only the viewfinder's frames were grabbed, and the polariser stayed where it was
-        QCOMPARE(m_bench->CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")), QStringList());
-        QCOMPARE(m_bench->Count(QStringLiteral("AutoShutter")), 0);
+        QCOMPARE(m_rig->bench.CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")), QStringList());
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("AutoShutter")), 0);
         engine.LiveImage(false);
-        QCOMPARE(m_sleeper.waits(), QList<int>({3000, 3000}));
+        QCOMPARE(m_rig->sleeper.waits(), QList<int>({3000, 3000}));
         QVERIFY(engine.wait(5000));
         QTRY_VERIFY(log.lines.contains("finish"));
         // the width stored while live is measured with base images of that width
@@ -511,7 +493,7 @@ private slots:
         Measurement engine;
         prepare(engine);
         EngineLog log(engine);
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         QSemaphore hold;
         bool ended = false;
         {
@@ -528,7 +510,7 @@ private slots:
         }
         QVERIFY(ended);
         QTRY_VERIFY(log.lines.contains("finish"));
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), 0);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 0);
         QVERIFY(log.messages.isEmpty());
     }
 };

@@ -1,16 +1,12 @@
 #include "instrument/measurement.h"
-#include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
-#include "simulatedinstrument.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/benchinuse.h"
 #include "tests/support/messagecapture.h"
-#include "tests/support/recordingsleeper.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -69,28 +65,14 @@ class ViewfinderTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<SimulatedInstrument> m_bench;
-    fixtures::RecordingSleeper m_sleeper;
+    std::unique_ptr<fixtures::EngineBench> m_rig;
 
     // The analyser's turn from where it stood when the test began, in degrees.
-    double analizatorDegrees() const { return m_bench->Steps(analizator) * degreesPerStep; }
+    double analizatorDegrees() const { return m_rig->bench.Steps(analizator) * degreesPerStep; }
 
 private slots:
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
-        m_bench = std::make_unique<SimulatedInstrument>();
-        m_bench->Install();
-        m_sleeper.clear();
-        setSleeper(&m_sleeper);
-    }
-    void cleanup()
-    {
-        setSleeper(nullptr);
-        m_bench.reset();
-    }
+    void init() { m_rig = std::make_unique<fixtures::EngineBench>(); }
+    void cleanup() { m_rig.reset(); }
 
     void frameLevelsOfTheRegion_data()
     {
@@ -195,21 +177,21 @@ private slots:
         engine.ShiftDirection90();
         QCOMPARE(engine.ViewfinderOffset(), start);
         QVERIFY(std::abs(analizatorDegrees() - (start - 180.0)) < degreesPerStep);
-        QCOMPARE(m_bench->Count(QStringLiteral("Step")), 3);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Step")), 3);
     }
 
     void shutterReceivesTheSliderRatios()
     {
         Measurement engine;
         engine.Initialization();
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
         engine.slotShutterUserChanged(0); // counts as 1, from the initial 50
         QCOMPARE(engine.UserShutter(), 1.0);
         engine.slotShutterUserChanged(25);
         QCOMPARE(engine.UserShutter(), 25.0);
         engine.slotShutterUserChanged(-3);
         QCOMPARE(engine.UserShutter(), 1.0);
-        QCOMPARE(m_bench->CallLines(QStringLiteral("SetShutter")),
+        QCOMPARE(m_rig->bench.CallLines(QStringLiteral("SetShutter")),
                  QStringList({"C:SetShutter(50)=0", "C:SetShutter(0.04)=0", "C:SetShutter(25)=0"}));
     }
 
@@ -219,7 +201,7 @@ private slots:
         engine.slotLine(QPoint(100, 100), QPoint(300, 100));
         engine.ShiftDirection90();
         engine.slotShutterUserChanged(10);
-        QVERIFY(m_bench->Calls().isEmpty());
+        QVERIFY(m_rig->bench.Calls().isEmpty());
         QCOMPARE(engine.ViewfinderOffset(), 0.0);
         QCOMPARE(engine.UserShutter(), 10.0);
     }
@@ -243,40 +225,40 @@ private slots:
         const double offset = engine.ViewfinderOffset();
         const double rest = analizatorDegrees();
         // the first frames have a known brightness: 51 is 20 percent of full scale
-        m_bench->ScriptMeans(QList<double>(40, 51.0));
-        m_bench->ClearLog();
+        m_rig->bench.ScriptMeans(QList<double>(40, 51.0));
+        m_rig->bench.ClearLog();
         ViewfinderLog log(engine);
 
         engine.LiveImage(true);
         QTRY_VERIFY(log.frames >= 4);
         // while live the analyser stands 45 degrees past the stress direction, with the light on
         QVERIFY(std::abs(analizatorDegrees() - rest - (45.0 + offset)) < degreesPerStep);
-        QVERIFY(m_bench->LightOn());
-        const QStringList start = m_bench->CallLines().mid(0, 3);
+        QVERIFY(m_rig->bench.LightOn());
+        const QStringList start = m_rig->bench.CallLines().mid(0, 3);
         QCOMPARE(start, QStringList({"1:Step(375)=0", "0:LaserOn()=0", "C:Grab(280)=0"}));
 
         engine.LiveImage(false);
         QVERIFY(engine.wait(5000));
-        QCOMPARE(m_sleeper.waits(), QList<int>({3000, 3000}));
+        QCOMPARE(m_rig->sleeper.waits(), QList<int>({3000, 3000}));
         // the loop pauses a quarter of a second after each frame
-        QVERIFY(!m_sleeper.pauses().isEmpty());
-        QCOMPARE(m_sleeper.pauses(), QList<int>(m_sleeper.pauses().size(), 250));
+        QVERIFY(!m_rig->sleeper.pauses().isEmpty());
+        QCOMPARE(m_rig->sleeper.pauses(), QList<int>(m_rig->sleeper.pauses().size(), 250));
 
         // light off and the analyser back at rest are the loop's last device calls; nothing follows them
-        QStringList calls = m_bench->CallLines();
+        QStringList calls = m_rig->bench.CallLines();
         QVERIFY(calls.size() >= 2);
         QCOMPARE(calls[calls.size() - 2], QStringLiteral("0:LaserOff()=0"));
         QVERIFY2(QRegularExpression("^1:Step\\(-37[45]\\)=0$").match(calls.last()).hasMatch(),
                  qPrintable(calls.last()));
         QVERIFY(std::abs(analizatorDegrees() - rest) < degreesPerStep);
-        QVERIFY(!m_bench->LightOn());
+        QVERIFY(!m_rig->bench.LightOn());
         QTRY_COMPARE(log.finishes, 1);
         QTest::qWait(20);
-        QCOMPARE(m_bench->CallLines().size(), calls.size());
+        QCOMPARE(m_rig->bench.CallLines().size(), calls.size());
 
         // every frame reached both bars with its levels
         const int frames = log.frames;
-        QCOMPARE(m_bench->Count(QStringLiteral("Grab")), frames);
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), frames);
         QCOMPARE(log.flags.size(), 2 * frames);
         QCOMPARE(log.otherImages, 0);
         for (int i = 0; i < 4; ++i) {
@@ -291,7 +273,7 @@ private slots:
     {
         Measurement engine;
         QCOMPARE(engine.Initialization(), 0);
-        const int rest = m_bench->Steps(analizator);
+        const int rest = m_rig->bench.Steps(analizator);
         ViewfinderLog log(engine);
         engine.LiveImage(true);
         QTRY_VERIFY(log.frames >= 2);
@@ -309,10 +291,10 @@ private slots:
         engine.LiveImage(false);
         QVERIFY(engine.wait(5000));
         // every turn was undone but for whole half turns, which look the same through the analyser
-        const int halfTurns = int(std::lround((m_bench->Steps(analizator) - rest) / 500.0));
-        QVERIFY2(std::abs(m_bench->Steps(analizator) - rest - 500 * halfTurns) <= 1,
-                 qPrintable(QString::number(m_bench->Steps(analizator) - rest)));
-        QCOMPARE(m_bench->Count(QStringLiteral("SetShutter")), 200);
+        const int halfTurns = int(std::lround((m_rig->bench.Steps(analizator) - rest) / 500.0));
+        QVERIFY2(std::abs(m_rig->bench.Steps(analizator) - rest - 500 * halfTurns) <= 1,
+                 qPrintable(QString::number(m_rig->bench.Steps(analizator) - rest)));
+        QCOMPARE(m_rig->bench.Count(QStringLiteral("SetShutter")), 200);
     }
 
     void stoppingTheEngineWhileLiveEndsTheLoopFirst_data()
@@ -326,11 +308,11 @@ private slots:
         QFETCH(bool, reinitialise);
         Measurement engine;
         QCOMPARE(engine.Initialization(), 0);
-        const int rest = m_bench->Steps(analizator);
+        const int rest = m_rig->bench.Steps(analizator);
         ViewfinderLog log(engine);
         engine.LiveImage(true);
         QTRY_VERIFY(log.frames >= 2);
-        m_bench->ClearLog();
+        m_rig->bench.ClearLog();
 
         if (reinitialise)
             QCOMPARE(engine.Initialization(), 0);
@@ -341,18 +323,18 @@ private slots:
 
         // the loop switched the light off and turned the analyser back before the devices were released; no
         // frame was grabbed after that
-        const QStringList calls = m_bench->CallLines();
+        const QStringList calls = m_rig->bench.CallLines();
         const int loopLightOff = calls.indexOf(QStringLiteral("0:LaserOff()=0"));
         QVERIFY2(loopLightOff >= 0 && calls.size() >= loopLightOff + 3, qPrintable(calls.join(' ')));
         QCOMPARE(calls.mid(loopLightOff).filter(QStringLiteral("Grab")), QStringList());
         QCOMPARE(calls[loopLightOff + 1], QStringLiteral("1:Step(-125)=0"));
         QCOMPARE(calls[loopLightOff + 2], QStringLiteral("0:LaserOff()=0")); // releasing the devices
         QCOMPARE(calls.filter(QStringLiteral("IsOpen")).isEmpty(), !reinitialise);
-        QCOMPARE(m_bench->Steps(analizator), rest);
+        QCOMPARE(m_rig->bench.Steps(analizator), rest);
 
         // no frame follows
         QTest::qWait(20);
-        QCOMPARE(m_bench->CallLines().filter(QStringLiteral("Grab")).size(),
+        QCOMPARE(m_rig->bench.CallLines().filter(QStringLiteral("Grab")).size(),
                  calls.filter(QStringLiteral("Grab")).size());
         QTRY_COMPARE(log.finishes, 1);
     }
@@ -390,7 +372,79 @@ private slots:
         }
         QVERIFY(!rescued);
         QVERIFY(engine.isFinished());
-        QCOMPARE(m_bench->CallLines().last(), QStringLiteral("0:LaserOff()=0"));
+        QCOMPARE(m_rig->bench.CallLines().last(), QStringLiteral("0:LaserOff()=0"));
+    }
+
+    // Switched off and at once on again, the viewfinder meets its thread past the last pass (the light is off and
+    // the analyser back) but not yet ended, as with slow rotators.
+    void switchedOnAgainWhileTheLastPassEnds_data()
+    {
+        QTest::addColumn<bool>("endsInTime");
+        QTest::newRow("the thread ends while the switch waits: a new viewfinder runs") << true;
+        QTest::newRow("the thread does not end in time: the viewfinder is off and says so") << false;
+    }
+    void switchedOnAgainWhileTheLastPassEnds()
+    {
+        QFETCH(bool, endsInTime);
+        const QThread *application = QCoreApplication::instance()->thread();
+        QSemaphore pastTheLoop;
+        QSemaphore hold;
+        QSemaphore switchingOn;
+        std::atomic<bool> holdAtTheEnd{false};
+        std::atomic<bool> armed{false};
+        // Once asked to, holds the viewfinder's thread at the exit trace of its run until released; then tells when
+        // the application thread enters the switch. It outlives the engine, whose end waits for the thread.
+        const fixtures::MessageCapture hook([&](const QString &line) {
+            if (QThread::currentThread() != application) {
+                if (line.endsWith(QLatin1String("FUNC run end")) && holdAtTheEnd.exchange(false)) {
+                    pastTheLoop.release();
+                    hold.acquire();
+                }
+            } else if (armed && line.endsWith(QLatin1String("FUNC LiveImage"))) {
+                switchingOn.release();
+            }
+        });
+        Measurement engine;
+        QCOMPARE(engine.Initialization(), 0);
+        ViewfinderLog log(engine);
+        engine.LiveImage(true);
+        QTRY_VERIFY(log.frames >= 2);
+
+        holdAtTheEnd = true;
+        engine.LiveImage(false);
+        pastTheLoop.acquire();
+        m_rig->bench.ClearLog();
+        armed = true;
+        // The thread goes on a moment after the switch has begun, or only once it has returned.
+        std::thread releaser;
+        if (endsInTime)
+            releaser = std::thread([&] {
+                switchingOn.acquire();
+                QThread::msleep(100);
+                hold.release();
+            });
+        engine.LiveImage(true);
+        if (endsInTime)
+            releaser.join();
+        else
+            hold.release();
+
+        QCOMPARE(engine.IsLive(), endsInTime);
+        if (!endsInTime) {
+            QVERIFY(engine.wait(5000));
+            QTest::qWait(20);
+            QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 0);
+            // once the thread has ended, switching on starts the viewfinder
+            engine.LiveImage(true);
+            QVERIFY(engine.IsLive());
+        }
+        // the new viewfinder turns the analyser to its place, switches the light on and grabs
+        QTRY_VERIFY(m_rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        QCOMPARE(m_rig->bench.CallLines().mid(0, 3),
+                 QStringList({"1:Step(125)=0", "0:LaserOn()=0", "C:Grab(280)=0"}));
+        engine.LiveImage(false);
+        QVERIFY(engine.wait(5000));
+        QTRY_COMPARE(log.finishes, 2);
     }
 };
 

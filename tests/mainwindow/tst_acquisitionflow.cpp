@@ -8,17 +8,16 @@
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
 #include "instrument/panels/smartfinder.h"
-#include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
-#include "simulatedinstrument.h"
+#include "tests/support/benchinuse.h"
 #include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
-#include "tests/support/recordingsleeper.h"
+#include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,12 +26,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -107,18 +109,15 @@ class AcquisitionFlowTest : public QObject
 private:
     QTemporaryDir work;
     vindalo *window = nullptr;
-    std::unique_ptr<SimulatedInstrument> bench;
-    fixtures::RecordingSleeper sleeper;
+    std::unique_ptr<fixtures::BenchInUse> rig;
 
     void makeWindow()
     {
         delete window;
-        window = new vindalo(nullptr, "Vindalo");
+        window = fixtures::openWindow();
         window->_tab->setTabEnabled(0, true);
         window->_tab->setTabEnabled(1, true);
         window->_tab->setCurrentWidget(window->_tab_measure);
-        window->resize(1400, 1000);
-        window->show();
     }
 
     QList<QPushButton *> workflowButtons() const
@@ -177,11 +176,8 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
         QFile::remove(settings().FileName());
         settings() = Settings();
-        bench = std::make_unique<SimulatedInstrument>();
-        bench->autoShutterTarget = 50.0;
-        bench->Install();
-        sleeper.clear();
-        setSleeper(&sleeper);
+        rig = std::make_unique<fixtures::BenchInUse>();
+        rig->bench.autoShutterTarget = 50.0;
         makeWindow();
     }
 
@@ -189,8 +185,7 @@ private slots:
     {
         delete window;
         window = nullptr;
-        setSleeper(nullptr);
-        bench.reset();
+        rig.reset();
     }
 
     void wholeRoadFromTheDeviceCheckToTheResults()
@@ -208,8 +203,8 @@ private slots:
         QCOMPARE(window->_image_live->pixmap().width(), 880);
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
 
-        bench->object = [](int x, int y) { return quadrants[(y >= 384 ? 2 : 0) + (x >= 480 ? 1 : 0)]; };
-        bench->SceneChanged();
+        rig->bench.object = [](int x, int y) { return quadrants[(y >= 384 ? 2 : 0) + (x >= 480 ? 1 : 0)]; };
+        rig->bench.SceneChanged();
         ModalDriver driver;
         driver.answer("Ok");
         measure(window->_start_measure, driver);
@@ -237,8 +232,8 @@ private slots:
 
         // The object's known direction and magnitude at the quadrants' centres. With circular light of this
         // handedness the direction reads as the axis, turned by where the calibration left the analyser.
-        const double analyser = bench->AngleDeg('1', bench->analizatorZero);
-        const double shift = bench->Handedness() > 0 ? 0.0 : 90.0;
+        const double analyser = rig->bench.AngleDeg('1', rig->bench.analizatorZero);
+        const double shift = rig->bench.Handedness() > 0 ? 0.0 : 90.0;
         for (int q = 0; q < 4; ++q) {
             window->slotSetPointer(quadrantCentres[q].x(), quadrantCentres[q].y());
             const double expectedDirection = std::fmod(quadrants[q].axis + shift - analyser + 720.0, 180.0);
@@ -270,7 +265,7 @@ private slots:
         QFETCH(int, width);
         calibrate();
         window->_name->setText(QStringLiteral("disc.kvx"));
-        sleeper.clear();
+        rig->sleeper.clear();
         // The selection of the result views is kept (the stored choice): the end of the run clears nothing.
         QSignalSpy selectionCleared(window->_result_direction, &ResultDisplay::signalRightButtonReleased);
         // What the operator could reach while the engine works.
@@ -285,7 +280,7 @@ private slots:
         QVERIFY(!duringRun.isEmpty());
         QCOMPARE(duringRun.filter(QStringLiteral("1")), QStringList());
         // The viewfinder was stopped (and waited for) although it was not running.
-        QCOMPARE(sleeper.waits(), QList<int>({3000}));
+        QCOMPARE(rig->sleeper.waits(), QList<int>({3000}));
         QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
         QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
@@ -305,7 +300,7 @@ private slots:
         QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0xEE, 0, 0));
         QCOMPARE(enabledMap(), QStringLiteral("0010000 111"));
         QVERIFY(window->_image_measure->MidButtonLineEnabled());
-        QCOMPARE(sleeper.waits(), QList<int>({3000}));
+        QCOMPARE(rig->sleeper.waits(), QList<int>({3000}));
         // Frames on the measurement view and both level bars moving, with their percentages.
         QTRY_VERIFY(window->_max_progress->Level() > 10.0 && window->_av_progress->Level() > 10.0);
         QCOMPARE(window->_image_measure->SourceImage().width(), 280);
@@ -321,17 +316,65 @@ private slots:
         QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0, 0x8B, 0));
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
         QVERIFY(!window->_image_measure->MidButtonLineEnabled());
-        QCOMPARE(sleeper.waits(), QList<int>({3000, 3000}));
+        QCOMPARE(rig->sleeper.waits(), QList<int>({3000, 3000}));
         QVERIFY(window->MeasurementWorker()->wait(5000));
         QTRY_COMPARE(endsOfRuns.size(), 1);
-        const int grabs = bench->Count(QStringLiteral("Grab"));
+        const int grabs = rig->bench.Count(QStringLiteral("Grab"));
         // With the viewfinder off a middle-button drag draws nothing and turns nothing.
         QTest::mousePress(window->_image_measure, Qt::MiddleButton, {}, QPoint(100, 100));
         QTest::mouseRelease(window->_image_measure, Qt::MiddleButton, {}, QPoint(100, 300));
         QVERIFY(directionIs(window->MeasurementWorker(), 90.0));
         QTest::qWait(20);
         QCOMPARE(endsOfRuns.size(), 1);
-        QCOMPARE(bench->Count(QStringLiteral("Grab")), grabs);
+        QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), grabs);
+    }
+
+    // Switched on again while the viewfinder before it is past its last pass but, with slow rotators, not yet ended
+    // when the switch has waited its time: no viewfinder runs, and the window says so rather than show it running.
+    void viewfinderThatCannotStartAgainShowsItselfOff()
+    {
+        window->slotInitMeasurement();
+        Measurement *engine = window->MeasurementWorker();
+        const QThread *application = QCoreApplication::instance()->thread();
+        QSemaphore pastTheLoop;
+        QSemaphore hold;
+        std::atomic<bool> holdAtTheEnd{false};
+        // Once asked to, holds the viewfinder's thread at the exit trace of its run until released.
+        const fixtures::MessageCapture hook([&](const QString &line) {
+            if (QThread::currentThread() != application && line.endsWith(QLatin1String("FUNC run end")) &&
+                holdAtTheEnd.exchange(false)) {
+                pastTheLoop.release();
+                hold.acquire();
+            }
+        });
+        // However the case ends, the thread has ended before the hook goes.
+        const auto stopped = qScopeGuard([&] {
+            hold.release();
+            engine->Finish();
+        });
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        holdAtTheEnd = true;
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        pastTheLoop.acquire();
+        rig->bench.ClearLog();
+
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        hold.release();
+        QVERIFY(engine->wait(5000));
+        QVERIFY(!engine->IsLive());
+        QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
+        QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0, 0x8B, 0));
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        QVERIFY(!window->_image_measure->MidButtonLineEnabled());
+        QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), 0);
+
+        // The next click starts the viewfinder.
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
+        QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QVERIFY(engine->wait(5000));
     }
 
     // Stopping the viewfinder for a measurement leaves the end of its loop to arrive in the middle of the
@@ -381,9 +424,9 @@ private slots:
     {
         QFETCH(bool, polariserMissing);
         if (polariserMissing)
-            bench->disconnectedIds.insert('0');
+            rig->bench.disconnectedIds.insert('0');
         else
-            bench->FailAt(QStringLiteral("Grab"), 0, 2);
+            rig->bench.FailAt(QStringLiteral("Grab"), 0, 2);
         window->SetAllEnabled(false);
         window->_devices->Initialization();
         QTEST(window->_devices->status(), "status");
@@ -392,7 +435,7 @@ private slots:
         QVERIFY(!window->MeasurementWorker()->IsInitialised());
 
         // The operator mends the cable and tests again: the check passes and the calibration follows.
-        bench->disconnectedIds.clear();
+        rig->bench.disconnectedIds.clear();
         window->_Test_button->click();
         QCOMPARE(window->_devices->status(), 0);
         QVERIFY(window->_calibration->fastCheckDone());
@@ -414,9 +457,9 @@ private slots:
     {
         QFETCH(QString, failure);
         if (failure == QLatin1String("analyser"))
-            bench->disconnectedIds.insert('1');
+            rig->bench.disconnectedIds.insert('1');
         else if (!failure.isEmpty())
-            bench->FailAt(failure, 0, 2);
+            rig->bench.FailAt(failure, 0, 2);
         ModalDriver driver;
         driver.answer("Ok");
         window->slotInitMeasurement();
@@ -479,7 +522,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(window->isVisible());
         QVERIFY(!window->MeasurementWorker()->IsInitialised());
-        bench->ClearLog();
+        rig->bench.ClearLog();
 
         ModalDriver driver;
         driver.answer("Ok");
@@ -487,14 +530,14 @@ private slots:
         QCOMPARE(driver.seen, QStringList({"box:" + systemCaption + "|" + errorText}));
         QCOMPARE(driver.icons, QList<QMessageBox::Icon>({QMessageBox::Critical}));
         // Refused before any step: no device was called, and the gathering of images never began.
-        QCOMPARE(bench->CallLines(), QStringList());
+        QCOMPARE(rig->bench.CallLines(), QStringList());
         QVERIFY(samePicture(window->_gettingimages_status->pixmap(), statusPixmap(FlagIdle, FlagStyle::Measurement)));
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
     }
 
     void placeholderDevicesEndInTheErrorBox()
     {
-        bench.reset(); // the program's own device layer
+        setDeviceDriverFactory(nullptr); // the program's own device layer
         const QImage earlier = fixtures::greyImage(96, 72, 77);
         for (ResultDisplay *view :
              {window->_result_direction, window->_result_magnitude, window->_result_intensity, window->_result_user})
@@ -589,7 +632,7 @@ private slots:
         window->_set_alfabase->setChecked(false);
         QVERIFY(directionIs(window->MeasurementWorker(), 0.0));
         QVERIFY(!window->_image_measure->ShowMeasuringLine());
-        QCOMPARE(bench->Steps('1') % 500, 0); // the analyser back at rest, modulo half a turn
+        QCOMPARE(rig->bench.Steps('1') % 500, 0); // the analyser back at rest, modulo half a turn
     }
 
     void measuringRectangleLimitsTheMeasurement_data()
@@ -606,8 +649,8 @@ private slots:
         QFETCH(bool, roiWhenDrawn);
         QFETCH(bool, roiWhenMeasured);
         calibrate();
-        bench->object = [](int, int) { return Retarder{30.0, 60.0}; };
-        bench->SceneChanged();
+        rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        rig->bench.SceneChanged();
         window->_measure_roi->setChecked(roiWhenDrawn);
         // Dragged from bottom right to top left.
         window->slotMeasureRect(QRect(QPoint(500, 400), QPoint(100, 50)));
@@ -641,10 +684,10 @@ private slots:
         window->slotInitMeasurement();
         window->_pulling->setEnabled(true);
         window->_pressing->setEnabled(true);
-        bench->ClearLog();
+        rig->bench.ClearLog();
         for (const QString &name : clicks)
             QTest::mouseClick(window->findChild<QRadioButton *>(name), Qt::LeftButton);
-        QTEST(int(bench->CallLines(QStringLiteral("Step")).filter(QStringLiteral("1:Step(-250)")).size()), "turns");
+        QTEST(int(rig->bench.CallLines(QStringLiteral("Step")).filter(QStringLiteral("1:Step(-250)")).size()), "turns");
     }
 
     void workerPicturesReachTheirViews_data()
@@ -783,7 +826,7 @@ private slots:
         }
         QCOMPARE(finished, QStringList({"calibrationwdgt.cpp", "deviceswdgt.cpp"}));
         QVERIFY(!window->MeasurementWorker()->IsInitialised());
-        QVERIFY(!bench->LightOn());
+        QVERIFY(!rig->bench.LightOn());
     }
 };
 

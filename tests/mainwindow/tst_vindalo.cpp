@@ -240,9 +240,7 @@ private:
     void makeWindow()
     {
         delete window;
-        window = new vindalo(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window = fixtures::openWindow();
     }
 
 private slots:

@@ -30,12 +30,6 @@
 namespace
 {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -80,17 +74,6 @@ QStringList boxes(const ModalDriver &driver)
     return driver.seen.filter(QRegularExpression(QStringLiteral("^box:")));
 }
 
-// Every file and folder below `path`, relative to it.
-QStringList tree(const QString &path)
-{
-    QStringList entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(path).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
 // A folder whose files cannot be replaced while it is locked, the files in it kept: a read-only file system of
 // its own when the test runs as root (whom folder permissions do not stop), else a folder without write
 // permission.
@@ -132,14 +115,10 @@ class VindaloExportsTest : public QObject
     Q_OBJECT
 
 private:
-    fixtures::WindowWorkspace workspace;
-    QString disc;
-    // Where the exports write; empty at the start of each case.
-    QString out;
+    fixtures::ExportWorkspace workspace;
     vindalo *window = nullptr;
 
-    QString outPath(const QString &name) const { return out + QLatin1Char('/') + name; }
-    QStringList written() const { return QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList written() const { return QDir(workspace.out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
 
     // The result view of an export code.
     ResultDisplay *view(int type) const
@@ -230,28 +209,19 @@ private:
         const int kind = path.endsWith(QLatin1String(".hdt")) ? 10 : 0;
         const QString reference = workspace.filePath(QStringLiteral("reference"));
         QVERIFY(window->ResultWorker()->WriteExportFile(kind, reference));
-        QCOMPARE(readFile(path), readFile(reference));
+        QCOMPARE(fixtures::readFile(path), fixtures::readFile(reference));
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(workspace.isValid());
-        disc = workspace.writeDisc(QStringLiteral("disc.kvx"));
-        out = workspace.filePath(QStringLiteral("out"));
-    }
+    void initTestCase() { QVERIFY(workspace.isValid()); }
 
     // Each case: settings of defaults, an empty export folder and a window of its own with the disc loaded.
     void init()
     {
-        workspace.reset();
-        QDir(out).removeRecursively();
-        QVERIFY(QDir().mkpath(out));
-        window = new vindalo(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        QVERIFY(workspace.resetWithEmptyOut());
+        window = fixtures::openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->Load(disc, 1);
+        window->Load(workspace.disc, 1);
         QVERIFY(!window->_result_direction->SourceImage().isNull());
     }
 
@@ -296,16 +266,16 @@ private slots:
         window->_keep_roi->setChecked(keepRoi);
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(chosen), &seen);
+        answerDialog(driver, workspace.outPath(chosen), &seen);
         driver.answer("Ok");
         trigger(button);
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
         checkDialog(seen, filter);
         QCOMPARE(written(), QStringList{file});
         if (keepRoi)
-            checkShownJpeg(outPath(file), view(type));
+            checkShownJpeg(workspace.outPath(file), view(type));
         else
-            checkResultPng(outPath(file), view(type));
+            checkResultPng(workspace.outPath(file), view(type));
     }
 
     void exportAll_data()
@@ -333,7 +303,7 @@ private slots:
         window->_keep_roi->setChecked(keepRoi);
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(chosen), &seen);
+        answerDialog(driver, workspace.outPath(chosen), &seen);
         driver.answer("Ok");
         trigger(QStringLiteral("_export_all"));
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
@@ -341,11 +311,11 @@ private slots:
         QCOMPARE(written(), files);
         for (const QString &file : files) {
             if (file.endsWith(QLatin1String("dt")))
-                checkGraphData(outPath(file));
+                checkGraphData(workspace.outPath(file));
             else if (keepRoi)
-                checkShownJpeg(outPath(file), viewOfFile(file));
+                checkShownJpeg(workspace.outPath(file), viewOfFile(file));
             else
-                checkResultPng(outPath(file), viewOfFile(file));
+                checkResultPng(workspace.outPath(file), viewOfFile(file));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -370,7 +340,7 @@ private slots:
         window->_keep_roi->setChecked(keepRoi);
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(chosen), &seen);
+        answerDialog(driver, workspace.outPath(chosen), &seen);
         driver.answer("Ok");
         trigger(QStringLiteral("_export_data"));
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
@@ -379,13 +349,13 @@ private slots:
         for (const QString &file : files) {
             if (file.contains(QLatin1String("_pal."))) {
                 // The legend is a picture of its own: a PNG that decodes.
-                QImageReader reader(outPath(file));
+                QImageReader reader(workspace.outPath(file));
                 QCOMPARE(reader.format(), QByteArray("png"));
                 QVERIFY(!reader.read().size().isEmpty());
             } else if (keepRoi) {
-                checkShownJpeg(outPath(file), viewOfFile(file));
+                checkShownJpeg(workspace.outPath(file), viewOfFile(file));
             } else {
-                checkResultPng(outPath(file), viewOfFile(file));
+                checkResultPng(workspace.outPath(file), viewOfFile(file));
             }
             if (QTest::currentTestFailed())
                 return;
@@ -439,7 +409,7 @@ private slots:
         QFETCH(QString, filter);
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(chosen), &seen);
+        answerDialog(driver, workspace.outPath(chosen), &seen);
         driver.answer("Ok");
         trigger(button);
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
@@ -447,9 +417,9 @@ private slots:
         QCOMPARE(written(), files);
         for (int i = 0; i < files.size(); ++i) {
             if (graphs[i].isEmpty())
-                checkGraphData(outPath(files[i]));
+                checkGraphData(workspace.outPath(files[i]));
             else
-                checkShownJpeg(outPath(files[i]), window->findChild<GraphDisplay *>(graphs[i]));
+                checkShownJpeg(workspace.outPath(files[i]), window->findChild<GraphDisplay *>(graphs[i]));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -480,13 +450,13 @@ private slots:
         QFETCH(QString, file);
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(chosen), &seen);
+        answerDialog(driver, workspace.outPath(chosen), &seen);
         driver.answer("Ok");
         this->trigger(trigger);
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
         checkDialog(seen, QStringLiteral("Vindalo export screen (*.jpg *.jpeg)"));
         QCOMPARE(written(), QStringList{file});
-        checkShownJpeg(outPath(file), window);
+        checkShownJpeg(workspace.outPath(file), window);
     }
 
     void cancelWritesNothing_data()
@@ -501,7 +471,7 @@ private slots:
     void cancelWritesNothing()
     {
         QFETCH(QString, trigger);
-        const QStringList before = tree(workspace.path());
+        const QStringList before = fixtures::tree(workspace.path());
         ModalDriver driver;
         DialogSeen seen;
         answerDialog(driver, QString(), &seen);
@@ -509,17 +479,17 @@ private slots:
         this->trigger(trigger);
         QVERIFY(!seen.objectName.isEmpty());
         QVERIFY2(boxes(driver).isEmpty(), qPrintable(boxes(driver).join(QLatin1Char('\n'))));
-        QCOMPARE(tree(workspace.path()), before);
+        QCOMPARE(fixtures::tree(workspace.path()), before);
     }
 
     // Files in the way of two of the six: one box names those two with their reasons, the other four are written.
     void filesThatFailAreToldInOneBoxAndTheOthersWritten()
     {
-        QVERIFY(QDir(out).mkdir(QStringLiteral("m_dir.png")));
-        QVERIFY(QDir(out).mkdir(QStringLiteral("m.hdt")));
+        QVERIFY(QDir(workspace.out).mkdir(QStringLiteral("m_dir.png")));
+        QVERIFY(QDir(workspace.out).mkdir(QStringLiteral("m.hdt")));
         ModalDriver driver;
         DialogSeen seen;
-        answerDialog(driver, outPath(QStringLiteral("m")), &seen);
+        answerDialog(driver, workspace.outPath(QStringLiteral("m")), &seen);
         driver.answer("Ok");
         driver.answer("Ok");
         trigger(QStringLiteral("_export_all"));
@@ -527,15 +497,15 @@ private slots:
         QCOMPARE(told.size(), 1);
         QCOMPARE(told[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Export Failed"));
         const QString text = told[0].section(QLatin1Char('|'), 1);
-        QVERIFY2(text.contains(QDir::toNativeSeparators(outPath("m_dir.png")) + ":\n"), qPrintable(text));
-        QVERIFY2(text.contains(QDir::toNativeSeparators(outPath("m.hdt")) + ":\n"), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(workspace.outPath("m_dir.png")) + ":\n"), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(workspace.outPath("m.hdt")) + ":\n"), qPrintable(text));
         for (const char *name : {"m_int.png", "m_mag.png", "m_cpi.png", "m.ldt"})
             QVERIFY2(!text.contains(QLatin1String(name)), name);
         QCOMPARE(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
-        checkResultPng(outPath("m_int.png"), window->_result_intensity);
-        checkResultPng(outPath("m_mag.png"), window->_result_magnitude);
-        checkResultPng(outPath("m_cpi.png"), window->_result_user);
-        checkGraphData(outPath("m.ldt"));
+        checkResultPng(workspace.outPath("m_int.png"), window->_result_intensity);
+        checkResultPng(workspace.outPath("m_mag.png"), window->_result_magnitude);
+        checkResultPng(workspace.outPath("m_cpi.png"), window->_result_user);
+        checkGraphData(workspace.outPath("m.ldt"));
     }
 
     void failedExportKeepsTheEarlierFiles_data()
@@ -558,7 +528,7 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, chosen);
         QFETCH(QStringList, files);
-        LockedFolder folder(outPath(QStringLiteral("locked")));
+        LockedFolder folder(workspace.outPath(QStringLiteral("locked")));
         if (!folder.unavailable().isEmpty())
             QSKIP(qPrintable(folder.unavailable()));
         for (const QString &file : files)
@@ -576,7 +546,7 @@ private slots:
         QCOMPARE(told[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Export Failed"));
         for (const QString &file : files) {
             QVERIFY2(told[0].contains(QDir::toNativeSeparators(folder.filePath(file)) + ":\n"), qPrintable(told[0]));
-            QCOMPARE(readFile(folder.filePath(file)), "earlier " + file.toLatin1());
+            QCOMPARE(fixtures::readFile(folder.filePath(file)), "earlier " + file.toLatin1());
         }
         QCOMPARE(QDir(folder.filePath(QString())).entryList(QDir::Files, QDir::Name).size(), files.size());
     }

@@ -59,9 +59,7 @@ private slots:
     void init()
     {
         work.reset();
-        window = new vindalo(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window = fixtures::openWindow();
         window->Load(work.writeDisc(QStringLiteral("disc.kvx"), 96, 76), 1);
     }
 

@@ -206,12 +206,6 @@ QString iniValue(const QString &key)
     return ini.value(QStringLiteral("vindalo/") + key).toString();
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
 } // namespace
 
 class ScenarioDisplay : public QObject
@@ -224,9 +218,7 @@ class ScenarioDisplay : public QObject
     void makeWindow()
     {
         delete window;
-        window = new vindalo(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window = fixtures::openWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
@@ -673,7 +665,7 @@ private slots:
     // again is refused; "Delete Glass Type" removes the chosen type without asking.
     void glassTypeAddedRefusedAndDeleted()
     {
-        const QByteArray before = readFile(QStringLiteral("glasstypes.dat"));
+        const QByteArray before = fixtures::readFile(QStringLiteral("glasstypes.dat"));
         QCOMPARE(window->pushButton41_2->toolTip(), QStringLiteral("Add Glass Type"));
         QCOMPARE(window->pushButton44->toolTip(), QStringLiteral("Delete Glass Type"));
         // Adds "Test glass" through the button and the dialog; what the boxes after it said, or "(not answered)".
@@ -694,7 +686,7 @@ private slots:
             return driver.done() ? driver.seen : QStringList{QStringLiteral("(not answered)")};
         };
         QCOMPARE(addTestGlass(false), QStringList());
-        const QByteArray added = readFile(QStringLiteral("glasstypes.dat"));
+        const QByteArray added = fixtures::readFile(QStringLiteral("glasstypes.dat"));
         QVERIFY2(added.startsWith(before), added.constData());
         const QByteArray line = added.mid(before.size());
         QVERIFY2(line.startsWith("Test_glass\t") && line.endsWith('\n') && line.count('\n') == 1, line.constData());
@@ -702,14 +694,14 @@ private slots:
 
         QCOMPARE(addTestGlass(true), QStringList{QStringLiteral("box:Glass Type Name Exists|Glass type name already "
                                                                 "exists. Could not create new glass type.")});
-        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), added);
+        QCOMPARE(fixtures::readFile(QStringLiteral("glasstypes.dat")), added);
 
         operate(window->_object_type, QStringLiteral("Test glass"));
         ModalDriver nothingAsked;
         nothingAsked.answer(QStringLiteral("Ok"));
         QTest::mouseClick(window->pushButton44, Qt::LeftButton);
         QVERIFY(nothingAsked.seen.isEmpty());
-        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), before);
+        QCOMPARE(fixtures::readFile(QStringLiteral("glasstypes.dat")), before);
         QCOMPARE(itemTexts(window->_object_type), (QStringList{"A b", "C"}));
     }
 

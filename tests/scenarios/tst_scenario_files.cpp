@@ -42,12 +42,6 @@ const QString quitBox =
     QStringLiteral("box:Korvex Advenced Birefringence Measurement System|Do you really want to quit?");
 const QString manualName = QStringLiteral("documents/Vindalo User Manual.pdf");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
 QAction *menuItem(QMenu *menu, const QString &text)
 {
     for (QAction *action : menu->actions()) {
@@ -62,21 +56,10 @@ QImage picture(QWidget *widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Every file and folder below `path`, relative to it.
-QStringList tree(const QString &path)
-{
-    QStringList entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(path).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
 // What the header of a PNG file says: "<width>x<height> depth <bits> colour <type>", or "not a PNG".
 QString pngHeader(const QString &path)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = fixtures::readFile(path);
     if (!bytes.startsWith("\x89PNG\r\n\x1A\n") || bytes.mid(12, 4) != "IHDR" || bytes.size() < 26)
         return QStringLiteral("not a PNG");
     return QStringLiteral("%1x%2 depth %3 colour %4")
@@ -99,14 +82,9 @@ class ScenarioFilesTest : public QObject
     Q_OBJECT
 
 private:
-    fixtures::WindowWorkspace workspace;
+    // The disc measurement, and a folder for what the scenarios save and export, empty at the start of each.
+    fixtures::ExportWorkspace workspace;
     QPointer<vindalo> window;
-    // The measurement of a stressed disc, 960 x 768 pixels, measured on 2026-03-04 at 05:06:07.
-    QString disc;
-    // Where the scenarios save and export; empty at the start of each.
-    QString out;
-
-    QString outPath(const QString &name) const { return out + QLatin1Char('/') + name; }
 
     // The program's start: the main window, shown maximised (app/main.cpp does the same two steps; its other steps
     // set up the log and the translation, which the window does not depend on).
@@ -306,20 +284,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(workspace.isValid());
-        disc = workspace.writeDisc(QStringLiteral("disc.kvx"));
-        out = workspace.filePath(QStringLiteral("out"));
-    }
+    void initTestCase() { QVERIFY(workspace.isValid()); }
 
     // Each scenario: settings of defaults, no crash log, an empty folder for its files; it starts its own window.
-    void init()
-    {
-        workspace.reset();
-        QDir(out).removeRecursively();
-        QVERIFY(QDir().mkpath(out));
-    }
+    void init() { QVERIFY(workspace.resetWithEmptyOut()); }
 
     void cleanup()
     {
@@ -353,11 +321,11 @@ private slots:
         const QByteArray crashLog(raw, sizeof(raw) - 1);
         fixtures::WindowWorkspace::write(vindalo::CrashLogPath(), crashLog);
         ModalDriver driver;
-        driver.answer(QStringLiteral("Ok")).choose(outPath(QStringLiteral("crash.log")));
+        driver.answer(QStringLiteral("Ok")).choose(workspace.outPath(QStringLiteral("crash.log")));
         start();
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Vindalo Crash Detected"));
-        QCOMPARE(readFile(outPath(QStringLiteral("crash.log"))), crashLog);
+        QCOMPARE(fixtures::readFile(workspace.outPath(QStringLiteral("crash.log"))), crashLog);
         QVERIFY(!QFileInfo::exists(vindalo::CrashLogPath()));
         QVERIFY(window->isMaximized());
     }
@@ -448,7 +416,7 @@ private slots:
             empty << picture(view);
 
         QStringList filters;
-        load(qPrintable(button), toolTip, disc, &filters);
+        load(qPrintable(button), toolTip, workspace.disc, &filters);
         QCOMPARE(filters, QStringList{filter});
 
         if (images) {
@@ -469,7 +437,7 @@ private slots:
         QCOMPARE(dateBox->title(), QStringLiteral("Date && time"));
         QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2026-03-04 05:06:07"));
         QCOMPARE(window->thickness_spinbox->text(), region ? QStringLiteral("3.5") : QStringLiteral("5.0"));
-        QCOMPARE(recentFiles(), QStringList{disc});
+        QCOMPARE(recentFiles(), QStringList{workspace.disc});
     }
 
     void unreadableFileIsToldAndChangesNothing_data()
@@ -478,15 +446,15 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         // A size of 16 bytes followed by what no decompression accepts.
         QTest::newRow("corrupt") << QByteArrayLiteral("\0\0\0\x10not a compressed measurement");
-        QTest::newRow("cut short") << readFile(disc).left(300);
+        QTest::newRow("cut short") << fixtures::readFile(workspace.disc).left(300);
     }
     void unreadableFileIsToldAndChangesNothing()
     {
         QFETCH(QByteArray, content);
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         const Shown before = shown();
-        const QString bad = outPath(QStringLiteral("bad.kvx"));
+        const QString bad = workspace.outPath(QStringLiteral("bad.kvx"));
         fixtures::WindowWorkspace::write(bad, content);
 
         ModalDriver driver;
@@ -499,7 +467,7 @@ private slots:
                  QStringLiteral("box:Loading File Failed|Loading file failed.\nThe file may be corrupted."));
         compareShown(shown(), before);
         // Only files that opened are offered again.
-        QCOMPARE(recentFiles(), QStringList{disc});
+        QCOMPARE(recentFiles(), QStringList{workspace.disc});
     }
 
     // ---- Saving and opening again
@@ -510,7 +478,7 @@ private slots:
         // divides every value read out in nanometres.
         settings().SetLambda(fixtures::discRecord(8, 8).wavelength);
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         const Shown loaded = shown();
         // The user changes what a file keeps: thickness, unit, palettes, pointer, line and rectangle.
         typeThickness(QStringLiteral("4.2"));
@@ -527,11 +495,11 @@ private slots:
         QTest::mousePress(view, Qt::RightButton, {}, QPoint(40, 100));
         QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(120, 150));
 
-        save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("sample")));
-        save("_save_data", QStringLiteral("Save Images"), outPath(QStringLiteral("sample")));
-        save("_save_roi", QStringLiteral("Save ROI"), outPath(QStringLiteral("sample")));
+        save("_save_all", QStringLiteral("Save All"), workspace.outPath(QStringLiteral("sample")));
+        save("_save_data", QStringLiteral("Save Images"), workspace.outPath(QStringLiteral("sample")));
+        save("_save_roi", QStringLiteral("Save ROI"), workspace.outPath(QStringLiteral("sample")));
         for (const char *name : {"sample.kvx", "sample.pdt", "sample.roi"})
-            QVERIFY2(QFileInfo(outPath(QLatin1String(name))).size() > 0, name);
+            QVERIFY2(QFileInfo(workspace.outPath(QLatin1String(name))).size() > 0, name);
         QCoreApplication::processEvents();
         const Shown saved = shown();
         QCOMPARE(saved.texts.value(0), QStringLiteral("sample"));
@@ -543,58 +511,58 @@ private slots:
 
         // Everything from the one file.
         start();
-        load("_load_all", QStringLiteral("Load All"), outPath(QStringLiteral("sample.kvx")));
+        load("_load_all", QStringLiteral("Load All"), workspace.outPath(QStringLiteral("sample.kvx")));
         compareShown(shown(), saved);
         if (QTest::currentTestFailed())
             return;
 
         // The images from one file, the region and settings from the other.
         start();
-        load("_load_data", QStringLiteral("Load Images"), outPath(QStringLiteral("sample.pdt")));
+        load("_load_data", QStringLiteral("Load Images"), workspace.outPath(QStringLiteral("sample.pdt")));
         QCOMPARE(window->_name->text(), QStringLiteral("sample"));
         QCOMPARE(window->thickness_spinbox->text(), QStringLiteral("3.5"));
-        load("_load_roi", QStringLiteral("Load ROI"), outPath(QStringLiteral("sample.roi")));
+        load("_load_roi", QStringLiteral("Load ROI"), workspace.outPath(QStringLiteral("sample.roi")));
         compareShown(shown(), saved);
     }
 
     void saveAllAppendsToTheListsAndAsksBeforeReplacing()
     {
         start();
-        loadAll(disc);
-        save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("sample")));
-        QVERIFY(QFileInfo(outPath(QStringLiteral("sample.kvx"))).size() > 0);
+        loadAll(workspace.disc);
+        save("_save_all", QStringLiteral("Save All"), workspace.outPath(QStringLiteral("sample")));
+        QVERIFY(QFileInfo(workspace.outPath(QStringLiteral("sample.kvx"))).size() > 0);
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList lines = fixtures::listLines(outPath(QLatin1String(name)));
+            const QStringList lines = fixtures::listLines(workspace.outPath(QLatin1String(name)));
             QCOMPARE(lines.size(), 2); // header and row
             QVERIFY2(lines[0].startsWith(QStringLiteral("Filename\tDate of measurement\t")), qPrintable(lines[0]));
             QVERIFY2(lines[1].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(lines[1]));
         }
 
         ModalDriver driver;
-        driver.choose(outPath(QStringLiteral("sample.kvx"))).answer(QStringLiteral("Yes"));
+        driver.choose(workspace.outPath(QStringLiteral("sample.kvx"))).answer(QStringLiteral("Yes"));
         click("_save_all", QStringLiteral("Save All"));
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(1).section(QLatin1Char('|'), 0, 0),
                  QStringLiteral("box:Overwrite File? -- Vindalo"));
         for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
-            const QStringList lines = fixtures::listLines(outPath(QLatin1String(name)));
+            const QStringList lines = fixtures::listLines(workspace.outPath(QLatin1String(name)));
             QCOMPARE(lines.size(), 3);
             QVERIFY2(lines[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(lines[2]));
         }
-        QCOMPARE(tree(out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
+        QCOMPARE(fixtures::tree(workspace.out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
     }
 
     void browseChoosesTheListAndTheNoteEndsItsRows()
     {
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         ModalDriver driver;
         driver.choose(QStringLiteral("run"));
         click("pushButton39", QStringLiteral("Browse"));
         QVERIFY(driver.done());
         QCOMPARE(window->listFilename->text(), QDir::current().absoluteFilePath(QStringLiteral("run.mdt")));
         QTest::keyClicks(window->noteEditor, QStringLiteral("batch 7"));
-        save("_save_all", QStringLiteral("Save All"), outPath(QStringLiteral("m")));
+        save("_save_all", QStringLiteral("Save All"), workspace.outPath(QStringLiteral("m")));
         for (const char *name : {"runarea.mdt", "runlinear.mdt"}) {
             const QStringList lines = fixtures::listLines(workspace.filePath(QLatin1String(name)));
             QCOMPARE(lines.size(), 2);
@@ -662,18 +630,18 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QStringList, kinds);
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         if (keepRoi)
             QTest::mouseClick(window->_keep_roi, Qt::LeftButton);
         QCOMPARE(window->_keep_roi->text(), QStringLiteral("Keep ROI (as &jpg)"));
         QCOMPARE(window->_keep_roi->isChecked(), keepRoi);
-        const QStringList before = tree(workspace.path());
+        const QStringList before = fixtures::tree(workspace.path());
 
         ModalDriver driver;
         if (chosen.isEmpty())
             driver.cancel();
         else
-            driver.choose(outPath(chosen));
+            driver.choose(workspace.outPath(chosen));
         if (trigger == QLatin1String("key S"))
             QTest::keyClick(window, Qt::Key_S);
         else
@@ -685,10 +653,10 @@ private slots:
         for (const QString &file : files)
             expectedTree << QStringLiteral("out/") + file;
         expectedTree.sort();
-        QCOMPARE(tree(workspace.path()), expectedTree);
+        QCOMPARE(fixtures::tree(workspace.path()), expectedTree);
         const QString resultSize = QStringLiteral("960x768 depth 8 colour ");
         for (int i = 0; i < files.size(); ++i) {
-            const QString path = outPath(files[i]);
+            const QString path = workspace.outPath(files[i]);
             const QString &kind = kinds[i];
             if (kind == QLatin1String("indexed")) {
                 QCOMPARE(pngHeader(path), resultSize + QLatin1Char('3'));
@@ -712,7 +680,7 @@ private slots:
     void copyToClipboardHoldsTheMagnitudeView()
     {
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         QGuiApplication::clipboard()->clear();
         click("pushButton45", QStringLiteral("Copy To Clipboard"));
         const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -726,17 +694,17 @@ private slots:
     {
         const QString other = workspace.writeDisc(QStringLiteral("out/other.kvx"), 480, 384);
         start();
-        loadAll(disc);
+        loadAll(workspace.disc);
         const Shown first = shown();
         loadAll(other);
         QCOMPARE(window->_name->text(), QStringLiteral("other"));
         QVERIFY(shown().pictures.value(0).second != first.pictures.value(0).second);
         QStringList listed = recentFiles();
         listed.sort();
-        QCOMPARE(listed, QStringList({disc, other}));
+        QCOMPARE(listed, QStringList({workspace.disc, other}));
 
         QAction *recent = menuItem(window->FileMenu(), QStringLiteral("&Recent Files"));
-        QAction *entry = menuItem(recent->menu(), disc);
+        QAction *entry = menuItem(recent->menu(), workspace.disc);
         QVERIFY(entry);
         entry->trigger();
         compareShown(shown(), first);
@@ -755,7 +723,7 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(MessageHandler);
         ModalDriver driver;
-        driver.choose(outPath(QStringLiteral("run.log")));
+        driver.choose(workspace.outPath(QStringLiteral("run.log")));
         QAction *saveLog = menuItem(window->FileMenu(), QStringLiteral("&Save Log"));
         if (saveLog)
             saveLog->trigger();
@@ -765,7 +733,7 @@ private slots:
         QVERIFY(saveLog);
         QVERIFY(driver.done());
 
-        const QByteArray log = readFile(outPath(QStringLiteral("run.log")));
+        const QByteArray log = fixtures::readFile(workspace.outPath(QStringLiteral("run.log")));
         QVERIFY(!log.contains('\r'));
         QVERIFY(log.endsWith('\n'));
         const QStringList lines = QString::fromLocal8Bit(log).split(QLatin1Char('\n'));
@@ -810,7 +778,7 @@ private slots:
         }
         if (reader) {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stub + QStringLiteral(".args")), 20000);
-            QCOMPARE(readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
+            QCOMPARE(fixtures::readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
             QVERIFY(driver.seen.isEmpty());
         } else {
             // Without a reader a box says so and where to set one.

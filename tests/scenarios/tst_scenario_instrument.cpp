@@ -12,15 +12,13 @@
 #include "instrument/panels/deviceswdgt.h"
 #include "instrument/panels/messageboxpresenter.h"
 #include "instrument/panels/smartfinder.h"
-#include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/views/resultdisplay.h"
-#include "simulatedinstrument.h"
 #include "stresseddisc.h"
+#include "tests/support/benchinuse.h"
 #include "tests/support/modaldriver.h"
-#include "tests/support/recordingsleeper.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
@@ -69,8 +67,7 @@ class ScenarioInstrumentTest : public QObject
 
 private:
     fixtures::WindowWorkspace work;
-    std::unique_ptr<SimulatedInstrument> bench;
-    fixtures::RecordingSleeper sleeper;
+    std::unique_ptr<fixtures::BenchInUse> rig;
     MessageBoxPresenter boxes;
     std::unique_ptr<vindalo> window;
 
@@ -150,29 +147,23 @@ private slots:
     void init()
     {
         work.reset();
-        bench = std::make_unique<SimulatedInstrument>();
+        rig = std::make_unique<fixtures::BenchInUse>();
         // The calibration doubles the exposure the camera's automatic shutter sets with circular light, and then
         // turns the polariser to linear light, which is twice as bright at its brightest: aimed at a quarter of the
         // range, its frames stay below saturation.
-        bench->autoShutterTarget = 50.0;
-        bench->Install();
-        sleeper.clear();
-        setSleeper(&sleeper);
-        window = std::make_unique<vindalo>(nullptr, "Vindalo");
+        rig->bench.autoShutterTarget = 50.0;
+        window.reset(fixtures::openWindow());
         window->_tab->setTabEnabled(window->_tab->indexOf(window->_tab_init), true);
         window->_tab->setTabEnabled(window->_tab->indexOf(window->_tab_measure), true);
         window->_Test_button->show();
         window->_calibration_button->show();
-        window->resize(1400, 1000);
-        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
     void cleanup()
     {
         window.reset();
-        setSleeper(nullptr);
-        bench.reset();
+        rig.reset();
     }
 
     void deviceCheckAndCalibrationMakeTheInstrumentReady()
@@ -203,7 +194,7 @@ private slots:
 
     void unpluggedControllerIsReportedAndTestAgainRecovers()
     {
-        bench->disconnectedIds.insert('0'); // the polariser's controller
+        rig->bench.disconnectedIds.insert('0'); // the polariser's controller
         openTab(QStringLiteral("&Init"));
         ModalDriver driver;
         driver.answer("Ok");
@@ -218,7 +209,7 @@ private slots:
         QVERIFY(!button("_start_measure")->isEnabled());
 
         // The cable is mended: the check passes and the calibration follows.
-        bench->disconnectedIds.clear();
+        rig->bench.disconnectedIds.clear();
         checkAndCalibrate();
         QVERIFY(showsPicture(window->_devices->findChild<QLabel *>(QStringLiteral("_polarizator_status")),
                              statusPixmap(FlagOk, FlagStyle::Panel)));
@@ -228,7 +219,7 @@ private slots:
     void viewfinderShowsTheStressedDiscLive()
     {
         checkAndCalibrate();
-        disc::place(*bench);
+        disc::place(rig->bench);
         openTab(QStringLiteral("&Measure"));
         QPushButton *live = button("_button_live");
         QCOMPARE(live->text(), QStringLiteral("START &Viewfinder"));
@@ -271,7 +262,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(int, width);
         checkAndCalibrate();
-        disc::place(*bench);
+        disc::place(rig->bench);
         openTab(QStringLiteral("&Measure"));
         measure(button(qPrintable(start)));
 

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -116,5 +117,53 @@ public:
 private:
     QTemporaryDir dir;
 };
+
+// A workspace for tests that save and export: the disc measurement written once as "disc.kvx", and a folder for
+// what the test writes, emptied for every case.
+class ExportWorkspace : public WindowWorkspace
+{
+public:
+    ExportWorkspace() : disc(writeDisc(QStringLiteral("disc.kvx"))), out(filePath(QStringLiteral("out"))) {}
+
+    // What reset() does, and the output folder emptied; false when the folder could not be made.
+    bool resetWithEmptyOut()
+    {
+        reset();
+        QDir(out).removeRecursively();
+        return QDir().mkpath(out);
+    }
+    QString outPath(const QString &name) const { return out + QLatin1Char('/') + name; }
+
+    // The measurement of a stressed disc, 960 x 768 pixels, measured on 2026-03-04 at 05:06:07.
+    const QString disc;
+    const QString out;
+};
+
+// A file's bytes; "(no file)" when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+// Every file and folder below `path`, relative to it, in order.
+inline QStringList tree(const QString &path)
+{
+    QStringList entries;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(path).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+// A main window of its own as the window tests drive it: 1400 x 1000, shown.
+inline vindalo *openWindow()
+{
+    auto *window = new vindalo(nullptr, "Vindalo");
+    window->resize(1400, 1000);
+    window->show();
+    return window;
+}
 
 } // namespace fixtures

@@ -55,9 +55,7 @@ private slots:
     void init()
     {
         work.reset();
-        window = std::make_unique<vindalo>(nullptr, "Vindalo");
-        window->resize(1400, 1000);
-        window->show();
+        window.reset(fixtures::openWindow());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         ModalDriver driver;
