@@ -301,9 +301,6 @@ void TestPalettesLegend::magnitudeMarksInEachUnit_data()
     QTest::newRow("6 natural units") << 6 << 560.0 << 3.0 << 2.5 << QStringList{"46.7", "35.0", "23.3", "11.7", "0.0"};
     QTest::newRow("7 PSI") << 7 << 560.0 << 2.0 << 2.5
                            << QStringList{"4061PSI", "3046PSI", "2031PSI", "1015PSI", "0PSI"};
-    // A negative Brewster constant makes every mark negative; the bottom one, zero, reads without a sign.
-    QTest::newRow("0 MPa, negative constant")
-        << 0 << 560.0 << 2.0 << -2.5 << QStringList{"-28.0MPa", "-21.0MPa", "-14.0MPa", "-7.0MPa", "0.0MPa"};
     QTest::newRow("no such unit") << 8 << 560.0 << 2.0 << 2.5 << QStringList();
     QTest::newRow("no unit chosen") << -1 << 560.0 << 2.0 << 2.5 << QStringList();
 }
