@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -83,6 +85,16 @@ bool GraphModel::SetGraphData(const QByteArray &record)
     GraphData data;
     if (!GraphData::FromByteArray(record, data))
         return false;
+    GraphModel shown = *this;
+    shown.ApplyGraphData(data);
+    if (!shown.AllFinite())
+        return false;
+    *this = std::move(shown);
+    return true;
+}
+
+void GraphModel::ApplyGraphData(const GraphData &data)
+{
     unit = data.unit;
     xMin = data.xMin;
     xMax = data.xMax;
@@ -103,6 +115,32 @@ bool GraphModel::SetGraphData(const QByteArray &record)
             ApplyHistogramData();
     }
     ComputeAreaOverLimit();
+}
+
+bool GraphModel::AllFinite() const
+{
+    const double fields[] = {yMin,         yMax,          PlotYMax() - PlotYMin(), xMax - xMin,
+                             lineScanMean, histogramMean, histogramDeviation,      limitValue,
+                             areaOverLimit};
+    if (!std::all_of(std::begin(fields), std::end(fields), [](double v) { return std::isfinite(v); }))
+        return false;
+    const int n = values.size();
+    if (n == 0)
+        return true;
+    // The value classes run linearly from the first bin to one past the last.
+    if (!std::isfinite(ValueClass(0)) || !std::isfinite(ValueClass(n)))
+        return false;
+    // Every sample's value, and every area from a bin on (the area over any limit) and of each bin.
+    const double all = Sum(values);
+    if (!std::isfinite(all))
+        return false;
+    double fromBin = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        fromBin += values[k];
+        const double shares[] = {areaPerPixel * values[k], BinArea(k), all > 0 ? fromBin / all * total : 0};
+        if (!std::all_of(std::begin(shares), std::end(shares), [](double v) { return std::isfinite(v); }))
+            return false;
+    }
     return true;
 }
 
@@ -177,20 +215,20 @@ void GraphModel::ApplyLineScanData(double receivedYMax)
     hasData = true;
     if (type == ImageMagnitude)
         ApplyMagnitudeLineScanTexts();
-    const int n = values.size();
-    // Samples without a valid value carry the special read-out values above the received range.
-    auto valid = [&](int i) { return values[i] <= receivedYMax; };
+    // Samples without a value (cut off, or beyond the image) carry the special read-out values above the received
+    // range; the ranges and the mean come from the samples that have one.
+    receivedLimit = receivedYMax;
     double sum = 0;
     int validCount = 0;
-    for (int i = 0; i < n; ++i) {
-        if (valid(i)) {
-            sum += values[i];
-            ++validCount;
-        }
-        if ((values[i] > values[maxIndex] && valid(i)) || !valid(maxIndex))
+    for (int i = 0; i < values.size(); ++i) {
+        if (!(values[i] <= receivedYMax))
+            continue;
+        if (validCount == 0 || values[i] > values[maxIndex])
             maxIndex = i;
-        if (values[i] < values[minIndex])
+        if (validCount == 0 || values[i] < values[minIndex])
             minIndex = i;
+        sum += values[i];
+        ++validCount;
     }
     if (validCount > 0) {
         yMin = areaPerPixel * values[minIndex];
@@ -199,6 +237,13 @@ void GraphModel::ApplyLineScanData(double receivedYMax)
     } else {
         lineScanMean = 0;
     }
+}
+
+bool GraphModel::HasValue(int k) const
+{
+    if (k < 0 || k >= values.size())
+        return false;
+    return kind != GraphLineScan || values[k] <= receivedLimit;
 }
 
 void GraphModel::ApplyMagnitudeLineScanTexts()
@@ -250,6 +295,7 @@ void GraphModel::ApplyDirectionStatistics()
         plainSum += a * values[i];
         foldedSum += b * values[i];
     }
+    histogramPixels = count;
     if (count == 0) {
         histogramMean = -1;
         histogramDeviation = -1;
@@ -288,6 +334,7 @@ void GraphModel::ApplyMagnitudeStatistics()
         sum = std::trunc(sum + (i + xMin) * values[i]);
         count = std::trunc(count + values[i]);
     }
+    histogramPixels = count;
     if (count == 0) {
         histogramMean = -1;
         histogramDeviation = -1;
@@ -349,7 +396,7 @@ double GraphModel::PlotYMax() const
 
 double GraphModel::LineScanXLabel(int i) const
 {
-    const double label = (xMax - xMin) * i / xTickCount + xMin;
+    const double label = (xMax - xMin) * (double(i) / xTickCount) + xMin;
     return settings().GetInch() ? label / centimetresPerInch : label;
 }
 
@@ -363,8 +410,8 @@ double GraphModel::YLabel(int j) const
     const double lo = PlotYMin();
     const double hi = PlotYMax();
     if (kind == GraphLineScan)
-        return (hi - lo) * j / yTickCount + lo;
-    const double label = j * hi / yTickCount;
+        return (hi - lo) * (double(j) / yTickCount) + lo;
+    const double label = hi * (double(j) / yTickCount);
     return settings().GetInch() ? label / squareCentimetresPerSquareInch : label;
 }
 

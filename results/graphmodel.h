@@ -24,7 +24,8 @@ public:
     // their default texts and ranges. Data and statistics stay.
     void SetType(int kind, int type);
     // Reads a GraphData record and derives ranges, texts and statistics from it; false for a null or malformed
-    // record, which leaves everything as it was.
+    // record, and for one whose ranges, areas or statistics would not be finite numbers (huge values times a huge
+    // area per pixel), which leaves everything as it was.
     bool SetGraphData(const QByteArray &record);
     // The record of what the graph shows now (with the data's range and the dragged limit).
     QByteArray GetGraphData() const;
@@ -58,6 +59,11 @@ public:
     double LineScanMean() const { return lineScanMean; }
     int MaxIndex() const { return maxIndex; }
     int MinIndex() const { return minIndex; }
+    // Whether sample k has a value: a line scan's samples that were cut off or lie beyond the image have none.
+    bool HasValue(int k) const;
+    // The pixels a histogram's statistics are taken over. Without any there is no mean and no deviation: both
+    // read -1 then, as the measured-data lists have always written them, and the graph says there are none.
+    double HistogramPixels() const { return histogramPixels; }
     double HistogramMean() const { return histogramMean; }
     double HistogramDeviation() const { return histogramDeviation; }
     double LimitValue() const { return limitValue; }
@@ -88,6 +94,9 @@ public:
     double BinArea(int k) const;
 
 private:
+    void ApplyGraphData(const GraphData &data);
+    // Whether every range, label end, statistic and area the graph shows is a finite number.
+    bool AllFinite() const;
     void ApplyLineScanData(double receivedYMax);
     void ApplyHistogramData();
     void ApplyDirectionStatistics();
@@ -125,6 +134,9 @@ private:
     double lineScanMean = 0;
     int maxIndex = 0;
     int minIndex = 0;
+    // A line-scan sample above the range the record arrived with has no value.
+    double receivedLimit = 0;
+    double histogramPixels = 0;
     double histogramMean = -1;
     double histogramDeviation = -1;
     double limitValue = -1;

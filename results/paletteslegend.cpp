@@ -229,7 +229,7 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
         default:
             return QStringList();
         }
-        marks << QString::number(value, 'f', decimals) + unit;
+        marks << magnitudeunits::fixed(value, decimals) + unit;
     }
     return marks;
 }

@@ -35,14 +35,13 @@ QString Fixed(double v, int decimals)
     return QString::fromLatin1(digits, int(end.ptr - digits));
 }
 
-// cos and sin of every 8-bit direction code taken as an angle in degrees; the codes above 180 take part in the
-// window means like any other value.
+// cos and sin of every 8-bit direction value taken as an angle in degrees.
 struct AngleTables {
-    std::array<double, 256> cosines{};
-    std::array<double, 256> sines{};
+    std::array<double, PixelMaxValue + 1> cosines{};
+    std::array<double, PixelMaxValue + 1> sines{};
     AngleTables()
     {
-        for (int d = 0; d < 256; ++d) {
+        for (int d = 0; d <= PixelMaxValue; ++d) {
             cosines[d] = std::cos(d * Result::Pi / 180);
             sines[d] = std::sin(d * Result::Pi / 180);
         }
@@ -65,16 +64,18 @@ double FoldHalfTurn(double m)
     return m;
 }
 
-// What one averaging window of the line scan holds.
+// What one averaging window of the line scan holds. A pixel the cutoffs removed (or that has no value for another
+// reason) is no data: it takes no part in the means, so each image counts its own pixels with a value.
 struct WindowSums {
     double cosines = 0;
     double sines = 0;
+    int directionCount = 0;
     qint64 magnitudeSum = 0;
-    int count = 0;
+    int magnitudeCount = 0;
 };
 
 // Sums the window of columns px - half ... px + half and rows py - half ... py + half, clipped to the
-// direction image. A magnitude image that lacks a pixel gives it the undetermined code.
+// direction image. A pixel beyond the magnitude image has no magnitude.
 WindowSums SumWindow(const QImage &directions, const QImage &magnitudes, int px, int py, int half)
 {
     WindowSums sums;
@@ -89,17 +90,23 @@ WindowSums SumWindow(const QImage &directions, const QImage &magnitudes, int px,
         const int magnitudeEnd = magnitudeRow ? std::min(right + 1, magnitudes.width()) : left;
         for (int x = left; x <= right; ++x) {
             const int d = directionRow[x];
-            sums.cosines += angles.cosines[d];
-            sums.sines += angles.sines[d];
-            sums.magnitudeSum += x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
+            if (d <= PixelMaxValue) {
+                sums.cosines += angles.cosines[d];
+                sums.sines += angles.sines[d];
+                ++sums.directionCount;
+            }
+            const int m = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
+            if (m <= PixelMaxValue) {
+                sums.magnitudeSum += m;
+                ++sums.magnitudeCount;
+            }
         }
-        sums.count += std::max(0, right - left + 1);
     }
     return sums;
 }
 
-// The first and last non-empty bins; the whole range when every bin is empty.
-template <std::size_t N> void NonEmptyStretch(const std::array<int, N> &bins, int &first, int &last)
+// The first and last non-empty bins; when every bin is empty, the bins 0 ... usedBins - 1 that values can fill.
+template <std::size_t N> void NonEmptyStretch(const std::array<int, N> &bins, int usedBins, int &first, int &last)
 {
     first = 0;
     last = int(N) - 1;
@@ -107,6 +114,7 @@ template <std::size_t N> void NonEmptyStretch(const std::array<int, N> &bins, in
         ++first;
     if (first == int(N)) {
         first = 0;
+        last = usedBins - 1;
         return;
     }
     while (bins[last] == 0)
@@ -157,17 +165,20 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
         const int px = SaturatingTrunc(line.x1() + t * cosine);
         const int py = SaturatingTrunc(line.y1() + t * sine);
         const WindowSums sums = SumWindow(directionDisplayImage, magnitudeDisplayImage, px, py, half);
-        // A point on the far edge of the image has no pixel under a one-pixel window.
-        if (sums.count == 0) {
-            directionRecord.values.append(ValueUndetermined);
-            magnitudeRecord.values.append(ValueUndetermined);
-            continue;
-        }
+        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
         const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
-        directionRecord.values.append(ConvertDirection(SaturatingTrunc(FoldHalfTurn(meanAngle - offsetDegrees + 360))));
-        const int meanIndex = int(sums.magnitudeSum / sums.count);
-        magnitudeRecord.values.append(
-            SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), SaturatingTrunc(meanAngle)));
+        directionRecord.values.append(
+            sums.directionCount > 0 ? ConvertDirection(SaturatingTrunc(FoldHalfTurn(meanAngle - offsetDegrees + 360)))
+                                    : int(ValueUndetermined));
+        // The sign of the signed reference modes comes from the direction: without one it is not known.
+        const bool signKnown = sums.directionCount > 0 || !IsSignedReference(referenceMode);
+        if (sums.magnitudeCount > 0 && signKnown) {
+            const int meanIndex = int(sums.magnitudeSum / sums.magnitudeCount);
+            magnitudeRecord.values.append(
+                SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), SaturatingTrunc(meanAngle)));
+        } else {
+            magnitudeRecord.values.append(ValueUndetermined);
+        }
     }
     direction = directionRecord.ToByteArray();
     magnitude = magnitudeRecord.ToByteArray();
@@ -236,7 +247,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
 
     int first = 0;
     int last = 0;
-    NonEmptyStretch(directionHistogram, first, last);
+    NonEmptyStretch(directionHistogram, directionBinCount, first, last);
     GraphData directionRecord;
     directionRecord.unit = unit;
     directionRecord.xMin = first;
@@ -249,7 +260,8 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     directionRecord.values = Stretch(directionHistogram, first, last);
     direction = directionRecord.ToByteArray();
 
-    NonEmptyStretch(magnitudeHistogram, first, last);
+    // Unsigned magnitudes fill only the bins of the indexes 0 ... 180.
+    NonEmptyStretch(magnitudeHistogram, signedBins ? magnitudeBinCount : PixelMaxValue + 1, first, last);
     const int indexOffset = signedBins ? signedBinOffset : 0;
     GraphData magnitudeRecord = directionRecord;
     magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);

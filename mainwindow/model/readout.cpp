@@ -41,12 +41,12 @@ Unit unitOfDisplayMode(int displayMode)
 
 QString directionReading(double d, double e)
 {
-    return reading(d, e, QStringLiteral("%1 %2").arg(QString::number(d, 'f', 0), degree));
+    return reading(d, e, QStringLiteral("%1 %2").arg(magnitudeunits::fixed(d, 0), degree));
 }
 
 QString magnitudeReading(double m, double me, const Unit &unit)
 {
-    return reading(m, me, QStringLiteral("%1 %2").arg(QString::number(m, 'f', unit.decimals), unit.text));
+    return reading(m, me, QStringLiteral("%1 %2").arg(magnitudeunits::fixed(m, unit.decimals), unit.text));
 }
 
 QString intensityReading(double v, const Unit &unit)
@@ -54,7 +54,7 @@ QString intensityReading(double v, const Unit &unit)
     if (v == ValueOverexposed)
         return QStringLiteral("Overexposured");
     if (v < ValueUndetermined)
-        return QString::number(v, 'f', unit.decimals) + QLatin1Char(' ');
+        return magnitudeunits::fixed(v, unit.decimals) + QLatin1Char(' ');
     return QString();
 }
 

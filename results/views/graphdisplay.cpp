@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "app/trace.h"
+#include "results/magnitudeunits.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -18,19 +20,12 @@ namespace
 
 const QChar superscriptTwo(0x00B2);
 const QChar plusMinusSign(0x00B1);
-// A line-scan sample counts as out of range only clearly above the range, not by rounding noise.
-constexpr double outOfRangeTolerance = 0.0000001;
 constexpr double centimetresPerInch = 2.54;
 constexpr double squareCentimetresPerSquareInch = 6.4516;
 
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("GraphDisplay", text);
-}
-
-QString Fixed(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals);
 }
 
 QFont SizedFont(int points)
@@ -48,12 +43,12 @@ QRect Corners(int left, int top, int right, int bottom)
 // The y labels are drawn no smaller than this; below it a label would be a smudge.
 constexpr double smallestLabelPoints = 5.0;
 
-// The font in which every label fits `width` pixels: `font` itself, or a smaller one, at least
+// The font in which every label fits `width` pixels on `device`: `font` itself, or a smaller one, at least
 // smallestLabelPoints; the second value tells whether they fit.
-std::pair<QFont, bool> FittingFont(QFont font, const QStringList &labels, int width)
+std::pair<QFont, bool> FittingFont(QFont font, const QStringList &labels, int width, const QPaintDevice *device)
 {
-    auto widest = [&labels](const QFont &f) {
-        const QFontMetrics metrics(f);
+    auto widest = [&labels, device](const QFont &f) {
+        const QFontMetrics metrics(f, device);
         int w = 0;
         for (const QString &label : labels)
             w = std::max(w, metrics.horizontalAdvance(label));
@@ -67,6 +62,48 @@ std::pair<QFont, bool> FittingFont(QFont font, const QStringList &labels, int wi
         w = widest(font);
     }
     return {font, w <= width};
+}
+
+// The least room between two texts side by side.
+constexpr int textGap = 6;
+
+QSize TextSize(const QFontMetrics &metrics, const QString &text)
+{
+    return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
+}
+
+// A text with the font it fits its box in.
+struct Fitted {
+    QString text;
+    QFont font;
+    bool fits = false;
+};
+
+// The first of `candidates`, each tried from `font` down to smallestLabelPoints, that fits `box` on `device`; the
+// last one at the smallest size when none does.
+Fitted Fit(const QStringList &candidates, QFont font, QSize box, const QPaintDevice *device)
+{
+    Fitted fitted;
+    for (const QString &text : candidates) {
+        QFont f = font;
+        for (;;) {
+            const QSize size = TextSize(QFontMetrics(f, device), text);
+            fitted = {text, f, size.width() <= box.width() && size.height() <= box.height()};
+            if (fitted.fits || f.pointSizeF() <= smallestLabelPoints)
+                break;
+            // In proportion to a width overshoot, and at least a quarter point.
+            const double ratio = double(box.width()) / std::max(1, size.width());
+            f.setPointSizeF(std::max(smallestLabelPoints, std::min(f.pointSizeF() * ratio, f.pointSizeF() - 0.25)));
+        }
+        if (fitted.fits)
+            break;
+    }
+    return fitted;
+}
+
+GraphDisplay::Text Place(const Fitted &fitted, const QRect &box, int flags, const QPaintDevice *device)
+{
+    return {fitted.text, QFontMetrics(fitted.font, device).boundingRect(box, flags, fitted.text), fitted.font, flags};
 }
 
 } // namespace
@@ -95,11 +132,12 @@ void GraphDisplay::SetType(int kind, int type)
     update();
 }
 
-void GraphDisplay::SetGraphData(const QByteArray &record)
+bool GraphDisplay::SetGraphData(const QByteArray &record)
 {
-    model.SetGraphData(record);
+    const bool shown = model.SetGraphData(record);
     model.ApplyTickRule(width(), height());
     update();
+    return shown;
 }
 
 QByteArray GraphDisplay::GetGraphData()
@@ -127,13 +165,6 @@ void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
 {
     model.SetFieldOfView(widthMm, heightMm);
     update();
-}
-
-void GraphDisplay::DrawFrame(QPainter &painter)
-{
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawLine(2, height() - 2, width() - 2, height() - 2);
-    painter.drawLine(2, 2, 2, height() - 2);
 }
 
 int GraphDisplay::PlotWidth() const
@@ -210,21 +241,19 @@ void GraphDisplay::resizeEvent(QResizeEvent *event)
 
 void GraphDisplay::paintEvent(QPaintEvent *event)
 {
-    PaintBackgroundAndTitle(event);
+    PaintBackground(event);
     PaintValues();
     PaintAxes();
-    PaintTicksAndLabels();
-    PaintPointerAndStatistics();
+    PaintTicks();
+    PaintPointer();
+    PaintTexts();
 }
 
-void GraphDisplay::PaintBackgroundAndTitle(QPaintEvent *event)
+void GraphDisplay::PaintBackground(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.fillRect(event->rect(), Qt::white);
-    painter.setFont(SizedFont(10));
-    painter.setPen(Qt::black);
-    painter.drawText(2, margin - 7, model.Title());
 }
 
 int GraphDisplay::ValueHeight(double v, bool raiseSmall) const
@@ -263,187 +292,343 @@ void GraphDisplay::PaintValues()
         return;
     QPainter painter(this);
     painter.setPen(QPen(Qt::green, 1));
-    QColor fill = Qt::green;
-    const bool histogram = model.Kind() != GraphLineScan;
-    const bool limitShown = model.Kind() == GraphHistogram && model.Type() == ImageMagnitude;
     const int plotW = PlotWidth();
     const int bottom = height() - margin;
+    if (model.Kind() == GraphLineScan) {
+        // A sample without a value leaves a gap: the line joins only neighbours that both have one, and a sample
+        // with a value between two gaps is a dot.
+        for (int i = 0; i < n; ++i) {
+            if (!model.HasValue(i))
+                continue;
+            const int x = SaturatingTrunc(double(i) * plotW / n);
+            const int y = bottom - ValueHeight(values[i], i > 0);
+            if (i + 1 < n && model.HasValue(i + 1)) {
+                const int nextX = SaturatingTrunc(double(i + 1) * plotW / n);
+                painter.drawLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true));
+            } else if (i == 0 || !model.HasValue(i - 1)) {
+                painter.drawPoint(margin + x, y);
+            }
+        }
+        return;
+    }
+    QColor fill = Qt::green;
+    const bool limitShown = model.Type() == ImageMagnitude;
     const int limitColumn = SaturatingTrunc(plotW / 10000.0 * model.LimitPointerX());
-    auto fillBar = [&](int fromX, int toX, int barHeight) {
+    for (int i = 0; i < n; ++i) {
+        const int fromX = SaturatingTrunc(double(i) * plotW / n);
+        const int toX = i + 1 < n ? SaturatingTrunc(double(i + 1) * plotW / n) : plotW;
         // Once the limit is passed every further bar is over it too.
         if (limitShown && limitColumn < toX)
             fill = Qt::red;
+        const int barHeight = ValueHeight(values[i], true);
         if (barHeight != 0)
             painter.fillRect(margin + fromX, bottom - barHeight, toX - fromX, barHeight, fill);
-    };
-    const double areaPerPixel = model.AreaPerPixel();
-    const double yMax = model.YMax();
-    int previousX = 0;
-    int previousHeight = areaPerPixel * values[0] > yMax ? 0 : ValueHeight(values[0], histogram);
-    for (int i = 1; i < n; ++i) {
-        const int x = SaturatingTrunc(double(i) * plotW / n);
-        if (areaPerPixel * values[i] > yMax + outOfRangeTolerance) {
-            previousX = x;
-            continue;
-        }
-        const int h = ValueHeight(values[i], true);
-        if (histogram)
-            fillBar(previousX, x, previousHeight);
-        else
-            painter.drawLine(margin + previousX, bottom - previousHeight, margin + x, bottom - h);
-        previousX = x;
-        previousHeight = h;
     }
-    if (histogram)
-        fillBar(previousX, plotW, previousHeight);
 }
 
 void GraphDisplay::PaintAxes()
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 3));
-    painter.setFont(SizedFont(8));
     const int baseLine = BaseLine();
     painter.drawLine(margin, baseLine, width() - margin, baseLine);
     painter.drawLine(margin, margin, margin, height() - margin);
-    painter.drawText(Corners(width() - 100, baseLine + 14, width() - 3, baseLine + 29), Qt::AlignRight | Qt::AlignTop,
-                     model.XCaption());
 }
 
-void GraphDisplay::PaintTicksAndLabels()
+QVector<QPair<int, QString>> GraphDisplay::XTicks() const
+{
+    QVector<QPair<int, QString>> ticks;
+    const int plotW = PlotWidth();
+    if (model.Kind() == GraphLineScan) {
+        const int count = model.XTickCount();
+        for (int i = 0; i <= count; ++i)
+            ticks.append(
+                {SaturatingTrunc(double(i) * plotW / count), magnitudeunits::fixed(model.LineScanXLabel(i), 2)});
+        return ticks;
+    }
+    const int n = model.Values().size();
+    for (int i = 0; i < n; i += model.HistogramXTickStep())
+        ticks.append({SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n),
+                      magnitudeunits::fixed(model.ValueClass(i), model.XDecimals())});
+    return ticks;
+}
+
+int GraphDisplay::YTickRow(int j) const
+{
+    return height() - margin - SaturatingTrunc(double(j) * PlotHeight() / model.YTickCount());
+}
+
+void GraphDisplay::PaintTicks()
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));
-    const QFont labelFont = SizedFont(8);
-    painter.setFont(labelFont);
-    const int n = model.Values().size();
-    const int plotW = PlotWidth();
-    const int plotH = PlotHeight();
     const int baseLine = BaseLine();
-    const bool lineScan = model.Kind() == GraphLineScan;
-    const int xTickCount = model.XTickCount();
-    const int yTickCount = model.YTickCount();
-    if (lineScan) {
-        // The length labels are in the widget's own font.
-        painter.setFont(font());
-        for (int i = 0; i <= xTickCount; ++i) {
-            const int c = SaturatingTrunc(double(i) * plotW / xTickCount);
-            painter.drawLine(margin + c, baseLine, margin + c, baseLine + 5);
-            painter.drawText(margin + c, baseLine + 15, Fixed(model.LineScanXLabel(i), 2));
-        }
-        painter.setFont(labelFont);
-    } else if (n > 0) {
-        for (int i = 0; i < n; i += model.HistogramXTickStep()) {
-            const int c = SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n);
-            painter.drawLine(margin + c, baseLine, margin + c, baseLine + 5);
-            painter.drawText(margin + c, height() - margin + 15, Fixed(model.ValueClass(i), model.XDecimals()));
-        }
-    }
-    // A y label is never cut at its box: a sign lost there turns -35.76 into 35.76. Labels too wide for the box
-    // are all drawn smaller, and those too wide even then start at the box's left edge and run on to the right.
-    QStringList yLabels;
-    for (int j = 0; j <= yTickCount; ++j)
-        yLabels << Fixed(model.YLabel(j), model.YDecimals());
-    const int labelRight = margin - (lineScan ? 4 : 3);
-    const auto [yLabelFont, fits] = FittingFont(labelFont, yLabels, labelRight - 2 + 1);
-    painter.setFont(yLabelFont);
-    const int yLabelFlags = fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
-    for (int j = 0; j <= yTickCount; ++j) {
-        const int r = height() - margin - SaturatingTrunc(double(j) * plotH / yTickCount);
-        painter.drawLine(margin, r, margin - 5, r);
-        painter.drawText(Corners(2, r, labelRight, r + 15), yLabelFlags, yLabels[j]);
-    }
+    for (const auto &tick : XTicks())
+        painter.drawLine(margin + tick.first, baseLine, margin + tick.first, baseLine + 5);
+    for (int j = 0; j <= model.YTickCount(); ++j)
+        painter.drawLine(margin, YTickRow(j), margin - 5, YTickRow(j));
 }
 
-void GraphDisplay::PaintPointerAndStatistics()
+int GraphDisplay::PointerIndex() const
 {
-    const QVector<double> &values = model.Values();
-    const int n = values.size();
-    if (n == 0)
-        return;
-    QPainter painter(this);
-    painter.setFont(SizedFont(8));
-    const int plotW = PlotWidth();
-    const int pointerX = model.PointerX();
-    int k = SaturatingTrunc(n / 10000.0 * pointerX);
-    int px = margin + plotW;
+    const int n = model.Values().size();
+    return std::clamp(SaturatingTrunc(n / 10000.0 * model.PointerX()), 0, std::max(0, n - 1));
+}
+
+int GraphDisplay::PointerColumn() const
+{
+    const int n = model.Values().size();
+    const int k = SaturatingTrunc(n / 10000.0 * model.PointerX());
     // The column is computed only for a pointer on the plot: far beyond it the saturated column plus the margin
     // would overflow.
-    if (k < 0) {
-        k = 0;
-        px = margin;
-    } else if (k >= n) {
-        k = n - 1;
-    } else {
-        px = margin + SaturatingTrunc(plotW / 10000.0 * pointerX);
-    }
+    if (k < 0)
+        return margin;
+    if (k >= n)
+        return margin + PlotWidth();
+    return margin + SaturatingTrunc(PlotWidth() / 10000.0 * model.PointerX());
+}
+
+void GraphDisplay::PaintPointer()
+{
+    const QVector<double> &values = model.Values();
+    const int k = PointerIndex();
+    // A sample without a value has no marker.
+    if (values.isEmpty() || !model.HasValue(k))
+        return;
+    QPainter painter(this);
     const double lo = model.PlotYMin();
-    // A value outside the range puts the marker off the widget (an invalid sample shows no marker); however far
-    // off, it is drawn no further away than one widget height, so the row arithmetic cannot overflow.
+    // A value outside the range puts the marker off the plot; however far off, it is drawn no further away than
+    // one widget height, so the row arithmetic cannot overflow.
     const int h =
         std::clamp(SaturatingTrunc(PlotHeight() / (model.PlotYMax() - lo) * model.AreaPerPixel() * (values[k] - lo)),
                    -height(), 2 * height());
+    const int px = PointerColumn();
     const int py = height() - margin - h;
     painter.setPen(QPen(Qt::blue, 1));
     painter.drawLine(px, py, px, py - 10);
     painter.drawLine(px - 1, py - 1, px - 1, py - 10);
     painter.drawLine(px + 1, py - 1, px + 1, py - 10);
+}
 
+QString GraphDisplay::LengthUnit() const
+{
+    if (!settings().GetInch())
+        return QStringLiteral("mm");
+    return model.Kind() == GraphLineScan ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
+}
+
+QString GraphDisplay::PointerText(int detail) const
+{
+    const int k = PointerIndex();
+    if (model.Kind() == GraphLineScan) {
+        double position = double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax();
+        if (settings().GetInch())
+            position /= centimetresPerInch;
+        const QString at = magnitudeunits::fixed(position, 2);
+        if (!model.HasValue(k)) {
+            if (detail == 2)
+                return Tr("no value at %1 %2").arg(at, LengthUnit());
+            return detail == 1 ? Tr("no value at %1").arg(at) : Tr("no value");
+        }
+        const QString value = magnitudeunits::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) +
+                              QLatin1Char(' ') + model.YUnitText();
+        if (detail == 2)
+            return QStringLiteral("%1 at %2 %3").arg(value, at, LengthUnit());
+        return detail == 1 ? QStringLiteral("%1 at %2").arg(value, at) : value;
+    }
+    const double areaScale = settings().GetInch() ? 1 / squareCentimetresPerSquareInch : 1;
+    const QString area = magnitudeunits::fixed(model.BinArea(k) * areaScale, 2);
+    const QString valueClass = magnitudeunits::fixed(model.ValueClass(k), model.XDecimals());
+    if (detail == 2)
+        return QStringLiteral("%1 %5%4 of %3 %2")
+            .arg(area, model.ValueUnitText(), valueClass, QString(superscriptTwo), LengthUnit());
+    return detail == 1 ? QStringLiteral("%1 of %3 %2").arg(area, model.ValueUnitText(), valueClass)
+                       : QStringLiteral("%1 of %2").arg(area, valueClass);
+}
+
+QString GraphDisplay::StatisticsText(int detail) const
+{
+    if (model.HistogramPixels() == 0)
+        return detail == 2 ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
+    const int xDecimals = model.XDecimals();
+    const QString &unitText = model.ValueUnitText();
+    const QString mean = magnitudeunits::fixed(model.HistogramMean(), xDecimals);
+    const QString deviation = magnitudeunits::fixed(model.HistogramDeviation(), xDecimals + 1);
+    if (detail == 2)
+        return Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
+            .arg(mean, unitText, deviation, QString(plusMinusSign),
+                 magnitudeunits::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
+    if (detail == 1)
+        return Tr("Av: %1 %2 %4 %3 %5").arg(mean, unitText, deviation, QString(plusMinusSign), unitText);
+    return Tr("Av: %1 %2").arg(mean, unitText);
+}
+
+QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
+{
+    QVector<Text> texts;
+    LayOutTopRow(texts);
+    LayOutYLabels(texts);
+    const int captionRow = LayOutXLabels(texts);
+    LayOutBottomRow(texts, captionRow);
+    if (model.Kind() == GraphHistogram && !model.Values().isEmpty())
+        LayOutHistogramAreas(texts, height() - margin + 2);
+    return texts;
+}
+
+void GraphDisplay::LayOutTopRow(QVector<Text> &texts) const
+{
+    // Title on the left, the read-out on the right, both above the plot; the read-out with its number comes
+    // first, the title takes what is left.
+    const QRect row(2, 2, width() - 5, margin - 5);
+    int titleRight = row.right();
+    if (!model.Values().isEmpty()) {
+        const Fitted readout = Fit({PointerText(2), PointerText(1), PointerText(0)}, SizedFont(8), row.size(), this);
+        texts.append(Place(readout, row, Qt::AlignRight | Qt::AlignBottom, this));
+        titleRight = texts.last().rect.left() - textGap;
+    }
+    const QString &title = model.Title();
+    QStringList titles{title};
+    // Without the unit in brackets, the graph is still named.
+    const int bracket = title.indexOf(QStringLiteral(" ("));
+    if (bracket > 0)
+        titles << title.left(bracket);
+    const QRect titleBox(row.left(), row.top(), titleRight - row.left() + 1, row.height());
+    const Fitted fitted = Fit(titles, SizedFont(10), titleBox.size(), this);
+    if (fitted.fits && !title.isEmpty())
+        texts.append(Place(fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom, this));
+}
+
+void GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
+{
+    // A y label is never cut at its box: a sign lost there turns -35.76 into 35.76. Labels too wide for the box
+    // are all drawn smaller, and those too wide even then start at the box's left edge and run on to the right.
+    QStringList labels;
+    for (int j = 0; j <= model.YTickCount(); ++j)
+        labels << magnitudeunits::fixed(model.YLabel(j), model.YDecimals());
+    const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
+    const auto [font, fits] = FittingFont(SizedFont(8), labels, labelRight - 2 + 1, this);
+    const int flags = fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    const QFontMetrics metrics(font, this);
+    QRect previous;
+    for (int j = 0; j <= model.YTickCount(); ++j) {
+        const int r = YTickRow(j);
+        const QRect rect = metrics.boundingRect(Corners(2, r, labelRight, r + 15), flags, labels[j]);
+        // Ticks closer than a label's height keep every other label.
+        if (previous.isValid() && rect.intersects(previous))
+            continue;
+        texts.append({labels[j], rect, font, flags});
+        previous = rect;
+    }
+}
+
+int GraphDisplay::LayOutXLabels(QVector<Text> &texts) const
+{
+    const QVector<QPair<int, QString>> ticks = XTicks();
     const bool lineScan = model.Kind() == GraphLineScan;
-    QString lengthUnit = QStringLiteral("mm");
-    if (settings().GetInch())
-        lengthUnit = lineScan ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
-    if (lineScan)
-        PaintLineScanPointerText(painter, k, px, lengthUnit);
-    else
-        PaintHistogramTexts(painter, k, lengthUnit);
+    // A line scan's length labels are in the widget's own font, under its zero line.
+    const QFont font = lineScan ? this->font() : SizedFont(8);
+    const int top = (lineScan ? BaseLine() : height() - margin) + 3;
+    const QFontMetrics metrics(font, this);
+    const int left = margin;
+    const int right = width() - 3;
+    int bottom = top;
+    // Every step-th label, with the smallest step at which they all lie apart inside the widget, each centred on
+    // its tick as far as the widget's edge lets it.
+    for (int step = 1; step <= std::max(1, int(ticks.size())); ++step) {
+        QVector<Text> row;
+        int lastRight = INT_MIN / 2;
+        bool apart = true;
+        for (int i = 0; i < ticks.size() && apart; i += step) {
+            const QSize size = TextSize(metrics, ticks[i].second);
+            const int x = std::max(left, std::min(margin + ticks[i].first - size.width() / 2, right - size.width()));
+            apart = x >= lastRight + textGap;
+            lastRight = x + size.width();
+            row.append(
+                {ticks[i].second,
+                 metrics.boundingRect(QRect(QPoint(x, top), size), Qt::AlignLeft | Qt::AlignTop, ticks[i].second), font,
+                 Qt::AlignLeft | Qt::AlignTop});
+        }
+        if (apart) {
+            for (const Text &label : row)
+                bottom = std::max(bottom, label.rect.bottom());
+            texts += row;
+            break;
+        }
+    }
+    return std::max(height() - margin + 3, bottom + 1);
 }
 
-void GraphDisplay::PaintLineScanPointerText(QPainter &painter, int k, int px, const QString &lengthUnit)
+void GraphDisplay::LayOutBottomRow(QVector<Text> &texts, int top) const
 {
-    double position = double(px - margin) / qMax(1, PlotWidth()) * model.XMax();
-    if (settings().GetInch())
-        position /= centimetresPerInch;
-    const double value = model.AreaPerPixel() * model.Values()[k];
-    QString text;
-    if (value > model.YMax() + outOfRangeTolerance)
-        text = Tr("nan at %1 %2").arg(Fixed(position, 2), lengthUnit);
-    else
-        text = QStringLiteral("%1 %2 at %3 %4")
-                   .arg(Fixed(value, model.YDecimals()), model.YUnitText(), Fixed(position, 2), lengthUnit);
-    painter.drawText(Corners(width() - 130, margin - 18, width() - 3, margin - 3), Qt::AlignRight | Qt::AlignTop, text);
+    // The x caption at the right, a histogram's statistics centred in what is left of the row.
+    const QRect row(margin, top, width() - 3 - margin + 1, std::max(1, height() - 1 - top));
+    const Fitted caption = Fit({model.XCaption()}, SizedFont(8), row.size(), this);
+    texts.append(Place(caption, row, Qt::AlignRight | Qt::AlignTop, this));
+    if (model.Kind() != GraphHistogram || model.Values().isEmpty())
+        return;
+    const QRect left(row.left(), row.top(), texts.last().rect.left() - textGap - row.left(), row.height());
+    const Fitted statistics =
+        Fit({StatisticsText(2), StatisticsText(1), StatisticsText(0)}, SizedFont(8), left.size(), this);
+    texts.append(Place(statistics, left, Qt::AlignHCenter | Qt::AlignTop, this));
 }
 
-void GraphDisplay::PaintHistogramTexts(QPainter &painter, int k, const QString &lengthUnit)
+void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
 {
+    // The rectangle's area and the area over the magnitude limit, stacked at the plot's top right; as two lines
+    // each, or one line each where two do not fit.
     const bool inch = settings().GetInch();
     const double areaScale = inch ? 1 / squareCentimetresPerSquareInch : 1;
-    const int xDecimals = model.XDecimals();
-    const QString &valueUnitText = model.ValueUnitText();
-    const int w = width();
-    const int h = height();
-    painter.drawText(Corners(w - 140, margin - 18, w - 3, margin - 3), Qt::AlignRight,
-                     QStringLiteral("%1 %5%4 of %3 %2")
-                         .arg(Fixed(model.BinArea(k) * areaScale, 2), valueUnitText,
-                              Fixed(model.ValueClass(k), xDecimals), QString(superscriptTwo), lengthUnit));
-    painter.drawText(Corners(margin, h - margin + 15, margin + PlotWidth() - 1, h - margin + 30),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
-                         .arg(Fixed(model.HistogramMean(), xDecimals), valueUnitText,
-                              Fixed(model.HistogramDeviation(), xDecimals + 1), QString(plusMinusSign),
-                              Fixed(model.ValueClass(model.MaxIndex()), xDecimals), valueUnitText, valueUnitText));
-    painter.drawText(Corners(w - margin - 70, margin, w - 3, margin + 31), Qt::AlignRight,
-                     Tr("Area\n%1 %3%2").arg(Fixed(model.Total() * areaScale, 2), QString(superscriptTwo), lengthUnit));
-    if (model.Type() != ImageMagnitude)
-        return;
-    // Source OR inverted destination: red on the white background, readable over the bars.
-    painter.setPen(QPen(Qt::red, 1));
-    painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
-    QFont overFont = painter.font();
-    overFont.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(overFont);
-    painter.drawText(Corners(w - margin - 70, margin + 30, w - 3, margin + 61), Qt::AlignRight,
-                     Tr("Over %1 %2\n%3 %5%4")
-                         .arg(Fixed(model.LimitValue(), xDecimals), valueUnitText,
-                              Fixed(model.AreaOverLimit() * areaScale, 2), QString(superscriptTwo), lengthUnit));
+    const QString lengthUnit = LengthUnit();
+    const QString area =
+        Tr("Area\n%1 %3%2")
+            .arg(magnitudeunits::fixed(model.Total() * areaScale, 2), QString(superscriptTwo), lengthUnit);
+    QString over;
+    if (model.Type() == ImageMagnitude)
+        over =
+            Tr("Over %1 %2\n%3 %5%4")
+                .arg(magnitudeunits::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
+                     magnitudeunits::fixed(model.AreaOverLimit() * areaScale, 2), QString(superscriptTwo), lengthUnit);
+    const QRect region = Corners(width() - margin - 70, margin, width() - 3, bottom);
+    const int flags = Qt::AlignRight | Qt::AlignTop;
+    for (int oneLine = 0; oneLine < 2; ++oneLine) {
+        const QString a = oneLine ? QString(area).replace(QLatin1Char('\n'), QLatin1Char(' ')) : area;
+        const QString o = oneLine ? QString(over).replace(QLatin1Char('\n'), QLatin1Char(' ')) : over;
+        for (QFont font = SizedFont(8);; font.setPointSizeF(font.pointSizeF() - 0.5)) {
+            const QFontMetrics metrics(font, this);
+            const QSize areaSize = TextSize(metrics, a);
+            const QSize overSize = o.isEmpty() ? QSize() : TextSize(metrics, o);
+            const bool fits = std::max(areaSize.width(), overSize.width()) <= region.width() &&
+                              areaSize.height() + overSize.height() + 1 <= region.height();
+            const bool last = oneLine && font.pointSizeF() <= smallestLabelPoints;
+            if (fits || last) {
+                texts.append({a, metrics.boundingRect(region, flags, a), font, flags});
+                if (!o.isEmpty()) {
+                    const QRect below(region.left(), texts.last().rect.bottom() + 2, region.width(), overSize.height());
+                    texts.append({o, metrics.boundingRect(below, flags, o), font, flags, true});
+                }
+                return;
+            }
+            if (font.pointSizeF() <= smallestLabelPoints)
+                break;
+        }
+    }
+}
+
+void GraphDisplay::PaintTexts()
+{
+    QPainter painter(this);
+    for (const Text &text : TextLayout()) {
+        QFont font = text.font;
+        if (text.overLimit) {
+            // Source OR inverted destination: red on the white background, readable over the bars.
+            painter.setPen(QPen(Qt::red, 1));
+            painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
+            font.setStyleStrategy(QFont::NoAntialias);
+        } else {
+            painter.setPen(Qt::black);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        painter.setFont(font);
+        painter.drawText(text.rect, text.flags | Qt::TextDontClip, text.text);
+    }
 }

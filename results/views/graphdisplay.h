@@ -11,10 +11,12 @@
 #include "results/graphmodel.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 
 class QMouseEvent;
-class QPainter;
 
 class GraphDisplay : public QWidget
 {
@@ -27,8 +29,9 @@ public:
     // Sets the graph kind (0 line scan, 10 histogram) and quantity (2 magnitude, 4 direction) with their
     // default texts and ranges. Data and statistics stay.
     void SetType(int kind, int type);
-    // Shows a GraphData record; a null or malformed record leaves everything as it was.
-    void SetGraphData(const QByteArray &record);
+    // Shows a GraphData record; false for a record the model refuses (null, malformed, or with values that would
+    // put a range or statistic beyond the finite numbers), which leaves everything as it was.
+    bool SetGraphData(const QByteArray &record);
     // The record of what the graph shows now (with the data's range and the dragged limit).
     QByteArray GetGraphData();
     void SetPointer(int x, int y);
@@ -42,8 +45,19 @@ public:
     const GraphModel &Model() const { return model; }
     bool LimitDragging() const { return limitDragging; }
 
-    // Draws a frame along the left and bottom edges.
-    void DrawFrame(QPainter &painter);
+    // One text of the graph as it is painted: `rect` is where its glyphs lie (drawn with `flags` into it).
+    struct Text {
+        QString text;
+        QRect rect;
+        QFont font;
+        int flags = 0;
+        // The area over the magnitude limit is drawn in red over the bars.
+        bool overLimit = false;
+    };
+    // Every text the graph paints at its present size and state, laid out so that each lies whole inside the
+    // widget and none overlaps another: a text that does not fit is set smaller or drops its least important part
+    // (never a number or its sign), and x labels are thinned to what fits.
+    QVector<Text> TextLayout() const;
 
 signals:
     void signalSizeChanged();
@@ -65,13 +79,31 @@ private:
     int PlotHeight() const;
     QPoint NormalisedPosition(const QPoint &widgetPosition) const;
 
-    void PaintBackgroundAndTitle(QPaintEvent *event);
+    void PaintBackground(QPaintEvent *event);
     void PaintValues();
     void PaintAxes();
-    void PaintTicksAndLabels();
-    void PaintPointerAndStatistics();
-    void PaintLineScanPointerText(QPainter &painter, int k, int px, const QString &lengthUnit);
-    void PaintHistogramTexts(QPainter &painter, int k, const QString &lengthUnit);
+    void PaintTicks();
+    void PaintPointer();
+    void PaintTexts();
+    void LayOutTopRow(QVector<Text> &texts) const;
+    // The x labels; returns the row below them, where the x caption goes.
+    int LayOutXLabels(QVector<Text> &texts) const;
+    void LayOutYLabels(QVector<Text> &texts) const;
+    void LayOutBottomRow(QVector<Text> &texts, int top) const;
+    void LayOutHistogramAreas(QVector<Text> &texts, int bottom) const;
+    // The sample or bin under the pointer, and the pointer's column.
+    int PointerIndex() const;
+    int PointerColumn() const;
+    // The read-out of the sample or bin under the pointer: `detail` 2 in full, 1 without the length unit, 0 the
+    // value alone.
+    QString PointerText(int detail) const;
+    // The statistics of a histogram: `detail` 2 in full, 1 without the maximum, 0 the mean alone.
+    QString StatisticsText(int detail) const;
+    QString LengthUnit() const;
+    // The x ticks: their columns on the plot and their labels.
+    QVector<QPair<int, QString>> XTicks() const;
+    // The row of y tick j.
+    int YTickRow(int j) const;
     int BaseLine() const;
     // The height of a bar or line point above the plot's bottom, within the plot.
     int ValueHeight(double v, bool raiseSmall) const;

@@ -1,6 +1,7 @@
 // Graph records as a graph widget receives them: read, then shown and painted as each kind of graph, with the
 // statistics, the pointer texts and the limit marker. A record the reader accepts holds only finite numbers:
-// they become bar heights, means and axis labels.
+// they become bar heights, means and axis labels. Whatever the graph shows has finite ranges, ticks and
+// statistics, and its own record reads back.
 
 #include "fuzzsupport.h"
 
@@ -10,7 +11,9 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -51,6 +54,25 @@ void checkRecord(const QByteArray &record)
     }
 }
 
+bool finite(std::initializer_list<double> numbers)
+{
+    return std::all_of(numbers.begin(), numbers.end(), [](double v) { return std::isfinite(v); });
+}
+
+void checkShown(const GraphModel &m)
+{
+    FUZZ_CHECK(finite({m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.PlotYMin(), m.PlotYMax(), m.LineScanMean(),
+                       m.HistogramMean(), m.HistogramDeviation(), m.LimitValue(), m.AreaOverLimit()}));
+    for (int i = 0; i <= m.XTickCount(); ++i)
+        FUZZ_CHECK(std::isfinite(m.LineScanXLabel(i)));
+    for (int j = 0; j <= m.YTickCount(); ++j)
+        FUZZ_CHECK(std::isfinite(m.YLabel(j)));
+    for (int k = 0; k < m.Values().size(); ++k)
+        FUZZ_CHECK(finite({m.ValueClass(k), m.BinArea(k), m.AreaPerPixel() * m.Values()[k]}));
+    GraphData readBack;
+    FUZZ_CHECK(GraphData::FromByteArray(m.GetGraphData(), readBack));
+}
+
 void show(const QByteArray &record, int kind, int type)
 {
     GraphDisplay graph;
@@ -59,6 +81,7 @@ void show(const QByteArray &record, int kind, int type)
     graph.SetGraphData(record);
     graph.SetPointer(5000, 5000);
     graph.SetLimitPointer(5000, 0);
+    checkShown(graph.Model());
     QImage picture(graph.size(), QImage::Format_ARGB32_Premultiplied);
     graph.render(&picture);
 }

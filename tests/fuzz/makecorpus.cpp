@@ -421,6 +421,16 @@ void graphFiles()
         g.values[3] = e.value;
         write(t, e.name, graphRecord(g));
     }
+
+    // Finite numbers whose products are not: a huge area per pixel times large samples put a line scan's range at
+    // plus and minus infinity, and its own record then no longer read back.
+    Graph huge;
+    huge.unit = 0;
+    huge.areaPerPixel = 1e300;
+    huge.yMin = -1e10;
+    huge.yMax = 1e10;
+    huge.values = {-1e10, 0, 1e10};
+    write(t, "repro-line-scan-area-per-pixel-1e300.graph", graphRecord(huge));
 }
 
 } // namespace

@@ -30,6 +30,9 @@ private slots:
         QTest::newRow("radians") << 5 << 1.2345 << 1.0 << "Magnitude - 1.23 radian";
         QTest::newRow("natural") << 6 << 3.0 << 1.0 << "Magnitude - 3 natural unit";
         QTest::newRow("PSI") << 7 << 1450.4 << 1.0 << "Magnitude - 1450 PSI";
+        QTest::newRow("MPa rounding to zero has no sign") << 0 << -0.004 << 1.0 << "Magnitude - 0.00 MPa";
+        QTest::newRow("nm rounding to zero has no sign") << 1 << -0.4 << 1.0 << "Magnitude - 0 nm";
+        QTest::newRow("smallest shown negative keeps its sign") << 0 << -0.005001 << 1.0 << "Magnitude - -0.01 MPa";
         QTest::newRow("no mode") << -1 << 7.6 << 1.0 << "Magnitude - 8 ";
         QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << "Magnitude";
         QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << "Magnitude";
@@ -49,6 +52,7 @@ private slots:
     void directionAndIntensityTitles()
     {
         QCOMPARE(readout::title("Direction", readout::directionReading(45.2, 3)), "Direction - 45 " + deg);
+        QCOMPARE(readout::title("Direction", readout::directionReading(-0.3, 3)), "Direction - 0 " + deg);
         QCOMPARE(readout::title("Direction", readout::directionReading(37, 100002)),
                  QStringLiteral("Direction - Undetermined: too high error"));
         QCOMPARE(readout::title("Direction", readout::directionReading(100002, 100002)),
@@ -57,6 +61,8 @@ private slots:
         const readout::Unit wavelengths = readout::unitOfDisplayMode(2);
         QCOMPARE(readout::title("Intensity", readout::intensityReading(200, wavelengths)),
                  QStringLiteral("Intensity - 200.000 "));
+        QCOMPARE(readout::title("Intensity", readout::intensityReading(-0.0001, wavelengths)),
+                 QStringLiteral("Intensity - 0.000 "));
         QCOMPARE(readout::title("Intensity", readout::intensityReading(100001, wavelengths)),
                  QStringLiteral("Intensity - Overexposured"));
         QCOMPARE(readout::title("Intensity", readout::intensityReading(100002, wavelengths)),

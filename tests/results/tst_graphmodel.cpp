@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using fixtures::histogramRecord;
 using fixtures::lineScanRecord;
 
@@ -211,6 +213,84 @@ private slots:
         QCOMPARE(model.AreaOverLimit(), 7.0 / 8 * 50);
         model.SetType(GraphHistogram, ImageDirection);
         QCOMPARE(model.AreaOverLimit(), 0.0);
+    }
+
+    // A record whose numbers are finite but whose ranges or statistics would not be (a huge area per pixel times
+    // large samples) is refused whole: the graph keeps what it showed, and its record still reads back.
+    void recordWithRangesBeyondTheFiniteNumbersIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("line scan, area per pixel 1e300, samples 1e10")
+            << int(GraphLineScan) << lineScanRecord({-1e10, 1e10}, -1e10, 1e10, 0, 1e300);
+        QTest::newRow("line scan spanning -1e308 to 1e308")
+            << int(GraphLineScan) << lineScanRecord({-1e308, 1e308}, -1e308, 1e308);
+        QTest::newRow("histogram, area per pixel 1e300, counts 1e10")
+            << int(GraphHistogram) << histogramRecord({1e10, 1}, 0, 1, 1e300);
+        QTest::newRow("histogram, value classes beyond the numbers")
+            << int(GraphHistogram) << histogramRecord({1, 1, 1}, 1e308, 1e308);
+        QTest::newRow("histogram, counts cancelling out")
+            << int(GraphHistogram) << histogramRecord({1e308, -1e308, 1e-300});
+    }
+
+    void recordWithRangesBeyondTheFiniteNumbersIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, record);
+        GraphModel model;
+        model.SetType(kind, ImageMagnitude);
+        const QByteArray shown = kind == GraphLineScan ? lineScanRecord({-3, 4}, -180, 180) : histogramRecord({1, 2});
+        QVERIFY(model.SetGraphData(shown));
+        const QByteArray before = model.GetGraphData();
+        QVERIFY(!model.SetGraphData(record));
+        QCOMPARE(model.GetGraphData(), before);
+        GraphModel copy;
+        copy.SetType(kind, ImageMagnitude);
+        QVERIFY(copy.SetGraphData(model.GetGraphData()));
+        QCOMPARE(copy.Values(), model.Values());
+    }
+
+    // Large but representable records keep every range, label and statistic finite, and read back.
+    void largeFiniteRecordKeepsEverythingFinite()
+    {
+        GraphModel lineScan;
+        lineScan.SetType(GraphLineScan, ImageMagnitude);
+        QVERIFY(lineScan.SetGraphData(lineScanRecord({-1e10, 1e10}, -1e10, 1e10, 0, 1e290)));
+        lineScan.ApplyTickRule(420, 250);
+        QVERIFY(std::isfinite(lineScan.YMin()) && std::isfinite(lineScan.YMax()));
+        QVERIFY(std::isfinite(lineScan.LineScanMean()));
+        for (int j = 0; j <= lineScan.YTickCount(); ++j)
+            QVERIFY(std::isfinite(lineScan.YLabel(j)));
+        GraphModel copy;
+        copy.SetType(GraphLineScan, ImageMagnitude);
+        QVERIFY(copy.SetGraphData(lineScan.GetGraphData()));
+        QCOMPARE(copy.YMin(), lineScan.YMin());
+    }
+
+    // A line scan's samples above the range it arrived with (cut off, or beyond the image) have no value: the
+    // range and the mean come from the others.
+    void lineScanRangeComesFromTheSamplesWithAValue()
+    {
+        GraphModel model;
+        model.SetType(GraphLineScan, ImageDirection);
+        QVERIFY(model.SetGraphData(lineScanRecord({100000, 40, 100002, 70, 100000}, 0, 180)));
+        QCOMPARE(model.YMin(), 40.0);
+        QCOMPARE(model.YMax(), 70.0);
+        QCOMPARE(model.LineScanMean(), 55.0);
+        const bool expected[] = {false, true, false, true, false};
+        for (int k = 0; k < 5; ++k)
+            QCOMPARE(model.HasValue(k), expected[k]);
+    }
+
+    // A histogram of nothing but pixels without a value has no statistics to show.
+    void histogramWithoutPixelsHasNoStatistics()
+    {
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(model.SetGraphData(histogramRecord(QVector<double>(361, 0), -313)));
+        QCOMPARE(model.HistogramPixels(), 0.0);
+        QVERIFY(model.SetGraphData(histogramRecord({0, 2, 1}, -313)));
+        QCOMPARE(model.HistogramPixels(), 3.0);
     }
 };
 

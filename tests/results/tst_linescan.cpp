@@ -252,6 +252,49 @@ private slots:
         QCOMPARE(records.magnitude.values[0], 10 * mpaPerIndex);
     }
 
+    // Pixels the cutoffs removed (too dark 254, overexposed 255, below the magnitude cutoff 253) are no data: they
+    // take no part in a window's means, and a window of nothing but them has no sample, not an angle made of codes.
+    void lineScanLeavesCutOffPixelsOut_data()
+    {
+        QTest::addColumn<int>("cutCode");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("wholeWindowCut");
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("magnitude");
+        const double none = ValueUndetermined;
+        QTest::newRow("too dark, all cut") << 254 << int(RefVertical) << true << none << none;
+        QTest::newRow("overexposed, all cut") << 255 << int(RefVertical) << true << none << none;
+        QTest::newRow("below magnitude cutoff, all cut") << 253 << int(RefVertical) << true << none << none;
+        QTest::newRow("signed mode, all cut") << 254 << int(RefVerticalPlusHorizontalMinus) << true << none << none;
+        QTest::newRow("too dark, half cut") << 254 << int(RefVertical) << false << 30.0 << 10 * nmPerIndex;
+        QTest::newRow("signed mode, half cut")
+            << 254 << int(RefVerticalPlusHorizontalMinus) << false << 30.0 << 10 * nmPerIndex;
+    }
+
+    void lineScanLeavesCutOffPixelsOut()
+    {
+        QFETCH(int, cutCode);
+        QFETCH(bool, wholeWindowCut);
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        // 4 x 3 pixels: the line runs along row 1; rows 0 and 1 are cut off, row 2 holds direction 30, magnitude 10
+        // unless the whole window is cut.
+        QImage direction = greyImage(4, 3, cutCode), magnitude = greyImage(4, 3, cutCode);
+        for (int x = 0; x < 4 && !wholeWindowCut; ++x) {
+            Set(direction, x, 2, 30);
+            Set(magnitude, x, 2, 10);
+        }
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        const Records records = LineScan(result, 0, 240, 960, 240, 3);
+        QCOMPARE(records.direction.values.size(), 4);
+        for (int t = 0; t < 4; ++t) {
+            QCOMPARE(records.direction.values[t], FETCHED(double, direction));
+            QCOMPARE(records.magnitude.values[t], FETCHED(double, magnitude));
+        }
+    }
+
     void histogramOfTheWholeView()
     {
         Result result;
@@ -302,8 +345,7 @@ private slots:
         QTest::newRow("offset of a quarter turn") << 30 << 10 << 2 << M_PI / 2 << 120 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("no direction") << 254 << 10 << 2 << 0.0 << 0 << 181 << 16 << m10 << m10 << 1 << 0;
         QTest::newRow("no magnitude, signed") << 30 << 254 << 0 << 0.0 << 30 << 1 << 0 << -m180 << m180 << 361 << 16;
-        QTest::newRow("no magnitude, unsigned")
-            << 30 << 255 << 2 << 0.0 << 30 << 1 << 0 << 0.0 << 100000.0 << 361 << 16;
+        QTest::newRow("no magnitude, unsigned") << 30 << 255 << 2 << 0.0 << 30 << 1 << 0 << 0.0 << m180 << 181 << 16;
     }
 
     void histogramBins()

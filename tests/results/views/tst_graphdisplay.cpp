@@ -1,10 +1,14 @@
 // The graph widget: ranges, ticks and statistics derived from records, the limit marker, painting and the mouse.
 
 #include "app/settings.h"
+#include "results/magnitudeunits.h"
+#include "results/result.h"
 #include "results/views/graphdisplay.h"
 #include "tests/support/graphrecords.h"
+#include "tests/support/greyimage.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,11 +20,57 @@
 // A data-table value used inside an expression.
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
+using fixtures::greyImage;
 using fixtures::histogramRecord;
 using fixtures::lineScanRecord;
 
 namespace
 {
+
+// The sizes the main forms give their graphs: the portrait form's and the landscape form's.
+const QSize portraitGraph(476, 107);
+const QSize landscapeGraph(349, 186);
+
+// The line scan and histogram records of a result in `unit`: the left half of the view is stressed across the
+// vertical reference (negative magnitudes), the right half along it, and the magnitude index rises from 0 to 179
+// from left to right; the line runs across the middle, the rectangle is the whole view. `cutOff` gives every pixel
+// an intensity below the cutoff.
+struct Records {
+    QByteArray lineScanDirection, lineScanMagnitude, histogramDirection, histogramMagnitude;
+};
+
+Records SceneRecords(int unit, bool cutOff = false)
+{
+    Result result;
+    result.SetUnit(unit);
+    result.SetReferenceMode(RefVerticalPlusHorizontalMinus);
+    QImage direction = greyImage(240, 192, 20), magnitude = greyImage(240, 192, 0);
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            direction.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : x < 120 ? 90 : 20);
+            magnitude.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : x * 180 / 240);
+        }
+    }
+    result.SetImage(direction, ImageDirection);
+    result.SetImage(magnitude, ImageMagnitude);
+    Records records;
+    result.ComputeLineScan(0, 384, 960, 384, records.lineScanDirection, records.lineScanMagnitude, 3);
+    result.ComputeHistogram(0, 0, 959, 767, records.histogramDirection, records.histogramMagnitude);
+    return records;
+}
+
+QString Described(const GraphDisplay::Text &text)
+{
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+        .arg(text.text)
+        .arg(text.rect.x())
+        .arg(text.rect.y())
+        .arg(text.rect.width())
+        .arg(text.rect.height());
+}
+
+// A number that rounds to zero printed with a sign: "-0", "-0.00".
+const QRegularExpression negativeZero(QStringLiteral("(^|[^0-9.])-0(\\.0*)?(?![0-9.])"));
 
 constexpr int margin = 35;
 
@@ -125,7 +175,7 @@ private slots:
         QTest::addColumn<int>("minAt");
         QTest::newRow("invalid middle") << QVector<double>{10, 100000, 30} << 20.0 << 10.0 << 30.0 << 2 << 0;
         QTest::newRow("invalid first") << QVector<double>{100001, 50, 7, 50} << 35.667 << 7.0 << 50.0 << 1 << 2;
-        QTest::newRow("none valid") << QVector<double>{100000, 100002} << 0.0 << 0.0 << 180.0 << 1 << 0;
+        QTest::newRow("none valid") << QVector<double>{100000, 100002} << 0.0 << 0.0 << 180.0 << 0 << 0;
         QTest::newRow("all equal") << QVector<double>{42, 42, 42} << 42.0 << 42.0 << 42.0 << 0 << 0;
     }
 
@@ -437,12 +487,14 @@ private slots:
             QVERIFY(!IsGreen(image.pixel(margin + 150, y)));
     }
 
-    void lineScanSkipsInvalidSamples()
+    // A sample without a value leaves a gap: no line runs to or from it, and a sample with a value between gaps is
+    // a dot.
+    void lineScanLeavesGapsAtSamplesWithoutAValue()
     {
         GraphDisplay graph;
         graph.SetType(0, 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(lineScanRecord({1, 100000, 3}));
+        graph.SetGraphData(lineScanRecord({100000, 3, 100000, 1, 5}));
         const QImage image = Paint(graph);
         auto greenInColumn = [&](int x) {
             for (int y = 0; y < image.height(); ++y)
@@ -450,12 +502,11 @@ private slots:
                     return true;
             return false;
         };
-        for (int x = margin + 5; x < margin + 95; ++x)
-            QVERIFY(!greenInColumn(x));
-        QVERIFY(greenInColumn(margin + 150));
-        const int middle = image.height() - margin - 165 / 2;
-        QVERIFY(IsGreen(image.pixel(margin + 150, middle)) || IsGreen(image.pixel(margin + 150, middle - 1)) ||
-                IsGreen(image.pixel(margin + 150, middle + 1)));
+        // Samples at columns 0, 60, 120, 180 and 240: a dot at 60, a line from 180 to 240, nothing else.
+        QVERIFY(greenInColumn(margin + 60));
+        for (int x = margin + 2; x < margin + 179; ++x)
+            QVERIFY2(!greenInColumn(x) || x == margin + 60, qPrintable(QString::number(x - margin)));
+        QVERIFY(greenInColumn(margin + 210));
     }
 
     // A line scan from -v to v: the lowest label is -v, the highest v. Where a label does not fit its box the
@@ -493,6 +544,141 @@ private slots:
             QVERIFY(digits > sign.left + sign.width);
             QCOMPARE(lowest.copy(digits, 0, lowest.width() - digits, lowest.height()),
                      highest.copy(digits, 0, highest.width() - digits, highest.height()));
+        }
+    }
+
+    // In every magnitude unit (and for directions), both length units and both kinds, at the sizes of the main
+    // forms: every text lies whole inside the widget and apart from every other; the read-out keeps its number
+    // and sign, the graph its title, and the x axis at least two labels.
+    void textsLieWholeAndApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("inch");
+        QTest::addColumn<int>("kind");
+        const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph}, {"landscape", landscapeGraph}};
+        for (const auto &[form, size] : sizes) {
+            for (int unit = -1; unit < MagnitudeUnitCount; ++unit) {
+                const int type = unit < 0 ? ImageDirection : ImageMagnitude;
+                const QString unitName = unit < 0 ? QStringLiteral("direction") : magnitudeunits::names[unit];
+                for (bool inch : {false, true}) {
+                    for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
+                        QTest::addRow("%s, %s, %s, %s", form, qPrintable(unitName), inch ? "inch" : "mm",
+                                      kind == GraphLineScan ? "line scan" : "histogram")
+                            << size << std::max(unit, 0) << type << inch << kind;
+                    }
+                }
+            }
+        }
+    }
+
+    void textsLieWholeAndApart()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, unit);
+        QFETCH(int, type);
+        QFETCH(bool, inch);
+        QFETCH(int, kind);
+        settings().SetInch(inch);
+        const Records records = SceneRecords(unit);
+        GraphDisplay graph;
+        graph.resize(size);
+        graph.SetType(kind, type);
+        const bool magnitude = type == ImageMagnitude;
+        const bool lineScan = kind == GraphLineScan;
+        QVERIFY(graph.SetGraphData(lineScan ? (magnitude ? records.lineScanMagnitude : records.lineScanDirection)
+                                            : (magnitude ? records.histogramMagnitude : records.histogramDirection)));
+        // On the stressed-across half, where magnitudes are negative.
+        graph.SetPointer(2000, 0);
+        graph.SetLimitPointer(6000, 0);
+        const QVector<GraphDisplay::Text> texts = graph.TextLayout();
+        settings().SetInch(false);
+        for (int i = 0; i < texts.size(); ++i) {
+            QVERIFY2(graph.rect().contains(texts[i].rect), qPrintable(Described(texts[i]) + " leaves the widget"));
+            QVERIFY2(texts[i].font.pointSizeF() >= 5, qPrintable(Described(texts[i])));
+            QVERIFY2(!texts[i].text.contains(negativeZero), qPrintable(Described(texts[i])));
+            for (int j = 0; j < i; ++j)
+                QVERIFY2(!texts[i].rect.intersects(texts[j].rect),
+                         qPrintable(Described(texts[i]) + " overlaps " + Described(texts[j])));
+        }
+        auto any = [&texts](auto predicate) { return std::any_of(texts.cbegin(), texts.cend(), predicate); };
+        // The read-out above the plot holds a number: on a magnitude graph a negative one, with its sign.
+        const QRegularExpression number(magnitude && lineScan ? QStringLiteral("^-[0-9]") : QStringLiteral("[0-9]"));
+        QVERIFY(any([&](const GraphDisplay::Text &t) { return t.rect.bottom() < margin && t.text.contains(number); }));
+        const QString title = graph.Model().Title();
+        QVERIFY2(any([&](const GraphDisplay::Text &t) {
+                     return title.startsWith(t.text.section(QStringLiteral(" ("), 0, 0)) && t.rect.left() == 2;
+                 }),
+                 qPrintable(title));
+        const QRegularExpression label(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+        const auto xLabels = std::count_if(texts.cbegin(), texts.cend(), [&](const GraphDisplay::Text &t) {
+            return t.text.contains(label) && t.rect.left() >= margin && t.rect.top() > margin;
+        });
+        QVERIFY2(xLabels >= 2, qPrintable(QString::number(xLabels)));
+    }
+
+    // Values that round to zero at the shown decimals read "0": a bin class a rounding step below zero in the
+    // read-out, the statistics and the limit text.
+    void valuesRoundingToZeroHaveNoSign()
+    {
+        GraphDisplay graph;
+        graph.resize(portraitGraph);
+        graph.SetType(GraphHistogram, ImageMagnitude);
+        // nm (no decimals): bin 3 stands for -0.9 + 3 x 0.3, a hair below zero, and holds the most pixels.
+        QVERIFY(graph.SetGraphData(histogramRecord({1, 1, 1, 9, 1, 1, 1}, -0.9, 0.3, 1, 255, UnitNanometre)));
+        QVERIFY(graph.Model().ValueClass(3) < 0);
+        graph.SetPointer(3 * 10000 / 7 + 100, 0);
+        graph.SetLimitPointer(3 * 10000 / 7 + 100, 0);
+        QStringList shown;
+        for (const GraphDisplay::Text &text : graph.TextLayout())
+            shown << text.text;
+        const QString all = shown.join(QLatin1Char('|'));
+        QVERIFY2(!all.contains(negativeZero), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("of 0 nm")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Over 0 nm")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("max at 0 nm")), qPrintable(all));
+    }
+
+    // Every pixel cut off: the line scans show no line, no marker and a read-out in words; the histograms say
+    // there are no statistics instead of printing made-up numbers.
+    void cutOffPixelsAreNoData_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("readout");
+        QTest::newRow("magnitude line scan") << int(GraphLineScan) << int(ImageMagnitude) << "no value at ";
+        QTest::newRow("direction line scan") << int(GraphLineScan) << int(ImageDirection) << "no value at ";
+        QTest::newRow("magnitude histogram") << int(GraphHistogram) << int(ImageMagnitude) << "Av: none";
+        QTest::newRow("direction histogram") << int(GraphHistogram) << int(ImageDirection) << "Av: none";
+    }
+
+    void cutOffPixelsAreNoData()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        const Records records = SceneRecords(UnitNanometre, true);
+        GraphDisplay graph;
+        graph.resize(portraitGraph);
+        graph.SetType(kind, type);
+        const bool magnitude = type == ImageMagnitude;
+        QVERIFY(graph.SetGraphData(kind == GraphLineScan
+                                       ? (magnitude ? records.lineScanMagnitude : records.lineScanDirection)
+                                       : (magnitude ? records.histogramMagnitude : records.histogramDirection)));
+        graph.SetPointer(2000, 0);
+        QStringList shown;
+        for (const GraphDisplay::Text &text : graph.TextLayout())
+            shown << text.text;
+        const QString all = shown.join(QLatin1Char('|'));
+        QVERIFY2(all.contains(FETCHED(QString, readout)), qPrintable(all));
+        for (const char *madeUp : {"nan", "-1 ", "-1.0", "74 \u00b0", "max at"})
+            QVERIFY2(!all.contains(QString::fromUtf8(madeUp)), qPrintable(all));
+        if (kind == GraphLineScan) {
+            const QImage image = Paint(graph);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    QVERIFY2(!IsGreen(image.pixel(x, y)) && image.pixel(x, y) != qRgb(0, 0, 255),
+                             qPrintable(QStringLiteral("line or marker at %1,%2").arg(x).arg(y)));
         }
     }
 
@@ -552,13 +738,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("record");
-        QTest::newRow("huge negative count") << 10 << 4 << histogramRecord({-1e300, 1, 2});
-        QTest::newRow("huge count beside small ones") << 10 << 2 << histogramRecord({1e300, 1, 0, 1});
-        QTest::newRow("huge negative magnitude count") << 10 << 2 << histogramRecord({-1e300, 5, 1e300, 1});
+        // Whether the graph takes the record: one whose range or statistics would not be finite numbers is refused.
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("huge negative count") << 10 << 4 << histogramRecord({-1e300, 1, 2}) << false;
+        QTest::newRow("huge count beside small ones") << 10 << 2 << histogramRecord({1e300, 1, 0, 1}) << true;
+        QTest::newRow("huge negative magnitude count") << 10 << 2 << histogramRecord({-1e300, 5, 1e300, 1}) << false;
         QTest::newRow("largest doubles along a line")
-            << 0 << 2 << lineScanRecord({-DBL_MAX, DBL_MAX, 0}, -DBL_MAX, DBL_MAX);
-        QTest::newRow("huge area per pixel") << 0 << 4 << lineScanRecord({1, 2, 100000}, 0, 180, 0, 1e300);
-        QTest::newRow("tiny range around zero") << 0 << 2 << lineScanRecord({-1e-300, 1e300}, -1e-300, 1e300, 0, 1e300);
+            << 0 << 2 << lineScanRecord({-DBL_MAX, DBL_MAX, 0}, -DBL_MAX, DBL_MAX) << false;
+        QTest::newRow("huge area per pixel") << 0 << 4 << lineScanRecord({1, 2, 100000}, 0, 180, 0, 1e300) << true;
+        QTest::newRow("tiny range around zero")
+            << 0 << 2 << lineScanRecord({-1e-300, 1e300}, -1e-300, 1e300, 0, 1e300) << false;
     }
 
     void extremeValuesStayOnThePlot()
@@ -566,8 +755,8 @@ private slots:
         GraphDisplay graph;
         graph.SetType(FETCHED(int, kind), FETCHED(int, type));
         Size(graph, 300, 165);
-        graph.SetGraphData(FETCHED(QByteArray, record));
-        QVERIFY(graph.Model().HasData());
+        QCOMPARE(graph.SetGraphData(FETCHED(QByteArray, record)), FETCHED(bool, shown));
+        QCOMPARE(graph.Model().HasData(), FETCHED(bool, shown));
         const int bottom = margin + 165;
         // The pointer on each value in turn; bars and lines never leave the plot.
         for (int pointer : {0, 3400, 6700, 9999}) {
