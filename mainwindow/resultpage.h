@@ -24,6 +24,7 @@
 
 #include "mainwindow/model/resultpagestate.h"
 #include "results/resulttypes.h"
+#include "results/userpalettefile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -32,6 +33,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 
@@ -356,6 +358,12 @@ private:
     QDateTime measureDateTime;
     int hubPauseDepth = 0;
     Deferred deferred;
+    // What the legend beside the user view shows: the user palette's colours and the range table it was drawn
+    // from. Drawing it costs a good part of a file load, and most loads change neither.
+    struct CombinedLegendSource {
+        QList<QRgb> colours;
+        UserPaletteFile::Ranges ranges{};
+    } combinedLegendShown;
     QList<QPointer<GraphDisplay>> graphWindows;
     // The non-modal glass-type dialog; no path opens one.
     QPointer<GlassTypeDlg> glassDialog;

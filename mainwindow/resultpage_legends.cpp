@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <utility>
+
 namespace
 {
 
@@ -31,8 +33,13 @@ void ResultPage::showDirectionLegend()
 
 void ResultPage::showCombinedLegend()
 {
-    // The range table the user palette was classified with last, drawn out to the magnitude that shows every band.
-    const UserPaletteFile::Ranges &ranges = result->GetUserTable();
-    showLegend(w.combinedLegend, paletteslegend::combinedPicture(paletteslegend::coloursOf(w.user->PaletteImage()),
-                                                                 ranges, paletteslegend::maxMagnitudeFor(ranges)));
+    // The range table the user palette was classified with last, drawn out to the magnitude that shows every band;
+    // drawn again only when the palette or the table changed, or when the label lost its picture.
+    CombinedLegendSource source{paletteslegend::coloursOf(w.user->PaletteImage()), result->GetUserTable()};
+    if (!w.combinedLegend->pixmap().isNull() && source.colours == combinedLegendShown.colours &&
+        source.ranges == combinedLegendShown.ranges)
+        return;
+    showLegend(w.combinedLegend, paletteslegend::combinedPicture(source.colours, source.ranges,
+                                                                 paletteslegend::maxMagnitudeFor(source.ranges)));
+    combinedLegendShown = std::move(source);
 }

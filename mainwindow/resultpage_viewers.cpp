@@ -74,7 +74,7 @@ std::unique_ptr<ShowCombinedPalettes> ResultPage::combinedViewer(QWidget *parent
 {
     auto viewer = std::make_unique<ShowCombinedPalettes>(parent);
     viewer->setPalette(window()->palette());
-    // The viewer lists the first seven units only: with a unit beyond them it keeps its own.
+    // The viewer lists all eight units, as the page does.
     takeItem(viewer->_display_mode, w.displayMode->currentIndex());
     viewer->_palette_name->setText(w.userPalettes->currentText());
     viewer->SetPalette(w.user->PaletteImage());

@@ -1,20 +1,15 @@
 #include "palettes_ui/showcombinedpalettes.h"
 
 #include "app/trace.h"
-#include "palettes_ui/legendview.h"
 #include "results/paletteslegend.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPixmap>
 #include <QSpinBox>
 
 ShowCombinedPalettes::ShowCombinedPalettes(QWidget *parent, const char *name, Qt::WindowFlags)
-    : ShowCombinedPalettesWdgt(parent, name, Qt::Dialog), m_colours(paletteslegend::coloursOf(QImage()))
+    : LegendViewer(parent, name), m_colours(paletteslegend::coloursOf(QImage()))
 {
     TRACE_CLASS_CONSTRUCTOR("ShowCombinedPalettes");
-    setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 ShowCombinedPalettes::~ShowCombinedPalettes()
@@ -41,27 +36,7 @@ void ShowCombinedPalettes::Update()
     showLegend();
 }
 
-void ShowCombinedPalettes::slotExportPalette()
+QImage ShowCombinedPalettes::drawLegend(QSize area) const
 {
-    const QString filename = legendview::askExportName(this);
-    if (!filename.isEmpty())
-        slotExportPalette(filename);
-}
-
-void ShowCombinedPalettes::slotExportPalette(const QString &filename)
-{
-    legendview::exportLegend(this, m_legend, filename);
-}
-
-void ShowCombinedPalettes::resizeEvent(QResizeEvent *event)
-{
-    ShowCombinedPalettesWdgt::resizeEvent(event);
-    if (!m_picture.isNull())
-        showLegend();
-}
-
-void ShowCombinedPalettes::showLegend()
-{
-    m_legend = paletteslegend::diskLegend(m_picture, legendview::pictureArea(this, _palette));
-    _palette->setPixmap(QPixmap::fromImage(m_legend));
+    return paletteslegend::diskLegend(m_picture, area);
 }

@@ -4,6 +4,7 @@
 // the magnitude up to the value of `_max_magnitude`, in a modal window that is deleted when it is closed. The
 // picture is drawn again by the Update button, follows the window's size and can be exported as a JPEG picture.
 
+#include "palettes_ui/legendview.h"
 #include "palettes_ui/showcombinedpaletteswdgt.h"
 #include "results/userpalettefile.h"
 
@@ -11,7 +12,7 @@
 #include <QList>
 #include <QRgb>
 
-class ShowCombinedPalettes : public ShowCombinedPalettesWdgt
+class ShowCombinedPalettes : public LegendViewer<ShowCombinedPalettesWdgt>
 {
     Q_OBJECT
 
@@ -28,25 +29,19 @@ public:
     // The 200 x 200 disk without marks (null before the first Update()).
     QImage GetPaletteImage() const { return m_picture; }
 
-    // The legend as the viewer shows it and exports it (null before it has drawn one).
-    QImage LegendImage() const { return m_legend; }
+    using LegendViewer::slotExportPalette;
 
 public slots:
-    void slotExportPalette() override;
     // Writes the picture as shown as a JPEG file; a failure is told to the operator.
-    void slotExportPalette(const QString &filename);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void slotExportPalette(const QString &filename) { exportLegend(filename); }
 
 private slots:
     void Update() override;
 
 private:
-    void showLegend();
+    QImage drawLegend(QSize area) const override;
 
     QList<QRgb> m_colours;
     UserPaletteData m_data;
     QImage m_picture;
-    QImage m_legend;
 };

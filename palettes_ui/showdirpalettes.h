@@ -4,13 +4,12 @@
 // window that is deleted when it is closed. The picture follows the window's size and can be exported as a JPEG
 // picture.
 
+#include "palettes_ui/legendview.h"
 #include "palettes_ui/showdirpaletteswdgt.h"
 
 #include <QImage>
-#include <QList>
-#include <QRgb>
 
-class ShowDirPalettes : public ShowDirPalettesWdgt
+class ShowDirPalettes : public LegendViewer<ShowDirPalettesWdgt>
 {
     Q_OBJECT
 
@@ -24,21 +23,14 @@ public:
     // The 200 x 200 disk without marks (null before the first palette).
     QImage GetPaletteImage() const { return m_picture; }
 
-    // The legend as the viewer shows it and exports it (null before it has drawn one).
-    QImage LegendImage() const { return m_legend; }
+    using LegendViewer::slotExportPalette;
 
 public slots:
-    void slotExportPalette() override;
     // Writes the picture as shown as a JPEG file; a failure is told to the operator.
-    void slotExportPalette(const QString &filename);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void slotExportPalette(const QString &filename) { exportLegend(filename); }
 
 private:
-    void showLegend();
+    QImage drawLegend(QSize area) const override;
 
-    QList<QRgb> m_colours;
     QImage m_picture;
-    QImage m_legend;
 };

@@ -5,13 +5,14 @@
 // wavelength, the thickness and the Brewster constant the main window gives. The picture follows the window's
 // size and can be exported as a JPEG picture.
 
+#include "palettes_ui/legendview.h"
 #include "palettes_ui/showmagpaletteswdgt.h"
 
 #include <QImage>
 #include <QList>
 #include <QRgb>
 
-class ShowMagPalettes : public ShowMagPalettesWdgt
+class ShowMagPalettes : public LegendViewer<ShowMagPalettesWdgt>
 {
     Q_OBJECT
 
@@ -32,23 +33,16 @@ public:
     double thickness() const { return m_thickness; }
     double brewsterConstant() const { return m_brewsterConstant; }
 
-    // The legend as the viewer shows it and exports it (null before it has drawn one).
-    QImage LegendImage() const { return m_legend; }
+    using LegendViewer::slotExportPalette;
 
 public slots:
-    void slotExportPalette() override;
     // Writes the picture as shown as a JPEG file; a failure is told to the operator.
-    void slotExportPalette(const QString &filename);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void slotExportPalette(const QString &filename) { exportLegend(filename); }
 
 private:
-    void showLegend();
+    QImage drawLegend(QSize area) const override;
 
     QList<QRgb> m_colours;
-    bool m_hasPalette = false;
-    QImage m_legend;
     double m_wavelength = 0.0;
     double m_thickness = 0.0;
     double m_brewsterConstant = 0.0;

@@ -171,11 +171,6 @@ QImage directionLegend(const QList<QRgb> &colours, QSize area)
     return diskLegend(directionPicture(colours), area);
 }
 
-QImage combinedLegend(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude, QSize area)
-{
-    return diskLegend(combinedPicture(colours, ranges, maxMagnitude), area);
-}
-
 QStringList magnitudeMarks(const MagnitudeScale &scale)
 {
     // Magnitude indexes at the top, three quarters, half, one quarter and the bottom of the bar.

@@ -46,7 +46,6 @@ QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges
 // A disk picture labelled with its directions (0, 45, 90, 135 and 180 degrees around) in the place `area`.
 QImage diskLegend(const QImage &disk, QSize area);
 QImage directionLegend(const QList<QRgb> &colours, QSize area);
-QImage combinedLegend(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude, QSize area);
 
 // What the marks of the magnitude scale are computed from.
 struct MagnitudeScale {

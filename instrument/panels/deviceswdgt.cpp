@@ -5,6 +5,7 @@
 #include "instrument/grabimage.h"
 #include "instrument/izator.h"
 #include "instrument/messagepresenter.h"
+#include "instrument/panels/panelevents.h"
 #include "instrument/panels/statusrows.h"
 #include "instrument/workerevents.h"
 
@@ -197,30 +198,7 @@ bool DevicesWdgt::event(QEvent *e)
     if (!isWorkerEvent(e))
         return QWidget::event(e);
     TRACE_FUNC("event");
-    switch (int(e->type())) {
-    case FlagEventType: {
-        const auto *f = static_cast<FlagEvent *>(e);
-        SetFlag(f->devicecheck, statusPixmap(f->flag, FlagStyle::Panel));
-        return true;
-    }
-    case MessageEventType: {
-        const auto *m = static_cast<MessageEvent *>(e);
-        Message(m->messagetype, m->message);
-        return true;
-    }
-    case ImageEventType: {
-        const auto *i = static_cast<ImageEvent *>(e);
-        emit signalImageReady(i->screen, i->image);
-        return true;
-    }
-    case StatusEventType:
-        emit signalStatus(static_cast<StatusEvent *>(e)->status);
-        return true;
-    case FinishEventType:
-        emit signalFinish();
-        return true;
-    }
-    return false;
+    return dispatchWorkerEvent(*this, e);
 }
 
 void DevicesWdgt::SetFlag(char letter, const QPixmap &picture)

@@ -141,6 +141,34 @@ private slots:
         QVERIFY(window->Page().LegendImage(ExportCombined) != before);
     }
 
+    // The legend beside the user view is drawn again when the user palette or its range table changes, or when its
+    // label lost the picture; a load that keeps them keeps the picture as it is.
+    void combinedLegendBesideTheViewIsDrawnWhenItChanges()
+    {
+        QLabel *legend = window->_combined_palette;
+        const QPixmap first = legend->pixmap();
+        QVERIFY(!first.isNull());
+        window->Load(work.filePath(QStringLiteral("disc.kvx")), 1);
+        QCOMPARE(legend->pixmap().cacheKey(), first.cacheKey());
+
+        QByteArray red =
+            "vindalo\t1\t5\t13\t0\t\ndirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
+        red += "0\t180\t0\t1000\t0\t255\t255\t0\t0\t\n";
+        for (int i = 1; i < 256; ++i)
+            red += "0\t0\t0\t0\t0\t0\t0\t0\t0\t\n";
+        fixtures::WindowWorkspace::write(QStringLiteral("palettes/red.pal"), red);
+        window->InitUserComboBox();
+        window->slotResult4Changed(QStringLiteral("red"));
+        const QImage shown = legend->pixmap().toImage();
+        QVERIFY(shown != first.toImage());
+        // One band over every direction and magnitude: the disk is red wherever it is drawn.
+        QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+        legend->clear();
+        window->Load(work.filePath(QStringLiteral("disc.kvx")), 1);
+        QVERIFY(!legend->pixmap().isNull());
+    }
+
     void legendButtonsExportThroughTheViewersDialog_data()
     {
         QTest::addColumn<QString>("button");

@@ -5,9 +5,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -72,15 +70,11 @@ Q_DECLARE_METATYPE(Setup)
     QVERIFY2(samePath(actual, expected),                                                                               \
              qPrintable(QStringLiteral("%1 instead of %2").arg(text(actual), text(expected))))
 
-class CalibrationDeviceStepsTest : public QObject
+class CalibrationDeviceStepsTest : public QObject, private fixtures::PanelBench
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
-    std::unique_ptr<SimulatedInstrument> m_bench;
-    QStringList m_events;
-    std::unique_ptr<fixtures::RecordingPresenter> m_presenter;
     std::unique_ptr<StepPanel> m_panel;
 
     StepPanel &panel()
@@ -131,23 +125,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
-
-    void init()
-    {
-        m_events.clear();
-        m_presenter = std::make_unique<fixtures::RecordingPresenter>(m_events);
-        setMessagePresenter(m_presenter.get());
-        m_bench = std::make_unique<SimulatedInstrument>();
-        m_bench->Install();
-    }
+    void init() { startBench(); }
     void cleanup()
     {
         m_panel.reset();
-        setMessagePresenter(nullptr);
-        m_bench.reset();
-        settings().SetPolarizatorId('0');
-        settings().SetAnalizatorId('1');
+        stopBench();
     }
 
     void sample_data()

@@ -1,20 +1,15 @@
-#include "app/settings.h"
 #include "instrument/panels/calibrationwdgt.h"
 #include "panelfixture.h"
-#include "simulatedinstrument.h"
 #include "tests/support/messagecapture.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
-#include <memory>
 
 namespace
 {
@@ -95,16 +90,11 @@ public:
 
 } // namespace
 
-class CalibrationWdgtTest : public QObject
+class CalibrationWdgtTest : public QObject, private fixtures::PanelBench
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
-    std::unique_ptr<SimulatedInstrument> m_bench;
-    QStringList m_events;
-    std::unique_ptr<fixtures::RecordingPresenter> m_presenter;
-
     // Status signals and boxes of a panel in one list, in the order the operator sees them; a box is named by its
     // message type.
     void watch(CalibrationWdgt &panel)
@@ -165,21 +155,8 @@ private:
     }
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
-
-    void init()
-    {
-        m_events.clear();
-        m_presenter = std::make_unique<fixtures::RecordingPresenter>(m_events);
-        setMessagePresenter(m_presenter.get());
-        m_bench = std::make_unique<SimulatedInstrument>();
-        m_bench->Install();
-    }
-    void cleanup()
-    {
-        setMessagePresenter(nullptr);
-        m_bench.reset();
-    }
+    void init() { startBench(); }
+    void cleanup() { stopBench(); }
 
     void panelAsBuilt()
     {

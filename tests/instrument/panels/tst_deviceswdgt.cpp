@@ -6,13 +6,10 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
-#include <memory>
 
 namespace
 {
@@ -32,16 +29,11 @@ using Setup = std::function<void(SimulatedInstrument &)>;
 
 Q_DECLARE_METATYPE(Setup)
 
-class DevicesWdgtTest : public QObject
+class DevicesWdgtTest : public QObject, private fixtures::PanelBench
 {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_config;
-    std::unique_ptr<SimulatedInstrument> m_bench;
-    QStringList m_events;
-    std::unique_ptr<fixtures::RecordingPresenter> m_presenter;
-
     // Status signals, boxes and the finish signal of a panel in one list, in the order they came.
     void watch(DevicesWdgt &panel)
     {
@@ -59,23 +51,8 @@ private:
     }
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
-
-    void init()
-    {
-        m_events.clear();
-        m_presenter = std::make_unique<fixtures::RecordingPresenter>(m_events);
-        setMessagePresenter(m_presenter.get());
-        m_bench = std::make_unique<SimulatedInstrument>();
-        m_bench->Install();
-    }
-    void cleanup()
-    {
-        setMessagePresenter(nullptr);
-        m_bench.reset();
-        settings().SetPolarizatorId('0');
-        settings().SetAnalizatorId('1');
-    }
+    void init() { startBench(); }
+    void cleanup() { stopBench(); }
 
     void panelAsBuilt()
     {
