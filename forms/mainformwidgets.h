@@ -28,6 +28,9 @@ class SmartFinder;
 namespace forms
 {
 
+// Builds the sections both forms have alike; each form lets it reach its members.
+template <class Form> class MainFormSections;
+
 // The widgets that the landscape and the portrait main form both have, under the same names and of the same kinds,
 // declared once. Each form builds them; the window derived from a form reaches them as members of its own. What
 // only one form has (the landscape form's frameless button group and logo, the portrait form's magnified box, logo,

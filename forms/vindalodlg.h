@@ -16,11 +16,6 @@ class QVBoxLayout;
 
 class FloatSpinBox;
 
-namespace forms
-{
-template <class Form> class MainFormSections;
-}
-
 // The portrait form of the application window, for cameras whose images are taller than wide: the same three
 // pages, widgets, texts and connections as the landscape form, laid out around upright live, thumbnail, current
 // and result images, with a magnified view in a box of its own and a zoom field among the parameters. It is a

@@ -12,11 +12,6 @@ class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
 
-namespace forms
-{
-template <class Form> class MainFormSections;
-}
-
 // The landscape form of the application window: it builds the three pages of the tab widget with every widget,
 // sets their texts in languageChange() and connects the widgets to its own virtual slots. The window's behaviour
 // lives in the class derived from it, which overrides the slots and the five virtual functions; the form's own
