@@ -1,8 +1,10 @@
 #include "mainwindow/dialogs.h"
 
 #include "app/korvexlogo.h"
+#include "app/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -39,6 +41,16 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
+}
+
+void reportFailedSettingsWrite(const QPalette &palette)
+{
+    const QString reason = settings().WriteError();
+    if (reason.isEmpty())
+        return;
+    showWarning(palette, tr("Saving Settings Failed"),
+                tr("The settings file cannot be written:\n%1\n%2\nChanges to the settings will not be kept.")
+                    .arg(QDir::toNativeSeparators(settings().FileName()), reason));
 }
 
 bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon)

@@ -19,6 +19,10 @@ QPixmap windowLogo();
 // A modal warning box without parent, with the given palette, the window logo and one default button "Ok".
 void showWarning(const QPalette &palette, const QString &caption, const QString &text);
 
+// Tells the operator, in a warning box, why the settings store's latest write did not reach the settings file;
+// nothing when it did.
+void reportFailedSettingsWrite(const QPalette &palette);
+
 // A modal question without parent: Yes (default) or No (escape), with or without the question symbol. True for
 // Yes.
 bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon = true);
