@@ -23,9 +23,12 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
 // nothing when it did.
 void reportFailedSettingsWrite(const QPalette &palette);
 
-// A modal question without parent: Yes (default) or No (escape), with or without the question symbol. True for
-// Yes.
-bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon = true);
+// The answer a modal Yes/No question gives when the operator presses Enter.
+enum class DefaultAnswer { Yes, No };
+
+// A modal question without parent: Yes or No (escape), with or without the question symbol. True for Yes.
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon,
+              DefaultAnswer enter);
 
 // The file-name dialog. Mode 100 asks for a name to save under (any name; an existing file needs the
 // operator's consent to be overwritten), any other mode for one existing file to open. A non-empty

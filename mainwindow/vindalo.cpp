@@ -577,7 +577,7 @@ bool vindalo::SaveLog(const QString &name)
 void vindalo::closeEvent(QCloseEvent *event)
 {
     const bool quit = dialogs::askYesNo(palette(), tr("Korvex Advenced Birefringence Measurement System"),
-                                        tr("Do you really want to quit?"), false);
+                                        tr("Do you really want to quit?"), false, dialogs::DefaultAnswer::Yes);
     if (!quit) {
         event->ignore();
         return;
