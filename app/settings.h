@@ -72,8 +72,8 @@ public:
     double GetCal2() const { return cal2; }
     double GetCal3() const { return cal3; }
 
-    // The crash log that was saved but could not be removed, as crashlog::identity() gave it; it is not offered
-    // again while it stays as it was.
+    // The crash log that was saved or declined but could not be removed, as crashlog::identity() gave it; it is not
+    // offered again while it stays as it was.
     QString GetKeptCrashLog() const { return keptCrashLog; }
     void SetKeptCrashLog(const QString &value);
 
