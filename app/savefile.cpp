@@ -8,6 +8,9 @@ namespace savefile
 namespace
 {
 
+// The most a streamed save holds in memory at once.
+constexpr qint64 pieceSize = 64 * 1024;
+
 bool fail(const QSaveFile &file, QString *error)
 {
     if (error) {
@@ -17,6 +20,33 @@ bool fail(const QSaveFile &file, QString *error)
     return false;
 }
 
+// Gives up a save whose writing failed; the temporary file goes with the QSaveFile.
+bool abandon(QSaveFile &file, QString *error)
+{
+    // Read the reason first: cancelling replaces it.
+    fail(file, error);
+    file.cancelWriting();
+    return false;
+}
+
+bool writeAll(QSaveFile &file, const char *data, qint64 size)
+{
+    // A short write without an error (the medium filled up part way) is tried again for the rest: the retry
+    // either finishes or fails with the system's reason.
+    for (qint64 written = 0; written < size;) {
+        const qint64 count = file.write(data + written, size - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
+bool commit(QSaveFile &file, QString *error)
+{
+    return file.commit() || fail(file, error);
+}
+
 } // namespace
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
@@ -24,21 +54,31 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file, error);
-    // A short write without an error (the medium filled up part way) is tried again for the rest: the retry
-    // either finishes or fails with the system's reason.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            fail(file, error);
-            // Read the reason first: cancelling replaces it. The temporary file goes with the QSaveFile.
+    if (!writeAll(file, bytes.constData(), bytes.size()))
+        return abandon(file, error);
+    return commit(file, error);
+}
+
+bool write(const QString &path, QIODevice &source, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file, error);
+    QByteArray piece(pieceSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = source.read(piece.data(), piece.size());
+        if (count < 0) {
+            if (error)
+                *error = source.errorString();
             file.cancelWriting();
             return false;
         }
-        written += count;
+        if (count == 0)
+            break;
+        if (!writeAll(file, piece.constData(), count))
+            return abandon(file, error);
     }
-    if (!file.commit())
-        return fail(file, error);
-    return true;
+    return commit(file, error);
 }
 
 } // namespace savefile

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace savefile
 {
 
@@ -17,5 +19,9 @@ namespace savefile
 // file is as it was, no temporary file is left behind and *error (when given) tells why in words for the operator
 // (the system's reason, such as "No space left on device").
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Writes what an open source gives until its end, piece by piece, so a source of any size is saved without being
+// held in memory whole. The same promise as above; a source that cannot be read fails the save with its reason.
+bool write(const QString &path, QIODevice &source, QString *error = nullptr);
 
 } // namespace savefile

@@ -1,22 +1,101 @@
 #include "app/settings.h"
 
 #include "app/debugchannel.h"
+#include "app/savefile.h"
 #include "app/trace.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 
-std::unique_ptr<QSettings> openStore()
+const QString topGroup = QStringLiteral("vindalo");
+
+QString settingsFileName()
 {
-    auto store = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"),
-                                             QStringLiteral("Vindalo"));
-    store->beginGroup(QStringLiteral("vindalo"));
-    return store;
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"))
+        .fileName();
 }
+
+// A value as the INI file spells it: what a write must find again when the file is read back.
+QString valueText(const QVariant &value)
+{
+    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n'))
+                                                      : value.toString();
+}
+
+QMap<QString, QString> allValues(const QSettings &store)
+{
+    QMap<QString, QString> values;
+    for (const QString &key : store.allKeys())
+        values.insert(key, valueText(store.value(key)));
+    return values;
+}
+
+// A copy of the settings file in a scratch folder of its own, which Qt's settings class reads and changes. That
+// class writes its files through a buffer whose failure on a full medium it does not report, and then puts the
+// short file in place of the good one; so it never writes the settings file itself: the copy is checked to hold
+// every value and then replaces the file whole through the program's whole-file saving.
+class Draft
+{
+public:
+    explicit Draft(const QString &file) : file(file)
+    {
+        if (!scratch.isValid()) {
+            failure = scratch.errorString();
+            return;
+        }
+        QFile original(file);
+        if (original.exists()) {
+            // A file that cannot be read must not be replaced by one made of defaults.
+            if (!original.open(QIODevice::ReadOnly))
+                failure = original.errorString();
+            else if (!savefile::write(copyName(), original, &failure))
+                failure = QCoreApplication::translate("Settings", "No copy of the settings could be made in %1: %2")
+                              .arg(QDir::toNativeSeparators(scratch.path()), failure);
+        }
+        store = std::make_unique<QSettings>(copyName(), QSettings::IniFormat);
+    }
+
+    QSettings &settings() { return *store; }
+
+    bool save(QString *error)
+    {
+        if (!failure.isEmpty()) {
+            *error = failure;
+            return false;
+        }
+        store->sync();
+        // Read back from a second copy: a settings object for the copy itself would answer from its memory.
+        QFile written(copyName());
+        const QString check = scratch.filePath(QStringLiteral("check.ini"));
+        if (!written.open(QIODevice::ReadOnly) || !savefile::write(check, written, error))
+            return false;
+        if (allValues(QSettings(check, QSettings::IniFormat)) != allValues(*store)) {
+            *error = QCoreApplication::translate("Settings", "The settings could not be written in full in %1.")
+                         .arg(QDir::toNativeSeparators(scratch.path()));
+            return false;
+        }
+        written.seek(0);
+        // On a first start the settings folder is made as well; where it cannot be, the save tells why.
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        return savefile::write(file, written, error);
+    }
+
+private:
+    QString copyName() const { return scratch.filePath(QStringLiteral("Vindalo.ini")); }
+
+    QTemporaryDir scratch;
+    QString file;
+    QString failure;
+    std::unique_ptr<QSettings> store;
+};
 
 constexpr double defaultWavelength = 625;
 
@@ -86,80 +165,69 @@ const QString defaultPdfReader = QStringLiteral("xdg-open");
 
 Settings::Settings()
 {
-    auto store = openStore();
-    QSettings &s = *store;
+    Draft draft(settingsFileName());
+    QSettings &s = draft.settings();
+    s.beginGroup(topGroup);
 
-    // Read each key with its default and write it straight back, group by group in this order.
-    s.beginGroup(QStringLiteral("ids"));
-    analizator = readDeviceId(s, "analizator", 1);
-    s.setValue(QStringLiteral("analizator"), int(analizator - '0'));
-    polarizator = readDeviceId(s, "polarizator", 0);
-    s.setValue(QStringLiteral("polarizator"), int(polarizator - '0'));
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("resultdisplay"));
-    auto intKey = [&s](const char *key, int &field, int def) {
+    // A key is written back only when the file lacks it or holds it in another form (a value that did not read,
+    // now its default).
+    auto keep = [this, &s](const QString &key, const QVariant &value) {
+        if (!s.contains(key) || valueText(s.value(key)) != valueText(value))
+            pending.insert(key, value);
+    };
+    auto intKey = [&](const char *key, int &field, int def) {
         field = readInt(s, key, def);
-        s.setValue(QLatin1String(key), field);
+        keep(QLatin1String(key), field);
     };
-    auto doubleKey = [&s](const char *key, double &field, double def) {
+    auto doubleKey = [&](const char *key, double &field, double def) {
         field = readDouble(s, key, def);
-        s.setValue(QLatin1String(key), field);
+        keep(QLatin1String(key), field);
     };
-    auto boolKey = [&s](const char *key, bool &field, bool def) {
+    auto boolKey = [&](const char *key, bool &field, bool def) {
         field = readBool(s, key, def);
-        s.setValue(QLatin1String(key), field);
+        keep(QLatin1String(key), field);
     };
-    auto stringKey = [&s](const char *key, QString &field, const QString &def) {
+    auto stringKey = [&](const char *key, QString &field, const QString &def) {
         field = readString(s, key, def);
-        s.setValue(QLatin1String(key), field);
+        keep(QLatin1String(key), field);
     };
-    intKey("displayMode", displayMode, 0);
-    intKey("referenceMode", referenceMode, 0);
-    intKey("objectType", objectType, 0);
-    intKey("intensityCutoff", intensityCutoff, 10);
-    intKey("magnitudeCutoff", magnitudeCutoff, 10);
-    doubleKey("thickness", thickness, 3.5);
-    boolKey("thicknessFromImage", thicknessFromImage, false);
-    doubleKey("magnitudeLimit", magnitudeLimit, 20);
-    intKey("magnitudeLimitUnit", magnitudeLimitUnit, 0);
-    boolKey("keepROIMeasurement", keepROIMeasurement, true);
-    boolKey("keepROINewMeasurement", keepROINewMeasurement, true);
-    s.endGroup();
 
-    s.beginGroup(QStringLiteral("palette"));
-    intKey("directionPalette", directionPalette, 0);
-    intKey("magnitudePalette", magnitudePalette, 0);
-    intKey("intensityPalette", intensityPalette, 0);
-    stringKey("userPalette", userPalette, QStringLiteral("black"));
-    s.endGroup();
+    analizator = readDeviceId(s, "ids/analizator", 1);
+    keep(QStringLiteral("ids/analizator"), int(analizator - '0'));
+    polarizator = readDeviceId(s, "ids/polarizator", 0);
+    keep(QStringLiteral("ids/polarizator"), int(polarizator - '0'));
 
-    s.beginGroup(QStringLiteral("io"));
-    boolKey("keepROI", keepROI, false);
-    s.endGroup();
+    intKey("resultdisplay/displayMode", displayMode, 0);
+    intKey("resultdisplay/referenceMode", referenceMode, 0);
+    intKey("resultdisplay/objectType", objectType, 0);
+    intKey("resultdisplay/intensityCutoff", intensityCutoff, 10);
+    intKey("resultdisplay/magnitudeCutoff", magnitudeCutoff, 10);
+    doubleKey("resultdisplay/thickness", thickness, 3.5);
+    boolKey("resultdisplay/thicknessFromImage", thicknessFromImage, false);
+    doubleKey("resultdisplay/magnitudeLimit", magnitudeLimit, 20);
+    intKey("resultdisplay/magnitudeLimitUnit", magnitudeLimitUnit, 0);
+    boolKey("resultdisplay/keepROIMeasurement", keepROIMeasurement, true);
+    boolKey("resultdisplay/keepROINewMeasurement", keepROINewMeasurement, true);
 
-    s.beginGroup(QStringLiteral("log"));
-    stringKey("path", logPath, QString());
-    s.endGroup();
+    intKey("palette/directionPalette", directionPalette, 0);
+    intKey("palette/magnitudePalette", magnitudePalette, 0);
+    intKey("palette/intensityPalette", intensityPalette, 0);
+    stringKey("palette/userPalette", userPalette, QStringLiteral("black"));
 
-    s.beginGroup(QStringLiteral("pdfreader"));
-    stringKey("path", pdfReaderPath, defaultPdfReader);
-    s.endGroup();
+    boolKey("io/keepROI", keepROI, false);
+    stringKey("log/path", logPath, QString());
+    stringKey("pdfreader/path", pdfReaderPath, defaultPdfReader);
+    boolKey("units/inch", inch, false);
 
-    s.beginGroup(QStringLiteral("units"));
-    boolKey("inch", inch, false);
-    s.endGroup();
+    lambda = usableWavelength(readDouble(s, "lightsource/lambda", defaultWavelength));
+    keep(QStringLiteral("lightsource/lambda"), lambda);
 
-    s.beginGroup(QStringLiteral("lightsource"));
-    lambda = usableWavelength(readDouble(s, "lambda", defaultWavelength));
-    s.setValue(QStringLiteral("lambda"), lambda);
-    s.endGroup();
+    doubleKey("calibration/cal1", cal1, 1.38);
+    doubleKey("calibration/cal2", cal2, 0);
+    doubleKey("calibration/cal3", cal3, 0);
 
-    s.beginGroup(QStringLiteral("calibration"));
-    doubleKey("cal1", cal1, 1.38);
-    doubleKey("cal2", cal2, 0);
-    doubleKey("cal3", cal3, 0);
-    s.endGroup();
+    // Only read: written when a crash log cannot be removed.
+    keptCrashLog = readString(s, "crashlog/kept", QString());
 
     // The recent files are only read; they are written when a file is added.
     s.beginGroup(QStringLiteral("recentFiles"));
@@ -167,29 +235,32 @@ Settings::Settings()
     for (int i = 0; i < count; ++i)
         recentFiles.append(readString(s, QStringLiteral("path%1").arg(i).toLatin1().constData(), QString()));
     s.endGroup();
+    s.endGroup();
 
-    noteWrite(s);
+    if (!pending.isEmpty())
+        writePending();
 }
 
-void Settings::noteWrite(QSettings &store)
+void Settings::writePending()
 {
-    store.sync();
-    // A malformed line of a hand-edited file is a format error; only an access error means nothing was kept.
-    writeFailed = store.status() == QSettings::AccessError;
+    Draft draft(settingsFileName());
+    for (auto i = pending.cbegin(); i != pending.cend(); ++i)
+        draft.settings().setValue(topGroup + QLatin1Char('/') + i.key(), i.value());
+    QString error;
+    if (draft.save(&error))
+        pending.clear();
+    writeError = error;
 }
 
 QString Settings::FileName() const
 {
-    return openStore()->fileName();
+    return settingsFileName();
 }
 
 void Settings::writeKey(const char *group, const char *key, const QVariant &value)
 {
-    auto store = openStore();
-    store->beginGroup(QLatin1String(group));
-    store->setValue(QLatin1String(key), value);
-    store->endGroup();
-    noteWrite(*store);
+    pending.insert(QLatin1String(group) + QLatin1Char('/') + QLatin1String(key), value);
+    writePending();
 }
 
 void Settings::SetDisplayMode(int value)
@@ -336,12 +407,15 @@ void Settings::AddRecentFile(const QString &file)
         recentFiles.removeFirst();
     recentFiles.append(file);
 
-    auto store = openStore();
-    store->beginGroup(QStringLiteral("recentFiles"));
     for (int i = 0; i < recentFiles.size(); ++i)
-        store->setValue(QStringLiteral("path%1").arg(i), recentFiles.at(i));
-    store->endGroup();
-    noteWrite(*store);
+        pending.insert(QStringLiteral("recentFiles/path%1").arg(i), recentFiles.at(i));
+    writePending();
+}
+
+void Settings::SetKeptCrashLog(const QString &value)
+{
+    keptCrashLog = value;
+    writeKey("crashlog", "kept", value);
 }
 
 Settings &settings()

@@ -1,14 +1,15 @@
 #pragma once
 
 // The program's persistent configuration in the INI file (domain "Korvex", product "Vindalo", top group
-// "vindalo"). Every key is read with its default at construction and written straight back, so the file
-// holds every key after the first start; each setter writes its key at once. A file that cannot be written
-// leaves the values changed in memory only; WriteFailed() tells the window, which reports it.
+// "vindalo"). Every key is read with its default at construction; a key the file lacks or holds in another form
+// is written back, so the file holds every key after the first start; each setter writes its key at once. The
+// file is only ever replaced whole by a complete new one: a write that fails keeps the earlier file and the
+// values not written in memory, tried again with the next write; WriteError() tells why, for the window to report.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
-
-class QSettings;
+#include <QVariant>
 
 class Settings
 {
@@ -71,20 +72,25 @@ public:
     double GetCal2() const { return cal2; }
     double GetCal3() const { return cal3; }
 
+    // The crash log that was saved or declined but could not be removed, as crashlog::identity() gave it; it is not
+    // offered again while it stays as it was.
+    QString GetKeptCrashLog() const { return keptCrashLog; }
+    void SetKeptCrashLog(const QString &value);
+
     // Recently opened measurement files, oldest first, at most 10.
     QStringList GetRecentFiles() const { return recentFiles; }
     void AddRecentFile(const QString &file);
 
-    // True when the latest write (the start-up write-back or a setter) did not reach the file: the changes will
-    // be lost at the end of the run.
-    bool WriteFailed() const { return writeFailed; }
+    // Why the latest write (the start-up write-back or a setter) did not reach the file, in the system's words;
+    // empty when it did. What did not reach the file is lost at the end of the run unless a later write succeeds.
+    QString WriteError() const { return writeError; }
     // Where the settings file is kept.
     QString FileName() const;
 
 private:
     void writeKey(const char *group, const char *key, const QVariant &value);
-    // Stores what the store holds and notes whether it reached the file.
-    void noteWrite(QSettings &store);
+    // Writes every value the file does not hold yet and notes whether it reached the file.
+    void writePending();
 
     int displayMode = 0;
     int referenceMode = 0;
@@ -111,8 +117,11 @@ private:
     double cal1 = 1.38;
     double cal2 = 0;
     double cal3 = 0;
+    QString keptCrashLog;
     QStringList recentFiles;
-    bool writeFailed = false;
+    // Values ("group/key" below the top group) not yet in the file.
+    QMap<QString, QVariant> pending;
+    QString writeError;
 };
 
 // The process-wide settings store, built on first use (main touches it first).

@@ -1,8 +1,10 @@
 #include "mainwindow/dialogs.h"
 
 #include "app/korvexlogo.h"
+#include "app/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -41,7 +43,18 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
     box.exec();
 }
 
-bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon)
+void reportFailedSettingsWrite(const QPalette &palette)
+{
+    const QString reason = settings().WriteError();
+    if (reason.isEmpty())
+        return;
+    showWarning(palette, tr("Saving Settings Failed"),
+                tr("The settings file cannot be written:\n%1\n%2\nChanges to the settings will not be kept.")
+                    .arg(QDir::toNativeSeparators(settings().FileName()), reason));
+}
+
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon,
+              DefaultAnswer enter)
 {
     QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text, QMessageBox::NoButton,
                     nullptr);
@@ -49,7 +62,7 @@ bool askYesNo(const QPalette &palette, const QString &caption, const QString &te
     box.setWindowIcon(QIcon(windowLogo()));
     QPushButton *yes = box.addButton(tr("Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(tr("No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(enter == DefaultAnswer::Yes ? yes : no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
@@ -85,7 +98,8 @@ QString askFileName(QWidget *parent, const QString &filter, int mode, const QStr
         if (!QFileInfo::exists(name))
             break;
         const QString question = tr("A file called %1 already exists.\nDo you want to overwrite it?").arg(name);
-        if (askYesNo(palette, tr("Overwrite File? -- Vindalo"), question))
+        // Enter keeps the file: overwriting a measurement takes a deliberate "Yes".
+        if (askYesNo(palette, tr("Overwrite File? -- Vindalo"), question, true, DefaultAnswer::No))
             break;
         name.clear();
         dialog->setDirectory(directory);

@@ -19,9 +19,16 @@ QPixmap windowLogo();
 // A modal warning box without parent, with the given palette, the window logo and one default button "Ok".
 void showWarning(const QPalette &palette, const QString &caption, const QString &text);
 
-// A modal question without parent: Yes (default) or No (escape), with or without the question symbol. True for
-// Yes.
-bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon = true);
+// Tells the operator, in a warning box, why the settings store's latest write did not reach the settings file;
+// nothing when it did.
+void reportFailedSettingsWrite(const QPalette &palette);
+
+// The answer a modal Yes/No question gives when the operator presses Enter.
+enum class DefaultAnswer { Yes, No };
+
+// A modal question without parent: Yes or No (escape), with or without the question symbol. True for Yes.
+bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon,
+              DefaultAnswer enter);
 
 // The file-name dialog. Mode 100 asks for a name to save under (any name; an existing file needs the
 // operator's consent to be overwritten), any other mode for one existing file to open. A non-empty

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "app/trace.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/settingsrecords.h"
 #include "mainwindow/resultdisplaysettings.h"
@@ -70,7 +71,12 @@ void ResultPage::OpenSettingsDialog(QWidget *parent)
         dialog->setInitialPalettes(palettes);
     if (!io.isNull())
         dialog->setInitialIO(io);
+    // "Set" stores its three records one after another; a settings file that did not take them is told once.
+    bool set = false;
+    connect(dialog, &ResultDisplaySettings::signalSet, dialog, [&set] { set = true; });
     dialog->exec();
+    if (set)
+        dialogs::reportFailedSettingsWrite(parent->palette());
 }
 
 void ResultPage::StoreSettings(int type, const QByteArray &data)

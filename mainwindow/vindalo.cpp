@@ -11,6 +11,7 @@
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/model/crashlog.h"
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/model/settingsrecords.h"
@@ -84,7 +85,9 @@ vindalo::vindalo(QWidget *parent, const char *name)
     emit signalStatus(0);
     setWindowIcon(QIcon(dialogs::windowLogo()));
     offerCrashLog();
-    reportUnwritableSettings();
+    // The settings were written back when the program started (and perhaps by the crash-log offer); told once,
+    // the operator knows that what is changed now may not be there at the next start.
+    dialogs::reportFailedSettingsWrite(palette());
     _Test_button->hide();
     _calibration_button->hide();
     _image_measure->SetMeasurementView(true);
@@ -366,7 +369,7 @@ void vindalo::connectViews()
 
 void vindalo::offerCrashLog()
 {
-    if (!crashLogOfferable())
+    if (!crashlog::offerable(crashLogPath, settings().GetKeptCrashLog()))
         return;
     QMessageBox box(QMessageBox::Warning, tr("Vindalo Crash Detected"),
                     tr("It seems that the program crashed during the last session.\nDo you want to save the crash "
@@ -384,7 +387,7 @@ void vindalo::offerCrashLog()
         const QString target = GetFileName(tr("Log file (*.log)"), 100);
         if (!target.isEmpty()) {
             QString error;
-            if (!copyCrashLog(target, &error)) {
+            if (!crashlog::copy(crashLogPath, target, &error)) {
                 // Kept, so the offer comes again at the next start.
                 dialogs::showWarning(palette(), tr("Saving Crash Log Failed"),
                                      tr("The crash log could not be saved as\n%1\n%2\nIt is kept and will be "
@@ -394,52 +397,14 @@ void vindalo::offerCrashLog()
             }
         }
     }
-    if (crashLogOfferable())
-        QFile::remove(crashLogPath);
-}
-
-bool vindalo::crashLogOfferable()
-{
-    // Only a plain file: through a link the program would copy and then delete whatever the link names, and a
-    // folder holds no log.
-    const QFileInfo log(crashLogPath);
-    return !log.isSymLink() && log.isFile();
-}
-
-void vindalo::reportUnwritableSettings()
-{
-    // The settings were written back when the program started; told once, the operator knows that what is
-    // changed now will not be there at the next start.
-    if (!settings().WriteFailed())
-        return;
-    dialogs::showWarning(palette(), tr("Saving Settings Failed"),
-                         tr("The settings file cannot be written:\n%1\nChanges to the settings will not be kept.")
-                             .arg(QDir::toNativeSeparators(settings().FileName())));
-}
-
-bool vindalo::copyCrashLog(const QString &target, QString *error)
-{
-    if (!crashLogOfferable()) {
-        *error = tr("The crash log is no longer a file of its own.");
-        return false;
+    QString error;
+    if (!crashlog::remove(crashLogPath, &error)) {
+        // Told once: the same log is not offered again.
+        settings().SetKeptCrashLog(crashlog::identity(crashLogPath));
+        dialogs::showWarning(palette(), tr("Removing Crash Log Failed"),
+                             tr("The crash log\n%1\ncould not be removed:\n%2\nIt will not be offered again.")
+                                 .arg(QDir::toNativeSeparators(crashLogPath), error));
     }
-    // Saving the crash log over itself would leave no copy once it is deleted.
-    if (QFileInfo(target).canonicalFilePath() == QFileInfo(crashLogPath).canonicalFilePath()) {
-        *error = tr("The crash log cannot be saved over itself.");
-        return false;
-    }
-    // Copied byte for byte; nothing in it is read or trusted.
-    QFile source(crashLogPath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = source.errorString();
-        return false;
-    }
-    const QByteArray content = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        *error = source.errorString();
-        return false;
-    }
-    return savefile::write(target, content, error);
 }
 
 const QList<GlassType> &vindalo::GlassTypes() const
@@ -612,7 +577,7 @@ bool vindalo::SaveLog(const QString &name)
 void vindalo::closeEvent(QCloseEvent *event)
 {
     const bool quit = dialogs::askYesNo(palette(), tr("Korvex Advenced Birefringence Measurement System"),
-                                        tr("Do you really want to quit?"), false);
+                                        tr("Do you really want to quit?"), false, dialogs::DefaultAnswer::Yes);
     if (!quit) {
         event->ignore();
         return;

@@ -286,12 +286,6 @@ private:
     void connectWorkers();
     void connectViews();
     void offerCrashLog();
-    // Tells the operator once, at start, when the settings file cannot be written.
-    void reportUnwritableSettings();
-    // The crash log is a regular file (not a link, not a folder): only then is it offered, copied or deleted.
-    static bool crashLogOfferable();
-    // Copies the crash log unchanged to target; false with the reason in *error.
-    bool copyCrashLog(const QString &target, QString *error);
     // Loads a file (nothing for an empty name), then shows the magnified view and fits the zoom; false when
     // no file was loaded.
     bool LoadFile(const QString &file, unsigned kind);

@@ -1,11 +1,13 @@
 #include "app/savefile.h"
 #include "tests/support/smalldevice.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 
 using fixtures::SmallDevice;
 
@@ -32,6 +34,44 @@ QByteArray pattern(int size)
     return bytes;
 }
 
+// A source that gives `good` bytes and then fails to read, as a medium with a bad block would.
+class BreakingSource : public QIODevice
+{
+public:
+    explicit BreakingSource(qint64 good) : m_good(good)
+    {
+        open(QIODevice::ReadOnly);
+        setErrorString(QStringLiteral("the source broke"));
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_good - m_given);
+        if (count <= 0)
+            return -1;
+        memset(data, 's', size_t(count));
+        m_given += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_good;
+    qint64 m_given = 0;
+};
+
+// Saves through the whole-file saving, from memory or streamed from a source.
+bool save(bool streamed, const QString &path, const QByteArray &content, QString *error)
+{
+    if (!streamed)
+        return savefile::write(path, content, error);
+    QBuffer source;
+    source.setData(content);
+    source.open(QIODevice::ReadOnly);
+    return savefile::write(path, source, error);
+}
+
 } // namespace
 
 class SaveFileTest : public QObject
@@ -44,13 +84,25 @@ private:
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    void savedFileReplacesTheEarlierOneWhole_data()
+    {
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<int>("size");
+        QTest::newRow("from memory") << false << 40000;
+        // Several pieces and a short last one.
+        QTest::newRow("streamed") << true << 300001;
+        QTest::newRow("streamed, empty") << true << 0;
+    }
+
     void savedFileReplacesTheEarlierOneWhole()
     {
+        QFETCH(bool, streamed);
+        QFETCH(int, size);
         const QString path = m_dir.filePath(QStringLiteral("whole.dat"));
         QVERIFY(writeFile(path, QByteArray(100000, 'x')));
-        const QByteArray content = pattern(40000);
+        const QByteArray content = pattern(size);
         QString error = QStringLiteral("untouched");
-        QVERIFY(savefile::write(path, content, &error));
+        QVERIFY(save(streamed, path, content, &error));
         QCOMPARE(readFile(path), content);
         QCOMPARE(error, QStringLiteral("untouched"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("whole.dat")});
@@ -61,19 +113,27 @@ private slots:
     // full medium used to go unnoticed and an empty file replaced the earlier one.
     void failedSaveKeepsTheEarlierFile_data()
     {
+        QTest::addColumn<bool>("streamed");
         QTest::addColumn<QString>("medium");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("reason");
         const QString full = qt_error_string(ENOSPC);
-        QTest::newRow("full, a few bytes") << QStringLiteral("full") << 300 << full;
-        QTest::newRow("full, below the write buffer") << QStringLiteral("full") << 12000 << full;
-        QTest::newRow("part of it fits") << QStringLiteral("nearly full") << 120000 << full;
-        QTest::newRow("read-only") << QStringLiteral("read-only") << 300 << QStringLiteral("not writable");
-        QTest::newRow("folder is a file") << QStringLiteral("under a file") << 300 << qt_error_string(ENOTDIR);
+        for (const bool streamed : {false, true}) {
+            const char *how = streamed ? "streamed" : "from memory";
+            QTest::addRow("%s, full, a few bytes", how) << streamed << QStringLiteral("full") << 300 << full;
+            QTest::addRow("%s, full, below the write buffer", how)
+                << streamed << QStringLiteral("full") << 12000 << full;
+            QTest::addRow("%s, part of it fits", how) << streamed << QStringLiteral("nearly full") << 120000 << full;
+            QTest::addRow("%s, read-only", how)
+                << streamed << QStringLiteral("read-only") << 300 << QStringLiteral("not writable");
+            QTest::addRow("%s, folder is a file", how)
+                << streamed << QStringLiteral("under a file") << 300 << qt_error_string(ENOTDIR);
+        }
     }
 
     void failedSaveKeepsTheEarlierFile()
     {
+        QFETCH(bool, streamed);
         QFETCH(QString, medium);
         QFETCH(int, size);
         QFETCH(QString, reason);
@@ -84,7 +144,7 @@ private slots:
         if (medium == QLatin1String("under a file")) {
             const QString file = m_dir.filePath(QStringLiteral("plain"));
             QVERIFY(writeFile(file, earlier));
-            QVERIFY(!savefile::write(file + QStringLiteral("/x.dat"), content, &error));
+            QVERIFY(!save(streamed, file + QStringLiteral("/x.dat"), content, &error));
             QVERIFY2(error.contains(reason), qPrintable(error));
             QCOMPARE(readFile(file), earlier);
             return;
@@ -101,10 +161,26 @@ private slots:
             QVERIFY(device.fill(medium == QLatin1String("full") ? 0 : 64 * 1024));
         const QStringList entries = device.entries();
 
-        QVERIFY(!savefile::write(path, content, &error));
+        QVERIFY(!save(streamed, path, content, &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(readFile(path), earlier);
         QCOMPARE(device.entries(), entries);
+    }
+
+    // A source that cannot be read to its end saves nothing: its reason is told, the earlier file stays and no
+    // temporary file is left.
+    void unreadableSourceKeepsTheEarlierFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("source.dat"));
+        const QByteArray earlier = pattern(500);
+        QVERIFY(writeFile(path, earlier));
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        BreakingSource source(200000);
+        QString error;
+        QVERIFY(!savefile::write(path, source, &error));
+        QCOMPARE(error, QStringLiteral("the source broke"));
+        QCOMPARE(readFile(path), earlier);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), entries);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "tests/support/smalldevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -24,7 +27,58 @@ const QString defaultReader = QStringLiteral("open");
 const QString defaultReader = QStringLiteral("xdg-open");
 #endif
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// An operator's settings file as the program keeps it, every key present: another calibration factor, another
+// wavelength and analyser, and a recent file.
+const QByteArray completeFile = "[vindalo]\n"
+                                "calibration\\cal1=2.5\n"
+                                "calibration\\cal2=0\n"
+                                "calibration\\cal3=0\n"
+                                "ids\\analizator=4\n"
+                                "ids\\polarizator=0\n"
+                                "io\\keepROI=false\n"
+                                "lightsource\\lambda=632.8\n"
+                                "log\\path=\n"
+                                "palette\\directionPalette=0\n"
+                                "palette\\intensityPalette=0\n"
+                                "palette\\magnitudePalette=0\n"
+                                "palette\\userPalette=black\n"
+                                "pdfreader\\path=" + defaultReader.toUtf8() + "\n"
+                                "recentFiles\\path0=/data/disc.kvx\n"
+                                "resultdisplay\\displayMode=0\n"
+                                "resultdisplay\\intensityCutoff=10\n"
+                                "resultdisplay\\keepROIMeasurement=true\n"
+                                "resultdisplay\\keepROINewMeasurement=true\n"
+                                "resultdisplay\\magnitudeCutoff=10\n"
+                                "resultdisplay\\magnitudeLimit=20\n"
+                                "resultdisplay\\magnitudeLimitUnit=0\n"
+                                "resultdisplay\\objectType=0\n"
+                                "resultdisplay\\referenceMode=0\n"
+                                "resultdisplay\\thickness=3.5\n"
+                                "resultdisplay\\thicknessFromImage=false\n"
+                                "units\\inch=false\n";
+
+// The same operator's file from an older program that wrote only what the operator changed.
+const QByteArray sparseFile = "[vindalo]\n"
+                              "calibration\\cal1=2.5\n"
+                              "ids\\analizator=4\n"
+                              "lightsource\\lambda=632.8\n"
+                              "recentFiles\\path0=/data/disc.kvx\n";
+
 } // namespace
+
+using fixtures::SmallDevice;
 
 // Each test case gets an empty configuration folder, so the store starts as on a first start.
 class SettingsTest : public QObject
@@ -34,10 +88,21 @@ class SettingsTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_config;
 
+    int m_reads = 0;
+
     static QSettings ini()
     {
         return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"),
                          QStringLiteral("Vindalo"));
+    }
+
+    // The settings file as it is now, read through a copy of its own: Qt keeps a parsed INI file cached by its path
+    // and does not notice a file replaced within the same tick of the file clock at the same size.
+    QSettings inFile()
+    {
+        const QString copy = m_config->filePath(QStringLiteral("read%1.ini").arg(m_reads++));
+        QFile::copy(ini().fileName(), copy);
+        return QSettings(copy, QSettings::IniFormat);
     }
 
 private slots:
@@ -77,7 +142,7 @@ private slots:
         QCOMPARE(s.GetCal2(), 0.0);
         QCOMPARE(s.GetCal3(), 0.0);
         QVERIFY(s.GetRecentFiles().isEmpty());
-        QVERIFY(!s.WriteFailed());
+        QVERIFY(s.WriteError().isEmpty());
 
         const QMap<QString, QString> expected = {
             {"ids/analizator", "1"},
@@ -106,11 +171,11 @@ private slots:
             {"calibration/cal2", "0"},
             {"calibration/cal3", "0"},
         };
-        QSettings stored = ini();
-        stored.beginGroup(QStringLiteral("vindalo"));
+        QSettings file = inFile();
+        file.beginGroup(QStringLiteral("vindalo"));
         QMap<QString, QString> written;
-        for (const QString &key : stored.allKeys())
-            written.insert(key, stored.value(key).toString());
+        for (const QString &key : file.allKeys())
+            written.insert(key, file.value(key).toString());
         QCOMPARE(written, expected);
     }
 
@@ -120,7 +185,7 @@ private slots:
         s.SetLambda(546.1);
         s.SetUserPalette(QStringLiteral("step4_7_10"));
         s.SetKeepROINewMeasurement(false);
-        QCOMPARE(ini().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), 546.1);
+        QCOMPARE(inFile().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), 546.1);
         Settings next;
         QCOMPARE(next.GetLambda(), 546.1);
         QCOMPARE(next.GetUserPalette(), QStringLiteral("step4_7_10"));
@@ -176,7 +241,7 @@ private slots:
         QCOMPARE(s.GetCal1(), 1.38);
         QCOMPARE(s.GetMagnitudePalette(), 0);
         QCOMPARE(s.GetMagnitudeLimit(), 20.0);
-        QCOMPARE(ini().value(QStringLiteral("vindalo/") + key).toString(), rewritten);
+        QCOMPARE(inFile().value(QStringLiteral("vindalo/") + key).toString(), rewritten);
     }
 
     void handEditedPathWithCommaKeepsItsText()
@@ -196,7 +261,7 @@ private slots:
             Settings s;
             s.SetAnalizatorId('4');
         }
-        QCOMPARE(ini().value(QStringLiteral("vindalo/ids/analizator")).toInt(), 4);
+        QCOMPARE(inFile().value(QStringLiteral("vindalo/ids/analizator")).toInt(), 4);
         QCOMPARE(Settings().GetAnalizatorId(), '4');
         {
             QSettings s = ini();
@@ -223,7 +288,7 @@ private slots:
         Settings s;
         s.SetLambda(set);
         QCOMPARE(s.GetLambda(), kept);
-        QCOMPARE(ini().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), kept);
+        QCOMPARE(inFile().value(QStringLiteral("vindalo/lightsource/lambda")).toDouble(), kept);
     }
 
     void unwritableFileIsNoted()
@@ -233,19 +298,98 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Settings s;
-        QVERIFY(s.WriteFailed());
+        QVERIFY2(s.WriteError().contains(qt_error_string(ENOTDIR)), qPrintable(s.WriteError()));
         QCOMPARE(s.GetLambda(), 625.0);
         s.SetLambda(546.1);
-        QVERIFY(s.WriteFailed());
+        QVERIFY2(s.WriteError().contains(qt_error_string(ENOTDIR)), qPrintable(s.WriteError()));
         QCOMPARE(s.GetLambda(), 546.1);
         s.AddRecentFile(QStringLiteral("a.kvx"));
-        QVERIFY(s.WriteFailed());
+        QVERIFY2(s.WriteError().contains(qt_error_string(ENOTDIR)), qPrintable(s.WriteError()));
 
         QVERIFY(blocker.remove());
         s.SetLambda(632.8);
-        QVERIFY(!s.WriteFailed());
+        QVERIFY(s.WriteError().isEmpty());
         QCOMPARE(Settings().GetLambda(), 632.8);
         QCOMPARE(QFileInfo(s.FileName()).fileName(), QStringLiteral("Vindalo.ini"));
+    }
+
+    // A nearly full medium: with one page free the settings file is replaced by a complete one; with no room for
+    // a new settings file, or no room for the scratch copy the file is prepared in, the file stays byte for byte,
+    // at start and at every setter, and the store tells why. A complete file is not written at start at all. Once
+    // there is room, the next write brings everything the file missed.
+    void settingsFileSurvivesAFullMedium_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<qint64>("spare");
+        QTest::addColumn<bool>("startWrites");
+        QTest::newRow("complete file, one page free") << completeFile << "settings" << qint64(4096) << false;
+        QTest::newRow("keys missing, one page free") << sparseFile << "settings" << qint64(4096) << true;
+        QTest::newRow("complete file, no room") << completeFile << "settings" << qint64(0) << false;
+        QTest::newRow("keys missing, no room") << sparseFile << "settings" << qint64(0) << true;
+        QTest::newRow("complete file, scratch full") << completeFile << "scratch" << qint64(4096) << false;
+        QTest::newRow("keys missing, scratch full") << sparseFile << "scratch" << qint64(4096) << true;
+    }
+
+    void settingsFileSurvivesAFullMedium()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QString, full);
+        QFETCH(qint64, spare);
+        QFETCH(bool, startWrites);
+        SmallDevice device(m_config->filePath(QStringLiteral("device")));
+        if (!device.isMounted())
+            QSKIP(qPrintable(device.reason()));
+        const bool settingsMedium = full == QLatin1String("settings");
+        const QString folder = settingsMedium ? device.filePath(QStringLiteral("config")) : m_config->path();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Korvex")));
+        const QString file = folder + QStringLiteral("/Korvex/Vindalo.ini");
+        QVERIFY(writeFile(file, earlier));
+        QVERIFY(device.fill(spare));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const auto restoreTmpdir = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+        if (!settingsMedium)
+            qputenv("TMPDIR", QFile::encodeName(device.filePath(QString())));
+        // A new settings file fits in one page; the scratch copy must hold the old file and the new one.
+        const bool fits = settingsMedium && spare > 0;
+        // The settings medium, when full, gives the system's reason; a full scratch folder shows in the check
+        // of the prepared copy.
+        const auto toldWhy = [&](const QString &error) {
+            return settingsMedium ? error.contains(qt_error_string(ENOSPC)) : !error.isEmpty();
+        };
+        const auto failedAsExpected = [&](const QString &error, bool written) {
+            return written && !fits ? toldWhy(error) : error.isEmpty();
+        };
+
+        Settings s;
+        QCOMPARE(s.GetCal1(), 2.5);
+        QCOMPARE(s.GetAnalizatorId(), '4');
+        QCOMPARE(s.GetLambda(), 632.8);
+        QCOMPARE(s.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
+        QVERIFY2(failedAsExpected(s.WriteError(), startWrites), qPrintable(s.WriteError()));
+        if (!fits || !startWrites)
+            QCOMPARE(readFile(file), earlier);
+
+        s.SetLambda(546.1);
+        QVERIFY2(failedAsExpected(s.WriteError(), true), qPrintable(s.WriteError()));
+        QCOMPARE(s.GetLambda(), 546.1);
+        if (!fits)
+            QCOMPARE(readFile(file), earlier);
+        QCOMPARE(QDir(folder + QStringLiteral("/Korvex")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Vindalo.ini")});
+
+        QVERIFY(QFile::remove(device.filePath(QStringLiteral("filler"))));
+        qputenv("TMPDIR", tmpdir);
+        s.SetInch(true);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetCal1(), 2.5);
+        QCOMPARE(next.GetAnalizatorId(), '4');
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetInch(), true);
+        QCOMPARE(next.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
+        QCOMPARE(inFile().allKeys().size(), 26);
     }
 
     void recentFilesKeepTheTenNewest()

@@ -2,8 +2,8 @@
 // Device ids must be single digits and the wavelength a finite positive number, whatever the file says; a
 // plainly written id beyond 0 to 9 and a wavelength that is no positive number read as their defaults. (The
 // display and reference modes are held to their lists where the main window makes its settings record of them,
-// not in the store.) The store writes what it read straight back; a store built from that file must read the
-// same values, or a setting would change from one start to the next.
+// not in the store.) The store writes back every key the file lacks or holds in another form; a store built from
+// that file must read the same values, or a setting would change from one start to the next.
 
 #include "fuzzsupport.h"
 

@@ -91,6 +91,25 @@ private slots:
         QVERIFY(window.findChildren<QFileDialog *>().isEmpty());
     }
 
+    // Enter answers the overwrite question "No": a file is overwritten only by a deliberate "Yes".
+    void enterKeepsTheExistingFile()
+    {
+        ModalDriver driver;
+        driver.choose(dir.filePath("other.log"))
+            .act([&driver](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box)
+                    return false;
+                driver.seen << "box:" + box->windowTitle() + "|" + box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+                return true;
+            })
+            .cancel();
+        QCOMPARE(dialogs::askFileName(&window, "Log file (*.log)", 100, QString()), QString());
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(1), overwriteText(dir.filePath("other.log")));
+    }
+
     void questionNamesTheCompletedName()
     {
         // "x" would be saved as "x.kvx", which exists: the question must come, about "x.kvx".

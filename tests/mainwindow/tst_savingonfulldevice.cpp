@@ -1,16 +1,26 @@
 // The program's writers on a really full or read-only medium: each reports the failure, and the operator's
 // earlier file is still there byte for byte with no temporary file beside it.
 
+#include "app/settings.h"
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/measurementfile.h"
+#include "mainwindow/resultdisplaysettings.h"
 #include "results/graphdata.h"
 #include "results/result.h"
 #include "results/userpalettefile.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/smalldevice.h"
+#include "tests/support/windowworkspace.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <cerrno>
 
@@ -42,6 +52,23 @@ bool save(Writer writer, const QString &path, QString *error)
     return false;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QAction *menuItem(QMenuBar *bar, const QString &text)
+{
+    for (QAction *menu : bar->actions()) {
+        for (QAction *item : menu->menu() ? menu->menu()->actions() : QList<QAction *>()) {
+            if (item->text() == text)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class SavingOnFullDeviceTest : public QObject
@@ -50,9 +77,10 @@ class SavingOnFullDeviceTest : public QObject
 
 private:
     QTemporaryDir m_dir{QDir::currentPath() + QStringLiteral("/device-XXXXXX")};
+    fixtures::WindowWorkspace work;
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_dir.isValid() && work.isValid()); }
 
     void failedSaveIsReportedAndKeepsTheEarlierFile_data()
     {
@@ -98,8 +126,77 @@ private slots:
         QCOMPARE(file.readAll(), earlier);
         QCOMPARE(device.entries(), entries);
     }
+
+    // The settings file on a medium with one page free, as the operator's older program left it (some keys only):
+    // the window's start completes it and a "Set" in Properties stores into it, the operator's values kept. On the
+    // medium full to the last page, a "Set" tells, with the system's reason, that the file could not be written,
+    // and the file stays as it was.
+    void settingsFileOnANearlyFullMediumKeepsTheOperatorsValues()
+    {
+        work.reset();
+        SmallDevice device(m_dir.filePath(QStringLiteral("settings")));
+        if (!device.isMounted())
+            QSKIP(qPrintable(device.reason()));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
+        const QString file = device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+        QVERIFY(QDir().mkpath(device.filePath(QStringLiteral("config/Korvex"))));
+        {
+            QFile settingsFile(file);
+            QVERIFY(settingsFile.open(QIODevice::WriteOnly));
+            QVERIFY(settingsFile.write("[vindalo]\ncalibration\\cal1=2.5\nlightsource\\lambda=546.1\n") > 0);
+        }
+        QVERIFY(device.fill(4096));
+
+        // The program starts.
+        settings() = Settings();
+        std::unique_ptr<vindalo> window;
+        {
+            ModalDriver quiet;
+            quiet.answer(QStringLiteral("Ok"));
+            window = std::make_unique<vindalo>(nullptr, "Vindalo");
+            window->show();
+            QVERIFY2(quiet.seen.isEmpty(), qPrintable(quiet.seen.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(Settings().GetCal1(), 2.5);
+        QCOMPARE(Settings().GetLambda(), 546.1);
+
+        // Opens Properties, presses "Set" and answers what follows; returns what followed, or "not set" when the
+        // dialog did not come.
+        const auto pressSet = [&window] {
+            ModalDriver properties;
+            bool set = false;
+            properties
+                .act([&set](QWidget *w) {
+                    auto *dialog = qobject_cast<ResultDisplaySettings *>(w);
+                    if (!dialog)
+                        return false;
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
+                    set = true;
+                    return true;
+                })
+                .answer(QStringLiteral("Ok"));
+            QAction *item = menuItem(window->MainMenuBar(), QStringLiteral("&Properties"));
+            if (item)
+                item->trigger();
+            return set ? properties.seen : QStringList{QStringLiteral("not set")};
+        };
+        QCOMPARE(pressSet(), QStringList());
+        QCOMPARE(Settings().GetCal1(), 2.5);
+        QCOMPARE(Settings().GetLambda(), 546.1);
+
+        QVERIFY(device.fill());
+        const QByteArray earlier = readFile(file);
+        const QStringList told = pressSet();
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
+        QVERIFY2(told.value(0).contains(qt_error_string(ENOSPC)), qPrintable(told.value(0)));
+        QVERIFY2(told.value(0).contains(QDir::toNativeSeparators(file)), qPrintable(told.value(0)));
+        QCOMPARE(readFile(file), earlier);
+        QCOMPARE(Settings().GetCal1(), 2.5);
+        window.reset();
+    }
 };
 
-QTEST_GUILESS_MAIN(SavingOnFullDeviceTest)
+QTEST_MAIN(SavingOnFullDeviceTest)
 
 #include "tst_savingonfulldevice.moc"

@@ -6,6 +6,7 @@
 #include "mainwindow/vindalo.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/smalldevice.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QAction>
@@ -16,9 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <cerrno>
 
 namespace
 {
@@ -342,6 +346,91 @@ private slots:
         QVERIFY(again.done());
         QCOMPARE(again.seen.value(0).section(QLatin1Char('|'), 0, 0), crashQuestion);
         QVERIFY(!QFileInfo::exists(crashLog));
+    }
+
+    // A crash log larger than any memory (a sparse file) is copied piece by piece: the copy meets the full medium
+    // long before the log's end and is reported, and the log is kept.
+    void crashLogOfAnySizeIsCopiedInPieces()
+    {
+        fixtures::SmallDevice device(work.filePath(QStringLiteral("device")));
+        if (!device.isMounted())
+            QSKIP(qPrintable(device.reason()));
+        const QString defaultLog = vindalo::CrashLogPath();
+        const auto restore = qScopeGuard([&defaultLog] { vindalo::SetCrashLogPath(defaultLog); });
+        const QString crashLog = device.filePath(QStringLiteral("lastcrash.log"));
+        vindalo::SetCrashLogPath(crashLog);
+        const qint64 petabyte = qint64(1) << 50;
+        {
+            QFile log(crashLog);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            QVERIFY(log.resize(petabyte));
+        }
+        const QString target = device.filePath(QStringLiteral("saved.log"));
+
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok")).choose(target).answer(QStringLiteral("Ok"));
+        makeWindow();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Crash Log Failed"));
+        QVERIFY2(driver.seen.value(2).contains(qt_error_string(ENOSPC)), qPrintable(driver.seen.value(2)));
+        QCOMPARE(QFileInfo(crashLog).size(), petabyte);
+        QCOMPARE(device.entries(), QStringList{QStringLiteral("lastcrash.log")});
+    }
+
+    // A crash log that stays after it was saved or declined is told once, with the system's reason, and not
+    // offered again; a new log in its place is.
+    void crashLogThatCannotBeRemovedIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void crashLogThatCannotBeRemovedIsToldOnce()
+    {
+        QFETCH(bool, saved);
+        fixtures::SmallDevice device(work.filePath(QStringLiteral("device")));
+        if (!device.isMounted())
+            QSKIP(qPrintable(device.reason()));
+        const QString defaultLog = vindalo::CrashLogPath();
+        const auto restore = qScopeGuard([&defaultLog] { vindalo::SetCrashLogPath(defaultLog); });
+        const QString crashLog = device.filePath(QStringLiteral("lastcrash.log"));
+        vindalo::SetCrashLogPath(crashLog);
+        fixtures::WindowWorkspace::write(crashLog, crashLogContent());
+        // A medium turned read-only: nobody, root included, can remove the log.
+        QVERIFY(device.makeReadOnly());
+        const QString target = work.filePath(QStringLiteral("saved-crash.log"));
+        QFile::remove(target);
+        {
+            ModalDriver driver;
+            if (saved)
+                driver.answer(QStringLiteral("Ok")).choose(target);
+            else
+                driver.answer(QStringLiteral("Cancel"));
+            driver.answer(QStringLiteral("Ok"));
+            makeWindow();
+            QVERIFY(driver.done());
+            const QString told = driver.seen.last();
+            QCOMPARE(told.section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Removing Crash Log Failed"));
+            QVERIFY2(told.contains(QDir::toNativeSeparators(crashLog)), qPrintable(told));
+            QVERIFY2(told.contains(qt_error_string(EROFS)), qPrintable(told));
+            QCOMPARE(driver.seen.size(), saved ? 3 : 2);
+        }
+        QCOMPARE(readFile(target), saved ? crashLogContent() : QByteArray());
+        QCOMPARE(readFile(crashLog), crashLogContent());
+
+        ModalDriver again;
+        again.answer(QStringLiteral("Cancel"));
+        makeWindow();
+        QVERIFY2(again.seen.isEmpty(), qPrintable(again.seen.join(QLatin1Char('\n'))));
+
+        // The next crash leaves a log of its own in the program's usual place: that one is offered.
+        vindalo::SetCrashLogPath(defaultLog);
+        fixtures::WindowWorkspace::write(defaultLog, crashLogContent());
+        makeWindow();
+        QVERIFY(again.done());
+        QCOMPARE(again.seen.value(0).section(QLatin1Char('|'), 0, 0), crashQuestion);
+        QVERIFY(!QFileInfo::exists(defaultLog));
     }
 };
 
