@@ -1177,7 +1177,7 @@ void TestVindaloDlg::slotTable()
     QCOMPARE(meta.className(), "VindaloDlg");
     QCOMPARE(meta.superClass(), &QMainWindow::staticMetaObject);
     QCOMPARE(meta.methodCount() - meta.methodOffset(), 68);
-    const auto slotAt = [&meta](int index) { return meta.method(meta.methodOffset() + index); };
+    const auto slotAt = [&](int index) { return meta.method(meta.methodOffset() + index); };
     for (int i = 0; i < 67; ++i) {
         QCOMPARE(slotAt(i).methodType(), QMetaMethod::Slot);
         QCOMPARE(slotAt(i).access(), QMetaMethod::Public);
