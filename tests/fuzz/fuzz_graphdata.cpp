@@ -2,32 +2,18 @@
 // statistics, the pointer texts and the limit marker. A record the reader accepts holds only finite numbers:
 // they become bar heights, means and axis labels.
 
+#include "fuzzapplication.h"
 #include "fuzzsupport.h"
 
 #include "results/graphdata.h"
 #include "results/views/graphdisplay.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <cmath>
 
 namespace
 {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_graphdata";
-    static char *argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The graphs read the inch setting: keep the store out of the real configuration.
-    fuzz::redirectSettings(fuzz::scratchFolder());
-    static QApplication application(argc, argv);
-}
 
 bool allFinite(const GraphData &data)
 {
@@ -67,7 +53,7 @@ void show(const QByteArray &record, int kind, int type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ensureApplication();
+    fuzz::ensureApplication();
     const QByteArray record = fuzz::bytes(data, size);
     checkRecord(record);
     for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
