@@ -17,6 +17,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -103,9 +104,8 @@ void checkOutcome(bool loaded, const MeasurementRecord &record, const QString &e
     }
 }
 
-// The main window as the program starts it, shown, in the scratch folder (its run-time folder) with no crash log
-// to offer; built once, as the program keeps its one window for every file it opens, and kept, like the
-// application, until the process ends.
+// The main window as the program starts it, drawn off screen, in the scratch folder (its run-time folder) with no crash
+// log to offer; built once, as the program keeps its one window for every file it opens.
 vindalo &window()
 {
     static vindalo *const started = [] {
@@ -114,7 +114,6 @@ vindalo &window()
         vindalo::SetCrashLogPath(fuzz::scratchFolder() + QStringLiteral("/lastcrash.log"));
         auto *w = new vindalo(nullptr, "Vindalo");
         w->resize(1400, 1000);
-        w->show();
         return w;
     }();
     return *started;

@@ -1,12 +1,13 @@
 #pragma once
 
 // The one application object of a fuzz target whose reader's output ends in widgets: on the offscreen platform
-// unless another is chosen, with the settings store kept in the scratch folder. It lives until the process ends
-// and is never destroyed: at exit Qt's own globals, which a shown window fills, are gone before it.
+// unless another is chosen, with the settings store kept in the scratch folder. It is destroyed at exit.
 
 #include "fuzzsupport.h"
 
 #include <QApplication>
+
+#include <cstdlib>
 
 namespace fuzz
 {
@@ -22,6 +23,7 @@ inline void ensureApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     redirectSettings(scratchFolder());
     new QApplication(argc, argv);
+    std::atexit([] { delete QCoreApplication::instance(); });
 }
 
 } // namespace fuzz
