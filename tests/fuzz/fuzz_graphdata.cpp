@@ -3,12 +3,12 @@
 // they become bar heights, means and axis labels. Whatever the graph shows has finite ranges, ticks and
 // statistics, and its own record reads back.
 
+#include "fuzzapplication.h"
 #include "fuzzsupport.h"
 
 #include "results/graphdata.h"
 #include "results/views/graphdisplay.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -17,20 +17,6 @@
 
 namespace
 {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_graphdata";
-    static char *argv[] = {name, nullptr};
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The graphs read the inch setting: keep the store out of the real configuration.
-    fuzz::redirectSettings(fuzz::scratchFolder());
-    static QApplication application(argc, argv);
-}
 
 bool allFinite(const GraphData &data)
 {
@@ -90,7 +76,7 @@ void show(const QByteArray &record, int kind, int type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ensureApplication();
+    fuzz::ensureApplication();
     const QByteArray record = fuzz::bytes(data, size);
     checkRecord(record);
     for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {

@@ -1,16 +1,23 @@
-// Measurement files as the main window opens them. An input that starts like an uncompressed stream goes
-// straight to the stream parser, so mutations reach the sections instead of dying in the zlib checksum; any
-// other input is a file on disk and takes the whole load, size checks and decompression first. Each input is
-// read as all three kinds, whose sections differ.
+// Measurement files as the main window opens them: each input is read as all three kinds, whose sections differ,
+// and a file the reader takes is then loaded through the window's loader ("Load All"), which puts it into the
+// result views, the magnified view, the read-out, the line scan and the histogram; the window is then drawn. An
+// input that starts like an uncompressed stream is compressed into a file first, so mutations reach the sections
+// instead of dying in the zlib checksum; any other input is the file itself and takes the size checks and the
+// decompression too.
 
+#include "fuzzapplication.h"
 #include "fuzzsupport.h"
 
 #include "mainwindow/model/measurementfile.h"
+#include "mainwindow/vindalo.h"
 #include "results/resulttypes.h"
 
+#include <QDir>
+#include <QImage>
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -97,24 +104,55 @@ void checkOutcome(bool loaded, const MeasurementRecord &record, const QString &e
     }
 }
 
+// The main window as the program starts it, drawn off screen, in the scratch folder (its run-time folder) with no crash
+// log to offer; built once, as the program keeps its one window for every file it opens.
+vindalo &window()
+{
+    static vindalo *const started = [] {
+        fuzz::ensureApplication();
+        QDir::setCurrent(fuzz::scratchFolder());
+        vindalo::SetCrashLogPath(fuzz::scratchFolder() + QStringLiteral("/lastcrash.log"));
+        auto *w = new vindalo(nullptr, "Vindalo");
+        w->resize(1400, 1000);
+        return w;
+    }();
+    return *started;
+}
+
+// Loads a file the reader took as the operator does, lets the window handle what that set off and draws it.
+void showInWindow(const QString &path)
+{
+    vindalo &w = window();
+    w.Load(path, ResultFileAll);
+    QCoreApplication::processEvents();
+    QImage picture(w.size(), QImage::Format_ARGB32_Premultiplied);
+    w.render(&picture);
+    const ResultPageState &state = w.Page().State();
+    FUZZ_CHECK(inFrame(state.Pointer()));
+    FUZZ_CHECK(inFrame(state.LineStart()) && inFrame(state.LineEnd()));
+    FUZZ_CHECK(inFrame(state.Rect().topLeft()) && inFrame(state.Rect().bottomRight()));
+    // What the operator saves from the window must load again.
+    MeasurementRecord reloaded;
+    QString error;
+    FUZZ_CHECK(mf::readStream(mf::writeStream(w.Page().CurrentRecord(), ResultFileAll), QStringLiteral(".kvx"),
+                              &reloaded, &error));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QByteArray streamStart = QByteArray::fromRawData("\x00\x00\x00\x08vindalo\x00", 12);
     const QByteArray input = fuzz::bytes(data, size);
-    const bool stream = input.startsWith(streamStart);
+    const QByteArray file = input.startsWith(streamStart) ? qCompress(input) : input;
     for (const Kind &kind : kinds) {
+        const QString path = fuzz::writeScratchFile(QStringLiteral("input") + QLatin1String(kind.suffix), file);
         MeasurementRecord record = untouchedRecord();
         QString error;
-        bool loaded = false;
-        if (stream) {
-            loaded = mf::readStream(input, QLatin1String(kind.suffix), &record, &error);
-        } else {
-            const QString path = fuzz::writeScratchFile(QStringLiteral("input") + QLatin1String(kind.suffix), input);
-            loaded = mf::load(path, &record, &error);
-        }
+        const bool loaded = mf::load(path, &record, &error);
         checkOutcome(loaded, record, error, kind);
+        if (loaded)
+            showInWindow(path);
     }
     return 0;
 }

@@ -276,7 +276,7 @@ private slots:
 
         // The disc's pattern in the magnitude view: its known index at the centre and at half the radius on both
         // diameters, nothing outside.
-        const QPoint centre(int(disc::centreX), int(disc::centreY));
+        const QPoint centre{int(disc::centreX), int(disc::centreY)};
         const struct {
             QPoint point;
             int code;
