@@ -18,6 +18,8 @@ const QChar degreeSign(0x00B0);
 const QChar superscriptTwo(0x00B2);
 constexpr double centimetresPerInch = 2.54;
 constexpr double squareCentimetresPerSquareInch = 6.4516;
+// The most decimals a histogram's area labels take.
+constexpr int maxAreaDecimals = 9;
 
 // The texts keep the translation context of the widget that shows them.
 const char *const translationContext = "GraphDisplay";
@@ -176,6 +178,12 @@ void GraphModel::ApplyTickRule(int width, int height)
         const double q = (PlotYMax() - PlotYMin()) / (2 * std::pow(10.0, -yDecimals));
         if (yTickCount > q)
             yTickCount = std::max(1, SaturatingTrunc(q));
+    } else {
+        // An area too small for its decimals: labels at least one step of the last decimal apart, so no two
+        // read alike.
+        const double q = ShownArea(PlotYMax()) / std::pow(10.0, -yDecimals);
+        if (yTickCount > q)
+            yTickCount = std::max(1, SaturatingTrunc(q));
     }
     HoldXTicksToBins();
 }
@@ -271,7 +279,12 @@ void GraphModel::ApplyHistogramData()
     }
     yMax = areaPerPixel * values[maxIndex];
     yMin = 0;
-    yDecimals = yMax < 1 ? 2 : (yMax < 10 ? 1 : 0);
+    // The decimals suit the largest area as the labels show it, in square tenths of an inch as well; an area
+    // under a hundredth gets the decimals that show its first digit.
+    const double shownMax = ShownArea(yMax);
+    yDecimals = shownMax < 1 ? 2 : (shownMax < 10 ? 1 : 0);
+    if (shownMax > 0 && shownMax < 0.01)
+        yDecimals = std::min(maxAreaDecimals, int(std::ceil(-std::log10(shownMax))));
     if (type == ImageDirection) {
         ApplyDirectionStatistics();
     } else if (type == ImageMagnitude) {
@@ -411,8 +424,12 @@ double GraphModel::YLabel(int j) const
     const double hi = PlotYMax();
     if (kind == GraphLineScan)
         return (hi - lo) * (double(j) / yTickCount) + lo;
-    const double label = hi * (double(j) / yTickCount);
-    return settings().GetInch() ? label / squareCentimetresPerSquareInch : label;
+    return ShownArea(hi * (double(j) / yTickCount));
+}
+
+double GraphModel::ShownArea(double squareMm) const
+{
+    return settings().GetInch() ? squareMm / squareCentimetresPerSquareInch : squareMm;
 }
 
 double GraphModel::BinArea(int k) const

@@ -108,6 +108,8 @@ private:
     // The area of a magnitude histogram from the limit marker on, and the value class at the marker; 0 for every
     // other graph.
     void ComputeAreaOverLimit();
+    // An area in mm² as the graph shows it: in square tenths of an inch in inch mode.
+    double ShownArea(double squareMm) const;
     // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
     double FirstBinIndex() const;
     // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.

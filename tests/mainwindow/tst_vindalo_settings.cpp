@@ -476,8 +476,12 @@ private slots:
             QStringList expected = before[i];
             if (inch && graphs[i]->Model().Kind() == GraphLineScan)
                 expected[1] = QStringLiteral("0.1 inch");
-            if (inch && graphs[i]->Model().Kind() == GraphHistogram)
+            if (inch && graphs[i]->Model().Kind() == GraphHistogram) {
                 expected[0].replace(QString::fromUtf8("(mm²)"), QString::fromUtf8("((0.1 inch)²)"));
+                // The y labels are areas in the length unit: the disc's 10 to 11 mm² are under 2 square tenths
+                // of an inch, shown with one decimal.
+                expected[17] = QStringLiteral("1");
+            }
             QCOMPARE(shownBy(graphs[i]), expected);
             if (!inch)
                 QCOMPARE(graphs[i]->grab().toImage(), pictures[i]);

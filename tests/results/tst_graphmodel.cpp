@@ -3,8 +3,10 @@
 
 #include "app/settings.h"
 #include "results/graphmodel.h"
+#include "results/magnitudeunits.h"
 #include "tests/support/graphrecords.h"
 
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +167,38 @@ private slots:
         settings().SetInch(false);
         QCOMPARE(inchLength, 35 / 2.54);
         QCOMPARE(inchArea, 10 / 6.4516);
+    }
+
+    // The y labels of a histogram are areas in the length unit shown: decimals and ticks follow the area as
+    // shown, so no two labels read alike (12 mm² is under 2 square tenths of an inch).
+    void histogramYLabelsReadApart_data()
+    {
+        QTest::addColumn<bool>("inch");
+        QTest::addColumn<double>("areaPerPixel");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("mm, 12 mm²") << false << 1.0 << 0;
+        QTest::newRow("inch, 12 mm²") << true << 1.0 << 1;
+        QTest::newRow("mm, 0.012 mm²") << false << 0.001 << 2;
+        QTest::newRow("mm, 0.0012 mm²") << false << 0.0001 << 3;
+        QTest::newRow("inch, 0.012 mm²") << true << 0.001 << 3;
+    }
+
+    void histogramYLabelsReadApart()
+    {
+        QFETCH(bool, inch);
+        QFETCH(double, areaPerPixel);
+        settings().SetInch(inch);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageDirection);
+        QVERIFY(histogram.SetGraphData(histogramRecord({4, 12, 8}, 0, 1, areaPerPixel)));
+        histogram.ApplyTickRule(349, 186);
+        QStringList labels;
+        for (int j = 0; j <= histogram.YTickCount(); ++j)
+            labels << magnitudeunits::fixed(histogram.YLabel(j), histogram.YDecimals());
+        settings().SetInch(false);
+        QTEST(histogram.YDecimals(), "decimals");
+        QVERIFY(histogram.YTickCount() >= 1);
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
     }
 
     // Equal samples keep their range in the statistics; the graph is drawn over one step of the last decimal on
