@@ -409,8 +409,12 @@ double GraphModel::PlotYMax() const
 
 double GraphModel::LineScanXLabel(int i) const
 {
-    const double label = (xMax - xMin) * (double(i) / xTickCount) + xMin;
-    return settings().GetInch() ? label / centimetresPerInch : label;
+    return ShownLength((xMax - xMin) * (double(i) / xTickCount) + xMin);
+}
+
+double GraphModel::ShownLength(double mm)
+{
+    return settings().GetInch() ? mm / centimetresPerInch : mm;
 }
 
 int GraphModel::HistogramXTickStep() const
@@ -427,7 +431,7 @@ double GraphModel::YLabel(int j) const
     return ShownArea(hi * (double(j) / yTickCount));
 }
 
-double GraphModel::ShownArea(double squareMm) const
+double GraphModel::ShownArea(double squareMm)
 {
     return settings().GetInch() ? squareMm / squareCentimetresPerSquareInch : squareMm;
 }

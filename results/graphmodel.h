@@ -79,6 +79,10 @@ public:
     int FieldOfViewWidth() const { return fieldOfViewWidth; }
     int FieldOfViewHeight() const { return fieldOfViewHeight; }
 
+    // A length in mm and an area in mm² as the graph shows them: in tenths of an inch and square tenths of an
+    // inch in inch mode.
+    static double ShownLength(double mm);
+    static double ShownArea(double squareMm);
     // The y range the graph is drawn over: the data range, opened up when it is empty so nothing divides by zero.
     double PlotYMin() const;
     double PlotYMax() const;
@@ -108,8 +112,6 @@ private:
     // The area of a magnitude histogram from the limit marker on, and the value class at the marker; 0 for every
     // other graph.
     void ComputeAreaOverLimit();
-    // An area in mm² as the graph shows it: in square tenths of an inch in inch mode.
-    double ShownArea(double squareMm) const;
     // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
     double FirstBinIndex() const;
     // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.

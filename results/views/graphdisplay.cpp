@@ -20,8 +20,6 @@ namespace
 
 const QChar superscriptTwo(0x00B2);
 const QChar plusMinusSign(0x00B1);
-constexpr double centimetresPerInch = 2.54;
-constexpr double squareCentimetresPerSquareInch = 6.4516;
 
 QString Tr(const char *text)
 {
@@ -421,9 +419,8 @@ QString GraphDisplay::PointerText(int detail) const
 {
     const int k = PointerIndex();
     if (model.Kind() == GraphLineScan) {
-        double position = double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax();
-        if (settings().GetInch())
-            position /= centimetresPerInch;
+        const double position =
+            GraphModel::ShownLength(double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax());
         const QString at = magnitudeunits::fixed(position, 2);
         if (!model.HasValue(k)) {
             if (detail == 2)
@@ -436,8 +433,7 @@ QString GraphDisplay::PointerText(int detail) const
             return QStringLiteral("%1 at %2 %3").arg(value, at, LengthUnit());
         return detail == 1 ? QStringLiteral("%1 at %2").arg(value, at) : value;
     }
-    const double areaScale = settings().GetInch() ? 1 / squareCentimetresPerSquareInch : 1;
-    const QString area = magnitudeunits::fixed(model.BinArea(k) * areaScale, 2);
+    const QString area = magnitudeunits::fixed(GraphModel::ShownArea(model.BinArea(k)), 2);
     const QString valueClass = magnitudeunits::fixed(model.ValueClass(k), model.XDecimals());
     if (detail == 2)
         return QStringLiteral("%1 %5%4 of %3 %2")
@@ -576,18 +572,16 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
 {
     // The rectangle's area and the area over the magnitude limit, stacked at the plot's top right; as two lines
     // each, or one line each where two do not fit.
-    const bool inch = settings().GetInch();
-    const double areaScale = inch ? 1 / squareCentimetresPerSquareInch : 1;
     const QString lengthUnit = LengthUnit();
     const QString area =
         Tr("Area\n%1 %3%2")
-            .arg(magnitudeunits::fixed(model.Total() * areaScale, 2), QString(superscriptTwo), lengthUnit);
+            .arg(magnitudeunits::fixed(GraphModel::ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
     QString over;
     if (model.Type() == ImageMagnitude)
         over =
             Tr("Over %1 %2\n%3 %5%4")
                 .arg(magnitudeunits::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
-                     magnitudeunits::fixed(model.AreaOverLimit() * areaScale, 2), QString(superscriptTwo), lengthUnit);
+                     magnitudeunits::fixed(GraphModel::ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo), lengthUnit);
     const QRect region = Corners(width() - margin - 70, margin, width() - 3, bottom);
     const int flags = Qt::AlignRight | Qt::AlignTop;
     for (int oneLine = 0; oneLine < 2; ++oneLine) {
