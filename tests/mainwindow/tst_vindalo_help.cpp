@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -55,6 +54,19 @@ QByteArray crashLogContent()
         content += char(i);
     return content;
 }
+
+// The window's crash log on a small medium of its own for one test; the usual crash-log path comes back after it.
+struct CrashLogOnDevice {
+    explicit CrashLogOnDevice(const QString &folder) : device(folder)
+    {
+        vindalo::SetCrashLogPath(path);
+    }
+    ~CrashLogOnDevice() { vindalo::SetCrashLogPath(usualPath); }
+
+    const QString usualPath = vindalo::CrashLogPath();
+    fixtures::SmallDevice device;
+    const QString path = device.filePath(QStringLiteral("lastcrash.log"));
+};
 
 } // namespace
 
@@ -352,13 +364,11 @@ private slots:
     // long before the log's end and is reported, and the log is kept.
     void crashLogOfAnySizeIsCopiedInPieces()
     {
-        fixtures::SmallDevice device(work.filePath(QStringLiteral("device")));
+        CrashLogOnDevice onDevice(work.filePath(QStringLiteral("device")));
+        fixtures::SmallDevice &device = onDevice.device;
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        const QString defaultLog = vindalo::CrashLogPath();
-        const auto restore = qScopeGuard([&defaultLog] { vindalo::SetCrashLogPath(defaultLog); });
-        const QString crashLog = device.filePath(QStringLiteral("lastcrash.log"));
-        vindalo::SetCrashLogPath(crashLog);
+        const QString &crashLog = onDevice.path;
         const qint64 petabyte = qint64(1) << 50;
         {
             QFile log(crashLog);
@@ -389,13 +399,11 @@ private slots:
     void crashLogThatCannotBeRemovedIsToldOnce()
     {
         QFETCH(bool, saved);
-        fixtures::SmallDevice device(work.filePath(QStringLiteral("device")));
+        CrashLogOnDevice onDevice(work.filePath(QStringLiteral("device")));
+        fixtures::SmallDevice &device = onDevice.device;
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        const QString defaultLog = vindalo::CrashLogPath();
-        const auto restore = qScopeGuard([&defaultLog] { vindalo::SetCrashLogPath(defaultLog); });
-        const QString crashLog = device.filePath(QStringLiteral("lastcrash.log"));
-        vindalo::SetCrashLogPath(crashLog);
+        const QString &crashLog = onDevice.path;
         fixtures::WindowWorkspace::write(crashLog, crashLogContent());
         // A medium turned read-only: nobody, root included, can remove the log.
         QVERIFY(device.makeReadOnly());
@@ -425,12 +433,12 @@ private slots:
         QVERIFY2(again.seen.isEmpty(), qPrintable(again.seen.join(QLatin1Char('\n'))));
 
         // The next crash leaves a log of its own in the program's usual place: that one is offered.
-        vindalo::SetCrashLogPath(defaultLog);
-        fixtures::WindowWorkspace::write(defaultLog, crashLogContent());
+        vindalo::SetCrashLogPath(onDevice.usualPath);
+        fixtures::WindowWorkspace::write(onDevice.usualPath, crashLogContent());
         makeWindow();
         QVERIFY(again.done());
         QCOMPARE(again.seen.value(0).section(QLatin1Char('|'), 0, 0), crashQuestion);
-        QVERIFY(!QFileInfo::exists(defaultLog));
+        QVERIFY(!QFileInfo::exists(onDevice.usualPath));
     }
 };
 
