@@ -1,6 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
 #include "app/trace.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,12 @@
 
 #include <thread>
 
-namespace {
+using fixtures::readFile;
+
+namespace
+{
 
 const char fatalChildArgument[] = "--fatal-child";
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList linesSince(int first)
 {
@@ -114,8 +112,7 @@ private slots:
             qCritical("plain");
 
         const QString line = linesSince(lineCount() - 1).value(0);
-        const QRegularExpression format(
-            QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} %1$)").arg(expected));
+        const QRegularExpression format(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} %1$)").arg(expected));
         QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
         QCOMPARE(QString::fromLocal8Bit(readFile(logFile())), line + QStringLiteral("\r\n"));
     }

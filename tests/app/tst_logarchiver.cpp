@@ -1,5 +1,6 @@
 #include "app/debugchannel.h"
 #include "app/logarchiver.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,11 @@
 
 #include <memory>
 
-namespace {
+using fixtures::readFile;
+using fixtures::writeFile;
+
+namespace
+{
 
 void putUInt32(QByteArray &bytes, quint32 value)
 {
@@ -44,19 +49,6 @@ QByteArray headerOnly(quint32 day, quint32 msecs, quint32 textBytes)
     putUInt32(bytes, msecs);
     putUInt32(bytes, textBytes);
     return bytes;
-}
-
-void writeFile(const QString &name, const QByteArray &content)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const quint32 day = 2461000; // a Julian day in 2026
@@ -105,8 +97,8 @@ private slots:
 
     void logChangesNothing()
     {
-        writeFile(path("text.log"), "abc");
-        writeFile(path("binary.log"), record(3, day, 1000, QStringLiteral("kept")));
+        QVERIFY(writeFile(path("text.log"), "abc"));
+        QVERIFY(writeFile(path("binary.log"), record(3, day, 1000, QStringLiteral("kept"))));
         LogArchiver log;
         log.SetScreen(true);
         log.SetTextFile(path("text.log"));
@@ -135,7 +127,7 @@ private slots:
 
     void textLogKeepsWhatTheFileHolds()
     {
-        writeFile(path("text.log"), "abc");
+        QVERIFY(writeFile(path("text.log"), "abc"));
         {
             LogArchiver log;
             log.SetTextFile(path("text.log"));
@@ -209,7 +201,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(qint64, wrap);
-        writeFile(path("binary.log"), content);
+        QVERIFY(writeFile(path("binary.log"), content));
         {
             LogArchiver log;
             log.SetBinaryFile(path("binary.log"));
@@ -225,9 +217,9 @@ private slots:
 
     void recordAtTheWrapPointIsTheOldest()
     {
-        writeFile(path("binary.log"), record(3, day, 1000, QStringLiteral("newest")) +
-                                          record(101, day - 1, 3723004, QStringLiteral("oldest \u00e9")) +
-                                          record(0, day, 5, QString()));
+        QVERIFY(writeFile(path("binary.log"), record(3, day, 1000, QStringLiteral("newest")) +
+                                                  record(101, day - 1, 3723004, QStringLiteral("oldest \u00e9")) +
+                                                  record(0, day, 5, QString())));
         LogArchiver log;
         log.SetBinaryFile(path("binary.log"));
         log.EnableBinary(true);
@@ -246,8 +238,8 @@ private slots:
 
     void rotateTextReplacesTheArchive()
     {
-        writeFile(path("text.log"), "current");
-        writeFile(path("text.log.arch"), "older");
+        QVERIFY(writeFile(path("text.log"), "current"));
+        QVERIFY(writeFile(path("text.log.arch"), "older"));
         LogArchiver log;
         log.SetTextFile(path("text.log"));
         log.textMaxSize = 0;
@@ -261,7 +253,7 @@ private slots:
 
     void rotateTextBelowTheLimitDoesNothing()
     {
-        writeFile(path("text.log"), "current");
+        QVERIFY(writeFile(path("text.log"), "current"));
         LogArchiver log;
         log.SetTextFile(path("text.log"));
         log.EnableText(true);
@@ -272,8 +264,9 @@ private slots:
 
     void wrapBinaryReturnsToTheStartKeepingTheRecords()
     {
-        const QByteArray content = record(3, day, 1000, QStringLiteral("a")) + record(3, day, 2000, QStringLiteral("b"));
-        writeFile(path("binary.log"), content);
+        const QByteArray content =
+            record(3, day, 1000, QStringLiteral("a")) + record(3, day, 2000, QStringLiteral("b"));
+        QVERIFY(writeFile(path("binary.log"), content));
         LogArchiver log;
         log.SetBinaryFile(path("binary.log"));
         log.EnableBinary(true);

@@ -1,4 +1,5 @@
 #include "app/savefile.h"
+#include "tests/support/files.h"
 #include "tests/support/smalldevice.h"
 
 #include <QBuffer>
@@ -9,22 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
+using fixtures::readFile;
 using fixtures::SmallDevice;
+using fixtures::writeFile;
 
 namespace
 {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 QByteArray pattern(int size)
 {

@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "tests/support/files.h"
 #include "tests/support/smalldevice.h"
 
 #include <QDir>
@@ -26,18 +27,6 @@ const QString defaultReader = QStringLiteral("open");
 #else
 const QString defaultReader = QStringLiteral("xdg-open");
 #endif
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // An operator's settings file as the program keeps it, every key present: another calibration factor, another
 // wavelength and analyser, and a recent file.
@@ -78,7 +67,9 @@ const QByteArray sparseFile = "[vindalo]\n"
 
 } // namespace
 
+using fixtures::readFile;
 using fixtures::SmallDevice;
+using fixtures::writeFile;
 
 // Each test case gets an empty configuration folder, so the store starts as on a first start.
 class SettingsTest : public QObject

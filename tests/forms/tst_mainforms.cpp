@@ -1,8 +1,8 @@
-// What the landscape and the portrait main form have alike, checked once against both: widget names and kinds,
-// texts and tooltips, lists, spin-box settings, the connection and slot tables, the forwarding of file and export
-// clicks to the virtual functions, the tensile/compressive choice, accelerators, the keyboard order, and that no
-// text or control is cut. Each row names the form it runs against; where the two forms differ in a value, the row
-// holds one value for each.
+// What the landscape and the portrait main form have alike, checked once against both: a screenshot of each page,
+// widget names and kinds, creation order and sizes, texts and tooltips, lists, spin-box settings, the connection and
+// slot tables, the forwarding of file and export clicks to the virtual functions, the tensile/compressive choice,
+// accelerators, the keyboard order, and that no text or control is cut. Each row names the form it runs against; where
+// the two forms differ in a value, the row holds one value for each.
 
 #include "recordingform.h"
 
@@ -81,12 +81,18 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    void screenshot_data();
+    void screenshot();
     void windowLook_data() { rowPerForm(); }
     void windowLook();
     void frame_data();
     void frame();
     void widgets_data();
     void widgets();
+    void creationOrder_data();
+    void creationOrder();
+    void sizes_data();
+    void sizes();
     void contentShowsWhole_data();
     void contentShowsWhole();
     void readOutTextsShowWhole_data() { rowPerForm(); }
@@ -152,6 +158,35 @@ void TestMainForms::init()
 {
     landscape->calls.clear();
     portrait->calls.clear();
+}
+
+void TestMainForms::screenshot_data()
+{
+    QTest::addColumn<int>("formIndex");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("file");
+    const QSize landscapeSize(1280, 992);
+    const QSize portraitSize(1280, 1024);
+    row(Landscape, "init") << 0 << landscapeSize << "vindalodlghoriz_init.png";
+    row(Landscape, "measure") << 1 << landscapeSize << "vindalodlghoriz_measure.png";
+    row(Landscape, "result") << 2 << landscapeSize << "vindalodlghoriz_result.png";
+    row(Portrait, "init") << 0 << portraitSize << "vindalodlg_init.png";
+    row(Portrait, "measure") << 1 << portraitSize << "vindalodlg_measure.png";
+    row(Portrait, "result") << 2 << portraitSize << "vindalodlg_result.png";
+}
+
+// Saves each page as the operator first sees it (run before any test changes a widget), for a look at the layout.
+void TestMainForms::screenshot()
+{
+    FormUnderTest &f = form();
+    QFETCH(int, page);
+    QFETCH(QSize, size);
+    QFETCH(QString, file);
+    ShownPage shown(f.w->_tab, f.w->_tab->widget(page));
+    const QPixmap shot = f.window->grab();
+    QCOMPARE(shot.size(), size);
+    QVERIFY(shot.save(file));
 }
 
 // The orange look, font and title, and the object name a window gets, with or without one given.
@@ -430,6 +465,167 @@ void TestMainForms::widgets()
     QCOMPARE(member->parentWidget()->objectName().toLatin1(), parentName);
     QCOMPARE(formWidget(f.window, name), member);
     QVERIFY(member->isVisibleTo(pageOf(*f.w, member)));
+}
+
+void TestMainForms::creationOrder_data()
+{
+    QTest::addColumn<int>("formIndex");
+    QTest::addColumn<QWidget *>("parent");
+    QTest::addColumn<QStringList>("children");
+
+    row(Landscape, "_tab_init") << static_cast<QWidget *>(landscape->_tab_init)
+                                << QStringList{"textLabel1_7", "groupBox13", "groupBox3", "groupBox4"};
+    // The image boxes go top left, bottom right, top right, bottom left, then the current image.
+    row(Landscape, "_tab_measure") << static_cast<QWidget *>(landscape->_tab_measure)
+                                   << QStringList{"textLabel1", "groupBox24",  "groupBox27",  "groupBox25",
+                                                  "groupBox26", "groupBox28",  "groupBox4_3", "groupBox4_2",
+                                                  "groupBox5",  "groupBox26_2"};
+
+    // Logo labels last on their pages; the calibration box before the device box.
+    row(Portrait, "_tab_init") << static_cast<QWidget *>(portrait->_tab_init)
+                               << QStringList{"groupBox13", "groupBox4", "groupBox3", "textLabel1_7"};
+    row(Portrait, "_tab_measure") << static_cast<QWidget *>(portrait->_tab_measure)
+                                  << QStringList{"groupBox25",  "groupBox24", "groupBox26",  "groupBox27",
+                                                 "groupBox28",  "groupBox5",  "groupBox4_2", "groupBox26_2",
+                                                 "groupBox4_3", "textLabel1"};
+    row(Portrait, "_tab_result") << static_cast<QWidget *>(portrait->_tab_result)
+                                 << QStringList{"groupBox17",   "groupBox16",   "groupBox14",   "groupBox18",
+                                                "groupBox16_2", "groupBox19_2", "_result1",     "_result2",
+                                                "_result4",     "groupBox18_2", "groupBox28_2", "logoLabel",
+                                                "groupBox20_2", "groupBox17_2", "directionBox", "groupBox13_2",
+                                                "magnitudeBox", "groupBox15",   "intensityBox", "_result3"};
+    row(Portrait, "groupBox5") << static_cast<QWidget *>(portrait->groupBox5)
+                               << QStringList{"_measure_roi", "line4_2", "_set_alfabase", "_pulling", "_pressing"};
+    row(Portrait, "groupBox20_2") << static_cast<QWidget *>(portrait->groupBox20_2)
+                                  << QStringList{
+                                         "textLabel1_4_3_3_2",     "_intensity_cutoff",    "textLabel1_4_3_3_2_3",
+                                         "_magnitude_cutoff",      "textLabel1_4_3_3_2_2", "thickness_spinbox",
+                                         "_object_type",           "pushButton41_2",       "pushButton44",
+                                         "textLabel1_4_3_3_2_2_2", "_tickness_from_image", "textLabel2",
+                                         "lineAvgSpinner",         "textLabel1_3",         "zoomSpinBox"};
+    // Magnitude row first, each graph followed by its export and copy buttons.
+    row(Portrait, "groupBox15") << static_cast<QWidget *>(portrait->groupBox15)
+                                << QStringList{"_linescan_magnitude",  "export_linescan_magnitude",  "pushButton47",
+                                               "_histogram_magnitude", "export_histogram_magnitude", "pushButton49",
+                                               "_linescan_direction",  "export_linescan_direction",  "pushButton48_2",
+                                               "_histogram_direction", "export_histogram_direction", "pushButton50"};
+}
+
+// Creation order is the order the widgets lie on top of each other and the keyboard focus takes through them,
+// apart from the widgets of the form's own tab chain.
+void TestMainForms::creationOrder()
+{
+    QFETCH(QWidget *, parent);
+    QFETCH(QStringList, children);
+    QStringList order;
+    for (QObject *child : parent->children()) {
+        if (child->isWidgetType())
+            order << child->objectName();
+    }
+    QCOMPARE(order, children);
+}
+
+void TestMainForms::sizes_data()
+{
+    QTest::addColumn<int>("formIndex");
+    QTest::addColumn<QWidget *>("member");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("maximum");
+
+    const int any = QWIDGETSIZE_MAX;
+#define ROW(f, window, member, minW, minH, maxW, maxH)                                                                 \
+    row(f, #member) << static_cast<QWidget *>(window->member) << QSize(minW, minH) << QSize(maxW, maxH)
+    // The landscape form's images, panels and buttons.
+    ROW(Landscape, landscape, _image_live, 880, 660, 880, 660);
+    ROW(Landscape, landscape, _devices, 0, 160, any, any);
+    ROW(Landscape, landscape, _calibration, 0, 160, any, any);
+    ROW(Landscape, landscape, _Test_button, 160, 0, any, any);
+    ROW(Landscape, landscape, _calibration_button, 200, 0, any, any);
+    ROW(Landscape, landscape, _image_direction, 240, 180, any, any);
+    ROW(Landscape, landscape, _image_magnitudeerror, 240, 180, any, any);
+    ROW(Landscape, landscape, _image_magnitude, 240, 180, any, any);
+    ROW(Landscape, landscape, _image_directionerror, 240, 180, any, any);
+    ROW(Landscape, landscape, _image_measure, 610, 456, any, any);
+    ROW(Landscape, landscape, _max_percent, 40, 0, 80, any);
+    ROW(Landscape, landscape, _av_percent, 40, 0, 80, any);
+    // The level bars take the height of the viewfinder box.
+    ROW(Landscape, landscape, _max_progress, 0, 700, 80, any);
+    ROW(Landscape, landscape, _av_progress, 0, 700, 80, any);
+    ROW(Landscape, landscape, _newbaseimages_status, 20, 0, 20, 20);
+    ROW(Landscape, landscape, _gettingimages_status, 20, 0, 20, 20);
+    ROW(Landscape, landscape, _calculation_status, 20, 0, 20, 20);
+    ROW(Landscape, landscape, _display_status, 20, 0, 20, 20);
+    ROW(Landscape, landscape, _calculation, 20, 0, any, any);
+    ROW(Landscape, landscape, _rebase_images, 200, 0, any, any);
+    ROW(Landscape, landscape, _start_measure_HQ, 200, 0, any, any);
+    ROW(Landscape, landscape, _start_measure_fast, 200, 0, any, any);
+    ROW(Landscape, landscape, _start_measure, 200, 0, any, any);
+    ROW(Landscape, landscape, _button_live, 200, 50, any, any);
+    ROW(Landscape, landscape, result_magnified, 610, 456, 610, 456);
+    ROW(Landscape, landscape, _result_direction, 214, 160, 214, 160);
+    ROW(Landscape, landscape, _dir_palette, 73, 73, 73, 73);
+    ROW(Landscape, landscape, _combined_palette, 73, 73, 73, 73);
+    ROW(Landscape, landscape, statusIconLabel, 20, 20, 20, 20);
+    ROW(Landscape, landscape, statusLabel, 0, 20, any, 20);
+    ROW(Landscape, landscape, _linescan_magnitude, 100, 50, any, any);
+    ROW(Landscape, landscape, _linescan_direction, 100, 50, any, any);
+    ROW(Landscape, landscape, _histogram_magnitude, 100, 50, any, any);
+    ROW(Landscape, landscape, _histogram_direction, 100, 50, any, any);
+    ROW(Landscape, landscape, textLabel1_4_3_3_2, 68, 0, 71, 20);
+    ROW(Landscape, landscape, textLabel1_4_3_3_2_3, 81, 0, 81, 20);
+    ROW(Landscape, landscape, textLabel1_4_3_3_2_2, 0, 0, 23222, 20);
+    ROW(Landscape, landscape, pushButton39, 27, 27, any, any);
+    // The portrait form's upright images.
+    ROW(Portrait, portrait, _image_live, 660, 880, 660, 880);
+    ROW(Portrait, portrait, _image_magnitude, 280, 373, any, any);
+    ROW(Portrait, portrait, _image_direction, 280, 373, any, any);
+    ROW(Portrait, portrait, _image_directionerror, 280, 373, any, any);
+    ROW(Portrait, portrait, _image_magnitudeerror, 280, 373, any, any);
+    ROW(Portrait, portrait, _image_measure, 456, 610, any, any);
+    ROW(Portrait, portrait, result_magnified, 456, 610, 456, 610);
+    ROW(Portrait, portrait, _result_direction, 200, 267, 200, any);
+    ROW(Portrait, portrait, _result_user, 200, 267, any, any);
+    ROW(Portrait, portrait, _result_magnitude, 200, 267, any, any);
+    ROW(Portrait, portrait, _result_intensity, 200, 267, any, any);
+    ROW(Portrait, portrait, _dir_palette, 73, 73, 73, 73);
+    ROW(Portrait, portrait, _combined_palette, 73, 73, 73, 73);
+    ROW(Portrait, portrait, _linescan_magnitude, 100, 50, any, any);
+    ROW(Portrait, portrait, _histogram_magnitude, 100, 50, any, any);
+    ROW(Portrait, portrait, _linescan_direction, 100, 50, any, any);
+    ROW(Portrait, portrait, _histogram_direction, 100, 50, any, any);
+    ROW(Portrait, portrait, _reference_mode, 200, 24, any, any);
+    ROW(Portrait, portrait, _display_mode, 198, 24, any, any);
+    ROW(Portrait, portrait, _name, 120, 22, any, any);
+    ROW(Portrait, portrait, statusIconLabel, 20, 20, 20, 20);
+    ROW(Portrait, portrait, statusLabel, 0, 20, any, 20);
+    ROW(Portrait, portrait, textLabel1_4_3_3_2, 68, 0, 71, 20);
+    ROW(Portrait, portrait, textLabel1_4_3_3_2_3, 81, 0, 81, 20);
+    ROW(Portrait, portrait, textLabel1_4_3_3_2_2, 0, 0, 23222, 20);
+    ROW(Portrait, portrait, textLabel1_4_3_3_2_2_2, 0, 20, 108, 20);
+    ROW(Portrait, portrait, _object_type, 0, 24, 200, any);
+    ROW(Portrait, portrait, _intensity_cutoff, 38, 0, 70, any);
+    ROW(Portrait, portrait, _magnitude_cutoff, 38, 0, 70, any);
+    ROW(Portrait, portrait, thickness_spinbox, 38, 0, 70, any);
+    ROW(Portrait, portrait, zoomSpinBox, 38, 0, any, any);
+    ROW(Portrait, portrait, lineAvgSpinner, 38, 0, any, any);
+    // The Measure page's percentages: no designed minimum, only the room to keep the two numbers apart.
+    ROW(Portrait, portrait, _max_percent, 0, 0, 80, any);
+    ROW(Portrait, portrait, _av_percent, 0, 0, 80, any);
+    ROW(Portrait, portrait, _max_progress, 0, 700, 80, any);
+    ROW(Portrait, portrait, _av_progress, 0, 700, 80, any);
+#undef ROW
+}
+
+// The sizes the layouts give the images, graphs, fields and labels around them.
+void TestMainForms::sizes()
+{
+    QFETCH(QWidget *, member);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, maximum);
+    const QSize size = member->size();
+    const QString shownSize = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
+    QVERIFY2(size.width() >= minimum.width() && size.height() >= minimum.height(), qPrintable(shownSize));
+    QVERIFY2(size.width() <= maximum.width() && size.height() <= maximum.height(), qPrintable(shownSize));
 }
 
 void TestMainForms::contentShowsWhole_data()
@@ -1208,16 +1404,17 @@ void TestMainForms::tensileCompressiveChoiceIsExclusive()
 {
     FormUnderTest &f = form();
     forms::MainFormWidgets *w = f.w;
+    const auto choices = [&f] { return f.calls->filter(QStringLiteral("PullingPressingSelect")); };
     QMetaObject::invokeMethod(f.window, "slotPulling", Q_ARG(bool, false));
     QMetaObject::invokeMethod(f.window, "slotPressing", Q_ARG(bool, false));
     QCOMPARE(slotsReached(*f.calls), (QStringList{"slotPulling", "slotPressing"}));
+    QCOMPARE(choices(), QStringList());
     QVERIFY(w->_pulling->isChecked());
     QVERIFY(!w->_pressing->isChecked());
 
     ShownPage shown(w->_tab, w->_tab_measure);
     Enabled pullingEnabled(w->_pulling);
     Enabled pressingEnabled(w->_pressing);
-    const auto choices = [&f] { return f.calls->filter(QStringLiteral("PullingPressingSelect")); };
 
     f.calls->clear();
     QTest::mouseClick(w->_pressing, Qt::LeftButton);

@@ -1,7 +1,7 @@
 // The portrait main form, built headless at its fixed size: where it differs from the landscape form. Its window
-// size, the places and fonts of its widgets, their creation order and sizes around the upright images, the
-// magnified view's box, the zoom field and the thickness-from-image check among the parameters, and the
-// tensile/compressive pair without a button group. What both forms have alike is checked in tst_mainforms.
+// size, the places and fonts of its widgets, the magnified view's box, the zoom field and the thickness-from-image
+// check among the parameters, and the tensile/compressive pair without a button group. What both forms have alike is
+// checked in tst_mainforms.
 
 #include "recordingform.h"
 
@@ -38,17 +38,11 @@ private slots:
     void cleanupTestCase();
     void init();
 
-    void screenshot_data();
-    void screenshot();
     void windowProperties();
     void resultPageHoldsTheGraphs();
     void widgets_data();
     void widgets();
-    void creationOrder_data();
-    void creationOrder();
     void overlapsAsDesigned();
-    void sizes_data();
-    void sizes();
     void buttonSizes();
     void zoomField();
     void thicknessFromImageStaysSilent();
@@ -71,26 +65,6 @@ void TestVindaloDlg::cleanupTestCase()
 void TestVindaloDlg::init()
 {
     form->calls.clear();
-}
-
-void TestVindaloDlg::screenshot_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("init") << 0 << "vindalodlg_init.png";
-    QTest::newRow("measure") << 1 << "vindalodlg_measure.png";
-    QTest::newRow("result") << 2 << "vindalodlg_result.png";
-}
-
-// Saves each page as it first shows (run before any test changes a widget), for a look at the layout.
-void TestVindaloDlg::screenshot()
-{
-    QFETCH(int, page);
-    QFETCH(QString, file);
-    ShownPage shownPage(form->_tab, form->_tab->widget(page));
-    const QPixmap shot = form->grab();
-    QCOMPARE(shot.size(), QSize(1280, 1024));
-    QVERIFY(shot.save(file));
 }
 
 // A fixed window: no resize changes it.
@@ -296,54 +270,6 @@ void TestVindaloDlg::widgets()
     QCOMPARE(member->font().bold(), bold);
 }
 
-void TestVindaloDlg::creationOrder_data()
-{
-    QTest::addColumn<QWidget *>("parent");
-    QTest::addColumn<QStringList>("children");
-    // Logo labels last on their pages; the calibration box before the device box.
-    QTest::newRow("_tab_init") << form->_tab_init
-                               << QStringList{"groupBox13", "groupBox4", "groupBox3", "textLabel1_7"};
-    QTest::newRow("_tab_measure") << form->_tab_measure
-                                  << QStringList{"groupBox25",  "groupBox24", "groupBox26",  "groupBox27",
-                                                 "groupBox28",  "groupBox5",  "groupBox4_2", "groupBox26_2",
-                                                 "groupBox4_3", "textLabel1"};
-    QTest::newRow("_tab_result") << form->_tab_result
-                                 << QStringList{"groupBox17",   "groupBox16",   "groupBox14",   "groupBox18",
-                                                "groupBox16_2", "groupBox19_2", "_result1",     "_result2",
-                                                "_result4",     "groupBox18_2", "groupBox28_2", "logoLabel",
-                                                "groupBox20_2", "groupBox17_2", "directionBox", "groupBox13_2",
-                                                "magnitudeBox", "groupBox15",   "intensityBox", "_result3"};
-    QTest::newRow("groupBox5") << static_cast<QWidget *>(form->groupBox5)
-                               << QStringList{"_measure_roi", "line4_2", "_set_alfabase", "_pulling", "_pressing"};
-    QTest::newRow("groupBox20_2") << static_cast<QWidget *>(form->groupBox20_2)
-                                  << QStringList{
-                                         "textLabel1_4_3_3_2",     "_intensity_cutoff",    "textLabel1_4_3_3_2_3",
-                                         "_magnitude_cutoff",      "textLabel1_4_3_3_2_2", "thickness_spinbox",
-                                         "_object_type",           "pushButton41_2",       "pushButton44",
-                                         "textLabel1_4_3_3_2_2_2", "_tickness_from_image", "textLabel2",
-                                         "lineAvgSpinner",         "textLabel1_3",         "zoomSpinBox"};
-    // Magnitude row first, each graph followed by its export and copy buttons.
-    QTest::newRow("groupBox15") << static_cast<QWidget *>(form->groupBox15)
-                                << QStringList{"_linescan_magnitude",  "export_linescan_magnitude",  "pushButton47",
-                                               "_histogram_magnitude", "export_histogram_magnitude", "pushButton49",
-                                               "_linescan_direction",  "export_linescan_direction",  "pushButton48_2",
-                                               "_histogram_direction", "export_histogram_direction", "pushButton50"};
-}
-
-// Creation order is the order the widgets lie on top of each other and the keyboard focus takes through them,
-// apart from the widgets of the form's own tab chain.
-void TestVindaloDlg::creationOrder()
-{
-    QFETCH(QWidget *, parent);
-    QFETCH(QStringList, children);
-    QStringList order;
-    for (QObject *child : parent->children()) {
-        if (child->isWidgetType())
-            order << child->objectName();
-    }
-    QCOMPARE(order, children);
-}
-
 // The palette choices lie where the Status and List boxes are; what was created later lies on top.
 void TestVindaloDlg::overlapsAsDesigned()
 {
@@ -355,68 +281,6 @@ void TestVindaloDlg::overlapsAsDesigned()
     QVERIFY(form->groupBox28_2->geometry().contains(underList));
     QWidget *overList = page->childAt(underList);
     QVERIFY(overList == form->groupBox28_2 || form->groupBox28_2->isAncestorOf(overList));
-}
-
-void TestVindaloDlg::sizes_data()
-{
-    QTest::addColumn<QWidget *>("member");
-    QTest::addColumn<QSize>("minimum");
-    QTest::addColumn<QSize>("maximum");
-
-    const int any = QWIDGETSIZE_MAX;
-#define ROW(member, minW, minH, maxW, maxH)                                                                            \
-    QTest::newRow(#member) << static_cast<QWidget *>(form->member) << QSize(minW, minH) << QSize(maxW, maxH)
-    // The upright images.
-    ROW(_image_live, 660, 880, 660, 880);
-    ROW(_image_magnitude, 280, 373, any, any);
-    ROW(_image_direction, 280, 373, any, any);
-    ROW(_image_directionerror, 280, 373, any, any);
-    ROW(_image_magnitudeerror, 280, 373, any, any);
-    ROW(_image_measure, 456, 610, any, any);
-    ROW(result_magnified, 456, 610, 456, 610);
-    ROW(_result_direction, 200, 267, 200, any);
-    ROW(_result_user, 200, 267, any, any);
-    ROW(_result_magnitude, 200, 267, any, any);
-    ROW(_result_intensity, 200, 267, any, any);
-    ROW(_dir_palette, 73, 73, 73, 73);
-    ROW(_combined_palette, 73, 73, 73, 73);
-    ROW(_linescan_magnitude, 100, 50, any, any);
-    ROW(_histogram_magnitude, 100, 50, any, any);
-    ROW(_linescan_direction, 100, 50, any, any);
-    ROW(_histogram_direction, 100, 50, any, any);
-    ROW(_reference_mode, 200, 24, any, any);
-    ROW(_display_mode, 198, 24, any, any);
-    ROW(_name, 120, 22, any, any);
-    ROW(statusIconLabel, 20, 20, 20, 20);
-    ROW(statusLabel, 0, 20, any, 20);
-    ROW(textLabel1_4_3_3_2, 68, 0, 71, 20);
-    ROW(textLabel1_4_3_3_2_3, 81, 0, 81, 20);
-    ROW(textLabel1_4_3_3_2_2, 0, 0, 23222, 20);
-    ROW(textLabel1_4_3_3_2_2_2, 0, 20, 108, 20);
-    ROW(_object_type, 0, 24, 200, any);
-    ROW(_intensity_cutoff, 38, 0, 70, any);
-    ROW(_magnitude_cutoff, 38, 0, 70, any);
-    ROW(thickness_spinbox, 38, 0, 70, any);
-    ROW(zoomSpinBox, 38, 0, any, any);
-    ROW(lineAvgSpinner, 38, 0, any, any);
-    // The Measure page's percentages: no designed minimum, only the room to keep the two numbers apart.
-    ROW(_max_percent, 0, 0, 80, any);
-    ROW(_av_percent, 0, 0, 80, any);
-    ROW(_max_progress, 0, 700, 80, any);
-    ROW(_av_progress, 0, 700, 80, any);
-#undef ROW
-}
-
-// Sizes where the portrait layout differs from the landscape one.
-void TestVindaloDlg::sizes()
-{
-    QFETCH(QWidget *, member);
-    QFETCH(QSize, minimum);
-    QFETCH(QSize, maximum);
-    const QSize size = member->size();
-    const QString shownSize = QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
-    QVERIFY2(size.width() >= minimum.width() && size.height() >= minimum.height(), qPrintable(shownSize));
-    QVERIFY2(size.width() <= maximum.width() && size.height() <= maximum.height(), qPrintable(shownSize));
 }
 
 // The blank buttons of the Result page: none wider than an icon button, except the three the layout gives no

@@ -1,7 +1,7 @@
 // The landscape main form, built headless at its design size: where it differs from the portrait form. Its window
-// size, the places of its widgets and their creation order, the sizes around the landscape images, the pictures
-// the window puts on its labels, the Measure page's settings and the frameless button group, the starting states
-// and the pictures shipped for its buttons. What both forms have alike is checked in tst_mainforms.
+// size, the places of its widgets, the pictures the window puts on its labels, the Measure page's settings and the
+// frameless button group, the starting states and the pictures shipped for its buttons. What both forms have alike is
+// checked in tst_mainforms.
 
 #include "recordingform.h"
 
@@ -65,17 +65,11 @@ private slots:
     void init();
 
     void windowProperties();
-    void screenshot_data();
-    void screenshot();
     void initialStates_data();
     void initialStates();
     void pageWidgets_data();
     void pageWidgets();
     void laterBoxesCoverThePaletteCombos();
-    void creationOrder_data();
-    void creationOrder();
-    void layoutSizes_data();
-    void layoutSizes();
     void picturesShowWhole_data();
     void picturesShowWhole();
     void panelBoxesStayWithinTheColumn();
@@ -310,96 +304,6 @@ void TestVindaloDlgHoriz::laterBoxesCoverThePaletteCombos()
     QCOMPARE(form->_tab_result->childAt(underList)->objectName(), QStringLiteral("groupBox28_2"));
 }
 
-void TestVindaloDlgHoriz::creationOrder_data()
-{
-    QTest::addColumn<QWidget *>("page");
-    QTest::addColumn<QStringList>("children");
-    QTest::newRow("_tab_init") << form->_tab_init
-                               << QStringList{"textLabel1_7", "groupBox13", "groupBox3", "groupBox4"};
-    // The image boxes go top left, bottom right, top right, bottom left, then the current image.
-    QTest::newRow("_tab_measure") << form->_tab_measure
-                                  << QStringList{"textLabel1", "groupBox24",  "groupBox27",  "groupBox25",
-                                                 "groupBox26", "groupBox28",  "groupBox4_3", "groupBox4_2",
-                                                 "groupBox5",  "groupBox26_2"};
-}
-
-// The order in which a page's widgets are created is the order the keyboard focus takes through them, apart from
-// the buttons the form puts into its own tab chain.
-void TestVindaloDlgHoriz::creationOrder()
-{
-    QFETCH(QWidget *, page);
-    QFETCH(QStringList, children);
-    QStringList order;
-    for (QObject *child : page->children()) {
-        if (child->isWidgetType())
-            order << child->objectName();
-    }
-    QCOMPARE(order, children);
-}
-
-void TestVindaloDlgHoriz::layoutSizes_data()
-{
-    QTest::addColumn<QWidget *>("member");
-    QTest::addColumn<QSize>("minimum");
-    QTest::addColumn<QSize>("maximum");
-
-    const int any = QWIDGETSIZE_MAX;
-#define ROW(member, minW, minH, maxW, maxH)                                                                            \
-    QTest::newRow(#member) << static_cast<QWidget *>(form->member) << QSize(minW, minH) << QSize(maxW, maxH)
-    ROW(_image_live, 880, 660, 880, 660);
-    ROW(_devices, 0, 160, any, any);
-    ROW(_calibration, 0, 160, any, any);
-    ROW(_Test_button, 160, 0, any, any);
-    ROW(_calibration_button, 200, 0, any, any);
-    ROW(_image_direction, 240, 180, any, any);
-    ROW(_image_magnitudeerror, 240, 180, any, any);
-    ROW(_image_magnitude, 240, 180, any, any);
-    ROW(_image_directionerror, 240, 180, any, any);
-    ROW(_image_measure, 610, 456, any, any);
-    ROW(_max_percent, 40, 0, 80, any);
-    ROW(_av_percent, 40, 0, 80, any);
-    // The level bars take the height of the viewfinder box.
-    ROW(_max_progress, 0, 700, 80, any);
-    ROW(_av_progress, 0, 700, 80, any);
-    ROW(_newbaseimages_status, 20, 0, 20, 20);
-    ROW(_gettingimages_status, 20, 0, 20, 20);
-    ROW(_calculation_status, 20, 0, 20, 20);
-    ROW(_display_status, 20, 0, 20, 20);
-    ROW(_calculation, 20, 0, any, any);
-    ROW(_rebase_images, 200, 0, any, any);
-    ROW(_start_measure_HQ, 200, 0, any, any);
-    ROW(_start_measure_fast, 200, 0, any, any);
-    ROW(_start_measure, 200, 0, any, any);
-    ROW(_button_live, 200, 50, any, any);
-    ROW(result_magnified, 610, 456, 610, 456);
-    ROW(_result_direction, 214, 160, 214, 160);
-    ROW(_dir_palette, 73, 73, 73, 73);
-    ROW(_combined_palette, 73, 73, 73, 73);
-    ROW(statusIconLabel, 20, 20, 20, 20);
-    ROW(statusLabel, 0, 20, any, 20);
-    ROW(_linescan_magnitude, 100, 50, any, any);
-    ROW(_linescan_direction, 100, 50, any, any);
-    ROW(_histogram_magnitude, 100, 50, any, any);
-    ROW(_histogram_direction, 100, 50, any, any);
-    ROW(textLabel1_4_3_3_2, 68, 0, 71, 20);
-    ROW(textLabel1_4_3_3_2_3, 81, 0, 81, 20);
-    ROW(textLabel1_4_3_3_2_2, 0, 0, 23222, 20);
-    ROW(pushButton39, 27, 27, any, any);
-#undef ROW
-}
-
-void TestVindaloDlgHoriz::layoutSizes()
-{
-    QFETCH(QWidget *, member);
-    QFETCH(QSize, minimum);
-    QFETCH(QSize, maximum);
-    const QSize size = member->size();
-    QVERIFY2(size.width() >= minimum.width() && size.height() >= minimum.height(),
-             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-    QVERIFY2(size.width() <= maximum.width() && size.height() <= maximum.height(),
-             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-}
-
 void TestVindaloDlgHoriz::picturesShowWhole_data()
 {
     QTest::addColumn<QLabel *>("label");
@@ -558,26 +462,6 @@ void TestVindaloDlgHoriz::spinBoxSettings()
 {
     QCOMPARE(form->_intensity_cutoff->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
     QCOMPARE(form->_magnitude_cutoff->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-}
-
-void TestVindaloDlgHoriz::screenshot_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("init") << 0 << "vindalodlghoriz_init.png";
-    QTest::newRow("measure") << 1 << "vindalodlghoriz_measure.png";
-    QTest::newRow("result") << 2 << "vindalodlghoriz_result.png";
-}
-
-// Saves each page as the operator first sees it (run before any test changes a widget), for a look at the layout.
-void TestVindaloDlgHoriz::screenshot()
-{
-    QFETCH(int, page);
-    QFETCH(QString, file);
-    ShownPage shown(form->_tab, form->_tab->widget(page));
-    const QPixmap shot = form->grab();
-    QCOMPARE(shot.size(), QSize(1280, 992));
-    QVERIFY(shot.save(file));
 }
 
 void TestVindaloDlgHoriz::initialStates_data()

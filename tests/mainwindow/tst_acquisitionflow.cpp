@@ -39,6 +39,8 @@
 #include <cstring>
 #include <memory>
 
+using fixtures::writeFile;
+
 namespace
 {
 
@@ -51,13 +53,6 @@ bool directionIs(Measurement *engine, double degrees)
 const QString systemCaption = QStringLiteral("Korvex Advenced Birefringence Measurement System");
 const QString errorText =
     QStringLiteral("An error was occured during the measurement!\nRecalibrate the system and restart the measurement!");
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QByteArray paletteFile()
 {
@@ -165,7 +160,7 @@ private slots:
         QDir::setCurrent(work.path());
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal"})
-            writeFile(name, paletteFile());
+            QVERIFY(writeFile(name, paletteFile()));
         vindalo::SetCrashLogPath(work.filePath("lastcrash.log"));
     }
 

@@ -24,6 +24,7 @@
 
 #include <cerrno>
 
+using fixtures::readFile;
 using fixtures::SmallDevice;
 
 namespace
@@ -50,12 +51,6 @@ bool save(Writer writer, const QString &path, QString *error)
     }
     }
     return false;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QAction *menuItem(QMenuBar *bar, const QString &text)

@@ -36,6 +36,8 @@
 #include <cstring>
 
 using fixtures::BigEndian;
+using fixtures::readFile;
+using fixtures::writeFile;
 
 namespace
 {
@@ -50,19 +52,6 @@ QList<quint8> codes(int shift, int count = W * H)
     for (int i = 0; i < count; ++i)
         pixels.append(i % 7 == 3 ? quint8(40 + shift) : values[(i + shift) % 6]);
     return pixels;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Region {
@@ -211,7 +200,8 @@ private:
     QString fixture(const QString &name, const QByteArray &raw)
     {
         const QString path = work.filePath(name);
-        writeFile(path, fixtures::qCompressLayout(raw));
+        if (!writeFile(path, fixtures::qCompressLayout(raw)))
+            QTest::qFail("the fixture could not be written", __FILE__, __LINE__);
         return path;
     }
 
@@ -250,7 +240,7 @@ private slots:
         QDir::setCurrent(work.path());
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
-            writeFile(name, fixtures::userPaletteFile());
+            QVERIFY(writeFile(name, fixtures::userPaletteFile()));
         vindalo::SetCrashLogPath(work.filePath("lastcrash.log"));
     }
 
@@ -262,7 +252,7 @@ private slots:
         QFile::remove(settings().FileName());
         settings() = Settings();
         settings().SetThickness(12.5);
-        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n");
+        QVERIFY(writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nC\t0.1\t3\n"));
         QFile::remove(vindalo::CrashLogPath());
         makeWindow();
     }
@@ -374,7 +364,7 @@ private slots:
     {
         // A file where the settings folder belongs: the next write cannot reach the settings file.
         QVERIFY(QDir(work.path()).mkdir("blocked"));
-        writeFile(work.filePath("blocked/Korvex"), "");
+        QVERIFY(writeFile(work.filePath("blocked/Korvex"), ""));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("blocked"));
         settings().SetThickness(12.5);
         ModalDriver driver;
@@ -396,7 +386,7 @@ private slots:
 
     void glassTypeLinesWithoutUsableConstantsAreSkippedAndReported()
     {
-        writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nX\tnan\t2.8\nY\t1e400\t1\nC\t0.1\t3\nZ\t0\t-1\n");
+        QVERIFY(writeFile("glasstypes.dat", "A_b\t0.05\t2.8\nX\tnan\t2.8\nY\t1e400\t1\nC\t0.1\t3\nZ\t0\t-1\n"));
         ModalDriver driver;
         driver.answer("Ok");
         makeWindow();
@@ -864,7 +854,7 @@ private slots:
         const QString path = work.filePath("bad.kvx");
         QFile::remove(path);
         if (content != "-")
-            writeFile(path, content);
+            QVERIFY(writeFile(path, content));
         ModalDriver driver;
         driver.answer("Ok");
         window->Load(path, 1);
@@ -981,7 +971,7 @@ private slots:
         settings().SetKeepROIMeasurement(false);
         window->slotHistogram(QRect(QPoint(10, 10), QPoint(50, 50)));
         const QString path = work.filePath("broken.pdt");
-        writeFile(path, "not a measurement file");
+        QVERIFY(writeFile(path, "not a measurement file"));
         ModalDriver driver;
         driver.choose(path).answer("Ok");
         window->Load(2);
@@ -1104,7 +1094,7 @@ private slots:
             QMutexLocker lock(&debugLinesMutex);
             debugLines = QStringList{"2026-01-01 00:00:00.000 Debug: one", "2026-01-01 00:00:00.001 Debug: two"};
         }
-        writeFile(work.filePath("old.log"), "previous content that is longer than the log");
+        QVERIFY(writeFile(work.filePath("old.log"), "previous content that is longer than the log"));
         ModalDriver driver;
         driver.choose(work.filePath("old.log")).answer("Yes");
         QAction *saveLog = nullptr;
@@ -1158,7 +1148,7 @@ private slots:
         QFETCH(bool, copied);
         QFETCH(bool, kept);
         const QByteArray content("crash\x00\xFF log\n", 12);
-        writeFile(vindalo::CrashLogPath(), content);
+        QVERIFY(writeFile(vindalo::CrashLogPath(), content));
         QFile::remove(work.filePath("saved-crash.log"));
         ModalDriver driver;
         driver.answer(answers[0]);
@@ -1172,7 +1162,7 @@ private slots:
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Vindalo Crash Detected"));
         QCOMPARE(QFile::exists(vindalo::CrashLogPath()), kept);
-        QCOMPARE(readFile(work.filePath("saved-crash.log")), copied ? content : QByteArray());
+        QCOMPARE(readFile(work.filePath("saved-crash.log")), copied ? content : fixtures::noFile);
     }
 
     void noCrashLogNoQuestion()

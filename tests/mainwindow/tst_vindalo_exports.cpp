@@ -27,15 +27,11 @@
 
 #include <unistd.h>
 
+using fixtures::readFile;
+using fixtures::writeFile;
+
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // What an export dialog showed.
 struct DialogSeen {
@@ -118,7 +114,10 @@ private:
     fixtures::ExportWorkspace workspace;
     vindalo *window = nullptr;
 
-    QStringList written() const { return QDir(workspace.out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList written() const
+    {
+        return QDir(workspace.out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
 
     // The result view of an export code.
     ResultDisplay *view(int type) const
@@ -532,7 +531,7 @@ private slots:
         if (!folder.unavailable().isEmpty())
             QSKIP(qPrintable(folder.unavailable()));
         for (const QString &file : files)
-            writeFile(folder.filePath(file), "earlier " + file.toLatin1());
+            QVERIFY(writeFile(folder.filePath(file), "earlier " + file.toLatin1()));
         QVERIFY(folder.lock());
 
         ModalDriver driver;

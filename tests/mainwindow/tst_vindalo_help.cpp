@@ -23,6 +23,8 @@
 
 #include <cerrno>
 
+using fixtures::readFile;
+
 namespace
 {
 
@@ -30,12 +32,6 @@ const QString quitQuestion =
     QStringLiteral("box:Korvex Advenced Birefringence Measurement System|Do you really want to quit?");
 const QString crashQuestion = QStringLiteral("box:Vindalo Crash Detected");
 const QString manualName = QStringLiteral("documents/Vindalo User Manual.pdf");
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QAction *menuItem(QMenu *menu, const QString &text)
 {
@@ -57,10 +53,7 @@ QByteArray crashLogContent()
 
 // The window's crash log on a small medium of its own for one test; the usual crash-log path comes back after it.
 struct CrashLogOnDevice {
-    explicit CrashLogOnDevice(const QString &folder) : device(folder)
-    {
-        vindalo::SetCrashLogPath(path);
-    }
+    explicit CrashLogOnDevice(const QString &folder) : device(folder) { vindalo::SetCrashLogPath(path); }
     ~CrashLogOnDevice() { vindalo::SetCrashLogPath(usualPath); }
 
     const QString usualPath = vindalo::CrashLogPath();
@@ -327,7 +320,7 @@ private slots:
         makeWindow();
         QCOMPARE(driver.done(), offered);
         QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), offered ? crashQuestion : QString());
-        QCOMPARE(readFile(saved), offered ? crashLogContent() : QByteArray());
+        QCOMPARE(readFile(saved), offered ? crashLogContent() : fixtures::noFile);
         const QFileInfo left(crashLog);
         QCOMPARE(left.exists() || left.isSymLink(), !offered);
         if (kind == QLatin1String("link"))
@@ -424,7 +417,7 @@ private slots:
             QVERIFY2(told.contains(qt_error_string(EROFS)), qPrintable(told));
             QCOMPARE(driver.seen.size(), saved ? 3 : 2);
         }
-        QCOMPARE(readFile(target), saved ? crashLogContent() : QByteArray());
+        QCOMPARE(readFile(target), saved ? crashLogContent() : fixtures::noFile);
         QCOMPARE(readFile(crashLog), crashLogContent());
 
         ModalDriver again;

@@ -30,21 +30,11 @@
 #include <cmath>
 #include <functional>
 
+using fixtures::readFile;
+using fixtures::writeFile;
+
 namespace
 {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
 
 const QByteArray twoGlassTypes = "A_b\t0.05\t2.8\nC\t0.1\t3\n";
 
@@ -211,9 +201,9 @@ private slots:
         QDir("palettes").removeRecursively();
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal", "palettes/test.pal"})
-            writeFile(name, fixtures::userPaletteFile());
+            QVERIFY(writeFile(name, fixtures::userPaletteFile()));
         QDir("glasstypes.dat").removeRecursively();
-        writeFile("glasstypes.dat", twoGlassTypes);
+        QVERIFY(writeFile("glasstypes.dat", twoGlassTypes));
         makeWindow();
     }
 
@@ -566,7 +556,7 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, chosen);
         QFETCH(QByteArray, after);
-        writeFile("glasstypes.dat", before);
+        QVERIFY(writeFile("glasstypes.dat", before));
         makeWindow();
         window->_object_type->setCurrentIndex(chosen);
         QTest::mouseClick(window->pushButton44, Qt::LeftButton);

@@ -4,8 +4,9 @@
 
 #include "palettes_ui/userpalette.h"
 
-#include "tests/support/modaldriver.h"
+#include "tests/support/files.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/modaldriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+using fixtures::readFile;
+using fixtures::writeFile;
 
 namespace
 {
@@ -47,19 +51,6 @@ QByteArray paletteText(int unit, const QList<QStringList> &rows)
         text += '\n';
     }
     return text;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList rowTexts(const QTableWidget *table, int row)
@@ -482,7 +473,7 @@ void TestUserPalette::load()
     QFETCH(int, unit);
     QFETCH(QList<QStringList>, shown);
     const QString path = palettes + QStringLiteral("/fixture.one.pal");
-    writeFile(path, file);
+    QVERIFY(writeFile(path, file));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     for (int row = 0; row < 4; ++row)
@@ -510,7 +501,7 @@ void TestUserPalette::load()
 void TestUserPalette::failedLoadKeepsTable()
 {
     const QString path = palettes + QStringLiteral("/vanishing.pal");
-    writeFile(path, paletteText(1, {{"10", "20", "30", "40", "50", "60", "70", "80", "90"}}));
+    QVERIFY(writeFile(path, paletteText(1, {{"10", "20", "30", "40", "50", "60", "70", "80", "90"}})));
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     type(editor->_table, 5, 6, QStringLiteral("77"));

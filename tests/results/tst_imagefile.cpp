@@ -2,11 +2,14 @@
 // picture it cannot write is refused with a reason, the file as it was.
 
 #include "results/imagefile.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+
+using fixtures::readFile;
 
 namespace
 {
@@ -23,12 +26,6 @@ QImage indexedPicture()
         for (int x = 0; x < image.width(); ++x)
             image.scanLine(y)[x] = uchar((x * 13 + y * 29) % 256);
     return image;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
 } // namespace

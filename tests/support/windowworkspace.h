@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
+#include "tests/support/files.h"
 #include "tests/support/greyimage.h"
 
 #include <QDateTime>
@@ -138,13 +139,6 @@ public:
     const QString disc;
     const QString out;
 };
-
-// A file's bytes; "(no file)" when it cannot be read.
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
 
 // Every file and folder below `path`, relative to it, in order.
 inline QStringList tree(const QString &path)

@@ -3,6 +3,7 @@
 
 #include "results/resultpalettes.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+using fixtures::writeFile;
 
 namespace
 {
@@ -37,13 +40,6 @@ QByteArray paletteFile(const QList<QByteArray> &colourFields)
     for (const QByteArray &colour : colourFields)
         text += "0\t180\t0.00\t0.00\t0\t255\t" + colour + "\t\n";
     return text;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -371,7 +367,7 @@ void TestResultPalettes::userPaletteReadsColourFields()
          << "x\t\t255";  // not a number, empty field
     for (int i = 3; i < 10; ++i)
         rows << QByteArray::number(i) + "\t" + QByteArray::number(i * 2) + "\t" + QByteArray::number(i * 3);
-    writeFile(QStringLiteral("palettes/step.pal"), paletteFile(rows)); // ends after row 9
+    QVERIFY(writeFile(QStringLiteral("palettes/step.pal"), paletteFile(rows))); // ends after row 9
 
     ResultDisplay view;
     view.SetPalette(101);
@@ -398,13 +394,13 @@ void TestResultPalettes::missingUserPaletteIsBlack()
 
 void TestResultPalettes::userPaletteModeTwoReadsTheFileAgain()
 {
-    writeFile(QStringLiteral("palettes/again.pal"), paletteFile({"1\t2\t3"}));
+    QVERIFY(writeFile(QStringLiteral("palettes/again.pal"), paletteFile({"1\t2\t3"})));
     ResultDisplay view;
     view.resize(50, 50);
     view.SetDisplayWidth(50);
     view.LoadUserPalette(QStringLiteral("again"));
     view.SetPaletteMode(2);
-    writeFile(QStringLiteral("palettes/again.pal"), paletteFile({"4\t5\t6"}));
+    QVERIFY(writeFile(QStringLiteral("palettes/again.pal"), paletteFile({"4\t5\t6"})));
     QVERIFY(view.SetImage(indexedImage(20, 20)));
     QCOMPARE(view.SourceImage().color(0), qRgb(4, 5, 6));
     QCOMPARE(view.PaletteImage().color(200), qRgb(4, 5, 6));
