@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QValidator>
 
 #include <algorithm>
 #include <iterator>
@@ -31,6 +32,31 @@ namespace forms
 
 namespace
 {
+
+// A spin box of odd whole numbers: a width that reaches as far to one side of a line as to the other. Its arrows
+// step by two from an odd value; a typed even number becomes the odd one above it (below it at the maximum).
+class OddSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        return state == QValidator::Acceptable && valueFromText(text) % 2 == 0 ? QValidator::Intermediate : state;
+    }
+    void fixup(QString &text) const override
+    {
+        QString plain = text;
+        int pos = 0;
+        if (QSpinBox::validate(plain, pos) != QValidator::Acceptable)
+            return;
+        const int typed = valueFromText(text);
+        if (typed % 2 == 0)
+            text = textFromValue(typed < maximum() ? typed + 1 : typed - 1);
+    }
+};
 
 constexpr QRgb black = 0xff000000;
 constexpr QRgb white = 0xffffffff;
@@ -261,7 +287,7 @@ QSpinBox *makeCutoffSpinBox(QWidget *box, const char *name, QSizePolicy::Policy 
 
 QSpinBox *makeLineAvgSpinner(QWidget *box, int minWidth)
 {
-    auto *spin = makeWidget<QSpinBox>(box, "lineAvgSpinner");
+    auto *spin = makeWidget<OddSpinBox>(box, "lineAvgSpinner");
     spin->setMinimumSize(minWidth, 0);
     setPointSize(spin, 10);
     spin->setMaximum(5);

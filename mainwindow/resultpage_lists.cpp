@@ -28,8 +28,8 @@ std::optional<mdl::HistogramStatistics> histogramOf(const GraphDisplay *graph)
     const GraphModel &m = graph->Model();
     if (!m.HasData())
         return std::nullopt;
-    return mdl::HistogramStatistics{m.HistogramMean(), m.MaxIndex(),   m.XStep(),
-                                    m.XMin(),          m.LimitValue(), m.AreaOverLimit()};
+    return mdl::HistogramStatistics{m.HistogramMean(), m.MaxIndex(),      m.XStep(),           m.XMin(),
+                                    m.LimitValue(),    m.AreaOverLimit(), m.HistogramPixels(), m.XDecimals()};
 }
 
 std::optional<mdl::LineScanStatistics> lineScanOf(const GraphDisplay *graph)
@@ -37,7 +37,10 @@ std::optional<mdl::LineScanStatistics> lineScanOf(const GraphDisplay *graph)
     const GraphModel &m = graph->Model();
     if (!m.HasData())
         return std::nullopt;
-    return mdl::LineScanStatistics{m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.LineScanMean()};
+    bool hasValues = false;
+    for (int k = 0; k < m.Values().size() && !hasValues; ++k)
+        hasValues = m.HasValue(k);
+    return mdl::LineScanStatistics{m.XMin(), m.XMax(), m.YMin(), m.YMax(), m.LineScanMean(), hasValues, m.YDecimals()};
 }
 
 } // namespace

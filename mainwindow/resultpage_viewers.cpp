@@ -74,8 +74,6 @@ std::unique_ptr<ShowCombinedPalettes> ResultPage::combinedViewer(QWidget *parent
 {
     auto viewer = std::make_unique<ShowCombinedPalettes>(parent);
     viewer->setPalette(window()->palette());
-    // The viewer lists all eight units, as the page does.
-    takeItem(viewer->_display_mode, w.displayMode->currentIndex());
     viewer->_palette_name->setText(w.userPalettes->currentText());
     viewer->SetPalette(w.user->PaletteImage());
     UserPaletteData data;

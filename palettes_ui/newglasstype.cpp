@@ -27,7 +27,7 @@ NewGlassType::NewGlassType(QWidget *parent, const char *name, bool modal, Qt::Wi
     layout58->setContentsMargins(0, 0, 0, 0);
     layout58->setSpacing(6);
 
-    // Created bottom up: the keyboard runs from the extinction up to the name, then to the buttons.
+    // Created bottom up; the keyboard runs top down (see the tab order below).
     extinctionField = new FloatSpinBox(this, "extinctionField");
     layout58->addWidget(extinctionField, 2, 1);
     brewsterConstantField = new FloatSpinBox(this, "brewsterConstantField");
@@ -56,7 +56,11 @@ NewGlassType::NewGlassType(QWidget *parent, const char *name, bool modal, Qt::Wi
 
     languageChange();
     resize(QSize(249, 133).expandedTo(minimumSizeHint()));
-    // The name is what the operator types first.
+    // The name is what the operator types first; Tab then leads through both constants before OK, so Enter does not
+    // take a constant nobody has looked at.
+    setTabOrder(nameField, brewsterConstantField);
+    setTabOrder(brewsterConstantField, extinctionField);
+    setTabOrder(extinctionField, buttonOk);
     nameField->setFocus();
 
     connect(buttonOk, &QPushButton::clicked, this, &NewGlassType::accept);

@@ -26,6 +26,8 @@ void ShowCombinedPalettes::SetPaletteData(const UserPaletteData &data)
 {
     m_data = data;
     _palette_display_mode->setCurrentIndex(data.unit);
+    // The maximum drawn is a magnitude of the palette's ranges, so it is in the palette's unit.
+    _display_mode->setCurrentIndex(data.unit);
     _max_magnitude->setValue(paletteslegend::maxMagnitudeFor(data.ranges));
     Update();
 }

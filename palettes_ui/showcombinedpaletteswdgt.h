@@ -1,8 +1,8 @@
 #pragma once
 
 // The form of the combined palette viewer: a heading with the export button, the legend picture of a user
-// palette (angle for direction, radius for magnitude), the unit the main window displays magnitudes in, the
-// largest magnitude drawn with a button that redraws, and the palette's name and the unit it was defined in.
+// palette (angle for direction, radius for magnitude), the unit of the magnitudes drawn, the largest magnitude
+// drawn with a button that redraws, and the palette's name and the unit it was defined in.
 // The viewer derived from the form draws and exports the picture.
 
 #include <QWidget>

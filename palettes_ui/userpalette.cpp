@@ -2,6 +2,7 @@
 
 #include "app/trace.h"
 #include "palettes_ui/formparts.h"
+#include "results/numberformat.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -144,7 +145,7 @@ void UserPalette::slotSave()
 void UserPalette::showCell(int row, int field)
 {
     const QSignalBlocker blocker(_table);
-    _table->item(row, field)->setText(QString::number(m_values[row][field], 'f', m_decimals[field]));
+    _table->item(row, field)->setText(numberformat::fixed(m_values[row][field], m_decimals[field]));
 }
 
 void UserPalette::showSwatch(int row)

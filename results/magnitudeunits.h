@@ -221,10 +221,6 @@ constexpr const Unit &conversionOf(int unit)
 // No text gives a null string.
 QString text(const Text &text, const char *context, QChar sign);
 
-// A signed number as every on-screen text shows it (graphs, read-outs, palette legends): fixed point with
-// `decimals` decimals, and a value that rounds to zero reads "0", never "-0".
-QString fixed(double value, int decimals);
-
 } // namespace magnitudeunits
 
 // The units whose value of a magnitude index depends on the object's thickness.

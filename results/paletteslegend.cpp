@@ -2,6 +2,7 @@
 
 #include "results/imagefile.h"
 #include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 #include "results/result.h"
 
 #include <QCoreApplication>
@@ -224,7 +225,7 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
         default:
             return QStringList();
         }
-        marks << magnitudeunits::fixed(value, decimals) + unit;
+        marks << numberformat::fixed(value, decimals) + unit;
     }
     return marks;
 }

@@ -3,6 +3,7 @@
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -182,7 +183,7 @@ QByteArray Compose(const Table &table, int unit)
     text += QLatin1String(HeaderLine);
     for (const Row &row : table) {
         for (int field = 0; field < FieldCount; ++field)
-            text += QString::number(row[field], 'f', FieldDecimals(field, unit)) + QLatin1Char('\t');
+            text += numberformat::fixed(row[field], FieldDecimals(field, unit)) + QLatin1Char('\t');
         text += QLatin1Char('\n');
     }
     return text.toLatin1();

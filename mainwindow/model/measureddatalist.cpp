@@ -1,6 +1,7 @@
 #include "mainwindow/model/measureddatalist.h"
 
 #include "app/savefile.h"
+#include "results/numberformat.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,57 +51,56 @@ QString windowText(const char *text)
     return QCoreApplication::translate("vindalo", text);
 }
 
-// A number in one of the list's formats; empty when there is none or it is not finite. `point` replaces the
-// decimal point, or is empty to keep it.
-QString number(std::optional<double> value, char format, int precision, const QString &point = QString())
+// A number as the screen shows it, with `decimals` decimals; empty when there is none or it is not finite.
+// `point` replaces the decimal point, or is empty to keep it.
+QString shown(std::optional<double> value, int decimals, const QString &point = QString())
 {
     if (!value || !std::isfinite(*value))
         return QString();
-    QString text = QString::number(*value, format, precision);
+    QString text = numberformat::fixed(*value, decimals);
     if (!point.isEmpty())
         text.replace(QLatin1Char('.'), point);
     return text;
 }
 
-QString general(std::optional<double> value, const QString &point = QString())
-{
-    return number(value, 'g', 6, point);
-}
+// The decimals of a thickness in tenths of a millimetre, as its spin box shows it, and of a length in mm, as the
+// line scan's axis shows it.
+constexpr int thicknessDecimals = 1;
+constexpr int lengthDecimals = 2;
+// The area of the rectangle and the share over the limit as the histogram's area texts show areas.
+constexpr int areaDecimals = 2;
 
-QString fixed(std::optional<double> value, int decimals, const QString &point = QString())
-{
-    return number(value, 'f', decimals, point);
-}
-
+// A statistic of the graph's values: none without statistics, and none over no pixel or sample with a value.
 template <typename Statistics, typename Value>
-std::optional<double> take(const std::optional<Statistics> &statistics, Value value)
+std::optional<double> take(const std::optional<Statistics> &statistics, bool overValues, Value value)
 {
-    if (!statistics)
+    if (!statistics || !overValues)
         return std::nullopt;
     return value(*statistics);
-}
-
-double peak(const HistogramStatistics &h)
-{
-    return h.peakIndex * h.xStep + h.xMin;
 }
 
 QStringList areaCells(const Row &row, const QString &point)
 {
     const auto &magnitude = row.magnitudeHistogram;
     const auto &direction = row.directionHistogram;
+    const bool magnitudeValues = magnitude && magnitude->pixels > 0;
+    const bool directionValues = direction && direction->pixels > 0;
+    const int magnitudeDecimals = magnitude ? magnitude->decimals : 0;
+    const int directionDecimals = direction ? direction->decimals : 0;
+    const auto mean = [](const HistogramStatistics &h) { return h.mean; };
+    const auto peak = [](const HistogramStatistics &h) { return h.peakIndex * h.xStep + h.xMin; };
     std::optional<double> overLimitShare;
     // The share of an area that is not there yet is no number.
     if (magnitude && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
         overLimitShare = magnitude->areaOverLimit / row.areaOfInterest * 100;
     return {
-        fixed(row.areaOfInterest, 2, point),
-        fixed(take(magnitude, [](const HistogramStatistics &h) { return h.mean; }), 2, point),
-        fixed(take(magnitude, peak), 2, point),
-        general(take(magnitude, [](const HistogramStatistics &h) { return h.limitValue; })),
-        fixed(overLimitShare, 2, point),
-        fixed(take(direction, [](const HistogramStatistics &h) { return h.mean; }), 0),
-        fixed(take(direction, peak), 0),
+        shown(row.areaOfInterest, areaDecimals, point),
+        shown(take(magnitude, magnitudeValues, mean), magnitudeDecimals, point),
+        shown(take(magnitude, magnitudeValues, peak), magnitudeDecimals, point),
+        shown(take(magnitude, true, [](const HistogramStatistics &h) { return h.limitValue; }), magnitudeDecimals),
+        shown(overLimitShare, areaDecimals, point),
+        shown(take(direction, directionValues, mean), directionDecimals),
+        shown(take(direction, directionValues, peak), directionDecimals),
     };
 }
 
@@ -108,14 +108,21 @@ QStringList linearCells(const Row &row)
 {
     const auto &magnitude = row.magnitudeLineScan;
     const auto &direction = row.directionLineScan;
+    const bool magnitudeValues = magnitude && magnitude->hasValues;
+    const bool directionValues = direction && direction->hasValues;
+    const int magnitudeDecimals = magnitude ? magnitude->decimals : 0;
+    const int directionDecimals = direction ? direction->decimals : 0;
+    const auto yMin = [](const LineScanStatistics &l) { return l.yMin; };
+    const auto yMax = [](const LineScanStatistics &l) { return l.yMax; };
+    const auto average = [](const LineScanStatistics &l) { return l.average; };
     return {
-        general(take(magnitude, [](const LineScanStatistics &l) { return l.xMax - l.xMin; })),
-        general(take(magnitude, [](const LineScanStatistics &l) { return l.yMin; })),
-        general(take(magnitude, [](const LineScanStatistics &l) { return l.yMax; })),
-        general(take(magnitude, [](const LineScanStatistics &l) { return l.average; })),
-        general(take(direction, [](const LineScanStatistics &l) { return l.yMin; })),
-        general(take(direction, [](const LineScanStatistics &l) { return l.yMax; })),
-        general(take(direction, [](const LineScanStatistics &l) { return l.average; })),
+        shown(take(magnitude, true, [](const LineScanStatistics &l) { return l.xMax - l.xMin; }), lengthDecimals),
+        shown(take(magnitude, magnitudeValues, yMin), magnitudeDecimals),
+        shown(take(magnitude, magnitudeValues, yMax), magnitudeDecimals),
+        shown(take(magnitude, magnitudeValues, average), magnitudeDecimals),
+        shown(take(direction, directionValues, yMin), directionDecimals),
+        shown(take(direction, directionValues, yMax), directionDecimals),
+        shown(take(direction, directionValues, average), directionDecimals),
     };
 }
 
@@ -168,7 +175,7 @@ QStringList cells(const Row &row, List list, const QString &point)
         row.measured.isValid() ? row.measured.toString(QStringLiteral("yyyy.MM.dd")) : QString(),
         row.analysed.isValid() ? row.analysed.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) : QString(),
         row.objectType,
-        general(row.thicknessTenths * 0.1, point),
+        shown(row.thicknessTenths * 0.1, thicknessDecimals, point),
         row.referenceMode,
         row.unit,
     };

@@ -30,6 +30,10 @@ struct HistogramStatistics {
     double xMin = 0;
     double limitValue = 0;
     double areaOverLimit = 0; // mm²
+    // The pixels of the rectangle that have a value: over none there is no mean and no peak.
+    double pixels = 0;
+    // The decimals the graph shows its values with (mean, peak and limit).
+    int decimals = 0;
 };
 
 // The statistics of a line scan (magnitude or direction) as the graph derived them.
@@ -39,6 +43,10 @@ struct LineScanStatistics {
     double yMin = 0;
     double yMax = 0;
     double average = 0;
+    // Whether any sample has a value: without one there is no minimum, maximum or average.
+    bool hasValues = false;
+    // The decimals the graph shows its values with.
+    int decimals = 0;
 };
 
 // What a row holds. A graph that has no data yet has no statistics, and its cells are left empty.
@@ -70,10 +78,11 @@ QString measurementName(const QString &base);
 
 // The 15 header texts, in the main window's translation.
 QStringList header(List list);
-// The 15 cells of a row. `point` replaces the decimal point of the cells that show the local point (the
-// translation of "."); the stress limit of the area list and the statistics of the linear list keep the point.
-// A statistic the graphs have not set, a number that is not finite, and the share over the stress limit of an
-// empty area are empty cells.
+// The 15 cells of a row. Every number is written as the screen shows it: with the decimals of its spin box or
+// graph, and a value that rounds to zero without a sign. `point` replaces the decimal point of the cells that show
+// the local point (the translation of "."); the stress limit of the area list and the statistics of the linear
+// list keep the point. A statistic the graphs have not set, one over no pixel or sample with a value, a number
+// that is not finite, and the share over the stress limit of an empty area are empty cells.
 QStringList cells(const Row &row, List list, const QString &point);
 
 // The bytes of what one save appends: the header line unless `header` is empty, and the row line; the byte-order

@@ -1,6 +1,7 @@
 #include "mainwindow/model/readout.h"
 
 #include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 
 #include <QChar>
 
@@ -41,12 +42,12 @@ Unit unitOfDisplayMode(int displayMode)
 
 QString directionReading(double d, double e)
 {
-    return reading(d, e, QStringLiteral("%1 %2").arg(magnitudeunits::fixed(d, 0), degree));
+    return reading(d, e, QStringLiteral("%1 %2").arg(numberformat::fixed(d, 0), degree));
 }
 
 QString magnitudeReading(double m, double me, const Unit &unit)
 {
-    return reading(m, me, QStringLiteral("%1 %2").arg(magnitudeunits::fixed(m, unit.decimals), unit.text));
+    return reading(m, me, QStringLiteral("%1 %2").arg(numberformat::fixed(m, unit.decimals), unit.text));
 }
 
 QString intensityReading(double v, const Unit &unit)
@@ -54,7 +55,7 @@ QString intensityReading(double v, const Unit &unit)
     if (v == ValueOverexposed)
         return QStringLiteral("Overexposured");
     if (v < ValueUndetermined)
-        return magnitudeunits::fixed(v, unit.decimals) + QLatin1Char(' ');
+        return numberformat::fixed(v, unit.decimals) + QLatin1Char(' ');
     return QString();
 }
 

@@ -177,10 +177,18 @@ ResultPageState::Zooms ResultPageState::zoomedFrom(Zooms start, Frame frame, int
     const Frame other = otherFrame(frame);
     const int from = geometry[frame].widgetWidth;
     const int to = geometry[other].widgetWidth;
+    // The pans follow the width each frame really takes: widths are whole pixels, and pans scaled by the factor
+    // asked for would move the point that stays by the rounding at every step.
+    const auto takenFactor = [factor](int before, int after) {
+        return factor > 0 && before > 0 ? double(after) / before : factor;
+    };
+    const int otherWidth = scaled(displayWidth, to, from);
+    const double frameFactor = takenFactor(start[frame].displayWidth, displayWidth);
+    const double otherFactor = takenFactor(start[other].displayWidth, otherWidth);
     start[frame].displayWidth = displayWidth;
-    start[frame] = rescaled(frame, start[frame], factor, x, y);
-    start[other].displayWidth = scaled(displayWidth, to, from);
-    start[other] = rescaled(other, start[other], factor, scaled(x, to, from), scaled(y, to, from));
+    start[frame] = rescaled(frame, start[frame], frameFactor, x, y);
+    start[other].displayWidth = otherWidth;
+    start[other] = rescaled(other, start[other], otherFactor, scaled(x, to, from), scaled(y, to, from));
     return start;
 }
 

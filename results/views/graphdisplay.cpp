@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "app/trace.h"
-#include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -341,13 +341,13 @@ QVector<QPair<int, QString>> GraphDisplay::XTicks() const
         const int count = model.XTickCount();
         for (int i = 0; i <= count; ++i)
             ticks.append(
-                {SaturatingTrunc(double(i) * plotW / count), magnitudeunits::fixed(model.LineScanXLabel(i), 2)});
+                {SaturatingTrunc(double(i) * plotW / count), numberformat::fixed(model.LineScanXLabel(i), 2)});
         return ticks;
     }
     const int n = model.Values().size();
     for (int i = 0; i < n; i += model.HistogramXTickStep())
         ticks.append({SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n),
-                      magnitudeunits::fixed(model.ValueClass(i), model.XDecimals())});
+                      numberformat::fixed(model.ValueClass(i), model.XDecimals())});
     return ticks;
 }
 
@@ -421,20 +421,20 @@ QString GraphDisplay::PointerText(int detail) const
     if (model.Kind() == GraphLineScan) {
         const double position =
             GraphModel::ShownLength(double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax());
-        const QString at = magnitudeunits::fixed(position, 2);
+        const QString at = numberformat::fixed(position, 2);
         if (!model.HasValue(k)) {
             if (detail == 2)
                 return Tr("no value at %1 %2").arg(at, LengthUnit());
             return detail == 1 ? Tr("no value at %1").arg(at) : Tr("no value");
         }
-        const QString value = magnitudeunits::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) +
+        const QString value = numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) +
                               QLatin1Char(' ') + model.YUnitText();
         if (detail == 2)
             return QStringLiteral("%1 at %2 %3").arg(value, at, LengthUnit());
         return detail == 1 ? QStringLiteral("%1 at %2").arg(value, at) : value;
     }
-    const QString area = magnitudeunits::fixed(GraphModel::ShownArea(model.BinArea(k)), 2);
-    const QString valueClass = magnitudeunits::fixed(model.ValueClass(k), model.XDecimals());
+    const QString area = numberformat::fixed(GraphModel::ShownArea(model.BinArea(k)), 2);
+    const QString valueClass = numberformat::fixed(model.ValueClass(k), model.XDecimals());
     if (detail == 2)
         return QStringLiteral("%1 %5%4 of %3 %2")
             .arg(area, model.ValueUnitText(), valueClass, QString(superscriptTwo), LengthUnit());
@@ -448,12 +448,12 @@ QString GraphDisplay::StatisticsText(int detail) const
         return detail == 2 ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
     const int xDecimals = model.XDecimals();
     const QString &unitText = model.ValueUnitText();
-    const QString mean = magnitudeunits::fixed(model.HistogramMean(), xDecimals);
-    const QString deviation = magnitudeunits::fixed(model.HistogramDeviation(), xDecimals + 1);
+    const QString mean = numberformat::fixed(model.HistogramMean(), xDecimals);
+    const QString deviation = numberformat::fixed(model.HistogramDeviation(), xDecimals + 1);
     if (detail == 2)
         return Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
             .arg(mean, unitText, deviation, QString(plusMinusSign),
-                 magnitudeunits::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
+                 numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
     if (detail == 1)
         return Tr("Av: %1 %2 %4 %3 %5").arg(mean, unitText, deviation, QString(plusMinusSign), unitText);
     return Tr("Av: %1 %2").arg(mean, unitText);
@@ -500,7 +500,7 @@ void GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     // are all drawn smaller, and those too wide even then start at the box's left edge and run on to the right.
     QStringList labels;
     for (int j = 0; j <= model.YTickCount(); ++j)
-        labels << magnitudeunits::fixed(model.YLabel(j), model.YDecimals());
+        labels << numberformat::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
     const auto [font, fits] = FittingFont(SizedFont(8), labels, labelRight - 2 + 1, this);
     const int flags = fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
@@ -575,13 +575,13 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
     const QString lengthUnit = LengthUnit();
     const QString area =
         Tr("Area\n%1 %3%2")
-            .arg(magnitudeunits::fixed(GraphModel::ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
+            .arg(numberformat::fixed(GraphModel::ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
     QString over;
     if (model.Type() == ImageMagnitude)
         over =
             Tr("Over %1 %2\n%3 %5%4")
-                .arg(magnitudeunits::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
-                     magnitudeunits::fixed(GraphModel::ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo), lengthUnit);
+                .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
+                     numberformat::fixed(GraphModel::ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo), lengthUnit);
     const QRect region = Corners(width() - margin - 70, margin, width() - 3, bottom);
     const int flags = Qt::AlignRight | Qt::AlignTop;
     for (int oneLine = 0; oneLine < 2; ++oneLine) {

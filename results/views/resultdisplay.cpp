@@ -316,10 +316,12 @@ void ResultDisplay::Zoom(double factor, int x, int y)
 {
     const ZoomStep step = zoomStep(displayWidth, width(), factor);
     displayWidth = step.displayWidth;
+    // Without a point the zoom keeps the middle of the shown part in place: that point in zoomed-image pixels
+    // lies the pan beyond the middle of the widget (to the nearest pixel, so no step leans one way).
     if (x < 0)
-        x = int(shownImage.width() * 0.5);
+        x = saturated(panX + shownImage.width() * 0.5 + 0.5);
     if (y < 0)
-        y = int(shownImage.height() * 0.5);
+        y = saturated(panY + shownImage.height() * 0.5 + 0.5);
     emit signalResize(displayWidth, step.factor, x, y);
 }
 

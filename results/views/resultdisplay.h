@@ -93,6 +93,7 @@ public:
     // Zoom and pan
     void SetDisplayWidth(int width);
     void Rescale(double zoom, int x, int y);
+    // Zooms about the zoomed-image point (x, y); a negative coordinate stands for the middle of the shown part.
     void Zoom(double factor, int x, int y);
     void Pan(double dx, double dy);
     double PanX() const { return panX; }

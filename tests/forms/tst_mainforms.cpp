@@ -1332,7 +1332,7 @@ void TestMainForms::spinBoxes()
     w->thickness_spinbox->setValue(0);
 }
 
-// The line-scan width takes odd widths by the arrows; a typed even width stands.
+// The line-scan width takes only odd widths, by the arrows and typed.
 void TestMainForms::lineAvgStepsByTwo()
 {
     QSpinBox *spin = form().w->lineAvgSpinner;
@@ -1347,13 +1347,17 @@ void TestMainForms::lineAvgStepsByTwo()
     spin->stepUp();
     QCOMPARE(spin->value(), 5);
 
-    for (int typed : {2, 4}) {
+    // Only odd widths: a typed even one becomes the odd one above it, and the line never averages over it.
+    const QSignalSpy changed(spin, &QSpinBox::valueChanged);
+    for (auto [typed, taken] : {std::pair{2, 3}, {4, 5}, {1, 1}}) {
         spin->setFocus();
         spin->selectAll();
         QTest::keyClicks(spin, QString::number(typed));
         QTest::keyClick(spin, Qt::Key_Return);
-        QCOMPARE(spin->value(), typed);
+        QCOMPARE(spin->value(), taken);
     }
+    for (const QList<QVariant> &emitted : changed)
+        QVERIFY2(emitted.at(0).toInt() % 2 == 1, qPrintable(emitted.at(0).toString()));
     spin->setValue(3);
 }
 

@@ -1,6 +1,7 @@
 // The measured-data lists without a window: the bytes of appended rows (one byte-order mark, at the start of the
-// file, also after rows appended to a list of the earlier kind with a mark before each row), the list names, the number formats of
-// the cells, and an append that fails leaving the list as it was.
+// file, also after rows appended to a list of the earlier kind with a mark before each row), the list names, the number
+// formats of the cells (as the screen shows each number, and no number over no pixel), and an append that fails leaving
+// the list as it was.
 
 #include "mainwindow/model/measureddatalist.h"
 
@@ -49,12 +50,12 @@ mdl::Row fullRow()
     row.referenceMode = QStringLiteral("Air");
     row.unit = QStringLiteral("Stress (MPa)");
     row.areaOfInterest = 12.5;
-    // Peak 4 * 0.5 + 1 = 3; 2.5 of 12.5 mm² over the limit = 20 %.
-    row.magnitudeHistogram = mdl::HistogramStatistics{3.457, 4, 0.5, 1, 7.25, 2.5};
+    // Peak 4 * 0.5 + 1 = 3; 2.5 of 12.5 mm² over the limit = 20 %; shown with two decimals, as in MPa.
+    row.magnitudeHistogram = mdl::HistogramStatistics{3.457, 4, 0.5, 1, 7.25, 2.5, 100, 2};
     // Peak 30 * 3 + 0 = 90.
-    row.directionHistogram = mdl::HistogramStatistics{89.6, 30, 3, 0, -1, 0};
-    row.magnitudeLineScan = mdl::LineScanStatistics{1, 13.3456789, 0.5, 1234567, 0.0000123};
-    row.directionLineScan = mdl::LineScanStatistics{0, 35, 0, 179, 45.25};
+    row.directionHistogram = mdl::HistogramStatistics{89.6, 30, 3, 0, -1, 0, 100, 0};
+    row.magnitudeLineScan = mdl::LineScanStatistics{1, 13.3456789, 0.5, 1234567, 0.0000123, true, 2};
+    row.directionLineScan = mdl::LineScanStatistics{0, 35, 0, 179, 45.25, true, 0};
     row.note = QString::fromUtf8("Glas \u00e4 \u20ac");
     return row;
 }
@@ -79,8 +80,7 @@ private slots:
                                                    "12.50\t3.46\t3.00\t7.25\t20.00\t90\t90\t");
         QTest::newRow("linear") << mdl::List::Linear << linearHeader
                                 << QString::fromUtf8("m1\t2026.03.04\t2026.03.05 06:07:08\tA b\t3.5\tAir\t"
-                                                     "Stress (MPa)\t12.3457\t0.5\t1.23457e+06\t1.23e-05\t0\t179\t"
-                                                     "45.25\t");
+                                                     "Stress (MPa)\t12.35\t0.50\t1234567.00\t0.00\t0\t179\t45\t");
     }
     void twoAppendsToANewListGiveMarkAndHeaderOnce()
     {
@@ -106,6 +106,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("earlier.mdt"));
         const QString row = QStringLiteral("x\t\t\t\t0\t\t\t\t\t\t\t\t\t\t");
         const QByteArray earlier = bom + le(linearHeader + row + "first\n") + bom + le(row + "second\n");
+        const QString newRow = QStringLiteral("x\t\t\t\t0.0\t\t\t\t\t\t\t\t\t\t");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(earlier);
@@ -115,7 +116,7 @@ private slots:
         values.note = QStringLiteral("third");
         QVERIFY(mdl::append(path, mdl::List::Linear, values, "."));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), earlier + le(row + "third\n"));
+        QCOMPARE(file.readAll(), earlier + le(newRow + "third\n"));
     }
 
     // An empty file gets the mark that starts a list, but no header.
@@ -130,7 +131,7 @@ private slots:
         row.note = QStringLiteral("n");
         QVERIFY(mdl::append(path, mdl::List::Linear, row, "."));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bom + le(QStringLiteral("x\t\t\t\t0\t\t\t\t\t\t\t\t\t\tn\n")));
+        QCOMPARE(file.readAll(), bom + le(QStringLiteral("x\t\t\t\t0.0\t\t\t\t\t\t\t\t\t\tn\n")));
     }
 
     void namesFollowTheBaseAndTheListName_data()
@@ -196,19 +197,24 @@ private slots:
         QTest::addColumn<int>("column"); // counted from 1
         QTest::addColumn<QString>("expected");
         QTest::newRow("thickness 25") << "thickness" << 25.0 << mdl::List::Area << 5 << "2.5";
-        QTest::newRow("thickness 20") << "thickness" << 20.0 << mdl::List::Linear << 5 << "2";
+        QTest::newRow("thickness 20 as its spin box") << "thickness" << 20.0 << mdl::List::Linear << 5 << "2.0";
         QTest::newRow("thickness 1") << "thickness" << 1.0 << mdl::List::Area << 5 << "0.1";
         QTest::newRow("direction mean 89.6") << "directionMean" << 89.6 << mdl::List::Area << 13 << "90";
         QTest::newRow("direction mean 89.4") << "directionMean" << 89.4 << mdl::List::Area << 13 << "89";
         QTest::newRow("magnitude mean rounds") << "magnitudeMean" << 2.346 << mdl::List::Area << 9 << "2.35";
         QTest::newRow("magnitude mean whole") << "magnitudeMean" << 2.0 << mdl::List::Area << 9 << "2.00";
-        QTest::newRow("stress limit general") << "limit" << 12.0 << mdl::List::Area << 11 << "12";
-        QTest::newRow("length six digits") << "lineXMax" << 1234.5678 << mdl::List::Linear << 8 << "1233.57";
-        QTest::newRow("large maximum in exponent form")
-            << "lineYMax" << 1234567.0 << mdl::List::Linear << 10 << "1.23457e+06";
-        QTest::newRow("small average in exponent form")
-            << "lineAverage" << 0.00001 << mdl::List::Linear << 11 << "1e-05";
-        QTest::newRow("small average fixed") << "lineAverage" << 0.0001 << mdl::List::Linear << 11 << "0.0001";
+        QTest::newRow("magnitude mean under zero") << "magnitudeMean" << -0.001 << mdl::List::Area << 9 << "0.00";
+        QTest::newRow("mean at three decimals") << "magnitudeDecimals" << 3.0 << mdl::List::Area << 9 << "3.457";
+        QTest::newRow("mean at no decimal") << "magnitudeDecimals" << 0.0 << mdl::List::Area << 9 << "3";
+        QTest::newRow("peak at no decimal") << "magnitudeDecimals" << 0.0 << mdl::List::Area << 10 << "3";
+        QTest::newRow("stress limit as the graph") << "limit" << 12.0 << mdl::List::Area << 11 << "12.00";
+        QTest::newRow("stress limit next to zero") << "limit" << 4.44089e-16 << mdl::List::Area << 11 << "0.00";
+        QTest::newRow("stress limit at no decimal") << "magnitudeDecimals" << 0.0 << mdl::List::Area << 11 << "7";
+        QTest::newRow("length to a hundredth") << "lineXMax" << 1234.5678 << mdl::List::Linear << 8 << "1233.57";
+        QTest::newRow("large maximum in full") << "lineYMax" << 1234567.0 << mdl::List::Linear << 10 << "1234567.00";
+        QTest::newRow("small average") << "lineAverage" << 0.00001 << mdl::List::Linear << 11 << "0.00";
+        QTest::newRow("average under zero") << "lineAverage" << -0.004 << mdl::List::Linear << 11 << "0.00";
+        QTest::newRow("average at three decimals") << "lineDecimals" << 3.0 << mdl::List::Linear << 11 << "0.000";
     }
     void numberFormats()
     {
@@ -232,6 +238,10 @@ private slots:
             row.magnitudeLineScan->yMax = value;
         else if (field == "lineAverage")
             row.magnitudeLineScan->average = value;
+        else if (field == "magnitudeDecimals")
+            row.magnitudeHistogram->decimals = int(value);
+        else if (field == "lineDecimals")
+            row.magnitudeLineScan->decimals = int(value);
         QCOMPARE(mdl::cells(row, list, ".").value(column - 1), expected);
     }
 
@@ -278,6 +288,20 @@ private slots:
         QCOMPARE(linear.mid(7, 7), QStringList(7, QString()));
         QCOMPARE(area[1], QString());
         QCOMPARE(area[14], row.note);
+    }
+
+    // A rectangle or a line whose every pixel is cut off has no statistics: no mean, no peak, no minimum, maximum
+    // or average; its area, the stress limit, the share over it and the line's length stand.
+    void statisticsOverNoPixelAreEmptyCells()
+    {
+        mdl::Row row = fullRow();
+        row.magnitudeHistogram->pixels = 0;
+        row.directionHistogram->pixels = 0;
+        row.magnitudeLineScan->hasValues = false;
+        row.directionLineScan->hasValues = false;
+        QCOMPARE(mdl::cells(row, mdl::List::Area, ".").mid(7, 7),
+                 QStringList({"12.50", "", "", "7.25", "20.00", "", ""}));
+        QCOMPARE(mdl::cells(row, mdl::List::Linear, ".").mid(7, 7), QStringList({"12.35", "", "", "", "", "", ""}));
     }
 
     void shareOverTheLimitOfNoAreaIsEmpty_data()

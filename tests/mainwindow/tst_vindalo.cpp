@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 using fixtures::BigEndian;
@@ -764,6 +765,47 @@ private slots:
         window->buttonZoomIn();
         QCOMPARE(window->_result_direction->DisplayWidth(), 261);
         QCOMPARE(window->result_magnified->DisplayWidth(), 261 * 610 / 214);
+    }
+
+    // The Zoom In button and the window's + key zoom about the middle of what each view shows: the picture point
+    // there stays within a few screen pixels of it, however often the operator presses.
+    void zoomInKeepsTheMiddleOfTheShownPicture_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("Zoom In button") << false;
+        QTest::newRow("+ key of the window") << true;
+    }
+    void zoomInKeepsTheMiddleOfTheShownPicture()
+    {
+        QFETCH(bool, key);
+        window->Load(fixture("middle.kvx", stream(true, true)), 1);
+        const QList<ResultDisplay *> views{window->_result_direction, window->result_magnified};
+        QTest::keyClick(window, Qt::Key_O);
+        // The picture points in the middle of each view, as fractions of the zoomed picture's width.
+        QList<QPointF> middles;
+        for (ResultDisplay *view : views) {
+            QVERIFY(view->width() > 0 && view->height() > 0);
+            middles << QPointF(view->PanX() + view->width() / 2.0, view->PanY() + view->height() / 2.0) /
+                           view->DisplayWidth();
+        }
+        for (int press = 1; press <= 8; ++press) {
+            if (key)
+                QTest::keyClick(window, Qt::Key_Plus);
+            else
+                window->button_zoom_in->click();
+            for (int i = 0; i < views.size(); ++i) {
+                ResultDisplay *view = views[i];
+                const QPointF at = middles[i] * view->DisplayWidth() - QPointF(view->PanX(), view->PanY());
+                const QPointF drift = at - QPointF(view->width() / 2.0, view->height() / 2.0);
+                QVERIFY2(std::abs(drift.x()) <= 3 && std::abs(drift.y()) <= 3,
+                         qPrintable(QStringLiteral("%1 after press %2: the middle moved by (%3, %4) pixels")
+                                        .arg(view->objectName())
+                                        .arg(press)
+                                        .arg(drift.x())
+                                        .arg(drift.y())));
+            }
+        }
+        QVERIFY(views[0]->DisplayWidth() > 3 * views[0]->width());
     }
 
     // A pan drag that ends in one view moves the others with it, the magnified view in proportion to its width.

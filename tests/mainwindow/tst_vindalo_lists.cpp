@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "mainwindow/vindalo.h"
+#include "results/numberformat.h"
 #include "results/result.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
@@ -89,6 +90,8 @@ private slots:
         for (const GraphModel *graph : {&histogramMagnitude, &histogramDirection, &lineMagnitude, &lineDirection})
             QVERIFY(graph->HasData());
         QTest::keyClicks(window->noteEditor, QStringLiteral("disc A"));
+        // In MPa, whose stress limit the lists once wrote as "4.44089e-16".
+        window->_display_mode->setCurrentIndex(UnitStressMPa);
 
         ModalDriver driver;
         driver.choose(inFolder(QStringLiteral("sample")));
@@ -103,12 +106,14 @@ private slots:
         QCOMPARE(row[0], QStringLiteral("sample"));
         QCOMPARE(row[1], QStringLiteral("2026.03.04"));
         QCOMPARE(row[3], window->_object_type->currentText());
-        QCOMPARE(row[4], QStringLiteral("3.5"));
+        QCOMPARE(row[4], window->thickness_spinbox->text());
         QCOMPARE(row[5], window->_reference_mode->currentText());
         QCOMPARE(row[6], window->_display_mode->currentText());
         QCOMPARE(row[7], QString::number(window->ResultWorker()->GetArea(), 'f', 2));
-        QCOMPARE(row[8], QString::number(histogramMagnitude.HistogramMean(), 'f', 2));
-        QCOMPARE(row[12], QString::number(histogramDirection.HistogramMean(), 'f', 0));
+        // Each statistic with the decimals its graph shows it with.
+        QCOMPARE(row[8], numberformat::fixed(histogramMagnitude.HistogramMean(), histogramMagnitude.XDecimals()));
+        QCOMPARE(row[10], numberformat::fixed(histogramMagnitude.LimitValue(), histogramMagnitude.XDecimals()));
+        QCOMPARE(row[12], numberformat::fixed(histogramDirection.HistogramMean(), histogramDirection.XDecimals()));
         QCOMPARE(row[14], QStringLiteral("disc A"));
 
         const QStringList linear = fixtures::listLines(inFolder(QStringLiteral("korvexdatalinear.mdt")));
@@ -117,9 +122,9 @@ private slots:
         QCOMPARE(linearRow.size(), 15);
         QCOMPARE(linearRow.mid(0, 2), row.mid(0, 2));
         QCOMPARE(linearRow.mid(3, 4), row.mid(3, 4));
-        QCOMPARE(linearRow[7], QString::number(lineMagnitude.XMax() - lineMagnitude.XMin(), 'g', 6));
-        QCOMPARE(linearRow[10], QString::number(lineMagnitude.LineScanMean(), 'g', 6));
-        QCOMPARE(linearRow[13], QString::number(lineDirection.LineScanMean(), 'g', 6));
+        QCOMPARE(linearRow[7], numberformat::fixed(lineMagnitude.XMax() - lineMagnitude.XMin(), 2));
+        QCOMPARE(linearRow[10], numberformat::fixed(lineMagnitude.LineScanMean(), lineMagnitude.YDecimals()));
+        QCOMPARE(linearRow[13], numberformat::fixed(lineDirection.LineScanMean(), lineDirection.YDecimals()));
         QCOMPARE(linearRow[14], QStringLiteral("disc A"));
 
         // Saving over the file asks, and each list gains one row, without a header or a mark of its own.
@@ -131,6 +136,30 @@ private slots:
             QCOMPARE(both.size(), 3);
             QVERIFY2(both[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(both[2]));
         }
+    }
+
+    // With every pixel cut off the graphs show no value, and the lists hold no statistic over them: no -1 for a
+    // mean, no peak at the end of the range, no axis range for a minimum or maximum.
+    void statisticsOverNoPixelAreEmptyCells()
+    {
+        window->_intensity_cutoff->setValue(window->_intensity_cutoff->maximum());
+        QCOMPARE(window->_histogram_magnitude->Model().HistogramPixels(), 0.0);
+        QCOMPARE(window->_histogram_direction->Model().HistogramPixels(), 0.0);
+        ModalDriver driver;
+        driver.choose(inFolder(QStringLiteral("cut")));
+        saveAll(driver);
+        const QStringList area = cellsOf(fixtures::listLines(inFolder(QStringLiteral("korvexdataarea.mdt"))).value(1));
+        QCOMPARE(area.size(), 15);
+        for (int column : {8, 9, 12, 13})
+            QVERIFY2(area[column].isEmpty(),
+                     qPrintable(QStringLiteral("column %1: %2").arg(column + 1).arg(area[column])));
+        for (int column : {7, 10})
+            QVERIFY2(!area[column].isEmpty(), qPrintable(QStringLiteral("column %1").arg(column + 1)));
+        const QStringList linear =
+            cellsOf(fixtures::listLines(inFolder(QStringLiteral("korvexdatalinear.mdt"))).value(1));
+        QCOMPARE(linear.size(), 15);
+        QVERIFY(!linear[7].isEmpty());
+        QCOMPARE(linear.mid(8, 6), QStringList(6, QString()));
     }
 
     void browseChoosesTheListThatLaterSavesAppendTo()

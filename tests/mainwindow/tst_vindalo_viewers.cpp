@@ -104,7 +104,9 @@ private slots:
         QVERIFY(combined);
         QCOMPARE(combined->windowTitle(), QStringLiteral("Combined Palettes"));
         QCOMPARE(combined->_palette_name->text(), window->_result4->currentText());
-        QCOMPARE(combined->_display_mode->currentText(), QStringLiteral("Stress (PSI)"));
+        // Its maximum is a magnitude of the palette, named in the palette's unit whatever the page shows.
+        QCOMPARE(combined->_display_mode->currentText(), combined->_palette_display_mode->currentText());
+        QVERIFY(combined->_display_mode->currentText() != QStringLiteral("Stress (PSI)"));
         combined->close();
         QTRY_VERIFY(!combined);
     }

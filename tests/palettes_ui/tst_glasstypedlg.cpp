@@ -112,19 +112,20 @@ void TestGlassTypeDlg::formWidgetsAndTexts()
     QVERIFY(form.windowIcon().isNull());
     QCOMPARE(form.size(), QSize(249, 133).expandedTo(form.minimumSizeHint()));
 
-    // Name, Brewster constant and extinction top to bottom, but the keyboard runs upwards from the extinction.
+    // Name, Brewster constant and extinction top to bottom, and the keyboard runs the same way from the name
+    // through both constants to the buttons.
     form.layout()->activate();
     QVERIFY(form.textLabel1->y() < form.textLabel2->y() && form.textLabel2->y() < form.textLabel3->y());
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.extinctionField->setFocus();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QList<QWidget *> chain;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         chain << QApplication::focusWidget();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain, (QList<QWidget *>{form.extinctionField, form.brewsterConstantField, form.nameField, form.buttonOk,
-                                      form.buttonCancel}));
+    QCOMPARE(chain, (QList<QWidget *>{form.nameField, form.brewsterConstantField, form.extinctionField, form.buttonOk,
+                                      form.buttonCancel, form.nameField}));
 }
 
 void TestGlassTypeDlg::formObjectName()

@@ -406,7 +406,8 @@ void TestPaletteViewers::combinedViewerTakesPaletteData_data()
     QTest::newRow("beyond any int") << QList<double>{1e300, 1e301, 1e302} << 2 << 1000;
 }
 
-// The record sets the unit shown, the largest magnitude drawn (within the spin box's range) and the picture.
+// The record sets the unit shown, the largest magnitude drawn (within the spin box's range) and the picture; the
+// maximum is named in the palette's unit, the unit its number is in.
 void TestPaletteViewers::combinedViewerTakesPaletteData()
 {
     QFETCH(QList<double>, ends);
@@ -421,6 +422,7 @@ void TestPaletteViewers::combinedViewerTakesPaletteData()
     viewer->SetPalette(palette);
     viewer->SetPaletteData(data);
     QCOMPARE(viewer->_palette_display_mode->currentIndex(), unit);
+    QCOMPARE(viewer->_display_mode->currentIndex(), unit);
     QCOMPARE(viewer->_max_magnitude->value(), maximum);
     QCOMPARE(viewer->GetPaletteImage(),
              paletteslegend::combinedPicture(paletteslegend::coloursOf(palette), data.ranges, maximum));

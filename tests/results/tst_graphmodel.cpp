@@ -3,7 +3,7 @@
 
 #include "app/settings.h"
 #include "results/graphmodel.h"
-#include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 #include "tests/support/graphrecords.h"
 
 #include <QSet>
@@ -194,7 +194,7 @@ private slots:
         histogram.ApplyTickRule(349, 186);
         QStringList labels;
         for (int j = 0; j <= histogram.YTickCount(); ++j)
-            labels << magnitudeunits::fixed(histogram.YLabel(j), histogram.YDecimals());
+            labels << numberformat::fixed(histogram.YLabel(j), histogram.YDecimals());
         settings().SetInch(false);
         QTEST(histogram.YDecimals(), "decimals");
         QVERIFY(histogram.YTickCount() >= 1);

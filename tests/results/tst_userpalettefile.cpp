@@ -101,23 +101,28 @@ private slots:
     void magnitudesAreWrittenWithTheDecimalsOfTheUnit_data()
     {
         QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("magStart");
         QTest::addColumn<QByteArray>("row");
-        QTest::newRow("MPa") << 0 << QByteArray("-10\t180\t-1.00\t1234.57\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("nm") << 1 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("wavelengths") << 2 << QByteArray("-10\t180\t-1.000\t1234.568\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("rotation") << 3 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("phase degrees") << 4 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("radians") << 5 << QByteArray("-10\t180\t-1.00\t1234.57\t0\t255\t12\t0\t0\t\n");
-        QTest::newRow("natural") << 6 << QByteArray("-10\t180\t-1.0\t1234.6\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("MPa") << 0 << -1.0 << QByteArray("-10\t180\t-1.00\t1234.57\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("nm") << 1 << -1.0 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("wavelengths") << 2 << -1.0 << QByteArray("-10\t180\t-1.000\t1234.568\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("rotation") << 3 << -1.0 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("phase degrees") << 4 << -1.0 << QByteArray("-10\t180\t-1\t1235\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("radians") << 5 << -1.0 << QByteArray("-10\t180\t-1.00\t1234.57\t0\t255\t12\t0\t0\t\n");
+        QTest::newRow("natural") << 6 << -1.0 << QByteArray("-10\t180\t-1.0\t1234.6\t0\t255\t12\t0\t0\t\n");
+        // As on screen, a number that rounds to zero has no sign.
+        QTest::newRow("MPa, just under zero")
+            << 0 << -0.001 << QByteArray("-10\t180\t0.00\t1234.57\t0\t255\t12\t0\t0\t\n");
     }
 
     void magnitudesAreWrittenWithTheDecimalsOfTheUnit()
     {
         QFETCH(int, unit);
+        QFETCH(double, magStart);
         QFETCH(QByteArray, row);
         Table table = NewTable();
         table[3][DirStart] = -10;
-        table[3][MagStart] = -1;
+        table[3][MagStart] = magStart;
         table[3][MagEnd] = 1234.5678;
         table[3][Red] = 12;
         const QList<QByteArray> lines = Compose(table, unit).split('\n');

@@ -123,7 +123,8 @@ private slots:
     void setViewShowsThatZoomAndPanOnce();
     void setViewAfterTheViewsOwnZoomStepShowsTheNewWidth();
     void zoomAtTheLimitPassesFactorOne();
-    void zoomFitReportsTheShownCentre();
+    void zoomReportsTheShownCentre_data();
+    void zoomReportsTheShownCentre();
     void rescaleMovesAndClampsThePan();
     void panMovesThePictureWithTheMouse();
     void clearImageFillsIndexZero();
@@ -602,18 +603,32 @@ void TestResultDisplay::zoomAtTheLimitPassesFactorOne()
     QCOMPARE(view.DisplayWidth(), 2100);
 }
 
-void TestResultDisplay::zoomFitReportsTheShownCentre()
+// A zoom without a point is about the middle of the shown part, in zoomed-image pixels: the pan plus half the
+// shown size (214 x 171), to the nearest pixel.
+void TestResultDisplay::zoomReportsTheShownCentre_data()
 {
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QPointF>("pan");
+    QTest::addColumn<QVariantList>("emitted");
+    QTest::newRow("fit") << -1.0 << QPointF(0, 0) << QVariantList{214, -1.0, 107, 86};
+    QTest::newRow("in, panned") << 1.0 / 0.95 << QPointF(100, 50) << QVariantList{1052, 1.0 / 0.95, 207, 136};
+    QTest::newRow("out, panned") << 0.95 << QPointF(300.4, 20.6) << QVariantList{950, 0.95, 407, 106};
+}
+
+void TestResultDisplay::zoomReportsTheShownCentre()
+{
+    QFETCH(double, factor);
+    QFETCH(QPointF, pan);
     ResultDisplay view;
     view.resize(214, 160);
     view.SetDisplayWidth(214);
     view.SetImage(patternImage(960, 768));
-    view.SetDisplayWidth(1000);
+    view.SetView(1000, pan.x(), pan.y());
     QSignalSpy resized(&view, &ResultDisplay::signalResize);
-    view.Zoom(-1, -1, -1);
+    view.Zoom(factor, -1, -1);
     QCOMPARE(resized.count(), 1);
-    QCOMPARE(resized.at(0), (QVariantList{214, -1.0, 107, 85}));
-    QCOMPARE(view.DisplayWidth(), 214);
+    QTEST(resized.at(0), "emitted");
+    QCOMPARE(view.DisplayWidth(), resized.at(0).at(0).toInt());
 }
 
 void TestResultDisplay::rescaleMovesAndClampsThePan()
