@@ -84,6 +84,31 @@ void BM_GraphDisplayPaint_LineScan1000(benchmark::State &state)
 }
 BENCHMARK(BM_GraphDisplayPaint_LineScan1000)->Unit(benchmark::kMillisecond);
 
+// One step of a line drag along the whole diagonal (about 1228 samples) at the usual averaging width of 3: the
+// line scan computed, both line-scan graphs handed their records and painted once.
+void BM_LineScanUpdate_Diagonal(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    GraphDisplay directionGraph;
+    GraphDisplay magnitudeGraph;
+    directionGraph.SetType(GraphLineScan, ImageDirection);
+    magnitudeGraph.SetType(GraphLineScan, ImageMagnitude);
+    for (GraphDisplay *graph : {&directionGraph, &magnitudeGraph})
+        graph->resize(420, 260);
+    QPixmap target(directionGraph.size());
+    for (auto _ : state) {
+        QByteArray direction, magnitude;
+        result.ComputeLineScan(0, 0, 959, 767, direction, magnitude, 3);
+        directionGraph.SetGraphData(direction);
+        magnitudeGraph.SetGraphData(magnitude);
+        directionGraph.render(&target);
+        magnitudeGraph.render(&target);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LineScanUpdate_Diagonal)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -3,6 +3,7 @@
 
 #include "mainwindow/resultpage.h"
 
+#include "app/settings.h"
 #include "app/trace.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/model/readout.h"
@@ -55,6 +56,7 @@ ResultPage::ResultPage(const Widgets &widgets, Result *model, QObject *parent)
     w.lineScanMagnitude->SetType(GraphLineScan, ImageMagnitude);
     w.histogramDirection->SetType(GraphHistogram, ImageDirection);
     w.histogramMagnitude->SetType(GraphHistogram, ImageMagnitude);
+    showLengthUnit();
     for (ResultDisplay *view : allResultViews())
         view->SetMidButtonLineEnabled(true);
 
@@ -350,8 +352,8 @@ void ResultPage::computeLineScan()
     const QPoint start = state.LineStart();
     const QPoint end = state.LineEnd();
     result->ComputeLineScan(start.x(), start.y(), end.x(), end.y(), direction, magnitude, state.LineWidth());
-    w.lineScanDirection->SetGraphData(direction);
-    w.lineScanMagnitude->SetGraphData(magnitude);
+    showGraphData(w.lineScanDirection, direction);
+    showGraphData(w.lineScanMagnitude, magnitude);
 }
 
 void ResultPage::Histogram(const QRect &rect)
@@ -370,8 +372,21 @@ void ResultPage::computeHistogram()
     QByteArray magnitude;
     const QRect r = state.Rect();
     result->ComputeHistogram(r.left(), r.top(), r.right(), r.bottom(), direction, magnitude);
-    w.histogramDirection->SetGraphData(direction);
-    w.histogramMagnitude->SetGraphData(magnitude);
+    showGraphData(w.histogramDirection, direction);
+    showGraphData(w.histogramMagnitude, magnitude);
+}
+
+void ResultPage::showGraphData(GraphDisplay *graph, const QByteArray &record)
+{
+    // A record the graph cannot show must not leave the graph of the previous line or rectangle standing.
+    if (!graph->SetGraphData(record))
+        graph->Clear();
+}
+
+void ResultPage::showLengthUnit()
+{
+    for (GraphDisplay *graph : graphs())
+        graph->SetInch(settings().GetInch());
 }
 
 void ResultPage::LineWidthChanged()
@@ -390,8 +405,10 @@ void ResultPage::GraphWindow(GraphDisplay *graph)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(512, 256);
     const GraphModel &shown = graph->Model();
-    // Its length axis follows the objective of the result shown, as the graph's does.
+    // Its length axis follows the objective of the result shown, as the graph's does; it keeps the graph's length
+    // unit, whatever the page shows later.
     window->SetFieldOfView(shown.FieldOfViewWidth(), shown.FieldOfViewHeight());
+    window->SetInch(shown.Inch());
     window->SetType(shown.Kind(), shown.Type());
     window->SetGraphData(shown.GetGraphData());
     window->show();

@@ -316,6 +316,10 @@ private:
     void applyUserClassification();
     void computeLineScan();
     void computeHistogram();
+    // Shows a graph record; a record the graph refuses clears the graph.
+    void showGraphData(GraphDisplay *graph, const QByteArray &record);
+    // The settings' length unit on the page's graphs.
+    void showLengthUnit();
     void showReadout();
 
     // The four result views, and with the magnified view.

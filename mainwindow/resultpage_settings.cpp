@@ -85,15 +85,9 @@ void ResultPage::StoreSettings(int type, const QByteArray &data)
     const bool inch = settings().GetInch();
     const bool stored = !data.isNull() && SaveInit(type, data);
     if (stored && settings().GetInch() != inch) {
-        // The length unit shows at once. Re-typing a graph gives it the new length texts but also resets its other
-        // texts and ranges, so a graph that shows data is filled again from its line or rectangle, as a refresh
-        // fills it; the views draw their grids anew.
-        for (GraphDisplay *graph : graphs())
-            graph->SetType(graph->Model().Kind(), graph->Model().Type());
-        if (w.lineScanDirection->Model().HasData() || w.lineScanMagnitude->Model().HasData())
-            computeLineScan();
-        if (w.histogramDirection->Model().HasData() || w.histogramMagnitude->Model().HasData())
-            computeHistogram();
+        // The length unit shows at once: the page's graphs take it whole, their data staying; the views draw their
+        // grids anew. An enlarged graph keeps the unit it was opened in.
+        showLengthUnit();
         for (ResultDisplay *view : allResultViews())
             view->update();
     }

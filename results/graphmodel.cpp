@@ -1,7 +1,6 @@
 #include "results/graphmodel.h"
 
 #include "app/logarchiver.h"
-#include "app/settings.h"
 #include "results/magnitudeunits.h"
 
 #include <QCoreApplication>
@@ -37,6 +36,12 @@ double Sum(const QVector<double> &values, int from = 0)
     return sum;
 }
 
+// The share of `total` that `part` of `all` stands for; none of nothing.
+double ShareOf(double part, double all, double total)
+{
+    return all > 0 ? part / all * total : 0;
+}
+
 } // namespace
 
 GraphModel::GraphModel() : xCaption(QStringLiteral("%1 - degree").arg(degreeSign)) {}
@@ -45,19 +50,18 @@ void GraphModel::SetType(int newKind, int newType)
 {
     kind = newKind;
     type = newType;
-    const bool inch = settings().GetInch();
     if (kind == GraphLineScan) {
         xMax = fieldOfViewWidth;
         xTickCount = 8;
         yUnitText = QString(degreeSign);
         valueUnitText = QStringLiteral(" ");
-        xCaption = inch ? QStringLiteral("0.1 inch") : QStringLiteral("mm");
+        ApplyLengthCaption();
         if (type == ImageMagnitude) {
-            title = Tr("Magnitude linescan");
+            SetTitle(Tr("Magnitude linescan"));
             yMax = 90;
             yTickCount = 6;
         } else if (type == ImageDirection) {
-            title = Tr("Direction linescan");
+            SetTitle(Tr("Direction linescan"));
             yMax = 180;
             yTickCount = 6;
         }
@@ -69,17 +73,47 @@ void GraphModel::SetType(int newKind, int newType)
         valueUnitText = QString(degreeSign);
         xCaption = QStringLiteral("%1 - degree").arg(degreeSign);
         if (type == ImageMagnitude) {
-            title = (inch ? Tr("Magnitude histogram ((0.1 inch)%1)") : Tr("Magnitude histogram (mm%1)"))
-                        .arg(superscriptTwo);
+            mmTitle = Tr("Magnitude histogram (mm%1)").arg(superscriptTwo);
+            inchTitle = Tr("Magnitude histogram ((0.1 inch)%1)").arg(superscriptTwo);
             xMax = 90;
         } else if (type == ImageDirection) {
-            title = (inch ? Tr("Direction histogram ((0.1 inch)%1)") : Tr("Direction histogram (mm%1)"))
-                        .arg(superscriptTwo);
+            mmTitle = Tr("Direction histogram (mm%1)").arg(superscriptTwo);
+            inchTitle = Tr("Direction histogram ((0.1 inch)%1)").arg(superscriptTwo);
             xMax = 180;
         }
     }
     HoldXTicksToBins();
     ComputeAreaOverLimit();
+}
+
+void GraphModel::SetTitle(const QString &text)
+{
+    mmTitle = text;
+    inchTitle = text;
+}
+
+void GraphModel::ApplyLengthCaption()
+{
+    xCaption = inch ? QStringLiteral("0.1 inch") : QStringLiteral("mm");
+}
+
+void GraphModel::SetInch(bool value)
+{
+    inch = value;
+    if (kind == GraphLineScan)
+        ApplyLengthCaption();
+    else if (kind == GraphHistogram && hasData)
+        ApplyAreaDecimals();
+}
+
+void GraphModel::Clear()
+{
+    GraphModel empty;
+    empty.inch = inch;
+    empty.SetFieldOfView(fieldOfViewWidth, fieldOfViewHeight);
+    empty.SetPointer(pointerX, pointerY);
+    empty.SetType(kind, type);
+    *this = std::move(empty);
 }
 
 bool GraphModel::SetGraphData(const QByteArray &record)
@@ -132,14 +166,16 @@ bool GraphModel::AllFinite() const
     // The value classes run linearly from the first bin to one past the last.
     if (!std::isfinite(ValueClass(0)) || !std::isfinite(ValueClass(n)))
         return false;
-    // Every sample's value, and every area from a bin on (the area over any limit) and of each bin.
+    // Every sample's value, and every area from a bin on (the area over any limit) and of each bin; the values
+    // are summed once, so the check stays linear in the samples of a long line.
     const double all = Sum(values);
     if (!std::isfinite(all))
         return false;
     double fromBin = 0;
     for (int k = n - 1; k >= 0; --k) {
         fromBin += values[k];
-        const double shares[] = {areaPerPixel * values[k], BinArea(k), all > 0 ? fromBin / all * total : 0};
+        const double shares[] = {areaPerPixel * values[k], ShareOf(values[k], all, total),
+                                 ShareOf(fromBin, all, total)};
         if (!std::all_of(std::begin(shares), std::end(shares), [](double v) { return std::isfinite(v); }))
             return false;
     }
@@ -258,11 +294,11 @@ void GraphModel::ApplyMagnitudeLineScanTexts()
 {
     const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
     if (!entry) {
-        title = Tr("Magnitude linescan (unknown)");
+        SetTitle(Tr("Magnitude linescan (unknown)"));
         return;
     }
     yUnitText = magnitudeunits::text(entry->lineScanUnit, translationContext, degreeSign);
-    title = magnitudeunits::text(entry->lineScanTitle, translationContext, degreeSign);
+    SetTitle(magnitudeunits::text(entry->lineScanTitle, translationContext, degreeSign));
     yDecimals = entry->graphDecimals;
 }
 
@@ -279,18 +315,22 @@ void GraphModel::ApplyHistogramData()
     }
     yMax = areaPerPixel * values[maxIndex];
     yMin = 0;
-    // The decimals suit the largest area as the labels show it, in square tenths of an inch as well; an area
-    // under a hundredth gets the decimals that show its first digit.
-    const double shownMax = ShownArea(yMax);
-    yDecimals = shownMax < 1 ? 2 : (shownMax < 10 ? 1 : 0);
-    if (shownMax > 0 && shownMax < 0.01)
-        yDecimals = std::min(maxAreaDecimals, int(std::ceil(-std::log10(shownMax))));
+    ApplyAreaDecimals();
     if (type == ImageDirection) {
         ApplyDirectionStatistics();
     } else if (type == ImageMagnitude) {
         ApplyMagnitudeStatistics();
         ApplyMagnitudeHistogramTexts();
     }
+}
+
+void GraphModel::ApplyAreaDecimals()
+{
+    // In square tenths of an inch as well; an area under a hundredth gets the decimals that show its first digit.
+    const double shownMax = ShownArea(yMax);
+    yDecimals = shownMax < 1 ? 2 : (shownMax < 10 ? 1 : 0);
+    if (shownMax > 0 && shownMax < 0.01)
+        yDecimals = std::min(maxAreaDecimals, int(std::ceil(-std::log10(shownMax))));
 }
 
 void GraphModel::ApplyDirectionStatistics()
@@ -365,14 +405,13 @@ void GraphModel::ApplyMagnitudeHistogramTexts()
 {
     const magnitudeunits::Unit *entry = magnitudeunits::find(unit);
     if (!entry) {
-        title = Tr("Magnitude histogram (unknown)");
+        SetTitle(Tr("Magnitude histogram (unknown)"));
         return;
     }
     xCaption = magnitudeunits::text(entry->histogramCaption, translationContext, degreeSign);
     valueUnitText = magnitudeunits::text(entry->histogramValueUnit, translationContext, degreeSign);
-    const bool inch = settings().GetInch();
-    title = magnitudeunits::text(inch ? entry->histogramTitleInch : entry->histogramTitle, translationContext,
-                                 superscriptTwo);
+    mmTitle = magnitudeunits::text(entry->histogramTitle, translationContext, superscriptTwo);
+    inchTitle = magnitudeunits::text(entry->histogramTitleInch, translationContext, superscriptTwo);
     xDecimals = entry->graphDecimals;
 }
 
@@ -383,8 +422,7 @@ void GraphModel::ComputeAreaOverLimit()
     if (kind == GraphLineScan || type != ImageMagnitude || n == 0)
         return;
     const int k = std::max(0, SaturatingTrunc(n / 10000.0 * limitPointerX));
-    const double all = Sum(values);
-    areaOverLimit = (k < n && all > 0) ? Sum(values, k) / all * total : 0;
+    areaOverLimit = k < n ? ShareOf(Sum(values, k), Sum(values), total) : 0;
     limitValue = ValueClass(k);
 }
 
@@ -412,9 +450,9 @@ double GraphModel::LineScanXLabel(int i) const
     return ShownLength((xMax - xMin) * (double(i) / xTickCount) + xMin);
 }
 
-double GraphModel::ShownLength(double mm)
+double GraphModel::ShownLength(double mm) const
 {
-    return settings().GetInch() ? mm / centimetresPerInch : mm;
+    return inch ? mm / centimetresPerInch : mm;
 }
 
 int GraphModel::HistogramXTickStep() const
@@ -431,15 +469,14 @@ double GraphModel::YLabel(int j) const
     return ShownArea(hi * (double(j) / yTickCount));
 }
 
-double GraphModel::ShownArea(double squareMm)
+double GraphModel::ShownArea(double squareMm) const
 {
-    return settings().GetInch() ? squareMm / squareCentimetresPerSquareInch : squareMm;
+    return inch ? squareMm / squareCentimetresPerSquareInch : squareMm;
 }
 
 double GraphModel::BinArea(int k) const
 {
-    const double all = Sum(values);
-    return all > 0 ? values[k] / all * total : 0;
+    return ShareOf(values[k], Sum(values), total);
 }
 
 double GraphModel::FirstBinIndex() const

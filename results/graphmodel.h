@@ -31,6 +31,12 @@ public:
     QByteArray GetGraphData() const;
     // The field of view in mm: its width is a line scan's default length.
     void SetFieldOfView(int widthMm, int heightMm);
+    // The length unit the graph shows its lengths and areas in: mm, or tenths of an inch. The texts and the
+    // decimals that name or scale a length follow it; the data stays. A graph is in mm until told otherwise.
+    void SetInch(bool inch);
+    // Drops the data: the graph shows its kind's default texts and ranges and no values, in its length unit and
+    // field of view.
+    void Clear();
     // Tick counts for a graph of that size in pixels: one tick per 50 pixels, labels of a line scan at least two
     // steps of their last decimal apart, and a histogram no more ticks than bins.
     void ApplyTickRule(int width, int height);
@@ -40,7 +46,7 @@ public:
 
     int Kind() const { return kind; }
     int Type() const { return type; }
-    const QString &Title() const { return title; }
+    const QString &Title() const { return inch ? inchTitle : mmTitle; }
     const QString &YUnitText() const { return yUnitText; }
     const QString &ValueUnitText() const { return valueUnitText; }
     const QString &XCaption() const { return xCaption; }
@@ -78,11 +84,12 @@ public:
     int LimitPointerY() const { return limitPointerY; }
     int FieldOfViewWidth() const { return fieldOfViewWidth; }
     int FieldOfViewHeight() const { return fieldOfViewHeight; }
+    bool Inch() const { return inch; }
 
     // A length in mm and an area in mm² as the graph shows them: in tenths of an inch and square tenths of an
     // inch in inch mode.
-    static double ShownLength(double mm);
-    static double ShownArea(double squareMm);
+    double ShownLength(double mm) const;
+    double ShownArea(double squareMm) const;
     // The y range the graph is drawn over: the data range, opened up when it is empty so nothing divides by zero.
     double PlotYMin() const;
     double PlotYMax() const;
@@ -107,6 +114,12 @@ private:
     void ApplyMagnitudeStatistics();
     void ApplyMagnitudeLineScanTexts();
     void ApplyMagnitudeHistogramTexts();
+    // A title that names no length unit.
+    void SetTitle(const QString &text);
+    // The line scan's x caption, the length unit.
+    void ApplyLengthCaption();
+    // A histogram's y decimals, which suit its largest area as the labels show it.
+    void ApplyAreaDecimals();
     // A histogram has no more x ticks than bins.
     void HoldXTicksToBins();
     // The area of a magnitude histogram from the limit marker on, and the value class at the marker; 0 for every
@@ -119,7 +132,10 @@ private:
 
     int kind = GraphHistogram;
     int type = ImageDirection;
-    QString title;
+    bool inch = false;
+    // The title in each length unit; they differ where it names the unit.
+    QString mmTitle;
+    QString inchTitle;
     QString yUnitText = QStringLiteral(" ");
     QString valueUnitText = QStringLiteral(" ");
     QString xCaption;

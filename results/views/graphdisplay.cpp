@@ -1,6 +1,5 @@
 #include "results/views/graphdisplay.h"
 
-#include "app/settings.h"
 #include "app/trace.h"
 #include "results/numberformat.h"
 
@@ -162,6 +161,20 @@ void GraphDisplay::SetLimitPointer(int x, int y)
 void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
 {
     model.SetFieldOfView(widthMm, heightMm);
+    update();
+}
+
+void GraphDisplay::SetInch(bool inch)
+{
+    model.SetInch(inch);
+    model.ApplyTickRule(width(), height());
+    update();
+}
+
+void GraphDisplay::Clear()
+{
+    model.Clear();
+    model.ApplyTickRule(width(), height());
     update();
 }
 
@@ -410,7 +423,7 @@ void GraphDisplay::PaintPointer()
 
 QString GraphDisplay::LengthUnit() const
 {
-    if (!settings().GetInch())
+    if (!model.Inch())
         return QStringLiteral("mm");
     return model.Kind() == GraphLineScan ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
 }
@@ -420,7 +433,7 @@ QString GraphDisplay::PointerText(int detail) const
     const int k = PointerIndex();
     if (model.Kind() == GraphLineScan) {
         const double position =
-            GraphModel::ShownLength(double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax());
+            model.ShownLength(double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax());
         const QString at = numberformat::fixed(position, 2);
         if (!model.HasValue(k)) {
             if (detail == 2)
@@ -433,7 +446,7 @@ QString GraphDisplay::PointerText(int detail) const
             return QStringLiteral("%1 at %2 %3").arg(value, at, LengthUnit());
         return detail == 1 ? QStringLiteral("%1 at %2").arg(value, at) : value;
     }
-    const QString area = numberformat::fixed(GraphModel::ShownArea(model.BinArea(k)), 2);
+    const QString area = numberformat::fixed(model.ShownArea(model.BinArea(k)), 2);
     const QString valueClass = numberformat::fixed(model.ValueClass(k), model.XDecimals());
     if (detail == 2)
         return QStringLiteral("%1 %5%4 of %3 %2")
@@ -575,13 +588,13 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
     const QString lengthUnit = LengthUnit();
     const QString area =
         Tr("Area\n%1 %3%2")
-            .arg(numberformat::fixed(GraphModel::ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
+            .arg(numberformat::fixed(model.ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
     QString over;
     if (model.Type() == ImageMagnitude)
-        over =
-            Tr("Over %1 %2\n%3 %5%4")
-                .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
-                     numberformat::fixed(GraphModel::ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo), lengthUnit);
+        over = Tr("Over %1 %2\n%3 %5%4")
+                   .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
+                        numberformat::fixed(model.ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo),
+                        lengthUnit);
     const QRect region = Corners(width() - margin - 70, margin, width() - 3, bottom);
     const int flags = Qt::AlignRight | Qt::AlignTop;
     for (int oneLine = 0; oneLine < 2; ++oneLine) {

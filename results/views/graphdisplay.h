@@ -40,6 +40,10 @@ public:
     void SetSpareValue(int value) { spareValue = value; }
     // The field of view in mm, which scales the length axis of a line scan.
     void SetFieldOfView(int widthMm, int heightMm);
+    // Lengths and areas in tenths of an inch, or in mm.
+    void SetInch(bool inch);
+    // Shows no data: the kind's default texts and no values.
+    void Clear();
 
     // What the graph shows, in numbers.
     const GraphModel &Model() const { return model; }

@@ -427,7 +427,8 @@ private slots:
 
     // "Set" over graphs that show the sample: when nothing changed, every graph stays as it was, picture and
     // all; a switch to inch changes the length texts, and the data, ranges and value texts stay those of the line
-    // and rectangle.
+    // and rectangle. Enlarged copies of a line scan and a histogram are snapshots: they stay whole in the unit
+    // they were opened in, picture and all.
     void propertiesSetKeepsTheGraphsTrue_data()
     {
         QTest::addColumn<bool>("inch");
@@ -447,9 +448,18 @@ private slots:
         // The read-out along the line away from its start.
         window->_linescan_magnitude->SetPointer(2500, 50);
         window->_linescan_direction->SetPointer(2500, 50);
+        QList<GraphDisplay *> enlarged;
+        for (GraphDisplay *graph : {window->_linescan_magnitude, window->_histogram_magnitude}) {
+            emit graph->signalDoubleClick(graph, nullptr);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *copy = qobject_cast<GraphDisplay *>(w); copy && copy->isVisible() && !enlarged.contains(copy))
+                    enlarged << copy;
+            }
+        }
+        QCOMPARE(enlarged.size(), 2);
         QList<QStringList> before;
         QList<QImage> pictures;
-        for (GraphDisplay *graph : graphs) {
+        for (GraphDisplay *graph : graphs + enlarged) {
             QVERIFY(graph->Model().HasData());
             before << shownBy(graph);
             pictures << graph->grab().toImage();
@@ -476,6 +486,31 @@ private slots:
             if (!inch)
                 QCOMPARE(graphs[i]->grab().toImage(), pictures[i]);
         }
+        for (int i = 0; i < enlarged.size(); ++i) {
+            QCOMPARE(shownBy(enlarged[i]), before[graphs.size() + i]);
+            QVERIFY2(enlarged[i]->grab().toImage() == pictures[graphs.size() + i],
+                     qPrintable(enlarged[i]->Model().Title() + " was drawn anew"));
+        }
+    }
+
+    // A line whose magnitudes lie beyond the numbers (a glass constant that makes every stress huge) gives a
+    // record the magnitude line scan cannot show: it shows no value, not the graph of the line before.
+    void refusedGraphRecordClearsTheGraph()
+    {
+        ModalDriver load;
+        load.choose(sampleMeasurement());
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("_load_all")), Qt::LeftButton);
+        QVERIFY(load.done());
+        fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
+        GraphDisplay *graph = window->_linescan_magnitude;
+        QVERIFY(!graph->Model().Values().isEmpty());
+        Result *result = window->ResultWorker();
+        // One magnitude index is then worth 1e306 MPa: the line's sum of stresses overflows.
+        result->SetGlassConstants(result->GetExtinction(),
+                                  result->GetWavelength() / 360 / result->GetThickness() / 1e306);
+        QVERIFY(!graph->Model().HasData());
+        QVERIFY(graph->Model().Values().isEmpty());
+        QVERIFY(!window->_linescan_direction->Model().Values().isEmpty());
     }
 
     void paletteEditorIsDeletedWhenItCloses()

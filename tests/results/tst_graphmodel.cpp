@@ -104,12 +104,45 @@ private slots:
 
     void histogramTitleInTenthsOfAnInch()
     {
-        settings().SetInch(true);
         GraphModel histogram;
+        histogram.SetInch(true);
         histogram.SetType(GraphHistogram, ImageMagnitude);
         histogram.SetGraphData(histogramRecord({1, 2}, 0, 1, 1, 255, 3));
-        settings().SetInch(false);
         QCOMPARE(histogram.Title(), "Rotation angle histogram ((0.1 inch)" + squared + ")");
+    }
+
+    // The length unit is the graph's own: the settings' unit does not reach it, and a switch renews every text and
+    // number that names or scales a length, while the data stays.
+    void lengthUnitIsTheGraphsOwn()
+    {
+        settings().SetInch(true);
+        GraphModel lineScan;
+        lineScan.SetType(GraphLineScan, ImageMagnitude);
+        QVERIFY(lineScan.SetGraphData(lineScanRecord({-2.5, 0, 7.5}, -180, 180, UnitNanometre)));
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(histogram.SetGraphData(histogramRecord({4, 12, 8}, 0, 1, 1, 255, UnitNanometre)));
+        settings().SetInch(false);
+        const QByteArray records[] = {lineScan.GetGraphData(), histogram.GetGraphData()};
+        const QStringList mmTexts{lineScan.XCaption(), histogram.Title(), QString::number(lineScan.LineScanXLabel(8)),
+                                  QString::number(histogram.YLabel(5))};
+        QCOMPARE(mmTexts, (QStringList{"mm", "Birefringence histogram (mm" + squared + ")", "35", "12"}));
+        QCOMPARE(histogram.YDecimals(), 0);
+
+        lineScan.SetInch(true);
+        histogram.SetInch(true);
+        QCOMPARE(lineScan.XCaption(), QStringLiteral("0.1 inch"));
+        QCOMPARE(lineScan.LineScanXLabel(8), 35 / 2.54);
+        QCOMPARE(histogram.Title(), "Birefringence histogram ((0.1 inch)" + squared + ")");
+        QCOMPARE(histogram.YLabel(5), 12 / 6.4516);
+        // 12 mm² is under 2 square tenths of an inch: one decimal.
+        QCOMPARE(histogram.YDecimals(), 1);
+        QCOMPARE(lineScan.GetGraphData(), records[0]);
+        QCOMPARE(histogram.GetGraphData(), records[1]);
+
+        histogram.SetInch(false);
+        QCOMPARE(histogram.Title(), "Birefringence histogram (mm" + squared + ")");
+        QCOMPARE(histogram.YDecimals(), 0);
     }
 
     void tickRuleForTheGraphSize_data()
@@ -161,12 +194,10 @@ private slots:
         histogram.ApplyTickRule(370, 235);
         QCOMPARE(histogram.YLabel(2), 10.0);
         // In tenths of an inch: lengths divided by 2.54, areas by 6.4516.
-        settings().SetInch(true);
-        const double inchLength = lineScan.LineScanXLabel(8);
-        const double inchArea = histogram.YLabel(2);
-        settings().SetInch(false);
-        QCOMPARE(inchLength, 35 / 2.54);
-        QCOMPARE(inchArea, 10 / 6.4516);
+        lineScan.SetInch(true);
+        histogram.SetInch(true);
+        QCOMPARE(lineScan.LineScanXLabel(8), 35 / 2.54);
+        QCOMPARE(histogram.YLabel(2), 10 / 6.4516);
     }
 
     // The y labels of a histogram are areas in the length unit shown: decimals and ticks follow the area as
@@ -187,15 +218,14 @@ private slots:
     {
         QFETCH(bool, inch);
         QFETCH(double, areaPerPixel);
-        settings().SetInch(inch);
         GraphModel histogram;
+        histogram.SetInch(inch);
         histogram.SetType(GraphHistogram, ImageDirection);
         QVERIFY(histogram.SetGraphData(histogramRecord({4, 12, 8}, 0, 1, areaPerPixel)));
         histogram.ApplyTickRule(349, 186);
         QStringList labels;
         for (int j = 0; j <= histogram.YTickCount(); ++j)
             labels << numberformat::fixed(histogram.YLabel(j), histogram.YDecimals());
-        settings().SetInch(false);
         QTEST(histogram.YDecimals(), "decimals");
         QVERIFY(histogram.YTickCount() >= 1);
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());

@@ -227,12 +227,11 @@ private slots:
         QCOMPARE(graph.Model().XMax(), 90.0);
         QCOMPARE(graph.Model().YMax(), 100.0);
         QCOMPARE(graph.Model().Values(), QVector<double>({40, 46}));
-        settings().SetInch(true);
+        graph.SetInch(true);
         graph.SetType(10, 4);
         QCOMPARE(graph.Model().Title(), QStringLiteral("Direction histogram ((0.1 inch)\u00b2)"));
         graph.SetType(0, 2);
         QCOMPARE(graph.Model().XCaption(), QStringLiteral("0.1 inch"));
-        settings().SetInch(false);
     }
 
     void tickRuleKeepsLabelsApart_data()
@@ -580,10 +579,10 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, inch);
         QFETCH(int, kind);
-        settings().SetInch(inch);
         const Records records = SceneRecords(unit);
         GraphDisplay graph;
         graph.resize(size);
+        graph.SetInch(inch);
         graph.SetType(kind, type);
         const bool magnitude = type == ImageMagnitude;
         const bool lineScan = kind == GraphLineScan;
@@ -593,7 +592,6 @@ private slots:
         graph.SetPointer(2000, 0);
         graph.SetLimitPointer(6000, 0);
         const QVector<GraphDisplay::Text> texts = graph.TextLayout();
-        settings().SetInch(false);
         for (int i = 0; i < texts.size(); ++i) {
             QVERIFY2(graph.rect().contains(texts[i].rect), qPrintable(Described(texts[i]) + " leaves the widget"));
             QVERIFY2(texts[i].font.pointSizeF() >= 5, qPrintable(Described(texts[i])));
