@@ -92,6 +92,7 @@ signals:
     void signalSetFlag(char devicecheck, QPixmap flagimage, double percent);
     void signalSetResultImage(QImage image, int type);
     void signalDisplayResultImage(int type);
+    // The end of the run started last; the end of an earlier one arriving later is not told.
     void signalFinish();
     void signalSetMeasureDateTime(QDateTime dt);
 
@@ -137,7 +138,11 @@ private:
     std::atomic<bool> m_live{false};
     bool m_baseImagesRequested = false;
     bool m_baseImagesRecorded = false;
+    // A run on the GUI thread goes on while set; Finish clears it. The viewfinder's thread goes on while live.
     std::atomic<bool> m_running{false};
+    // The runs started so far, on the GUI thread: a run's end is told only while no later run has started.
+    quint64 m_runs = 0;
+    quint64 m_viewfinderRun = 0;
     bool m_baseImagesChanged = false;
     double m_userShutter = 50.0;
 
