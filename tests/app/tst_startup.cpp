@@ -125,8 +125,9 @@ private slots:
         const QRegularExpression firstLines(
             QStringLiteral("^%1Debug: main\\.cpp \\d+: START\r\n%1Debug: main\\.cpp \\d+: Version 1\\.5\\.13\r\n")
                 .arg(timestamp));
+        // The file gets each line just after standard output.
+        QTRY_VERIFY2(firstLines.match(QString::fromLocal8Bit(readFile(logName))).hasMatch(), readFile(logName));
         const QByteArray firstLog = readFile(logName);
-        QVERIFY2(firstLines.match(QString::fromLocal8Bit(firstLog)).hasMatch(), firstLog.constData());
         QVERIFY(openFiles(first.processId()).contains(logName));
         QSettings ini(dir.filePath(QStringLiteral("config/Korvex/Vindalo.ini")), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("vindalo"));
