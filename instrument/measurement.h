@@ -42,7 +42,8 @@ public:
     // longer initialised: a measurement refuses until the next Initialization.
     void Finish();
 
-    // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish.
+    // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish. Both runs wait up to
+    // 3 s for a viewfinder still ending and fail, driving no device, if it has not ended by then.
     void StartMeasurement(int width);
     // Records new base images. Ends with signalFinish. True when a complete set replaced the base images; false
     // when the recording failed, or while the viewfinder runs, when nothing is recorded and no run ends.
