@@ -304,9 +304,8 @@ private slots:
                 return;
             } else if (line.endsWith(QLatin1String(": FUNC run"))) {
                 runBegun.release();
-            } else if (endsInTime &&
-                       (line.endsWith(QLatin1String("Baseimages started.")) ||
-                        line.endsWith(QLatin1String("measurement started")))) {
+            } else if (endsInTime && (line.endsWith(QLatin1String("Baseimages started.")) ||
+                                      line.endsWith(QLatin1String("measurement started")))) {
                 QVERIFY(running->wait(5000));
             }
         });
