@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 QStringList debugLines;
 QMutex debugLinesMutex;
@@ -26,6 +28,8 @@ qsizetype lineLimit = defaultDebugLineLimit;
 QFile logFile;
 // The name last opened or tried: a folder that cannot be written to is not tried again for every line.
 QString logFileName;
+// The lock beside the log this copy writes to, so that another copy started in the same folder leaves it alone.
+std::unique_ptr<QLockFile> logLock;
 
 void keepLine(const QString &line)
 {
@@ -36,15 +40,38 @@ void keepLine(const QString &line)
     debugLines.append(line);
 }
 
+// Opens the debug log `name` for appending, after removing the file when `fresh`; returns the process id of the
+// running copy of the program that holds it, which it is left to, or 0. Where no lock can be made at all (a folder
+// not writable), the file is tried as it is.
+qint64 openLogFile(const QString &name, bool fresh)
+{
+    logFile.close();
+    logLock.reset();
+    logFileName = name;
+    auto lock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+    // The lock of a copy that ended without removing it (a crash) is taken over; a running copy keeps its own.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        logLock = std::move(lock);
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        lock->getLockInfo(&holder, &host, &application);
+        return holder > 0 ? holder : -1;
+    }
+    if (fresh)
+        QFile::remove(name);
+    logFile.setFileName(name);
+    logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    return 0;
+}
+
 void appendToLogFile(const QByteArray &bytes)
 {
     const QString name = debugLogFileName();
-    if (name != logFileName) {
-        logFile.close();
-        logFile.setFileName(name);
-        logFileName = name;
-        logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-    }
+    if (name != logFileName)
+        openLogFile(name, false);
     if (logFile.isOpen())
         logFile.write(bytes + "\r\n");
 }
@@ -64,6 +91,12 @@ QString prefixFor(QtMsgType type)
     return QString();
 }
 } // namespace
+
+qint64 startDebugLog()
+{
+    QMutexLocker locker(&debugLinesMutex);
+    return openLogFile(debugLogFileName(), true);
+}
 
 void setDebugLineLimit(qsizetype lines)
 {

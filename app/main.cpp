@@ -7,7 +7,8 @@
 #include "mainwindow/vindalo.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -39,6 +40,14 @@ void configureLevelLog(const Options &options)
 
 int main(int argc, char **argv)
 {
+    // "-help" only prints: it needs no display and touches neither the settings nor the log.
+    if (parseOptions(argumentVector(argc, argv)).help) {
+        const QByteArray help = optionHelp();
+        std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
     // The settings and the level log exist before anything else uses them.
     settings();
     logArchiver();
@@ -46,20 +55,19 @@ int main(int argc, char **argv)
     // The toolkit takes its own options out of the vector first.
     QApplication app(argc, argv);
     qInstallMessageHandler(MessageHandler);
-    QFile::remove(debugLogFileName());
+    const qint64 logHolder = startDebugLog();
     TRACE(QStringLiteral("START"));
     TRACE(QStringLiteral("Version %1.%2.%3")
               .arg(Settings::GetVersionMajor())
               .arg(Settings::GetVersionMinor())
               .arg(Settings::GetVersionBuild()));
+    if (logHolder != 0)
+        TRACE(QStringLiteral("The debug log %1 is in use by another running copy of the program (process %2): this "
+                             "copy leaves it alone.")
+                  .arg(QDir::toNativeSeparators(QFileInfo(debugLogFileName()).absoluteFilePath()))
+                  .arg(logHolder));
 
     const Options options = parseOptions(argumentVector(argc, argv));
-    if (options.help) {
-        const QByteArray help = optionHelp();
-        std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
-        std::fflush(stdout);
-        return 0;
-    }
 
     QTranslator translator;
     if (!translator.load(QStringLiteral("src_hu.qm"), QStringLiteral(".")))

@@ -122,8 +122,10 @@ public:
     int status;
 };
 
+// The end of a run; `run` tells which, for a worker that numbers its runs.
 class FinishEvent : public QEvent
 {
 public:
-    FinishEvent() : QEvent(QEvent::Type(FinishEventType)) {}
+    explicit FinishEvent(quint64 run = 0) : QEvent(QEvent::Type(FinishEventType)), run(run) {}
+    quint64 run;
 };

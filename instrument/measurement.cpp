@@ -76,7 +76,12 @@ bool Measurement::event(QEvent *e)
         return true;
     }
     case FinishEventType:
-        emit signalFinish();
+        // The end of a run that a newer one has followed (a viewfinder's last pass ending after the next run has
+        // begun) says nothing about the run under way.
+        if (static_cast<FinishEvent *>(e)->run == m_runs)
+            emit signalFinish();
+        else
+            trace::plain(QStringLiteral("Measurement: end of an earlier run ignored"));
         return true;
     default:
         return false; // status events belong to the panels
@@ -140,8 +145,6 @@ void Measurement::Finish()
 
 void Measurement::StopViewfinder()
 {
-    // Live is cleared as well: a thread that is only just starting sets running itself and would otherwise
-    // go on grabbing.
     m_live = false;
     m_running = false;
     // The viewfinder ends after its current pass. Its devices may only go once it has: should a grab hang
@@ -243,25 +246,25 @@ int Measurement::RecordBaseImages()
     TRACE(QStringLiteral("Calibration: Baseimages started."));
     postFlag(CheckNewBaseImages, FlagBusy, false);
 
-    int light = SwitchLight(true);
-    if (light != StepError)
-        light = RotatePolarizator(-45.0);
-    int camera = StepOk;
-    {
-        QMutexLocker devices(&m_deviceMutex);
-        if (!m_camera)
-            camera = StepError;
-        else if (m_running)
-            camera = m_camera->AutoShutter(); // exposure set with the polariser at -45 degrees
-    }
-    if (light != StepError)
-        RotatePolarizator(45.0);
-
-    int analyser = m_analizator ? StepOk : StepError;
+    int result = StepError;
     SixImages recorded;
-    camera = TakeSixImages(recorded, camera, analyser, light, true);
+    // While a viewfinder's last pass still drives the devices nothing is recorded.
+    if (!isRunning()) {
+        int light = SwitchLight(true);
+        if (light != StepError)
+            light = RotatePolarizator(-45.0);
+        int camera = StepOk;
+        {
+            QMutexLocker devices(&m_deviceMutex);
+            camera = m_camera ? m_camera->AutoShutter() : StepError; // exposure set with the polariser at -45 degrees
+        }
+        if (light != StepError)
+            RotatePolarizator(45.0);
 
-    int result = combineResults({analyser, camera, light});
+        int analyser = m_analizator ? StepOk : StepError;
+        camera = TakeSixImages(recorded, camera, analyser, light, true);
+        result = combineResults({analyser, camera, light});
+    }
     // Only a complete set replaces the base images in use; a failed recording keeps the previous set.
     if (result != StepError && !sameSizeIndexed(recorded))
         result = StepError;
@@ -360,7 +363,10 @@ void Measurement::Measure()
     if (onApplicationThread())
         QCoreApplication::processEvents();
 
-    if (!m_initialised || m_live) {
+    // A run stopped on its way (Finish) has not done its work.
+    const auto unlessStopped = [this](int result) { return m_running ? result : StepError; };
+    // Nothing is measured while a viewfinder's last pass still drives the devices (see run).
+    if (!m_initialised || m_live || isRunning()) {
         imageResult = StepError;
     } else {
         int width;
@@ -380,13 +386,13 @@ void Measurement::Measure()
         const bool rescale = widthChanged || m_baseImagesChanged || m_baseImages[0].width() != width;
         if (rescale && !RescaleBaseImages(width))
             imageResult = StepError;
-        if (imageResult != StepError && m_running) {
+        if (imageResult != StepError) {
             CameraGrab();
             CameraGrab();
-            imageResult = GetImages();
-            if (imageResult != StepError && m_running) {
-                calculationResult = CalculateBirefringence();
-                if (calculationResult != StepError && m_running)
+            imageResult = unlessStopped(GetImages());
+            if (imageResult != StepError) {
+                calculationResult = unlessStopped(CalculateBirefringence());
+                if (calculationResult != StepError)
                     DisplayResults();
             }
         }
@@ -410,8 +416,6 @@ void Measurement::StartMeasurement(int width)
         StoreWidth(width);
         return;
     }
-    m_running = false;
-    wait(QDeadlineTimer(3000));
     StoreWidth(width);
     run();
 }
@@ -446,6 +450,7 @@ void Measurement::LiveImage(bool on)
         m_live = false;
         if (wait(QDeadlineTimer(3000))) {
             m_live = true;
+            m_viewfinderRun = ++m_runs;
             start();
         }
     }
@@ -455,17 +460,24 @@ void Measurement::LiveImage(bool on)
 void Measurement::run()
 {
     TRACE_FUNC_LC("run");
-    m_running = true;
     // The engine's own thread is started for the viewfinder only. It takes that branch even when the viewfinder
     // was switched off before the thread got here, so that a measurement never runs away from the GUI thread.
-    if (m_live || QThread::currentThread() == this)
+    if (QThread::currentThread() == this) {
         ViewfinderLoop();
-    else if (m_baseImagesRequested)
+        QCoreApplication::postEvent(this, new FinishEvent(m_viewfinderRun));
+        return;
+    }
+    const quint64 thisRun = ++m_runs;
+    // A viewfinder switched off may still be on its last pass (slow rotators), driving the devices: the run begins
+    // once that has ended. Should it not end within as long as a switch-off gives it, the run fails at once.
+    wait(QDeadlineTimer(3000));
+    m_running = true;
+    if (m_baseImagesRequested)
         RecordBaseImages();
     else
         Measure();
     m_running = false;
-    QCoreApplication::postEvent(this, new FinishEvent);
+    QCoreApplication::postEvent(this, new FinishEvent(thisRun));
 }
 
 void Measurement::slotRect(QRect rect)

@@ -42,7 +42,8 @@ public:
     // longer initialised: a measurement refuses until the next Initialization.
     void Finish();
 
-    // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish.
+    // Measures at the width: 600 standard, 960 high quality, 288 fast. Ends with signalFinish. Both runs wait up to
+    // 3 s for a viewfinder still ending and fail, driving no device, if it has not ended by then.
     void StartMeasurement(int width);
     // Records new base images. Ends with signalFinish. True when a complete set replaced the base images; false
     // when the recording failed, or while the viewfinder runs, when nothing is recorded and no run ends.
@@ -92,6 +93,7 @@ signals:
     void signalSetFlag(char devicecheck, QPixmap flagimage, double percent);
     void signalSetResultImage(QImage image, int type);
     void signalDisplayResultImage(int type);
+    // The end of the run started last; the end of an earlier one arriving later is not told.
     void signalFinish();
     void signalSetMeasureDateTime(QDateTime dt);
 
@@ -137,7 +139,11 @@ private:
     std::atomic<bool> m_live{false};
     bool m_baseImagesRequested = false;
     bool m_baseImagesRecorded = false;
+    // A run on the GUI thread goes on while set; Finish clears it. The viewfinder's thread goes on while live.
     std::atomic<bool> m_running{false};
+    // The runs started so far, on the GUI thread: a run's end is told only while no later run has started.
+    quint64 m_runs = 0;
+    quint64 m_viewfinderRun = 0;
     bool m_baseImagesChanged = false;
     double m_userShutter = 50.0;
 

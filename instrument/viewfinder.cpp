@@ -85,7 +85,7 @@ void Measurement::ViewfinderLoop()
         if (m_polarizator)
             m_polarizator->LaserOn();
     }
-    while (m_live && m_running) {
+    while (m_live) {
         CameraGrab();
         // A picture for the measurement view: the GUI thread makes its pixmap.
         const QImage frame = CameraImage(viewfinderWidth);

@@ -136,19 +136,13 @@ void AcquisitionFlow::InitMeasurement()
 
 void AcquisitionFlow::StartMeasurement(int width)
 {
-    // Stopping the viewfinder leaves the end of its loop to be reported while the measurement processes events.
-    m_measuring = true;
     InitMeasurement();
     m_engine.StartMeasurement(width);
-    m_measuring = false;
 }
 
 void AcquisitionFlow::slotMeasurementReady()
 {
     TRACE_SLOT("slotMeasurementReady");
-    // A viewfinder loop stopped for the run under way: that run reports its own end.
-    if (m_measuring)
-        return;
     emit signalFitResultViews(m_form._result_direction->DisplayWidth(), 1.0, 0, 0);
     SetAllEnabled(true);
     if (!settings().GetKeepROINewMeasurement())
@@ -375,9 +369,7 @@ void AcquisitionFlow::slotNewBaseImages()
     const bool recording = !m_engine.IsLive();
     if (recording)
         SetAllEnabled(false);
-    m_measuring = recording;
     const bool recorded = m_engine.NewBaseImages();
-    m_measuring = false;
     if (recorded)
         showBox(QMessageBox::Information, tr("Vindalo"), tr("Base images have been recorded."));
 }

@@ -81,8 +81,6 @@ private:
     Measurement &m_engine;
     // The viewfinder runs (as far as the operator's switch goes).
     bool m_live = false;
-    // A measurement or a base-image recording runs inside its slot; a finish arriving meanwhile is not its own.
-    bool m_measuring = false;
     // The last measuring line and rectangle drawn on the measurement view, in display coordinates.
     QPoint m_lineStart;
     QPoint m_lineEnd;

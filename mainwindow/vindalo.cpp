@@ -13,6 +13,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/crashlog.h"
 #include "mainwindow/model/glasstypefile.h"
+#include "mainwindow/model/manualreader.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/model/settingsrecords.h"
 #include "results/result.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -619,25 +619,29 @@ void vindalo::manual()
     const QString viewer = settings().GetPdfReaderPath();
     // The reader, or whatever program the desktop's opener hands the file to, need not share our working folder.
     const QString manualFile = QDir::current().absoluteFilePath(QStringLiteral("documents/Vindalo User Manual.pdf"));
-    QString problem;
+    const auto tell = [this](const QString &problem) {
+        TRACE(QStringLiteral("Manual start failed"));
+        dialogs::showWarning(palette(), tr("Opening Manual Failed"), problem);
+    };
     if (viewer.isEmpty()) {
         // F1 that does nothing would look broken: the operator learns where the reader is set.
-        problem = tr("No PDF reader is set, so the manual cannot be opened.\nSet one in Settings > Properties, "
-                     "under \"Paths\", in the field \"PDF reader:\".");
-    } else if (!QFileInfo(manualFile).isFile()) {
-        problem = tr("The manual was not found:\n%1").arg(QDir::toNativeSeparators(manualFile));
-    } else {
-        // No shell: the reader's path and the manual's name are passed as they stand, blanks and all.
-        QProcess reader;
-        reader.setProgram(viewer);
-        reader.setArguments({manualFile});
-        if (reader.startDetached())
-            return;
-        problem =
-            tr("The PDF reader\n%1\ncould not be started with the manual\n%2\n%3\nThe PDF reader is set in "
-               "Settings > Properties.")
-                .arg(QDir::toNativeSeparators(viewer), QDir::toNativeSeparators(manualFile), reader.errorString());
+        tell(tr("No PDF reader is set, so the manual cannot be opened.\nSet one in Settings > Properties, "
+                "under \"Paths\", in the field \"PDF reader:\"."));
+        return;
     }
-    TRACE(QStringLiteral("Manual start failed"));
-    dialogs::showWarning(palette(), tr("Opening Manual Failed"), problem);
+    if (!QFileInfo(manualFile).isFile()) {
+        tell(tr("The manual was not found:\n%1").arg(QDir::toNativeSeparators(manualFile)));
+        return;
+    }
+    // A reader that cannot be started and one that fails once started (the desktop's opener finding no PDF
+    // application) are told alike, the latter when it ends.
+    const auto readerProblem = [viewer, manualFile](const QString &why) {
+        return tr("The PDF reader\n%1\ndid not open the manual\n%2\n%3\nThe PDF reader is set in Settings > "
+                  "Properties.")
+            .arg(QDir::toNativeSeparators(viewer), QDir::toNativeSeparators(manualFile), why);
+    };
+    const QString reason = manualreader::start(
+        viewer, manualFile, this, [tell, readerProblem](const QString &account) { tell(readerProblem(account)); });
+    if (!reason.isEmpty())
+        tell(readerProblem(reason));
 }

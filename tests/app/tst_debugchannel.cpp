@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -141,6 +142,30 @@ private slots:
         QCOMPARE(inside.count('\n'), 1);
         QVERIFY(readFile(m_dir.filePath(QStringLiteral("alog.txt"))).endsWith(": beside the directory\r\n"));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    // A log held by a running copy of the program (its lock beside the log) is left to it at the start: neither
+    // removed nor written to, and the holder is named. Once free, a start begins it anew.
+    void logHeldByARunningCopyIsLeftAlone()
+    {
+        const QByteArray theirs = "the running copy's line\r\n";
+        {
+            QFile log(logFile());
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(theirs);
+        }
+        QLockFile held(logFile() + QStringLiteral(".lock"));
+        QVERIFY(held.tryLock(0));
+        QCOMPARE(startDebugLog(), QCoreApplication::applicationPid());
+        TRACE(QStringLiteral("this copy's line"));
+        QCOMPARE(readFile(logFile()), theirs);
+
+        held.unlock();
+        QCOMPARE(startDebugLog(), 0);
+        TRACE(QStringLiteral("the log is ours"));
+        const QByteArray ours = readFile(logFile());
+        QVERIFY2(ours.endsWith(": the log is ours\r\n") && ours.count('\n') == 1, ours.constData());
+        QVERIFY(QFile::exists(logFile() + QStringLiteral(".lock")));
     }
 
     // The file stays open while the path is unchanged (one descriptor however many lines), and a path change

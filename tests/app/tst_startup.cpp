@@ -1,66 +1,151 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the open descriptors of the process refer to, as the system names them (" (deleted)" after a removed file).
+QStringList openFiles(qint64 pid)
+{
+    QStringList targets;
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        targets << QFileInfo(descriptors.filePath(fd)).symLinkTarget();
+    return targets;
+}
+
+} // namespace
 
 // Runs the built program itself, in a scratch working directory with an empty settings folder.
 class StartupTest : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void helpPrintsTheOptionListAndExits()
+private:
+    QProcessEnvironment environment(const QTemporaryDir &dir) const
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        {
-            QFile previous(dir.filePath(QStringLiteral("log.txt")));
-            QVERIFY(previous.open(QIODevice::WriteOnly));
-            previous.write("line of the previous run\r\n");
-        }
-        QProcess program;
-        program.setWorkingDirectory(dir.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+    // Starts the program in the folder.
+    void start(QProcess &program, const QTemporaryDir &dir)
+    {
+        program.setWorkingDirectory(dir.path());
+        program.setProcessEnvironment(environment(dir));
+        program.start(QStringLiteral(VINDALO_EXECUTABLE), QStringList());
+    }
+
+    // The program's standard output so far, once it holds the text or a minute has passed.
+    static QByteArray outputUntil(QProcess &program, const QByteArray &text)
+    {
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (!out.contains(text) && !deadline.hasExpired()) {
+            program.waitForReadyRead(100);
+            out += program.readAllStandardOutput();
+        }
+        return out;
+    }
+
+private slots:
+    // Without any display, with the previous run's log and another copy's lock beside it: the option list on
+    // standard output, and no file made, changed or removed.
+    void helpPrintsTheOptionListAndTouchesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray previous = "line of the previous run\r\n";
+        {
+            QFile log(dir.filePath(QStringLiteral("log.txt")));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(previous);
+        }
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = this->environment(dir);
+        for (const char *display : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(display));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VINDALO_EXECUTABLE), {QStringLiteral("-sl"), QStringLiteral("-help")});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()),
+                 QStringLiteral("-f  filename          : absolute path to location file\n"
+                                "-ll [1,2,3,4]         : logging level\n"
+                                "-sl                   : on screen log messages\n"
+                                "-tl filename max_size : text file archiving of log messages\n"
+                                "-bl filename max_size : binary file archiving of log messages\n"
+                                "-help                 : this message\n"));
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"log.txt"});
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("log.txt"))), previous);
+    }
+
+    // A start removes the previous run's debug log and writes its own, and the first start leaves every setting in
+    // the INI file. A second copy started in the same folder leaves the first copy's log alone and says so on its
+    // own standard output.
+    void secondCopyLeavesTheRunningCopysLogAlone()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // As the program and the system name it: the working folder as the system gives it.
+        const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
+        {
+            QFile log(logName);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("line of the previous run\r\n");
+        }
+        QProcess first;
+        start(first, dir);
+        const auto ended = qScopeGuard([&first] {
+            first.kill();
+            first.waitForFinished();
+        });
+        QVERIFY(outputUntil(first, "Version").contains("Version"));
         const QString timestamp = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
-        const QRegularExpression start(QStringLiteral("^%1Debug: main\\.cpp \\d+: START$").arg(timestamp));
-        const QRegularExpression version(QStringLiteral("^%1Debug: main\\.cpp \\d+: Version 1\\.5\\.13$").arg(timestamp));
-
-        const QStringList out = QString::fromLocal8Bit(program.readAllStandardOutput()).split(QLatin1Char('\n'));
-        QCOMPARE(out.size(), 9);
-        QVERIFY2(start.match(out.at(0)).hasMatch(), qPrintable(out.at(0)));
-        QVERIFY2(version.match(out.at(1)).hasMatch(), qPrintable(out.at(1)));
-        const QStringList help = {
-            "-f  filename          : absolute path to location file",
-            "-ll [1,2,3,4]         : logging level",
-            "-sl                   : on screen log messages",
-            "-tl filename max_size : text file archiving of log messages",
-            "-bl filename max_size : binary file archiving of log messages",
-            "-help                 : this message",
-            "",
-        };
-        QCOMPARE(out.mid(2), help);
-
-        // The previous run's debug log is gone; this run's two lines end in CR LF.
-        QFile log(dir.filePath(QStringLiteral("log.txt")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString logText = QString::fromLocal8Bit(log.readAll());
-        QCOMPARE(logText, out.at(0) + "\r\n" + out.at(1) + "\r\n");
-
-        // The first start leaves every setting in the INI file.
+        const QRegularExpression firstLines(
+            QStringLiteral("^%1Debug: main\\.cpp \\d+: START\r\n%1Debug: main\\.cpp \\d+: Version 1\\.5\\.13\r\n")
+                .arg(timestamp));
+        // The file gets each line just after standard output.
+        QTRY_VERIFY2(firstLines.match(QString::fromLocal8Bit(readFile(logName))).hasMatch(), readFile(logName));
+        const QByteArray firstLog = readFile(logName);
+        QVERIFY(openFiles(first.processId()).contains(logName));
         QSettings ini(dir.filePath(QStringLiteral("config/Korvex/Vindalo.ini")), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("vindalo"));
         QCOMPARE(ini.allKeys().size(), 25);
+
+        const QString inUse = QStringLiteral("The debug log %1 is in use by another running copy of the program "
+                                             "(process %2): this copy leaves it alone.")
+                                  .arg(QDir::toNativeSeparators(logName))
+                                  .arg(first.processId());
+        QProcess second;
+        start(second, dir);
+        const QByteArray told = outputUntil(second, inUse.toLocal8Bit());
+        second.kill();
+        second.waitForFinished();
+        QVERIFY2(told.contains(inUse.toLocal8Bit()), told.constData());
+        QVERIFY2(openFiles(first.processId()).contains(logName), qPrintable(openFiles(first.processId()).join('\n')));
+        QVERIFY(readFile(logName).startsWith(firstLog));
+        QVERIFY(!readFile(logName).contains(told.left(told.indexOf('\n'))));
     }
 };
 

@@ -4,13 +4,16 @@
 #include "tests/support/messagecapture.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -265,6 +268,96 @@ private slots:
         finishRun();
         QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
         QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 5, 5), 150);
+    }
+
+    // A run started while the viewfinder, switched off, is still on a slow last pass: the run does its work once
+    // that pass has ended, or fails when it does not end in time; it never reports work it did not do, and the
+    // viewfinder's end, arriving after the run began, is not told as the run's.
+    void runAfterASlowLastViewfinderPass_data()
+    {
+        QTest::addColumn<bool>("measure");
+        QTest::addColumn<bool>("endsInTime");
+        QTest::newRow("new base images") << false << true;
+        QTest::newRow("standard measure") << true << true;
+        QTest::newRow("new base images, the pass does not end in time") << false << false;
+        QTest::newRow("standard measure, the pass does not end in time") << true << false;
+    }
+    void runAfterASlowLastViewfinderPass()
+    {
+        QFETCH(bool, measure);
+        QFETCH(bool, endsInTime);
+        const QThread *application = QCoreApplication::instance()->thread();
+        QSemaphore inThePass;
+        QSemaphore hold;
+        QSemaphore runBegun;
+        std::atomic<bool> holdInThePass{false};
+        Measurement *running = nullptr;
+        // Holds the viewfinder's thread in a pass once asked to; tells when the run begins on the application
+        // thread; and, at the run's first step, lets the pass end before the step goes on (when it ends in time).
+        const fixtures::MessageCapture hook([&](const QString &line) {
+            if (QThread::currentThread() != application) {
+                if (line.endsWith(QLatin1String("FUNC StressViewfinder end")) && holdInThePass.exchange(false)) {
+                    inThePass.release();
+                    hold.acquire();
+                }
+            } else if (!running) {
+                return;
+            } else if (line.endsWith(QLatin1String(": FUNC run"))) {
+                runBegun.release();
+            } else if (endsInTime && (line.endsWith(QLatin1String("Baseimages started.")) ||
+                                      line.endsWith(QLatin1String("measurement started")))) {
+                QVERIFY(running->wait(5000));
+            }
+        });
+        Measurement engine;
+        const auto released = qScopeGuard([&] {
+            hold.release();
+            engine.Finish();
+        });
+        prepare(engine);
+        engine.LiveImage(true);
+        QTRY_VERIFY(m_rig->bench.Count(QStringLiteral("Grab")) >= 2);
+        holdInThePass = true;
+        QVERIFY(inThePass.tryAcquire(1, 5000));
+        engine.LiveImage(false);
+        m_rig->bench.ClearLog();
+        EngineLog log(engine);
+        running = &engine;
+        // The pass goes on a while after the run has begun.
+        std::thread slowPass([&] {
+            runBegun.acquire();
+            if (endsInTime) {
+                QThread::msleep(100);
+                hold.release();
+            }
+        });
+        bool recorded = false;
+        if (measure)
+            engine.StartMeasurement(600);
+        else
+            recorded = engine.NewBaseImages();
+        slowPass.join();
+        running = nullptr;
+        hold.release();
+        QVERIFY(engine.wait(5000));
+        finishRun();
+
+        // The pass ends by putting the light off and the analyser back; the run drives the devices only after it.
+        const QStringList lastPass = {"0:LaserOff()=0", "1:Step(-125)=0"};
+        if (endsInTime)
+            QCOMPARE(m_rig->bench.CallLines().mid(0, 2), lastPass);
+        else
+            QCOMPARE(m_rig->bench.CallLines(), lastPass);
+        if (measure) {
+            QCOMPARE(log.messages, QStringList{endsInTime ? QStringLiteral("measurement finished") : errorText});
+            QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), endsInTime ? 14 : 0);
+            QCOMPARE(log.results.value(ImageDirection).width(), endsInTime ? 600 : 0);
+        } else {
+            QCOMPARE(recorded, endsInTime);
+            QCOMPARE(m_rig->bench.Count(QStringLiteral("AutoShutter")), endsInTime ? 1 : 0);
+            QCOMPARE(log.flags.last(), endsInTime ? QStringLiteral("d ok") : QStringLiteral("d error"));
+        }
+        QCOMPARE(log.lines.filter(QStringLiteral("finish")), QStringList{QStringLiteral("finish")});
     }
 
     void recordingBaseImagesMovesThePolariserForTheExposure()

@@ -444,7 +444,10 @@ private slots:
                  QStringList({"1:Step(125)=0", "0:LaserOn()=0", "C:Grab(280)=0"}));
         engine.LiveImage(false);
         QVERIFY(engine.wait(5000));
-        QTRY_COMPARE(log.finishes, 2);
+        // The end of the viewfinder before, arriving once the new one ran, is not told.
+        QTRY_COMPARE(log.finishes, endsInTime ? 1 : 2);
+        QTest::qWait(20);
+        QCOMPARE(log.finishes, endsInTime ? 1 : 2);
     }
 };
 

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 using fixtures::writeFile;
 
@@ -324,10 +325,19 @@ private slots:
         QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), grabs);
     }
 
-    // Switched on again while the viewfinder before it is past its last pass but, with slow rotators, not yet ended
-    // when the switch has waited its time: no viewfinder runs, and the window says so rather than show it running.
-    void viewfinderThatCannotStartAgainShowsItselfOff()
+    // Switched on again while the viewfinder before it is past its last pass but, with slow rotators, not yet ended.
+    // When it ends while the switch waits, the new viewfinder runs, and the old one's end arriving afterwards leaves
+    // the buttons as the running viewfinder has them. When it has not ended by the time the switch has waited, no
+    // viewfinder runs, and the window says so rather than show it running.
+    void viewfinderSwitchedOnAgainWhileTheLastPassEnds_data()
     {
+        QTest::addColumn<bool>("endsInTime");
+        QTest::newRow("ends while the switch waits") << true;
+        QTest::newRow("has not ended when the switch has waited") << false;
+    }
+    void viewfinderSwitchedOnAgainWhileTheLastPassEnds()
+    {
+        QFETCH(bool, endsInTime);
         window->slotInitMeasurement();
         Measurement *engine = window->MeasurementWorker();
         const QThread *application = QCoreApplication::instance()->thread();
@@ -354,8 +364,28 @@ private slots:
         pastTheLoop.acquire();
         rig->bench.ClearLog();
 
-        QTest::mouseClick(window->_button_live, Qt::LeftButton);
-        hold.release();
+        // Straight from the slot, so that nothing delivers the old viewfinder's end before the switch.
+        std::thread slowEnd;
+        if (endsInTime)
+            slowEnd = std::thread([&] {
+                QThread::msleep(100);
+                hold.release();
+            });
+        window->slotLiveImage();
+        if (endsInTime)
+            slowEnd.join();
+        else
+            hold.release();
+        if (endsInTime) {
+            QVERIFY(engine->IsLive());
+            QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
+            QTest::qWait(20);
+            QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
+            QCOMPARE(enabledMap(), QStringLiteral("0010000 111"));
+            QTest::mouseClick(window->_button_live, Qt::LeftButton);
+            QVERIFY(engine->wait(5000));
+            return;
+        }
         QVERIFY(engine->wait(5000));
         QVERIFY(!engine->IsLive());
         QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
@@ -397,12 +427,12 @@ private slots:
         QVERIFY(driver.done());
         QTRY_VERIFY(window->_start_measure->isEnabled());
 
-        QCOMPARE(finishesBeforeResults, 1); // the viewfinder's end arrived while the measurement ran
+        QCOMPARE(finishesBeforeResults, 0); // the viewfinder's end, arriving while the measurement ran, is not told
         QVERIFY(!duringRun.isEmpty());
         QCOMPARE(duringRun.filter(QStringLiteral("1")), QStringList());
         QCOMPARE(driver.seen, QStringList({"box:" + systemCaption + "|measurement finished"}));
         QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).width(), 600);
-        QCOMPARE(finishes.size(), 2);
+        QCOMPARE(finishes.size(), 1);
         QCOMPARE(endsOfRuns.size(), 1);
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
         QCOMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));

@@ -17,11 +17,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 using fixtures::readFile;
 
@@ -88,16 +91,22 @@ private:
         return n;
     }
 
+    // A stand-in for the PDF reader: the script, made executable.
+    static void writeReader(const QString &path, const QByteArray &script)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        fixtures::WindowWorkspace::write(path, script);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     // A stand-in for the PDF reader, in a folder with a blank in its name: it writes the number of its
     // arguments and each argument on a line of "<itself>.args" (whole, through a rename).
     QString writeReaderStub()
     {
-        QDir().mkpath(work.filePath(QStringLiteral("pdf reader")));
         const QString stub = work.filePath(QStringLiteral("pdf reader/show"));
-        fixtures::WindowWorkspace::write(stub, "#!/bin/sh\n"
-                                               "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"\n"
-                                               "mv \"$0.tmp\" \"$0.args\"\n");
-        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeReader(stub, "#!/bin/sh\n"
+                          "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.tmp\"\n"
+                          "mv \"$0.tmp\" \"$0.args\"\n");
         return stub;
     }
 
@@ -230,6 +239,32 @@ private slots:
         QVERIFY(driver.seen.isEmpty());
     }
 
+    // A reader that keeps running is the operator's: the window's end does not end it, nor does that of the
+    // terminal the program runs in (a session of its own), and nothing is told.
+    void readerThatKeepsRunningIsLeftAlone()
+    {
+        writeManual();
+        const QString reader = work.filePath(QStringLiteral("pdf reader/view"));
+        writeReader(reader, "#!/bin/sh\necho $$ > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.pid\"\nexec sleep 60\n");
+        settings().SetPdfReaderPath(reader);
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        menuItem(window->HelpMenu(), QStringLiteral("&Manual"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(reader + QStringLiteral(".pid")), 20000);
+        const pid_t pid = pid_t(readFile(reader + QStringLiteral(".pid")).trimmed().toLongLong());
+        QVERIFY(pid > 0);
+        const auto ended = qScopeGuard([pid] { ::kill(pid, SIGKILL); });
+        QCOMPARE(::getsid(pid), pid);
+        delete window;
+        QTest::qWait(100);
+        QCOMPARE(::kill(pid, 0), 0);
+        QVERIFY(driver.seen.isEmpty());
+        // Ended from here, it is gone once the program has noticed.
+        QCOMPARE(::kill(pid, SIGKILL), 0);
+        QTRY_VERIFY(::kill(pid, 0) != 0);
+        QTest::qWait(10);
+    }
+
     // An emptied reader path: F1 says that no reader is set and where the Properties dialog sets it, with the
     // captions that dialog shows.
     void manualWithoutReaderSaysWhereToSetIt()
@@ -255,30 +290,44 @@ private slots:
         QCOMPARE(tracedLines(capture, QStringLiteral("Manual start failed")), 1);
     }
 
+    // A reader that fails once started is told when it ends, with its own words and its exit code.
     void manualThatCannotOpenIsReported_data()
     {
         QTest::addColumn<bool>("manualThere");
         QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QStringList>("named");
         const QString manual = QDir::toNativeSeparators(QDir::current().absoluteFilePath(manualName));
         const QString missing = work.filePath(QStringLiteral("no such reader"));
-        QTest::newRow("reader that does not start") << true << missing << QStringList{missing, manual};
-        QTest::newRow("reader that is a folder") << true << work.path() << QStringList{work.path(), manual};
-        QTest::newRow("manual missing") << false << QStringLiteral("/bin/true") << QStringList{manual};
+        const QString opener = work.filePath(QStringLiteral("pdf reader/open"));
+        QTest::newRow("reader that does not start") << true << missing << QByteArray() << QStringList{missing, manual};
+        QTest::newRow("reader that is a folder")
+            << true << work.path() << QByteArray() << QStringList{work.path(), manual};
+        QTest::newRow("manual missing") << false << QStringLiteral("/bin/true") << QByteArray() << QStringList{manual};
+        QTest::newRow("reader that ends with a failure")
+            << true << opener
+            << QByteArray("#!/bin/sh\necho \"open: no method available for opening '$1'\" >&2\nexit 3\n")
+            << QStringList{opener, manual, "open: no method available for opening '" + manual + "'",
+                           "The reader ended with exit code 3."};
+        QTest::newRow("reader that crashes")
+            << true << opener << QByteArray("#!/bin/sh\nkill -SEGV $$\n") << QStringList{opener, "The reader crashed."};
     }
     void manualThatCannotOpenIsReported()
     {
         QFETCH(bool, manualThere);
         QFETCH(QString, reader);
+        QFETCH(QByteArray, script);
         QFETCH(QStringList, named);
         if (manualThere)
             writeManual();
+        if (!script.isEmpty())
+            writeReader(reader, script);
         settings().SetPdfReaderPath(reader);
         ModalDriver driver;
         driver.answer(QStringLiteral("Ok"));
         const fixtures::MessageCapture capture;
         menuItem(window->HelpMenu(), QStringLiteral("&Manual"))->trigger();
-        QVERIFY(driver.done());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
         QCOMPARE(driver.seen.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Opening Manual Failed"));
         QCOMPARE(driver.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
         for (const QString &name : named)
