@@ -1,3 +1,5 @@
+#include "tests/support/files.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,14 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using fixtures::readFile;
+
 namespace
 {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What the open descriptors of the process refer to, as the system names them (" (deleted)" after a removed file).
 QStringList openFiles(qint64 pid)
