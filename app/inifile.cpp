@@ -364,24 +364,30 @@ QByteArray written(const QVariant &value)
     return escapedValue(text);
 }
 
-// A value read from the file as Qt writes it back: a text or a list of texts spelled anew, any other value (a
-// typed one Qt would decode first) as the file spelled it.
-QByteArray rewritten(const QByteArray &raw)
+QVariant decoded(QByteArrayView raw)
 {
     QString text;
     QStringList list;
-    if (!unescapedValue(raw, text, list)) {
-        const QVariant value = stringToVariant(text);
-        return value.userType() == QMetaType::QString ? written(value) : raw;
-    }
-    const QVariant value = listToVariant(list);
-    if (value.userType() != QMetaType::QStringList)
-        return raw;
+    return unescapedValue(raw, text, list) ? listToVariant(list) : stringToVariant(text);
+}
+
+// A value read from the file as Qt writes it back: a text or a list of texts spelled anew. Any other value (a typed
+// one Qt would decode first) and a text that would not read back the same (Qt drops a lone half of a surrogate
+// pair) stay as the file spelled them.
+QByteArray rewritten(const QByteArray &raw)
+{
+    const QVariant value = decoded(raw);
     QByteArray bytes;
-    const QStringList items = value.toStringList();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        bytes += (i == 0 ? "" : ", ") + written(items[i]);
-    return bytes;
+    if (value.userType() == QMetaType::QString) {
+        bytes = written(value);
+    } else if (value.userType() == QMetaType::QStringList) {
+        const QStringList items = value.toStringList();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            bytes += (i == 0 ? "" : ", ") + written(items[i]);
+    } else {
+        return raw;
+    }
+    return decoded(bytes) == value ? bytes : raw;
 }
 
 } // namespace
@@ -440,11 +446,7 @@ QVariant Document::value(const QString &key) const
             return QVariant();
     }
     const auto entry = section->constFind(key.mid(section.key().size()));
-    if (entry == section->cend())
-        return QVariant();
-    QString text;
-    QStringList list;
-    return unescapedValue(*entry, text, list) ? listToVariant(list) : stringToVariant(text);
+    return entry == section->cend() ? QVariant() : decoded(*entry);
 }
 
 QStringList Document::childKeys(const QString &group) const
