@@ -170,7 +170,7 @@ void chopTrailingSpaces(QString &text, qsizetype limit)
 // A value as the file spells it after "=": one string, or (true) a list where unquoted commas separate it.
 bool unescapedValue(QByteArrayView raw, QString &text, QStringList &list)
 {
-    static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'},  {'t', '\t'},
+    static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
                                       {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     bool isList = false;
     bool inQuotes = false;
@@ -413,7 +413,7 @@ Document::Document(const QByteArray &bytes)
                 section.clear();
             } else {
                 section = name.compare("%general", Qt::CaseInsensitive) == 0 ? QString::fromLatin1(name.sliced(1))
-                                                                              : unescapedKey(name);
+                                                                             : unescapedKey(name);
                 section += QLatin1Char('/');
             }
             continue;

@@ -17,7 +17,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QString topGroup = QStringLiteral("vindalo");
 
@@ -30,8 +31,7 @@ QString settingsFileName()
 // A value as the INI file spells it, to compare what the file holds with what the store would write.
 QString valueText(const QVariant &value)
 {
-    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n'))
-                                                      : value.toString();
+    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n')) : value.toString();
 }
 
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there

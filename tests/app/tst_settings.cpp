@@ -498,7 +498,7 @@ private slots:
         QTest::newRow("at sign, other letters")
             << sparseFile << "vindalo/palette/userPalette" << QVariant(QString::fromUtf8("@gr\xc3\xbcn \xe2\x82\xac"));
         QTest::newRow("control characters")
-            << sparseFile << "vindalo/crashlog/kept" << QVariant(QString::fromUtf8("a\x01" "b\n\x1f" "1"));
+            << sparseFile << "vindalo/crashlog/kept" << QVariant(QString::fromLatin1("a\001b\n\0371"));
         QTest::newRow("comments, duplicates, other sections")
             << QByteArray("; a comment\n[zeta]\nk = v \n[vindalo]\nids\\analizator=3\nids\\analizator=4\n"
                           "[General]\ntop=1\n[%General]\ng=2\n[vindalo/lightsource]\nlambda=500\n")

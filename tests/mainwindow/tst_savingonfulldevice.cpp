@@ -95,6 +95,20 @@ QStringList pressSet(vindalo *window, const std::function<void(QWidget *)> &edit
     return set ? properties.seen : QStringList{QStringLiteral("not set")};
 }
 
+// Points the settings at a folder on the device; gives the settings file's path there.
+QString settingsOn(const SmallDevice &device)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
+    return device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+}
+
+// Whether a Set told once that the settings could not be saved, the medium being full.
+bool toldFullMedium(const QStringList &told)
+{
+    return told.size() == 1 && told[0].section(QLatin1Char('|'), 0, 0) == QLatin1String("box:Saving Settings Failed") &&
+           told[0].contains(qt_error_string(ENOSPC));
+}
+
 // Starts the window on the settings as the file holds them, nothing told.
 std::unique_ptr<vindalo> startWindow()
 {
@@ -174,8 +188,7 @@ private slots:
         SmallDevice device(m_dir.filePath(QStringLiteral("settings")));
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
-        const QString file = device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+        const QString file = settingsOn(device);
         QVERIFY(QDir().mkpath(device.filePath(QStringLiteral("config/Korvex"))));
         {
             QFile settingsFile(file);
@@ -197,9 +210,7 @@ private slots:
         QVERIFY(device.fill());
         const QByteArray earlier = readFile(file);
         const QStringList told = pressSet(window.get());
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
-        QVERIFY2(told.value(0).contains(qt_error_string(ENOSPC)), qPrintable(told.value(0)));
+        QVERIFY2(toldFullMedium(told), qPrintable(told.join(QLatin1Char('\n'))));
         QVERIFY2(told.value(0).contains(QDir::toNativeSeparators(file)), qPrintable(told.value(0)));
         QCOMPARE(readFile(file), earlier);
         QCOMPARE(Settings().GetCal1(), 2.5);
@@ -216,8 +227,7 @@ private slots:
         SmallDevice device(m_dir.filePath(QStringLiteral("settings")));
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
-        const QString file = device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+        const QString file = settingsOn(device);
         {
             Settings first;
             const QByteArray line = "recentFiles\\path0=/data/\n";
@@ -234,9 +244,7 @@ private slots:
             fixtures::operate(dialog->findChild<QSpinBox *>(QStringLiteral("_magnitude_cutoff_init")), "100");
         };
         const QStringList told = pressSet(window.get(), newCutoffs);
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
-        QVERIFY2(told.value(0).contains(qt_error_string(ENOSPC)), qPrintable(told.value(0)));
+        QVERIFY2(toldFullMedium(told), qPrintable(told.join(QLatin1Char('\n'))));
         QCOMPARE(readFile(file), earlier);
 
         QVERIFY(QFile::remove(device.filePath(QStringLiteral("filler"))));
