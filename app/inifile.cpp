@@ -4,6 +4,9 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace inifile
 {
 
@@ -184,43 +187,35 @@ bool unescapedValue(QByteArrayView raw, QString &text, QStringList &list)
             ++i;
         chopLimit = text.size();
     };
-    // A numeric escape goes on while digits of its base follow.
+    // A numeric escape goes on while digits of its base follow; false when it ran to the end of the value.
     const auto numericEscape = [&](char32_t code, int (*digit)(char), int shift) {
         for (int d; i < raw.size() && (d = digit(raw[i])) != -1; ++i)
             code = (code << shift) + char32_t(d);
         text += QChar(ushort(code));
+        return i < raw.size();
     };
+    // A value that ends in a backslash or an escape keeps the spaces before it.
+    bool chopAtEnd = true;
 
     skipSpaces();
-    while (i < raw.size()) {
+    while (i < raw.size() && chopAtEnd) {
         const char ch = raw[i];
         if (ch == '\\') {
-            if (++i >= raw.size())
+            if (++i >= raw.size()) {
+                chopAtEnd = false;
                 break;
+            }
             const char code = raw[i++];
-            bool simple = false;
-            for (const auto &escape : escapes) {
-                if (code == escape[0]) {
-                    text += QLatin1Char(escape[1]);
-                    simple = true;
-                    break;
-                }
-            }
-            if (simple)
-                continue;
-            if (code == 'x') {
-                if (i >= raw.size())
-                    break;
-                if (hexValue(raw[i]) != -1)
-                    numericEscape(0, hexValue, 4);
-                continue;
-            }
-            if (octValue(code) != -1) {
-                numericEscape(char32_t(octValue(code)), octValue, 3);
-                continue;
-            }
-            if ((code == '\n' || code == '\r') && i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') &&
-                raw[i] != code)
+            const auto *simple = std::find_if(std::begin(escapes), std::end(escapes),
+                                              [code](const char(&escape)[2]) { return escape[0] == code; });
+            if (simple != std::end(escapes))
+                text += QLatin1Char((*simple)[1]);
+            else if (code == 'x')
+                chopAtEnd = i < raw.size() && (hexValue(raw[i]) == -1 || numericEscape(0, hexValue, 4));
+            else if (octValue(code) != -1)
+                chopAtEnd = numericEscape(char32_t(octValue(code)), octValue, 3);
+            else if ((code == '\n' || code == '\r') && i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') &&
+                     raw[i] != code)
                 ++i;
             chopLimit = text.size();
         } else if (ch == '"') {
@@ -249,7 +244,7 @@ bool unescapedValue(QByteArrayView raw, QString &text, QStringList &list)
             i = j;
         }
     }
-    if (!quoted)
+    if (!quoted && chopAtEnd)
         chopTrailingSpaces(text, chopLimit);
     if (isList)
         list.append(text);

@@ -138,10 +138,10 @@ const QString defaultPdfReader = QStringLiteral("xdg-open");
 
 } // namespace
 
-Settings::Settings() : file(settingsFileName())
+Settings::Settings()
 {
     QByteArray bytes;
-    const bool read = readSettingsFile(file, &bytes, &writeError);
+    const bool read = readSettingsFile(settingsFileName(), &bytes, &writeError);
     const inifile::Document ini(bytes);
     const auto at = [&ini](const QString &key) { return ini.value(topGroup + QLatin1Char('/') + key); };
 
@@ -224,6 +224,7 @@ void Settings::writePending()
     if (batchDepth > 0)
         return;
     // On a first start the settings folder is made as well; where it cannot be, the save tells why.
+    const QString file = settingsFileName();
     const QString folder = QFileInfo(file).absolutePath();
     QDir().mkpath(folder);
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
@@ -254,7 +255,7 @@ Settings::Batch::~Batch()
 
 QString Settings::FileName() const
 {
-    return file;
+    return settingsFileName();
 }
 
 void Settings::writeKey(const char *group, const char *key, const QVariant &value)

@@ -98,8 +98,9 @@ public:
     QStringList GetRecentFiles() const { return recentFiles; }
     void AddRecentFile(const QString &file);
 
-    // Why the latest write (the start-up write-back or a setter) did not reach the file, in the system's words;
-    // empty when it did. What did not reach the file is lost at the end of the run unless a later write succeeds.
+    // Why the latest write (the start-up write-back or a setter) did not reach the file, or why the file could not
+    // be read at start, in the system's words; empty when it did. What did not reach the file is lost at the end of
+    // the run unless a later write succeeds.
     QString WriteError() const { return writeError; }
     // Where the settings file is kept.
     QString FileName() const;
@@ -110,8 +111,6 @@ private:
     // its end.
     void writePending();
 
-    // The settings file, fixed when the store is built.
-    QString file;
     int batchDepth = 0;
 
     int displayMode = 0;

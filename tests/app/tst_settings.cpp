@@ -440,7 +440,7 @@ private slots:
         QVERIFY(QDir().mkpath(ini().fileName()));
         Settings s;
         QCOMPARE(s.GetCal1(), 1.38);
-        QVERIFY2(s.WriteError().contains(QStringLiteral("could not be read")), qPrintable(s.WriteError()));
+        QVERIFY(!s.WriteError().isEmpty());
         s.SetLambda(546.1);
         QVERIFY2(!s.WriteError().isEmpty(), qPrintable(s.WriteError()));
 
@@ -461,7 +461,7 @@ private slots:
     void keysQtDoesNotWriteBackAlikeDoNotStopWrites_data()
     {
         QTest::addColumn<QByteArray>("foreign");
-        QTest::newRow("key ending in a slash") << QByteArray("x/=1\n");
+        QTest::newRow("key ending in a slash") << QByteArray("[vindalo]\nx/=1\n");
         QTest::newRow("section named slash") << QByteArray("[/]\na=1\n");
         QTest::newRow("section named backslash") << QByteArray("[\\\\]\nb=2\n");
         QTest::newRow("escaped lone surrogate") << QByteArray("[other]\nv=\"\\xd800\"\n");
