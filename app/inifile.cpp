@@ -367,18 +367,21 @@ QVariant decoded(QByteArrayView raw)
 }
 
 // A value read from the file as Qt writes it back: a text or a list of texts spelled anew. Any other value (a typed
-// one Qt would decode first) and a text that would not read back the same (Qt drops a lone half of a surrogate
-// pair) stay as the file spelled them.
+// one Qt would decode first) and one that would not read back the same (Qt drops a lone half of a surrogate pair)
+// stay as the file spelled them.
 QByteArray rewritten(const QByteArray &raw)
 {
     const QVariant value = decoded(raw);
     QByteArray bytes;
     if (value.userType() == QMetaType::QString) {
         bytes = written(value);
-    } else if (value.userType() == QMetaType::QStringList) {
-        const QStringList items = value.toStringList();
-        for (qsizetype i = 0; i < items.size(); ++i)
-            bytes += (i == 0 ? "" : ", ") + written(items[i]);
+    } else if (value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList) {
+        const QVariantList items = value.toList();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i].isValid() && items[i].userType() != QMetaType::QString)
+                return raw;
+            bytes += (i == 0 ? "" : ", ") + (items[i].isValid() ? written(items[i]) : QByteArray("@Invalid()"));
+        }
     } else {
         return raw;
     }
