@@ -384,7 +384,7 @@ private slots:
     }
 
     // The system's temporary folder has no say in the settings: with TMPDIR naming a plain file, a read-only or a
-    // full medium, the store reads the operator's values and writes into the file beside it.
+    // full medium, the store reads the operator's values and its writes succeed.
     void temporaryFolderDecidesNothing_data()
     {
         QTest::addColumn<QString>("tmpdir");
@@ -399,7 +399,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("Korvex"))));
         QVERIFY(writeFile(ini().fileName(), completeFile));
         std::unique_ptr<SmallDevice> device;
-        QString temporary = m_config->filePath(QStringLiteral("tmp"));
+        const QString temporary = m_config->filePath(QStringLiteral("tmp"));
         if (tmpdir == QLatin1String("file")) {
             QVERIFY(writeFile(temporary, "not a folder"));
         } else {
