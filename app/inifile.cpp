@@ -359,6 +359,7 @@ QByteArray written(const QVariant &value)
     return escapedValue(text);
 }
 
+// A value as Qt's settings class reads it from what the file spells after "=".
 QVariant decoded(QByteArrayView raw)
 {
     QString text;
