@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/debugchannel.h"
+#include "app/inifile.h"
 #include "app/savefile.h"
 #include "app/trace.h"
 
@@ -9,11 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
-#include <memory>
+#include <cerrno>
 
-namespace {
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace
+{
 
 const QString topGroup = QStringLiteral("vindalo");
 
@@ -23,103 +28,74 @@ QString settingsFileName()
         .fileName();
 }
 
-// A value as the INI file spells it: what a write must find again when the file is read back.
+// A value as the INI file spells it, to compare what the file holds with what the store would write.
 QString valueText(const QVariant &value)
 {
-    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n'))
-                                                      : value.toString();
+    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n')) : value.toString();
 }
 
-QMap<QString, QString> allValues(const QSettings &store)
+// The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
+// but cannot be read: it must not be replaced by one made of defaults.
+bool readSettingsFile(const QString &file, QByteArray *bytes, QString *error)
 {
-    QMap<QString, QString> values;
-    for (const QString &key : store.allKeys())
-        values.insert(key, valueText(store.value(key)));
-    return values;
+    QFile in(file);
+    if (!in.exists())
+        return true;
+    if (in.open(QIODevice::ReadOnly)) {
+        *bytes = in.readAll();
+        if (in.error() == QFileDevice::NoError)
+            return true;
+    }
+    *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(in.errorString());
+    return false;
 }
 
-// A copy of the settings file in a scratch folder of its own, which Qt's settings class reads and changes. That
-// class writes its files through a buffer whose failure on a full medium it does not report, and then puts the
-// short file in place of the good one; so it never writes the settings file itself: the copy is checked to hold
-// every value and then replaces the file whole through the program's whole-file saving.
-class Draft
+// The settings folder locked against the other copies of the program while a write reads the file and replaces
+// it, so that neither loses the keys the other wrote. The lock goes with the process, also when it crashes.
+class FolderLock
 {
 public:
-    explicit Draft(const QString &file) : file(file)
+    explicit FolderLock(const QString &folder)
+        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (!scratch.isValid()) {
-            failure = scratch.errorString();
-            return;
+        if (fd >= 0) {
+            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
         }
-        QFile original(file);
-        if (original.exists()) {
-            // A file that cannot be read must not be replaced by one made of defaults.
-            if (!original.open(QIODevice::ReadOnly))
-                failure = original.errorString();
-            else if (!savefile::write(copyName(), original, &failure))
-                failure = QCoreApplication::translate("Settings", "No copy of the settings could be made in %1: %2")
-                              .arg(QDir::toNativeSeparators(scratch.path()), failure);
-        }
-        store = std::make_unique<QSettings>(copyName(), QSettings::IniFormat);
     }
-
-    QSettings &settings() { return *store; }
-
-    bool save(QString *error)
+    ~FolderLock()
     {
-        if (!failure.isEmpty()) {
-            *error = failure;
-            return false;
-        }
-        store->sync();
-        // Read back from a second copy: a settings object for the copy itself would answer from its memory.
-        QFile written(copyName());
-        const QString check = scratch.filePath(QStringLiteral("check.ini"));
-        if (!written.open(QIODevice::ReadOnly) || !savefile::write(check, written, error))
-            return false;
-        if (allValues(QSettings(check, QSettings::IniFormat)) != allValues(*store)) {
-            *error = QCoreApplication::translate("Settings", "The settings could not be written in full in %1.")
-                         .arg(QDir::toNativeSeparators(scratch.path()));
-            return false;
-        }
-        written.seek(0);
-        // On a first start the settings folder is made as well; where it cannot be, the save tells why.
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        return savefile::write(file, written, error);
+        if (fd >= 0)
+            ::close(fd);
     }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
 
 private:
-    QString copyName() const { return scratch.filePath(QStringLiteral("Vindalo.ini")); }
-
-    QTemporaryDir scratch;
-    QString file;
-    QString failure;
-    std::unique_ptr<QSettings> store;
+    int fd;
 };
 
 constexpr double defaultWavelength = 625;
 
 // Qt's own conversions turn "abc" into 0 and "maybe" into true; a value that does not parse must read as
 // the key's default instead.
-int readInt(QSettings &store, const char *key, int defaultValue)
+int readInt(const QVariant &value, int defaultValue)
 {
-    const QVariant value = store.value(QLatin1String(key));
     bool ok = false;
     const int parsed = value.toString().trimmed().toInt(&ok);
     return value.isValid() && ok ? parsed : defaultValue;
 }
 
-double readDouble(QSettings &store, const char *key, double defaultValue)
+double readDouble(const QVariant &value, double defaultValue)
 {
-    const QVariant value = store.value(QLatin1String(key));
     bool ok = false;
     const double parsed = value.toString().trimmed().toDouble(&ok);
     return value.isValid() && ok && qIsFinite(parsed) ? parsed : defaultValue;
 }
 
-bool readBool(QSettings &store, const char *key, bool defaultValue)
+bool readBool(const QVariant &value, bool defaultValue)
 {
-    const QString text = store.value(QLatin1String(key)).toString().trimmed().toLower();
+    const QString text = value.toString().trimmed().toLower();
     if (text == QLatin1String("true") || text == QLatin1String("1"))
         return true;
     if (text == QLatin1String("false") || text == QLatin1String("0"))
@@ -129,9 +105,9 @@ bool readBool(QSettings &store, const char *key, bool defaultValue)
 
 // A device id is one digit: anything else (which '0' + n would turn into another character, or overflow) reads
 // as the default id.
-char readDeviceId(QSettings &store, const char *key, int defaultValue)
+char readDeviceId(const QVariant &value, int defaultValue)
 {
-    const int n = readInt(store, key, defaultValue);
+    const int n = readInt(value, defaultValue);
     return char('0' + (n >= 0 && n <= 9 ? n : defaultValue));
 }
 
@@ -142,9 +118,8 @@ double usableWavelength(double nm)
     return qIsFinite(nm) && nm > 0 ? nm : defaultWavelength;
 }
 
-QString readString(QSettings &store, const char *key, const QString &defaultValue)
+QString readString(const QVariant &value, const QString &defaultValue)
 {
-    const QVariant value = store.value(QLatin1String(key));
     // A hand-edited entry with an unquoted comma comes back from the INI reader as a list: keep its text.
     if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(QStringLiteral(", "));
@@ -165,36 +140,38 @@ const QString defaultPdfReader = QStringLiteral("xdg-open");
 
 Settings::Settings()
 {
-    Draft draft(settingsFileName());
-    QSettings &s = draft.settings();
-    s.beginGroup(topGroup);
+    QByteArray bytes;
+    const bool read = readSettingsFile(settingsFileName(), &bytes, &writeError);
+    const inifile::Document ini(bytes);
+    const auto at = [&ini](const QString &key) { return ini.value(topGroup + QLatin1Char('/') + key); };
 
     // A key is written back only when the file lacks it or holds it in another form (a value that did not read,
     // now its default).
-    auto keep = [this, &s](const QString &key, const QVariant &value) {
-        if (!s.contains(key) || valueText(s.value(key)) != valueText(value))
+    auto keep = [&](const QString &key, const QVariant &value) {
+        const QVariant stored = at(key);
+        if (!stored.isValid() || valueText(stored) != valueText(value))
             pending.insert(key, value);
     };
     auto intKey = [&](const char *key, int &field, int def) {
-        field = readInt(s, key, def);
+        field = readInt(at(QLatin1String(key)), def);
         keep(QLatin1String(key), field);
     };
     auto doubleKey = [&](const char *key, double &field, double def) {
-        field = readDouble(s, key, def);
+        field = readDouble(at(QLatin1String(key)), def);
         keep(QLatin1String(key), field);
     };
     auto boolKey = [&](const char *key, bool &field, bool def) {
-        field = readBool(s, key, def);
+        field = readBool(at(QLatin1String(key)), def);
         keep(QLatin1String(key), field);
     };
     auto stringKey = [&](const char *key, QString &field, const QString &def) {
-        field = readString(s, key, def);
+        field = readString(at(QLatin1String(key)), def);
         keep(QLatin1String(key), field);
     };
 
-    analizator = readDeviceId(s, "ids/analizator", 1);
+    analizator = readDeviceId(at(QStringLiteral("ids/analizator")), 1);
     keep(QStringLiteral("ids/analizator"), int(analizator - '0'));
-    polarizator = readDeviceId(s, "ids/polarizator", 0);
+    polarizator = readDeviceId(at(QStringLiteral("ids/polarizator")), 0);
     keep(QStringLiteral("ids/polarizator"), int(polarizator - '0'));
 
     intKey("resultdisplay/displayMode", displayMode, 0);
@@ -219,7 +196,7 @@ Settings::Settings()
     stringKey("pdfreader/path", pdfReaderPath, defaultPdfReader);
     boolKey("units/inch", inch, false);
 
-    lambda = usableWavelength(readDouble(s, "lightsource/lambda", defaultWavelength));
+    lambda = usableWavelength(readDouble(at(QStringLiteral("lightsource/lambda")), defaultWavelength));
     keep(QStringLiteral("lightsource/lambda"), lambda);
 
     doubleKey("calibration/cal1", cal1, 1.38);
@@ -227,29 +204,53 @@ Settings::Settings()
     doubleKey("calibration/cal3", cal3, 0);
 
     // Only read: written when a crash log cannot be removed.
-    keptCrashLog = readString(s, "crashlog/kept", QString());
+    keptCrashLog = readString(at(QStringLiteral("crashlog/kept")), QString());
 
     // The recent files are only read; they are written when a file is added.
-    s.beginGroup(QStringLiteral("recentFiles"));
-    const int count = int(s.childKeys().size());
+    const int count = int(ini.childKeys(topGroup + QStringLiteral("/recentFiles")).size());
     for (int i = 0; i < count; ++i)
-        recentFiles.append(readString(s, QStringLiteral("path%1").arg(i).toLatin1().constData(), QString()));
-    s.endGroup();
-    s.endGroup();
+        recentFiles.append(readString(at(QStringLiteral("recentFiles/path%1").arg(i)), QString()));
 
-    if (!pending.isEmpty())
+    // A file that could not be read keeps what it holds: only what the operator sets is written into it, once it
+    // reads again.
+    if (!read)
+        pending.clear();
+    else if (!pending.isEmpty())
         writePending();
 }
 
 void Settings::writePending()
 {
-    Draft draft(settingsFileName());
-    for (auto i = pending.cbegin(); i != pending.cend(); ++i)
-        draft.settings().setValue(topGroup + QLatin1Char('/') + i.key(), i.value());
+    if (batchDepth > 0)
+        return;
+    // On a first start the settings folder is made as well; where it cannot be, the save tells why.
+    const QString file = settingsFileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
+    // into the file as it is now.
+    const FolderLock lock(folder);
+    QByteArray onDisk;
     QString error;
-    if (draft.save(&error))
-        pending.clear();
+    if (readSettingsFile(file, &onDisk, &error)) {
+        inifile::Document ini(onDisk);
+        for (auto i = pending.cbegin(); i != pending.cend(); ++i)
+            ini.setValue(topGroup + QLatin1Char('/') + i.key(), i.value());
+        if (savefile::write(file, ini.bytes(), &error))
+            pending.clear();
+    }
     writeError = error;
+}
+
+Settings::Batch::Batch(Settings &store) : store(store)
+{
+    ++store.batchDepth;
+}
+
+Settings::Batch::~Batch()
+{
+    if (--store.batchDepth == 0 && !store.pending.isEmpty())
+        store.writePending();
 }
 
 QString Settings::FileName() const

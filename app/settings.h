@@ -1,10 +1,13 @@
 #pragma once
 
 // The program's persistent configuration in the INI file (domain "Korvex", product "Vindalo", top group
-// "vindalo"). Every key is read with its default at construction; a key the file lacks or holds in another form
-// is written back, so the file holds every key after the first start; each setter writes its key at once. The
-// file is only ever replaced whole by a complete new one: a write that fails keeps the earlier file and the
-// values not written in memory, tried again with the next write; WriteError() tells why, for the window to report.
+// "vindalo"), in the layout Qt's settings class gives it. Every key is read with its default at construction; a
+// key the file lacks or holds in another form is written back, so the file holds every key after the first start;
+// each setter writes its key at once, or at the end of the Batch it is called in. A write puts the keys this copy
+// changed into the file as it is on disk (another copy of the program may have written it meanwhile) and replaces
+// the file whole by a complete new one beside it, nothing else on the way: a write that fails keeps the earlier
+// file and the values not written in memory, tried again with the next write; WriteError() tells why, for the
+// window to report. A file that is there but cannot be read is never replaced by one made of defaults.
 
 #include <QMap>
 #include <QString>
@@ -15,6 +18,20 @@ class Settings
 {
 public:
     Settings();
+
+    // The setters called while a batch lives write at its end, as one write: their keys reach the file together or
+    // not at all. Batches may nest; the outermost one writes.
+    class Batch
+    {
+    public:
+        explicit Batch(Settings &store);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Settings &store;
+    };
 
     static int GetVersionMajor() { return 1; }
     static int GetVersionMinor() { return 5; }
@@ -81,16 +98,20 @@ public:
     QStringList GetRecentFiles() const { return recentFiles; }
     void AddRecentFile(const QString &file);
 
-    // Why the latest write (the start-up write-back or a setter) did not reach the file, in the system's words;
-    // empty when it did. What did not reach the file is lost at the end of the run unless a later write succeeds.
+    // Why the latest write (the start-up write-back or a setter) did not reach the file, or why the file could not
+    // be read at start, in the system's words; empty when it did. What did not reach the file is lost at the end of
+    // the run unless a later write succeeds.
     QString WriteError() const { return writeError; }
     // Where the settings file is kept.
     QString FileName() const;
 
 private:
     void writeKey(const char *group, const char *key, const QVariant &value);
-    // Writes every value the file does not hold yet and notes whether it reached the file.
+    // Writes every value the file does not hold yet and notes whether it reached the file; in a batch, waits for
+    // its end.
     void writePending();
+
+    int batchDepth = 0;
 
     int displayMode = 0;
     int referenceMode = 0;

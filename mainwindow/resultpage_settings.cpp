@@ -71,10 +71,14 @@ void ResultPage::OpenSettingsDialog(QWidget *parent)
         dialog->setInitialPalettes(palettes);
     if (!io.isNull())
         dialog->setInitialIO(io);
-    // "Set" stores its three records one after another; a settings file that did not take them is told once.
+    // "Set" stores its three records one after another, written to the settings file as one: they reach it
+    // together or not at all, and a file that did not take them is told once.
     bool set = false;
     connect(dialog, &ResultDisplaySettings::signalSet, dialog, [&set] { set = true; });
-    dialog->exec();
+    {
+        const Settings::Batch oneWrite(settings());
+        dialog->exec();
+    }
     if (set)
         dialogs::reportFailedSettingsWrite(parent->palette());
 }

@@ -1,3 +1,4 @@
+#include "app/inifile.h"
 #include "app/settings.h"
 #include "tests/support/files.h"
 #include "tests/support/smalldevice.h"
@@ -14,7 +15,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -305,52 +311,38 @@ private slots:
     }
 
     // A nearly full medium: with one page free the settings file is replaced by a complete one; with no room for
-    // a new settings file, or no room for the scratch copy the file is prepared in, the file stays byte for byte,
-    // at start and at every setter, and the store tells why. A complete file is not written at start at all. Once
-    // there is room, the next write brings everything the file missed.
+    // a new settings file the file stays byte for byte, at start and at every setter, and the store tells why. A
+    // complete file is not written at start at all. Once there is room, the next write brings everything the file
+    // missed.
     void settingsFileSurvivesAFullMedium_data()
     {
         QTest::addColumn<QByteArray>("earlier");
-        QTest::addColumn<QString>("full");
         QTest::addColumn<qint64>("spare");
         QTest::addColumn<bool>("startWrites");
-        QTest::newRow("complete file, one page free") << completeFile << "settings" << qint64(4096) << false;
-        QTest::newRow("keys missing, one page free") << sparseFile << "settings" << qint64(4096) << true;
-        QTest::newRow("complete file, no room") << completeFile << "settings" << qint64(0) << false;
-        QTest::newRow("keys missing, no room") << sparseFile << "settings" << qint64(0) << true;
-        QTest::newRow("complete file, scratch full") << completeFile << "scratch" << qint64(4096) << false;
-        QTest::newRow("keys missing, scratch full") << sparseFile << "scratch" << qint64(4096) << true;
+        QTest::newRow("complete file, one page free") << completeFile << qint64(4096) << false;
+        QTest::newRow("keys missing, one page free") << sparseFile << qint64(4096) << true;
+        QTest::newRow("complete file, no room") << completeFile << qint64(0) << false;
+        QTest::newRow("keys missing, no room") << sparseFile << qint64(0) << true;
     }
 
     void settingsFileSurvivesAFullMedium()
     {
         QFETCH(QByteArray, earlier);
-        QFETCH(QString, full);
         QFETCH(qint64, spare);
         QFETCH(bool, startWrites);
         SmallDevice device(m_config->filePath(QStringLiteral("device")));
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        const bool settingsMedium = full == QLatin1String("settings");
-        const QString folder = settingsMedium ? device.filePath(QStringLiteral("config")) : m_config->path();
+        const QString folder = device.filePath(QStringLiteral("config"));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/Korvex")));
         const QString file = folder + QStringLiteral("/Korvex/Vindalo.ini");
         QVERIFY(writeFile(file, earlier));
         QVERIFY(device.fill(spare));
-        const QByteArray tmpdir = qgetenv("TMPDIR");
-        const auto restoreTmpdir = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
-        if (!settingsMedium)
-            qputenv("TMPDIR", QFile::encodeName(device.filePath(QString())));
-        // A new settings file fits in one page; the scratch copy must hold the old file and the new one.
-        const bool fits = settingsMedium && spare > 0;
-        // The settings medium, when full, gives the system's reason; a full scratch folder shows in the check
-        // of the prepared copy.
-        const auto toldWhy = [&](const QString &error) {
-            return settingsMedium ? error.contains(qt_error_string(ENOSPC)) : !error.isEmpty();
-        };
+        // A new settings file fits in one page.
+        const bool fits = spare > 0;
         const auto failedAsExpected = [&](const QString &error, bool written) {
-            return written && !fits ? toldWhy(error) : error.isEmpty();
+            return written && !fits ? error.contains(qt_error_string(ENOSPC)) : error.isEmpty();
         };
 
         Settings s;
@@ -371,7 +363,6 @@ private slots:
                  QStringList{QStringLiteral("Vindalo.ini")});
 
         QVERIFY(QFile::remove(device.filePath(QStringLiteral("filler"))));
-        qputenv("TMPDIR", tmpdir);
         s.SetInch(true);
         QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
         const Settings next;
@@ -381,6 +372,214 @@ private slots:
         QCOMPARE(next.GetInch(), true);
         QCOMPARE(next.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
         QCOMPARE(inFile().allKeys().size(), 26);
+    }
+
+    // The system's temporary folder has no say in the settings: with TMPDIR naming a plain file, a read-only or a
+    // full medium, the store reads the operator's values and its writes succeed.
+    void temporaryFolderDecidesNothing_data()
+    {
+        QTest::addColumn<QString>("tmpdir");
+        QTest::newRow("a plain file") << "file";
+        QTest::newRow("read-only medium") << "read-only";
+        QTest::newRow("full medium") << "full";
+    }
+
+    void temporaryFolderDecidesNothing()
+    {
+        QFETCH(QString, tmpdir);
+        QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("Korvex"))));
+        QVERIFY(writeFile(ini().fileName(), completeFile));
+        std::unique_ptr<SmallDevice> device;
+        const QString temporary = m_config->filePath(QStringLiteral("tmp"));
+        if (tmpdir == QLatin1String("file")) {
+            QVERIFY(writeFile(temporary, "not a folder"));
+        } else {
+            device = std::make_unique<SmallDevice>(temporary);
+            if (!device->isMounted())
+                QSKIP(qPrintable(device->reason()));
+            QVERIFY(tmpdir == QLatin1String("full") ? device->fill() : device->makeReadOnly());
+        }
+        const QByteArray earlier = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const auto restore = qScopeGuard([&earlier] { qputenv("TMPDIR", earlier); });
+
+        Settings s;
+        QCOMPARE(s.GetCal1(), 2.5);
+        QCOMPARE(s.GetAnalizatorId(), '4');
+        QCOMPARE(s.GetLambda(), 632.8);
+        QCOMPARE(s.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        s.SetPolarizatorId('7');
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+
+        qputenv("TMPDIR", earlier);
+        device.reset();
+        s.SetInch(true);
+        const Settings next;
+        QCOMPARE(next.GetCal1(), 2.5);
+        QCOMPARE(next.GetAnalizatorId(), '4');
+        QCOMPARE(next.GetPolarizatorId(), '7');
+        QCOMPARE(next.GetLambda(), 632.8);
+        QCOMPARE(next.GetInch(), true);
+        QCOMPARE(next.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
+    }
+
+    // A settings file that is there but cannot be read (here a folder in its place) is not replaced by one made of
+    // defaults: the store tells why, and once the operator's file reads again only what was set goes into it.
+    void unreadableFileIsNeverReplacedByDefaults()
+    {
+        QVERIFY(QDir().mkpath(ini().fileName()));
+        Settings s;
+        QCOMPARE(s.GetCal1(), 1.38);
+        QVERIFY(!s.WriteError().isEmpty());
+        s.SetLambda(546.1);
+        QVERIFY2(!s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+
+        QVERIFY(QDir().rmdir(ini().fileName()));
+        QVERIFY(writeFile(ini().fileName(), completeFile));
+        s.SetInch(true);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetCal1(), 2.5);
+        QCOMPARE(next.GetAnalizatorId(), '4');
+        QCOMPARE(next.GetRecentFiles(), QStringList{QStringLiteral("/data/disc.kvx")});
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetInch(), true);
+    }
+
+    // Keys and sections that Qt's settings class does not write back as they were read are another writer's
+    // business: every write of the program's own keys succeeds.
+    void keysQtDoesNotWriteBackAlikeDoNotStopWrites_data()
+    {
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::newRow("key ending in a slash") << QByteArray("[vindalo]\nx/=1\n");
+        QTest::newRow("section named slash") << QByteArray("[/]\na=1\n");
+        QTest::newRow("section named backslash") << QByteArray("[\\\\]\nb=2\n");
+        QTest::newRow("escaped lone surrogate") << QByteArray("[other]\nv=\"\\xd800\"\n");
+    }
+
+    void keysQtDoesNotWriteBackAlikeDoNotStopWrites()
+    {
+        QFETCH(QByteArray, foreign);
+        QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("Korvex"))));
+        QVERIFY(writeFile(ini().fileName(), foreign + "\n" + sparseFile));
+        Settings s;
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        s.SetLambda(546.1);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetCal1(), 2.5);
+    }
+
+    // The file is written in the layout Qt's settings class gives it: the same bytes as that class writes for the
+    // same file and the same change.
+    void writtenFileHasQtsLayout_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("first start") << QByteArray() << "vindalo/ids/analizator" << QVariant(1);
+        QTest::newRow("key added") << sparseFile << "vindalo/units/inch" << QVariant(false);
+        QTest::newRow("key changed") << completeFile << "vindalo/lightsource/lambda" << QVariant(546.1);
+        QTest::newRow("shortest number") << sparseFile << "vindalo/resultdisplay/thickness" << QVariant(1.0 / 3);
+        QTest::newRow("comma and spaces") << sparseFile << "vindalo/log/path" << QVariant(" /a b, c; d=e ");
+        QTest::newRow("quotes, tab, backslash")
+            << sparseFile << "vindalo/pdfreader/path" << QVariant(QStringLiteral("\"C:\\x\"\tq"));
+        QTest::newRow("at sign, other letters")
+            << sparseFile << "vindalo/palette/userPalette" << QVariant(QString::fromUtf8("@gr\xc3\xbcn \xe2\x82\xac"));
+        QTest::newRow("control characters")
+            << sparseFile << "vindalo/crashlog/kept" << QVariant(QString::fromLatin1("a\001b\n\0371"));
+        QTest::newRow("comments, duplicates, other sections")
+            << QByteArray("; a comment\n[zeta]\nk = v \n[vindalo]\nids\\analizator=3\nids\\analizator=4\n"
+                          "[General]\ntop=1\n[%General]\ng=2\n[vindalo/lightsource]\nlambda=500\n")
+            << "vindalo/recentFiles/path0" << QVariant(QStringLiteral("/data/b.kvx"));
+    }
+
+    void writtenFileHasQtsLayout()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        inifile::Document document(earlier);
+        document.setValue(key, value);
+
+        const QString path = m_config->filePath(QStringLiteral("qt.ini"));
+        QVERIFY(earlier.isNull() || writeFile(path, earlier));
+        {
+            QSettings qt(path, QSettings::IniFormat);
+            qt.setValue(key, value);
+        }
+        QCOMPARE(document.bytes(), readFile(path));
+        QCOMPARE(inifile::Document(document.bytes()).value(key).toString(), value.toString());
+    }
+
+    // Two copies of the program writing at once keep each other's keys: a write puts this copy's changes into
+    // the file as the other left it.
+    void twoCopiesKeepEachOthersKeys()
+    {
+        for (int round = 0; round < 10; ++round) {
+            QVERIFY(!QFile::exists(ini().fileName()) || QFile::remove(ini().fileName()));
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            Settings s;
+            for (int i = 1; i <= 10; ++i) {
+                if (child == 0)
+                    s.SetMagnitudeCutoff(round * 10 + i);
+                else
+                    s.SetIntensityCutoff(round * 10 + i);
+                if (!s.WriteError().isEmpty())
+                    break;
+            }
+            if (child == 0)
+                _exit(s.WriteError().isEmpty() ? 0 : 1);
+            QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const Settings both;
+            QCOMPARE(both.GetIntensityCutoff(), round * 10 + 10);
+            QCOMPARE(both.GetMagnitudeCutoff(), round * 10 + 10);
+        }
+    }
+
+    // A write cut short (here by the file size limit, as a medium filling up part way would) keeps the earlier
+    // file whole and tells the system's reason; the keys set together stay together in memory and all reach the
+    // file with the next write.
+    void cutShortWriteKeepsTheWholeEarlierFile()
+    {
+        QVERIFY(QDir().mkpath(m_config->filePath(QStringLiteral("Korvex"))));
+        QVERIFY(writeFile(ini().fileName(), completeFile));
+        Settings s;
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        {
+            rlimit unlimited{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            const auto restore = qScopeGuard([&unlimited] {
+                setrlimit(RLIMIT_FSIZE, &unlimited);
+                signal(SIGXFSZ, SIG_DFL);
+            });
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit cut{200, unlimited.rlim_max};
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &cut), 0);
+            const Settings::Batch together(s);
+            s.SetLambda(546.1);
+            s.SetAnalizatorId('7');
+            s.SetInch(true);
+        }
+        QVERIFY2(s.WriteError().contains(qt_error_string(EFBIG)), qPrintable(s.WriteError()));
+        QCOMPARE(readFile(ini().fileName()), completeFile);
+        QCOMPARE(QDir(m_config->filePath(QStringLiteral("Korvex"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Vindalo.ini")});
+
+        s.SetThickness(4.5);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetAnalizatorId(), '7');
+        QCOMPARE(next.GetInch(), true);
+        QCOMPARE(next.GetThickness(), 4.5);
+        QCOMPARE(next.GetCal1(), 2.5);
     }
 
     void recentFilesKeepTheTenNewest()

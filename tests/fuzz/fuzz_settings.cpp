@@ -2,8 +2,9 @@
 // Device ids must be single digits and the wavelength a finite positive number, whatever the file says; a
 // plainly written id beyond 0 to 9 and a wavelength that is no positive number read as their defaults. (The
 // display and reference modes are held to their lists where the main window makes its settings record of them,
-// not in the store.) The store writes back every key the file lacks or holds in another form; a store built from
-// that file must read the same values, or a setting would change from one start to the next.
+// not in the store.) The store writes back every key the file lacks or holds in another form, and a setter's write
+// succeeds whatever else the file holds; a store built from that file must read the same values, or a setting would
+// change from one start to the next.
 
 #include "fuzzsupport.h"
 
@@ -136,8 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Expected expected = expectedOf(iniFileIn(first));
     fuzz::redirectSettings(first);
-    const Settings read;
+    Settings read;
     checkRead(read, expected);
+    // Whatever else the file holds, the program's own keys can be written into it.
+    read.SetLambda(read.GetLambda());
+    FUZZ_CHECK(read.WriteError().isEmpty());
 
     const QString second = freshFolder();
     if (!QFile::copy(iniFileIn(first), iniFileIn(second)))

@@ -9,6 +9,7 @@
 #include "results/result.h"
 #include "results/userpalettefile.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/smalldevice.h"
 #include "tests/support/windowworkspace.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <cerrno>
@@ -62,6 +64,55 @@ QAction *menuItem(QMenuBar *bar, const QString &text)
         }
     }
     return nullptr;
+}
+
+// Opens Properties, lets `edit` change the dialog's fields, presses "Set" and answers what follows; returns what
+// followed, or "not set" when the dialog did not come.
+QStringList pressSet(vindalo *window, const std::function<void(QWidget *)> &edit = {})
+{
+    ModalDriver properties;
+    bool set = false;
+    properties
+        .act([&set, &edit](QWidget *w) {
+            auto *dialog = qobject_cast<ResultDisplaySettings *>(w);
+            if (!dialog)
+                return false;
+            if (edit)
+                edit(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
+            set = true;
+            return true;
+        })
+        .answer(QStringLiteral("Ok"));
+    QAction *item = menuItem(window->MainMenuBar(), QStringLiteral("&Properties"));
+    if (item)
+        item->trigger();
+    return set ? properties.seen : QStringList{QStringLiteral("not set")};
+}
+
+// Points the settings at a folder on the device; gives the settings file's path there.
+QString settingsOn(const SmallDevice &device)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
+    return device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+}
+
+// Whether a Set told once that the settings could not be saved, the medium being full.
+bool toldFullMedium(const QStringList &told)
+{
+    return told.size() == 1 && told[0].section(QLatin1Char('|'), 0, 0) == QLatin1String("box:Saving Settings Failed") &&
+           told[0].contains(qt_error_string(ENOSPC));
+}
+
+// Starts the window on the settings as the file holds them, nothing told.
+std::unique_ptr<vindalo> startWindow()
+{
+    settings() = Settings();
+    ModalDriver quiet;
+    quiet.answer(QStringLiteral("Ok"));
+    auto window = std::make_unique<vindalo>(nullptr, "Vindalo");
+    window->show();
+    return quiet.seen.isEmpty() ? std::move(window) : nullptr;
 }
 
 } // namespace
@@ -132,8 +183,7 @@ private slots:
         SmallDevice device(m_dir.filePath(QStringLiteral("settings")));
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
-        const QString file = device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
+        const QString file = settingsOn(device);
         QVERIFY(QDir().mkpath(device.filePath(QStringLiteral("config/Korvex"))));
         {
             QFile settingsFile(file);
@@ -143,51 +193,60 @@ private slots:
         QVERIFY(device.fill(4096));
 
         // The program starts.
-        settings() = Settings();
-        std::unique_ptr<vindalo> window;
-        {
-            ModalDriver quiet;
-            quiet.answer(QStringLiteral("Ok"));
-            window = std::make_unique<vindalo>(nullptr, "Vindalo");
-            window->show();
-            QVERIFY2(quiet.seen.isEmpty(), qPrintable(quiet.seen.join(QLatin1Char('\n'))));
-        }
+        std::unique_ptr<vindalo> window = startWindow();
+        QVERIFY(window);
         QCOMPARE(Settings().GetCal1(), 2.5);
         QCOMPARE(Settings().GetLambda(), 546.1);
 
-        // Opens Properties, presses "Set" and answers what follows; returns what followed, or "not set" when the
-        // dialog did not come.
-        const auto pressSet = [&window] {
-            ModalDriver properties;
-            bool set = false;
-            properties
-                .act([&set](QWidget *w) {
-                    auto *dialog = qobject_cast<ResultDisplaySettings *>(w);
-                    if (!dialog)
-                        return false;
-                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
-                    set = true;
-                    return true;
-                })
-                .answer(QStringLiteral("Ok"));
-            QAction *item = menuItem(window->MainMenuBar(), QStringLiteral("&Properties"));
-            if (item)
-                item->trigger();
-            return set ? properties.seen : QStringList{QStringLiteral("not set")};
-        };
-        QCOMPARE(pressSet(), QStringList());
+        QCOMPARE(pressSet(window.get()), QStringList());
         QCOMPARE(Settings().GetCal1(), 2.5);
         QCOMPARE(Settings().GetLambda(), 546.1);
 
         QVERIFY(device.fill());
         const QByteArray earlier = readFile(file);
-        const QStringList told = pressSet();
-        QCOMPARE(told.size(), 1);
-        QCOMPARE(told.value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
-        QVERIFY2(told.value(0).contains(qt_error_string(ENOSPC)), qPrintable(told.value(0)));
+        const QStringList told = pressSet(window.get());
+        QVERIFY2(toldFullMedium(told), qPrintable(told.join(QLatin1Char('\n'))));
         QVERIFY2(told.value(0).contains(QDir::toNativeSeparators(file)), qPrintable(told.value(0)));
         QCOMPARE(readFile(file), earlier);
         QCOMPARE(Settings().GetCal1(), 2.5);
+        window.reset();
+    }
+
+    // One "Set" is one write of the settings file. Here the file fills a page to the last byte and the medium has
+    // one page free: the new intensity cutoff alone would still fit, with the longer magnitude cutoff the file needs
+    // a second page. The Set is told once, with the system's reason, and the file holds the earlier values of both;
+    // once there is room, a Set stores both.
+    void setReachesTheFileWholeOrNotAtAll()
+    {
+        work.reset();
+        SmallDevice device(m_dir.filePath(QStringLiteral("settings")));
+        if (!device.isMounted())
+            QSKIP(qPrintable(device.reason()));
+        const QString file = settingsOn(device);
+        {
+            Settings first;
+            const QByteArray line = "recentFiles\\path0=/data/\n";
+            first.AddRecentFile(QStringLiteral("/data/") + QString(4096 - readFile(file).size() - line.size(), 'x'));
+        }
+        const QByteArray earlier = readFile(file);
+        QCOMPARE(earlier.size(), 4096);
+        std::unique_ptr<vindalo> window = startWindow();
+        QVERIFY(window);
+        QVERIFY(device.fill(4096));
+
+        const auto newCutoffs = [](QWidget *dialog) {
+            fixtures::operate(dialog->findChild<QSpinBox *>(QStringLiteral("_intensity_cutoff_init")), "20");
+            fixtures::operate(dialog->findChild<QSpinBox *>(QStringLiteral("_magnitude_cutoff_init")), "100");
+        };
+        const QStringList told = pressSet(window.get(), newCutoffs);
+        QVERIFY2(toldFullMedium(told), qPrintable(told.join(QLatin1Char('\n'))));
+        QCOMPARE(readFile(file), earlier);
+
+        QVERIFY(QFile::remove(device.filePath(QStringLiteral("filler"))));
+        QCOMPARE(pressSet(window.get(), newCutoffs), QStringList());
+        const Settings stored;
+        QCOMPARE(stored.GetIntensityCutoff(), 20);
+        QCOMPARE(stored.GetMagnitudeCutoff(), 100);
         window.reset();
     }
 };
