@@ -7,9 +7,7 @@
 #include "instrument/sleeper.h"
 #include "simulatedinstrument.h"
 #include "tests/support/recordingsleeper.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
+#include "tests/support/settingsfolder.h"
 
 namespace fixtures
 {
@@ -35,9 +33,7 @@ public:
 class EngineBench : public BenchInUse
 {
 public:
-    EngineBench() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path()); }
-
-    QTemporaryDir config;
+    SettingsFolder config;
 };
 
 } // namespace fixtures

@@ -9,12 +9,12 @@
 #include "mainwindow/vindalo.h"
 #include "tests/support/files.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -93,7 +93,7 @@ public:
     // A settings store of defaults (no recent file), the two glass types and no crash log.
     void reset()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+        SettingsFolder::redirect(dir.filePath(QStringLiteral("config")));
         QFile::remove(settings().FileName());
         settings() = Settings();
         write(QStringLiteral("glasstypes.dat"), "A_b\t0.05\t2.8\nC\t0.1\t3\n");

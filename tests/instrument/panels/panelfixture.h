@@ -8,11 +8,10 @@
 #include "instrument/messagepresenter.h"
 #include "instrument/workerevents.h"
 #include "simulatedinstrument.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QLabel>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -57,8 +56,6 @@ private:
 class PanelBench
 {
 protected:
-    PanelBench() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
-
     void startBench()
     {
         m_events.clear();
@@ -80,7 +77,7 @@ protected:
     std::unique_ptr<RecordingPresenter> m_presenter;
 
 private:
-    QTemporaryDir m_config;
+    SettingsFolder m_config;
 };
 
 } // namespace fixtures
