@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -456,6 +457,41 @@ private slots:
         const BirefringenceImages out = computeBirefringence(measurement, reference, r, cal1, m_fit, false);
         const QString difference = firstDifference(measurement, reference, r, cal1, out);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Each instruction set the pixel passes are built for gives the bytes of the plain computation, and so those
+    // of the plain path: on every direction, and on random pixels also with a calibration factor that widens the
+    // magnitude's margin.
+    void everyPixelPathGivesTheSameBytes_data()
+    {
+        QTest::addColumn<PixelPath>("path");
+        QTest::newRow("plain") << PixelPath::Plain;
+        QTest::newRow("avx2") << PixelPath::Avx2;
+        QTest::newRow("avx512") << PixelPath::Avx512;
+    }
+    void everyPixelPathGivesTheSameBytes()
+    {
+        QFETCH(PixelPath, path);
+        if (!pixelPathRuns(path))
+            QSKIP(qPrintable(QStringLiteral("this processor does not run the %1 path").arg(QTest::currentDataTag())));
+        const SixImages sweep = directionSweep(5u);
+        const SixImages random = randomSet(700, 157, 4242);
+        const std::pair<const SixImages *, double> cases[] = {{&sweep, 1.38}, {&random, 1.38}, {&random, 60.0}};
+        for (const auto &[measurement, cal1] : cases) {
+            const QImage reference = referenceFor(measurement->at(0).width(), measurement->at(0).height(), 13);
+            const PixelRange all{0, 0, reference.width(), reference.height()};
+            const BirefringenceImages out =
+                computeBirefringence(*measurement, reference, all, cal1, m_fit, false, path);
+            const QString difference = firstDifference(*measurement, reference, all, cal1, out);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            const BirefringenceImages plain =
+                computeBirefringence(*measurement, reference, all, cal1, m_fit, false, PixelPath::Plain);
+            QCOMPARE(out.direction, plain.direction);
+            QCOMPARE(out.directionError, plain.directionError);
+            QCOMPARE(out.magnitude, plain.magnitude);
+            QCOMPARE(out.magnitudeError, plain.magnitudeError);
+            QCOMPARE(out.intensity, plain.intensity);
+        }
     }
 
     void randomBaseImagesGiveThePlainReference()
