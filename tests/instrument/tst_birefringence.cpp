@@ -41,6 +41,11 @@ int pixel(const QImage &image, int x, int y)
     return image.constScanLine(y)[x];
 }
 
+// All the bytes of an image, the padding at the row ends included.
+QByteArray bytesOf(const QImage &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+}
 
 // The computation of one pixel written out plainly with the library functions, for the standard analyser
 // steps: the pixel loop, however it is arranged, must give exactly these bytes.
@@ -459,17 +464,16 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // Each instruction set the pixel passes are built for gives the bytes of the plain computation, and so those
-    // of the plain path: on every direction, and on random pixels also with a calibration factor that widens the
-    // magnitude's margin.
-    void everyPixelPathGivesTheSameBytes_data()
+    // Each wider instruction set the pixel passes are built for gives the bytes of the plain path: on every
+    // direction, and on random pixels also with a calibration factor that widens the magnitude's margin. The
+    // tests above hold the widest path to the plain computation.
+    void everyPixelPathGivesThePlainPathsBytes_data()
     {
         QTest::addColumn<PixelPath>("path");
-        QTest::newRow("plain") << PixelPath::Plain;
         QTest::newRow("avx2") << PixelPath::Avx2;
         QTest::newRow("avx512") << PixelPath::Avx512;
     }
-    void everyPixelPathGivesTheSameBytes()
+    void everyPixelPathGivesThePlainPathsBytes()
     {
         QFETCH(PixelPath, path);
         if (!pixelPathRuns(path))
@@ -482,15 +486,13 @@ private slots:
             const PixelRange all{0, 0, reference.width(), reference.height()};
             const BirefringenceImages out =
                 computeBirefringence(*measurement, reference, all, cal1, m_fit, false, path);
-            const QString difference = firstDifference(*measurement, reference, all, cal1, out);
-            QVERIFY2(difference.isEmpty(), qPrintable(difference));
             const BirefringenceImages plain =
                 computeBirefringence(*measurement, reference, all, cal1, m_fit, false, PixelPath::Plain);
-            QCOMPARE(out.direction, plain.direction);
-            QCOMPARE(out.directionError, plain.directionError);
-            QCOMPARE(out.magnitude, plain.magnitude);
-            QCOMPARE(out.magnitudeError, plain.magnitudeError);
-            QCOMPARE(out.intensity, plain.intensity);
+            QCOMPARE(bytesOf(out.direction), bytesOf(plain.direction));
+            QCOMPARE(bytesOf(out.directionError), bytesOf(plain.directionError));
+            QCOMPARE(bytesOf(out.magnitude), bytesOf(plain.magnitude));
+            QCOMPARE(bytesOf(out.magnitudeError), bytesOf(plain.magnitudeError));
+            QCOMPARE(bytesOf(out.intensity), bytesOf(plain.intensity));
         }
     }
 
