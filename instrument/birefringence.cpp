@@ -475,7 +475,7 @@ computeStandardRowAvx512(const Scanlines &s, int xs, int xe, double cal1, const 
 }
 #endif
 
-StandardRow standardRow(PixelPath path)
+StandardRow standardRow([[maybe_unused]] PixelPath path)
 {
 #ifdef VINDALO_WIDE_PIXEL_PATHS
     if (path == PixelPath::Avx512)
