@@ -2,6 +2,8 @@
 // pool. The counter "time_per_pixel" reads in seconds per pixel (e.g. 7.5n = 7.5 ns); the counters "sum_..."
 // are the sums of the bytes of each result image, against which bench/birefringence_numpy.py checks its own
 // computation of the same scenes. Also the viewfinder's work on each frame apart from the devices.
+// The computation takes the widest instruction set the processor runs; VINDALO_PIXEL_PATH=plain, avx2 or avx512
+// in the environment makes it take that one instead, to compare them.
 
 #include "instrument/birefringence.h"
 #include "instrument/grabimage.h"
@@ -106,12 +108,29 @@ double byteSum(const QImage &image)
     return sum;
 }
 
+PixelPath pixelPath()
+{
+    const QByteArray name = qgetenv("VINDALO_PIXEL_PATH");
+    if (name == "plain")
+        return PixelPath::Plain;
+    if (name == "avx2")
+        return PixelPath::Avx2;
+    if (name == "avx512")
+        return PixelPath::Avx512;
+    return widestPixelPath();
+}
+
 void calculate(benchmark::State &state, const SixImages &measurement, const QImage &reference, bool parallel)
 {
+    const PixelPath path = pixelPath();
+    if (!pixelPathRuns(path)) {
+        state.SkipWithError("this processor does not run the chosen pixel path");
+        return;
+    }
     const Sinusfit fit(angles, 6);
     BirefringenceImages out;
     for (auto _ : state) {
-        out = computeBirefringence(measurement, reference, {0, 0, width, height}, 1.38, fit, parallel);
+        out = computeBirefringence(measurement, reference, {0, 0, width, height}, 1.38, fit, parallel, path);
         benchmark::DoNotOptimize(out.direction.constBits());
     }
     setPixelCounter(state);

@@ -230,9 +230,9 @@ FastConstants fastConstants(double cal1)
 // Working storage of one stretch: the whole-value sums, the reference, the arguments and values of the four
 // results and which of them are unsure.
 struct Stretch {
-    alignas(16) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
-    alignas(16) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
-    alignas(16) int unsure[stretch];
+    alignas(64) float sum[stretch], xi[stretch], dy[stretch], p[stretch], t[stretch], r[stretch];
+    alignas(64) float direction[stretch], error[stretch], magnitude[stretch], magnitudeError[stretch];
+    alignas(64) int unsure[stretch];
     int list[stretch]; // the unsure pixels
 };
 
@@ -454,6 +454,38 @@ void computeStandardRow(const Scanlines &s, int xs, int xe, double cal1, const F
     }
 }
 
+using StandardRow = void (*)(const Scanlines &, int, int, double, const FastConstants &, Stretch &);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VINDALO_WIDE_PIXEL_PATHS 1
+
+// The same row built for wider vector units: flatten inlines the passes and everything they call, so the compiler
+// vectorises them for that instruction set. Contraction into multiply-adds is off for this file, so each path
+// rounds every step as the plain one does and gives its bytes.
+__attribute__((target("avx2"), flatten)) void computeStandardRowAvx2(const Scanlines &s, int xs, int xe, double cal1,
+                                                                     const FastConstants &k, Stretch &b)
+{
+    computeStandardRow(s, xs, xe, cal1, k, b);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"), flatten)) void
+computeStandardRowAvx512(const Scanlines &s, int xs, int xe, double cal1, const FastConstants &k, Stretch &b)
+{
+    computeStandardRow(s, xs, xe, cal1, k, b);
+}
+#endif
+
+StandardRow standardRow([[maybe_unused]] PixelPath path)
+{
+#ifdef VINDALO_WIDE_PIXEL_PATHS
+    if (path == PixelPath::Avx512)
+        return computeStandardRowAvx512;
+    if (path == PixelPath::Avx2)
+        return computeStandardRowAvx2;
+#endif
+    return computeStandardRow;
+}
+
 // Any other angle set: the ratios go through the fit as they stand.
 inline void computeGeneralPixel(const Scanlines &s, int x, double cal1, const Sinusfit &fit)
 {
@@ -487,6 +519,27 @@ inline void computeGeneralPixel(const Scanlines &s, int x, double cal1, const Si
 }
 
 } // namespace
+
+bool pixelPathRuns(PixelPath path)
+{
+#ifdef VINDALO_WIDE_PIXEL_PATHS
+    __builtin_cpu_init(); // may be called before the run-time library's own constructors
+    if (path == PixelPath::Avx512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    if (path == PixelPath::Avx2)
+        return __builtin_cpu_supports("avx2");
+#endif
+    return path == PixelPath::Plain;
+}
+
+PixelPath widestPixelPath()
+{
+    static const PixelPath widest = pixelPathRuns(PixelPath::Avx512) ? PixelPath::Avx512
+                                    : pixelPathRuns(PixelPath::Avx2) ? PixelPath::Avx2
+                                                                     : PixelPath::Plain;
+    return widest;
+}
 
 PixelRange mapRegion(int x0, int y0, int x1, int y1, int w, int h, double s)
 {
@@ -578,7 +631,7 @@ QImage referenceIntensity(const SixImages &base, bool parallel)
 }
 
 BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference, const PixelRange &range,
-                                         double cal1, const Sinusfit &fit, bool parallel)
+                                         double cal1, const Sinusfit &fit, bool parallel, PixelPath path)
 {
     BirefringenceImages out;
     if (!sameSizeIndexed(measurement, &reference) || fit.Count() != 6)
@@ -600,6 +653,7 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
     const qsizetype bpl = out.direction.bytesPerLine();
     const bool standard = fit.IsStandard();
     const FastConstants fast = fastConstants(cal1);
+    const StandardRow computeRow = standardRow(pixelPathRuns(path) ? path : PixelPath::Plain);
     forRows(ys, ye, parallel, [&](int first, int last) {
         std::unique_ptr<Stretch> buffers(standard ? new Stretch : nullptr);
         for (int y = first; y < last; ++y) {
@@ -614,7 +668,7 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
             s.magnitudeError = bits[3] + row;
             s.intensity = bits[4] + row;
             if (standard) {
-                computeStandardRow(s, xs, xe, cal1, fast, *buffers);
+                computeRow(s, xs, xe, cal1, fast, *buffers);
             } else {
                 // the general fit leaves 0 where a result stays undetermined
                 for (uchar *line : {s.direction, s.directionError, s.magnitude, s.magnitudeError})

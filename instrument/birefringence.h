@@ -48,12 +48,24 @@ struct BirefringenceImages {
     QImage intensity;
 };
 
+// The instruction sets the pixel passes of the standard analyser steps are built for: the plain one of the
+// target, and on x86-64 also AVX2 and AVX-512 (F, BW, DQ and VL). Every path gives the same bytes; the
+// computation takes the widest one the processor runs.
+enum class PixelPath { Plain, Avx2, Avx512 };
+
+// Whether this processor runs the path.
+bool pixelPathRuns(PixelPath path);
+
+// The widest path this processor runs.
+PixelPath widestPixelPath();
+
 // Fits every pixel of the range twice: the raw values (intensity) and the values over the reference
 // intensity (direction, magnitude and their errors). Pixels outside the range are 0. Requires six
 // measurement images and the reference intensity, 8-bit indexed and of one size; fit holds the six angles.
-BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference,
-                                         const PixelRange &range, double cal1, const Sinusfit &fit,
-                                         bool parallel = true);
+// A path the processor does not run gives way to the plain one.
+BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference, const PixelRange &range,
+                                         double cal1, const Sinusfit &fit, bool parallel = true,
+                                         PixelPath path = widestPixelPath());
 
 // Whether six images and an optional seventh are all non-null, 8-bit indexed and of one size.
 bool sameSizeIndexed(const SixImages &images, const QImage *other = nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,11 @@ int pixel(const QImage &image, int x, int y)
     return image.constScanLine(y)[x];
 }
 
+// All the bytes of an image, the padding at the row ends included.
+QByteArray bytesOf(const QImage &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+}
 
 // The computation of one pixel written out plainly with the library functions, for the standard analyser
 // steps: the pixel loop, however it is arranged, must give exactly these bytes.
@@ -456,6 +462,38 @@ private slots:
         const BirefringenceImages out = computeBirefringence(measurement, reference, r, cal1, m_fit, false);
         const QString difference = firstDifference(measurement, reference, r, cal1, out);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Each wider instruction set the pixel passes are built for gives the bytes of the plain path: on every
+    // direction, and on random pixels also with a calibration factor that widens the magnitude's margin. The
+    // tests above hold the widest path to the plain computation.
+    void everyPixelPathGivesThePlainPathsBytes_data()
+    {
+        QTest::addColumn<PixelPath>("path");
+        QTest::newRow("avx2") << PixelPath::Avx2;
+        QTest::newRow("avx512") << PixelPath::Avx512;
+    }
+    void everyPixelPathGivesThePlainPathsBytes()
+    {
+        QFETCH(PixelPath, path);
+        if (!pixelPathRuns(path))
+            QSKIP(qPrintable(QStringLiteral("this processor does not run the %1 path").arg(QTest::currentDataTag())));
+        const SixImages sweep = directionSweep(5u);
+        const SixImages random = randomSet(700, 157, 4242);
+        const std::pair<const SixImages *, double> cases[] = {{&sweep, 1.38}, {&random, 1.38}, {&random, 60.0}};
+        for (const auto &[measurement, cal1] : cases) {
+            const QImage reference = referenceFor(measurement->at(0).width(), measurement->at(0).height(), 13);
+            const PixelRange all{0, 0, reference.width(), reference.height()};
+            const BirefringenceImages out =
+                computeBirefringence(*measurement, reference, all, cal1, m_fit, false, path);
+            const BirefringenceImages plain =
+                computeBirefringence(*measurement, reference, all, cal1, m_fit, false, PixelPath::Plain);
+            QCOMPARE(bytesOf(out.direction), bytesOf(plain.direction));
+            QCOMPARE(bytesOf(out.directionError), bytesOf(plain.directionError));
+            QCOMPARE(bytesOf(out.magnitude), bytesOf(plain.magnitude));
+            QCOMPARE(bytesOf(out.magnitudeError), bytesOf(plain.magnitudeError));
+            QCOMPARE(bytesOf(out.intensity), bytesOf(plain.intensity));
+        }
     }
 
     void randomBaseImagesGiveThePlainReference()
