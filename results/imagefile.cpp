@@ -1,11 +1,11 @@
 #include "results/imagefile.h"
 
+#include "app/parallel.h"
 #include "app/savefile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageWriter>
-#include <QtConcurrent/QtConcurrentMap>
 
 namespace imagefile
 {
@@ -57,9 +57,9 @@ bool writeImage(const QImage &image, const QString &path, const char *format, QS
 
 void encode(std::vector<Picture> &pictures)
 {
-    QtConcurrent::blockingMap(pictures, [](Picture &picture) {
-        if (!picture.format.isEmpty())
-            encodeOne(picture);
+    parallel::forEach(pictures.size(), [&pictures](size_t i) {
+        if (!pictures[i].format.isEmpty())
+            encodeOne(pictures[i]);
     });
 }
 

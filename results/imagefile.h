@@ -31,9 +31,9 @@ struct Picture {
 // file cannot be written.
 bool writeImage(const QImage &image, const QString &path, const char *format, QString *error = nullptr);
 
-// Encodes each picture that has a format as writeImage would, several at once on the global thread pool: an
-// export's pictures are mostly the encoder's deflate, which runs on one core per picture. All are done when this
-// returns; a picture without a format is left as it is.
+// Encodes each picture that has a format as writeImage would, several at once (parallel::forEach): an export's
+// time is mostly the encoder's deflate, which runs on one core per picture. A picture without a format is left as
+// it is.
 void encode(std::vector<Picture> &pictures);
 // Writes an encoded picture to `path`; false with the reason of the encoding or of the write.
 bool writeEncoded(const Picture &picture, const QString &path, QString *error = nullptr);

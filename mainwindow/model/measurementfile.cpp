@@ -1,5 +1,6 @@
 #include "mainwindow/model/measurementfile.h"
 
+#include "app/parallel.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/greytable.h"
@@ -11,7 +12,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtEndian>
 
 #include <algorithm>
@@ -186,8 +186,8 @@ bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *pn
     return true;
 }
 
-// Decodes the fields' PNG files side by side, one per thread of the global thread pool, as the decoding is most of a
-// load's time; all are done when this returns. False when a picture does not decode to an 8-bit image.
+// Decodes the fields' PNG files side by side (parallel::forEach), as the decoding is most of a load's time. False
+// when a picture does not decode to an 8-bit image.
 bool decodeImages(const std::array<QByteArrayView, 6> &pngs, std::array<QImage, 6> &images)
 {
     std::vector<size_t> fields;
@@ -195,7 +195,10 @@ bool decodeImages(const std::array<QByteArrayView, 6> &pngs, std::array<QImage, 
         if (!pngs[i].isEmpty())
             fields.push_back(i);
     }
-    QtConcurrent::blockingMap(fields, [&](size_t i) { images[i] = toIndexed8(QImage::fromData(pngs[i], "PNG")); });
+    parallel::forEach(fields.size(), [&](size_t k) {
+        const size_t i = fields[k];
+        images[i] = toIndexed8(QImage::fromData(pngs[i], "PNG"));
+    });
     return std::none_of(fields.begin(), fields.end(), [&](size_t i) { return images[i].isNull(); });
 }
 
