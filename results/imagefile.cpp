@@ -57,10 +57,12 @@ bool writeImage(const QImage &image, const QString &path, const char *format, QS
 
 void encode(std::vector<Picture> &pictures)
 {
-    parallel::forEach(pictures.size(), [&pictures](size_t i) {
-        if (!pictures[i].format.isEmpty())
-            encodeOne(pictures[i]);
-    });
+    std::vector<Picture *> toEncode;
+    for (Picture &picture : pictures) {
+        if (!picture.format.isEmpty())
+            toEncode.push_back(&picture);
+    }
+    parallel::forEach(toEncode.size(), [&toEncode](size_t i) { encodeOne(*toEncode[i]); });
 }
 
 bool writeEncoded(const Picture &picture, const QString &path, QString *error)

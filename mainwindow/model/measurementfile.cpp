@@ -422,7 +422,6 @@ QImage toIndexed8(QImage image)
         return image;
     if (image.format() != QImage::Format_Grayscale8)
         return QImage();
-    const QImage fresh(1, 1, QImage::Format_Indexed8);
     // A picture's own texts would go into every file it is written to; only a fresh image has none.
     if (!image.textKeys().isEmpty()) {
         QImage indexed(image.size(), QImage::Format_Indexed8);
@@ -436,6 +435,7 @@ QImage toIndexed8(QImage image)
     // lies, and takes a fresh image's resolution, offset and colour space so that it writes out as one.
     if (!image.reinterpretAsFormat(QImage::Format_Indexed8))
         return QImage();
+    const QImage fresh(1, 1, QImage::Format_Indexed8);
     image.setColorTable(greyColorTable());
     image.setDotsPerMeterX(fresh.dotsPerMeterX());
     image.setDotsPerMeterY(fresh.dotsPerMeterY());
