@@ -3,7 +3,6 @@
 // 1 x 8192 strips, whose pictures fitted to the views' widths would be millions of pixels high.
 
 #include "app/settings.h"
-#include "mainwindow/model/exportnames.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
@@ -128,22 +127,15 @@ void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
 BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
 
 // The six files of "Export All" of the loaded measurement (the four result images as PNG, the line scan and the
-// histogram data), written by the window's writers as the export writes them, without its dialog.
+// histogram data), written as the export writes them, without its dialog.
 void BM_ExportAll_960x768(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.window->Load(f.file, 1);
     QApplication::processEvents();
     QTemporaryDir out;
-    const QList<exportnames::ExportFile> files = exportnames::exportAllFiles(out.filePath("m"), false);
-    for (auto _ : state) {
-        for (const exportnames::ExportFile &file : files) {
-            if (file.content == exportnames::ExportFile::GraphData)
-                f.window->ResultWorker()->WriteExportFile(file.code, file.path);
-            else
-                f.window->ExportData(file.code, file.path);
-        }
-    }
+    for (auto _ : state)
+        f.window->ExportAll(out.filePath("m"));
 }
 BENCHMARK(BM_ExportAll_960x768)->Unit(benchmark::kMillisecond);
 

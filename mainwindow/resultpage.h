@@ -68,6 +68,10 @@ namespace glasstypelist
 {
 struct Change;
 }
+namespace imagefile
+{
+struct Picture;
+}
 
 class ResultPage : public QObject
 {
@@ -272,6 +276,8 @@ public:
     bool ExportJpegData(int type, const QString &file);
     // "Export All": the four views and the graph data. "Export Images": the four views and the three legends.
     void ExportAll();
+    // "Export All" under a name chosen beforehand. False after a failure that has been told.
+    bool ExportAll(const QString &chosen);
     void ExportImages();
     // "Export Graph Data": the line scan (".ldt") and the area histogram (".hdt").
     void ExportGraphData();
@@ -344,8 +350,12 @@ private:
     QWidget *window() const;
     // The result view an ExportImageType selects; none for another code.
     ResultDisplay *exportView(int type) const;
-    // Writes one file of an export; false with the reason in *error. Tells nobody.
-    bool writeExportFile(const exportnames::ExportFile &file, QString *error) const;
+    // The picture a file of an export holds, taken from its view, graph or window; none, with the reason, for a
+    // code that names no view or graph; none for graph data and legends.
+    imagefile::Picture exportPicture(const exportnames::ExportFile &file) const;
+    // Writes one file of an export, a picture file from its encoded picture; false with the reason in *error.
+    // Tells nobody.
+    bool writeExportFile(const exportnames::ExportFile &file, const imagefile::Picture &picture, QString *error) const;
     // Writes every file, each whole or not at all, a failure not stopping the next; then logs each file that
     // could not be written and lists them with their reasons in one box. True when all were written.
     bool writeExportFiles(const QList<exportnames::ExportFile> &files);

@@ -1,9 +1,9 @@
 // The exports of the result views, the graphs and the window, and the clipboard.
 //
-// Each export asks for one name, derives its files from it (model/exportnames.h) and writes them one after the
-// other, each whole or not at all, so a file that cannot be written leaves an earlier file of its name as it was
-// and does not stop the next one. The files that failed are logged and then listed, with their reasons, in one
-// box once all were attempted.
+// Each export asks for one name, derives its files from it (model/exportnames.h), encodes its pictures side by
+// side and writes the files one after the other, each whole or not at all, so a file that cannot be written leaves
+// an earlier file of its name as it was and does not stop the next one. The files that failed are logged and then
+// listed, with their reasons, in one box once all were attempted.
 
 #include "mainwindow/resultpage.h"
 
@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+
+#include <vector>
 
 using exportnames::ExportFile;
 
@@ -43,11 +45,6 @@ QList<GraphDisplay *> graphPictures(const ResultPage::Widgets &w)
     return {w.lineScanMagnitude, w.histogramMagnitude, w.lineScanDirection, w.histogramDirection};
 }
 
-bool writeShown(QWidget *widget, const QString &file, QString *error)
-{
-    return imagefile::writeImage(shownPicture(widget), file, "jpeg", error);
-}
-
 } // namespace
 
 ResultDisplay *ResultPage::exportView(int type) const
@@ -66,45 +63,65 @@ ResultDisplay *ResultPage::exportView(int type) const
     }
 }
 
-bool ResultPage::writeExportFile(const ExportFile &file, QString *error) const
+imagefile::Picture ResultPage::exportPicture(const ExportFile &file) const
 {
+    imagefile::Picture missing;
     switch (file.content) {
     case ExportFile::ResultImage:
     case ExportFile::ShownView: {
         ResultDisplay *view = exportView(file.code);
         if (!view) {
-            *error = windowText("No result view has the export code %1.").arg(file.code);
-            return false;
+            missing.error = windowText("No result view has the export code %1.").arg(file.code);
+            return missing;
         }
         if (file.content == ExportFile::ShownView)
-            return writeShown(view, file.path, error);
+            return {shownPicture(view), "jpeg"};
         // The result image at its own size, with the view's palette as its colour table.
-        return imagefile::writeImage(view->SourceImage(), file.path, "png", error);
+        return {view->SourceImage(), "png"};
     }
+    case ExportFile::Graph: {
+        GraphDisplay *graph = graphPictures(w).value(file.code);
+        if (!graph) {
+            missing.error = windowText("No graph has the export code %1.").arg(file.code);
+            return missing;
+        }
+        return {shownPicture(graph), "jpeg"};
+    }
+    case ExportFile::Window:
+        return {shownPicture(window()), "jpeg"};
+    case ExportFile::GraphData:
+    case ExportFile::Legend:
+        break;
+    }
+    return missing;
+}
+
+bool ResultPage::writeExportFile(const ExportFile &file, const imagefile::Picture &picture, QString *error) const
+{
+    switch (file.content) {
     case ExportFile::GraphData:
         return result->WriteExportFile(file.code, file.path, error);
     case ExportFile::Legend:
         return WriteLegend(file.code, file.path, error);
-    case ExportFile::Graph: {
-        GraphDisplay *graph = graphPictures(w).value(file.code);
-        if (!graph) {
-            *error = windowText("No graph has the export code %1.").arg(file.code);
-            return false;
-        }
-        return writeShown(graph, file.path, error);
+    default:
+        return imagefile::writeEncoded(picture, file.path, error);
     }
-    case ExportFile::Window:
-        return writeShown(window(), file.path, error);
-    }
-    return false;
 }
 
 bool ResultPage::writeExportFiles(const QList<ExportFile> &files)
 {
+    // The pictures are taken from the widgets here, then encoded all at once: the encoding, the PNG encoder's
+    // deflate above all, is most of an export's time. The files are then written in their order.
+    std::vector<imagefile::Picture> pictures;
+    pictures.reserve(files.size());
+    for (const ExportFile &file : files)
+        pictures.push_back(exportPicture(file));
+    imagefile::encode(pictures);
     QStringList failures;
-    for (const ExportFile &file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const ExportFile &file = files[i];
         QString error;
-        if (writeExportFile(file, &error))
+        if (writeExportFile(file, pictures[size_t(i)], &error))
             continue;
         logArchiver().Log(ERROR, QStringLiteral("Cannot write %1").arg(file.path));
         if (error.isEmpty())
@@ -146,6 +163,11 @@ void ResultPage::ExportAll()
     if (chosen.isEmpty())
         return;
     writeExportFiles(exportnames::exportAllFiles(chosen, keepRoi));
+}
+
+bool ResultPage::ExportAll(const QString &chosen)
+{
+    return writeExportFiles(exportnames::exportAllFiles(chosen, w.keepRoi->isChecked()));
 }
 
 void ResultPage::ExportImages()

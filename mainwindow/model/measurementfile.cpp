@@ -1,11 +1,13 @@
 #include "mainwindow/model/measurementfile.h"
 
+#include "app/parallel.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/greytable.h"
 #include "results/userpalettefile.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace measurementfile
 {
@@ -161,27 +164,42 @@ qsizetype pngEnd(const QByteArray &data, qsizetype pos)
     return -1;
 }
 
-// Reads one image field: the marker and, unless it is 0, exactly one PNG file.
-bool readImage(QDataStream &s, const QByteArray &stream, QImage &image)
+// Reads one image field: the marker and, unless it is 0, exactly one complete PNG file, which it steps over. *png
+// becomes that file's bytes within the stream, or empty for a field without a picture.
+bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *png)
 {
     qint32 marker = 0;
     s >> marker;
     if (s.status() != QDataStream::Ok)
         return false;
-    if (marker == 0) {
-        image = QImage();
+    *png = QByteArrayView();
+    if (marker == 0)
         return true;
-    }
     if (marker != 1)
         return false;
     const qsizetype start = s.device()->pos();
     const qsizetype end = pngEnd(stream, start);
     if (end < 0)
         return false;
-    const QImage decoded = QImage::fromData(QByteArrayView(stream).sliced(start, end - start), "PNG");
-    image = toIndexed8(decoded);
+    *png = QByteArrayView(stream).sliced(start, end - start);
     s.device()->seek(end);
-    return !image.isNull();
+    return true;
+}
+
+// Decodes the fields' PNG files side by side (parallel::forEach), as the decoding is most of a load's time. False
+// when a picture does not decode to an 8-bit image.
+bool decodeImages(const std::array<QByteArrayView, 6> &pngs, std::array<QImage, 6> &images)
+{
+    std::vector<size_t> fields;
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        if (!pngs[i].isEmpty())
+            fields.push_back(i);
+    }
+    parallel::forEach(fields.size(), [&](size_t k) {
+        const size_t i = fields[k];
+        images[i] = toIndexed8(QImage::fromData(pngs[i], "PNG"));
+    });
+    return std::none_of(fields.begin(), fields.end(), [&](size_t i) { return images[i].isNull(); });
 }
 
 QString checkImages(const std::array<QImage, 6> &images)
@@ -333,10 +351,14 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
 
     MeasurementRecord staged;
     if (hasImages(suffix)) {
-        for (QImage &image : staged.images) {
-            if (!readImage(s, stream, image))
-                return fail(error, tr("A result image is damaged or not an 8-bit image."));
+        const QString damaged = tr("A result image is damaged or not an 8-bit image.");
+        std::array<QByteArrayView, 6> pngs;
+        for (QByteArrayView &png : pngs) {
+            if (!readImageField(s, stream, &png))
+                return fail(error, damaged);
         }
+        if (!decodeImages(pngs, staged.images))
+            return fail(error, damaged);
         const QString imageProblem = checkImages(staged.images);
         if (!imageProblem.isEmpty())
             return fail(error, imageProblem);
@@ -394,18 +416,33 @@ bool load(const QString &path, MeasurementRecord *record, QString *error)
     return readStream(stream, lowerSuffix(path), record, error);
 }
 
-QImage toIndexed8(const QImage &image)
+QImage toIndexed8(QImage image)
 {
     if (image.format() == QImage::Format_Indexed8)
         return image;
     if (image.format() != QImage::Format_Grayscale8)
         return QImage();
-    QImage indexed(image.size(), QImage::Format_Indexed8);
-    indexed.setColorTable(greyColorTable());
-    const qsizetype lineBytes = image.width();
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(lineBytes));
-    return indexed;
+    // A picture's own texts would go into every file it is written to; only a fresh image has none.
+    if (!image.textKeys().isEmpty()) {
+        QImage indexed(image.size(), QImage::Format_Indexed8);
+        indexed.setColorTable(greyColorTable());
+        const qsizetype lineBytes = image.width();
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(lineBytes));
+        return indexed;
+    }
+    // The grey levels are the indexes and both formats lay out their lines alike: the image becomes indexed where it
+    // lies, and takes a fresh image's resolution, offset and colour space so that it writes out as one.
+    if (!image.reinterpretAsFormat(QImage::Format_Indexed8))
+        return QImage();
+    const QImage fresh(1, 1, QImage::Format_Indexed8);
+    image.setColorTable(greyColorTable());
+    image.setDotsPerMeterX(fresh.dotsPerMeterX());
+    image.setDotsPerMeterY(fresh.dotsPerMeterY());
+    image.setOffset(fresh.offset());
+    image.setColorSpace(fresh.colorSpace());
+    image.setDevicePixelRatio(fresh.devicePixelRatio());
+    return image;
 }
 
 } // namespace measurementfile

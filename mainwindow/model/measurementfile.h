@@ -108,7 +108,8 @@ bool readStream(const QByteArray &stream, const QString &lowerSuffix, Measuremen
 bool load(const QString &path, MeasurementRecord *record, QString *error);
 
 // An 8-bit result image as the program keeps it: indexed, pixel codes unchanged. A greyscale image (what a
-// PNG of the exact grey ramp reads back as) gets its scan lines copied under the grey colour table.
-QImage toIndexed8(const QImage &image);
+// PNG of the exact grey ramp reads back as) takes the grey colour table, its grey levels becoming the indexes,
+// and otherwise is what a fresh image of those lines would be; handed over whole, it changes in place.
+QImage toIndexed8(QImage image);
 
 } // namespace measurementfile

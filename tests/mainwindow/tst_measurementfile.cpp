@@ -2,12 +2,14 @@
 #include "tests/support/filefixtures.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <limits>
@@ -121,6 +123,15 @@ QImage indexedImage(int shift)
         for (int x = 0; x < W; ++x)
             image.setPixel(x, y, pixels[y * W + x]);
     return image;
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 void comparePixels(const QImage &image, const QList<quint8> &expected)
@@ -311,6 +322,13 @@ private slots:
         QByteArray corruptPng = full;
         corruptPng[40] = corruptPng[40] ^ 0x55;
         QTest::newRow("corrupt png") << corruptPng << ".kvx";
+        // Whole to the chunk walk, but the fourth picture's data fails its checksum.
+        QByteArray corruptData = full;
+        qsizetype idat = -1;
+        for (int i = 0; i < 4; ++i)
+            idat = full.indexOf("IDAT", idat + 1);
+        corruptData[idat + 6] = corruptData[idat + 6] ^ 0x55;
+        QTest::newRow("a later picture's data corrupt") << corruptData << ".kvx";
 
         BigEndian sizes;
         header(sizes);
@@ -354,12 +372,7 @@ private slots:
         header(rgb);
         QImage colour(W, H, QImage::Format_RGB32);
         colour.fill(Qt::red);
-        QByteArray rgbPng;
-        {
-            QBuffer buffer(&rgbPng);
-            buffer.open(QIODevice::WriteOnly);
-            colour.save(&buffer, "PNG");
-        }
+        const QByteArray rgbPng = pngBytes(colour);
         for (int i = 0; i < 6; ++i)
             rgb.i32(1).raw(rgbPng);
         tail(rgb);
@@ -402,6 +415,53 @@ private slots:
         QCOMPARE(record.wavelength, 123.0);
         QCOMPARE(record.region.pointerX, 77);
         QVERIFY(record.images[0].isNull());
+    }
+
+    // A grey PNG, as a result image of the grey ramp is written, becomes indexed where it was decoded; it is then
+    // what its lines copied under the grey table into a fresh image are, down to the file it writes. A picture
+    // with texts of its own is copied, as only a fresh image has none.
+    void greyPictureBecomesIndexedWhereItLies_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<bool>("inPlace");
+        const QByteArray plain = fixtures::png(W, H, codes(1), false);
+        const qsizetype afterHeader = 33;
+        auto with = [&plain](const char *type, const QByteArray &data) {
+            return QByteArray(plain).insert(afterHeader, fixtures::chunk(type, data));
+        };
+        QTest::newRow("plain") << plain << true;
+        QTest::newRow("with a resolution") << with("pHYs", BigEndian().u32(5000).u32(6000).raw("\x01").bytes) << true;
+        QTest::newRow("with an offset") << with("oFFs", BigEndian().i32(3).i32(4).raw(QByteArray(1, '\0')).bytes)
+                                        << true;
+        QTest::newRow("with a gamma") << with("gAMA", BigEndian().u32(100000).bytes) << true;
+        QTest::newRow("with a text") << with("tEXt", QByteArray("Description\0disc", 16)) << false;
+    }
+    void greyPictureBecomesIndexedWhereItLies()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(bool, inPlace);
+        QImage decoded = QImage::fromData(png, "PNG");
+        QCOMPARE(decoded.format(), QImage::Format_Grayscale8);
+        QImage fresh(decoded.size(), QImage::Format_Indexed8);
+        QList<QRgb> greys;
+        for (int i = 0; i < 256; ++i)
+            greys.append(qRgb(i, i, i));
+        fresh.setColorTable(greys);
+        for (int y = 0; y < H; ++y)
+            std::copy_n(decoded.constScanLine(y), W, fresh.scanLine(y));
+        const uchar *lines = decoded.constBits();
+
+        const QImage indexed = mf::toIndexed8(std::move(decoded));
+        QCOMPARE(indexed.constBits() == lines, inPlace);
+        QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+        QCOMPARE(indexed.colorTable(), greys);
+        QCOMPARE(indexed, fresh);
+        QCOMPARE(indexed.dotsPerMeterX(), fresh.dotsPerMeterX());
+        QCOMPARE(indexed.dotsPerMeterY(), fresh.dotsPerMeterY());
+        QCOMPARE(indexed.offset(), fresh.offset());
+        QCOMPARE(indexed.colorSpace(), fresh.colorSpace());
+        QCOMPARE(indexed.textKeys(), fresh.textKeys());
+        QCOMPARE(pngBytes(indexed), pngBytes(fresh));
     }
 
     void regionIsClampedToTheLogicalFrame_data()

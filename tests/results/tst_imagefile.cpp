@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 using fixtures::readFile;
 
 namespace
@@ -92,6 +94,32 @@ private slots:
         QVERIFY(!imagefile::writeImage(withPicture ? indexedPicture() : QImage(), path, format.constData(), &error));
         QTEST(error, "reason");
         QCOMPARE(readFile(path), earlier);
+    }
+
+    // An export's pictures encoded together: each gets, in its own place, the bytes it writes alone, and one that
+    // cannot be encoded its reason without holding up the others; a picture without a format is left alone.
+    void picturesEncodedTogetherAreEachAsWrittenAlone()
+    {
+        QImage shown(64, 48, QImage::Format_RGB32);
+        shown.fill(qRgb(200, 40, 40));
+        QImage large(960, 768, QImage::Format_Indexed8);
+        large.setColorTable(indexedPicture().colorTable());
+        for (int y = 0; y < large.height(); ++y)
+            for (int x = 0; x < large.width(); ++x)
+                large.scanLine(y)[x] = uchar((x ^ y) + y / 7);
+        std::vector<imagefile::Picture> pictures{
+            {indexedPicture(), "png"}, {shown, "jpeg"}, {QImage(), "png"}, {large, "png"}, {large, "xyz"}, {large, ""}};
+        const std::vector<imagefile::Picture> given = pictures;
+        imagefile::encode(pictures);
+        for (size_t i = 0; i < given.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("alone%1").arg(i));
+            QString alone;
+            const bool written = !given[i].format.isEmpty() &&
+                                 imagefile::writeImage(given[i].image, path, given[i].format.constData(), &alone);
+            QCOMPARE(pictures[i].encoded, written);
+            QCOMPARE(pictures[i].error, alone);
+            QCOMPARE(pictures[i].bytes, written ? readFile(path) : QByteArray());
+        }
     }
 
     void unwritablePathGivesTheSystemsReason()
