@@ -35,22 +35,28 @@ QString Fixed(double v, int decimals)
     return QString::fromLatin1(digits, int(end.ptr - digits));
 }
 
-// cos and sin of every 8-bit direction value taken as an angle in degrees.
-struct AngleTables {
-    std::array<double, PixelMaxValue + 1> cosines{};
-    std::array<double, PixelMaxValue + 1> sines{};
-    AngleTables()
+// What each 8-bit code adds to the sums of a line-scan window: cos and sin of a direction value taken as an angle
+// in degrees, the magnitude index, and 1 for a pixel with a value. A code above 180 adds zeros, so the window
+// loop looks its pixels up without a branch on the data.
+struct CodeTables {
+    std::array<double, 256> cosines{};
+    std::array<double, 256> sines{};
+    std::array<int, 256> index{};
+    std::array<int, 256> hasValue{};
+    CodeTables()
     {
-        for (int d = 0; d <= PixelMaxValue; ++d) {
-            cosines[d] = std::cos(d * Result::Pi / 180);
-            sines[d] = std::sin(d * Result::Pi / 180);
+        for (int code = 0; code <= PixelMaxValue; ++code) {
+            cosines[code] = std::cos(code * Result::Pi / 180);
+            sines[code] = std::sin(code * Result::Pi / 180);
+            index[code] = code;
+            hasValue[code] = 1;
         }
     }
 };
 
-const AngleTables &Angles()
+const CodeTables &Codes()
 {
-    static const AngleTables tables;
+    static const CodeTables tables;
     return tables;
 }
 
@@ -83,23 +89,26 @@ WindowSums SumWindow(const QImage &directions, const QImage &magnitudes, int px,
     const int right = std::min(directions.width() - 1, px + half);
     const int top = std::max(0, py - half);
     const int bottom = std::min(directions.height() - 1, py + half);
-    const AngleTables &angles = Angles();
+    const CodeTables &codes = Codes();
     for (int y = top; y <= bottom; ++y) {
         const uchar *directionRow = directions.constScanLine(y);
         const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
         const int magnitudeEnd = magnitudeRow ? std::min(right + 1, magnitudes.width()) : left;
-        for (int x = left; x <= right; ++x) {
+        int x = left;
+        for (; x < magnitudeEnd; ++x) {
             const int d = directionRow[x];
-            if (d <= PixelMaxValue) {
-                sums.cosines += angles.cosines[d];
-                sums.sines += angles.sines[d];
-                ++sums.directionCount;
-            }
-            const int m = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
-            if (m <= PixelMaxValue) {
-                sums.magnitudeSum += m;
-                ++sums.magnitudeCount;
-            }
+            const int m = magnitudeRow[x];
+            sums.cosines += codes.cosines[d];
+            sums.sines += codes.sines[d];
+            sums.directionCount += codes.hasValue[d];
+            sums.magnitudeSum += codes.index[m];
+            sums.magnitudeCount += codes.hasValue[m];
+        }
+        for (; x <= right; ++x) {
+            const int d = directionRow[x];
+            sums.cosines += codes.cosines[d];
+            sums.sines += codes.sines[d];
+            sums.directionCount += codes.hasValue[d];
         }
     }
     return sums;
