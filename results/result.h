@@ -77,6 +77,11 @@ public:
     {
         return SignedMagnitude(value, direction, referenceMode);
     }
+    // A magnitude of index n and value `value` with the sign the reference mode gives its measured direction, a
+    // pixel code of the direction image as measured or read from a file (the magnitude cutoff's code in the display
+    // image does not reach here). A magnitude of 0 needs no sign. Where the direction image lacks the pixel (-1) the
+    // signed modes know no sign, and the magnitude has no value. Special values pass unchanged.
+    double MagnitudeWithSign(int n, double value, int direction, int mode) const;
     // Thickness from absorption (mode 1) or the intensity itself (mode 0).
     double ThicknessAt(int intensity, int reference, int mode) const;
     // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true.
@@ -155,6 +160,8 @@ private:
     bool UsesPixelThickness(int x, int y) const;
     // The absorption thickness of an image pixel, or undetermined when a needed image lacks the pixel.
     double PixelThickness(int x, int y) const;
+    // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
+    QPoint ImagePixel(int x, int y) const;
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     void ClassifyPixels(int polDirDegrees);

@@ -4,9 +4,12 @@
 
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
+#include "results/graphmodel.h"
 #include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
@@ -110,6 +113,42 @@ private slots:
             const QString direction = window->directionBox->ShownTitle();
             QVERIFY2(std::fabs(readNumber(direction) - 90.0) <= 1.0, qPrintable(direction));
         }
+    }
+
+    // The magnitude cutoff hides directions and nothing else: the magnitude line scan and histogram stay as loaded,
+    // every sample of the line has a value (0 at its end, near the isotropic point), the rectangle holds only
+    // negative magnitudes, and the group title reads the line scan's signed value at the pointer.
+    void magnitudeCutoffChangesNoMagnitude_data()
+    {
+        QTest::addColumn<int>("cutoff");
+        QTest::newRow("as loaded, 0") << 0;
+        QTest::newRow("30") << 30;
+    }
+    void magnitudeCutoffChangesNoMagnitude()
+    {
+        QFETCH(int, cutoff);
+        const GraphModel &line = window->_linescan_magnitude->Model();
+        const GraphModel &histogram = window->_histogram_magnitude->Model();
+        const QVector<double> loadedLine = line.Values();
+        const QVector<double> loadedHistogram = histogram.Values();
+        fixtures::operate(window->_magnitude_cutoff, QString::number(cutoff));
+        QCOMPARE(window->_magnitude_cutoff->value(), cutoff);
+        QCOMPARE(line.Values(), loadedLine);
+        QCOMPARE(histogram.Values(), loadedHistogram);
+        QCOMPARE(histogram.Undetermined(), 0);
+        QVERIFY2(histogram.XMax() < 0, qPrintable(QString::number(histogram.XMax())));
+        for (double v : line.Values())
+            QVERIFY2(v < ValueUndetermined, qPrintable(QString::number(v)));
+        QCOMPARE(line.Values().last(), 0.0);
+
+        // 1.92 mm along the line, where the disc's magnitude lies under a cutoff of 30.
+        emit window->_linescan_magnitude->signalPointer(823, 5000);
+        const QPoint p(window->_result_magnitude->PointerX(), window->_result_magnitude->PointerY());
+        QCOMPARE(p, QPoint(212, 384));
+        const double atPointer = line.Values()[p.x() - 160];
+        QVERIFY2(atPointer < 0 && atPointer > -30 * nmPerIndex, qPrintable(QString::number(atPointer)));
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(std::fabs(readNumber(title) - atPointer) <= 0.5, qPrintable(title));
     }
 };
 
