@@ -87,36 +87,51 @@ struct WindowSums {
     int signCount = 0;
 };
 
+// The scan lines of an 8-bit image, taken once for a whole line scan.
+struct Rows {
+    explicit Rows(const QImage &image)
+        : bits(image.constBits()), stride(image.bytesPerLine()), width(image.width()), height(image.height())
+    {
+    }
+    const uchar *Row(int y) const { return bits + y * stride; }
+    const uchar *bits;
+    qsizetype stride;
+    int width;
+    int height;
+};
+
 // Sums the window of columns px - half ... px + half and rows py - half ... py + half, clipped to the direction
 // images (the shown one and the measured one have one size). A pixel beyond the magnitude image has no magnitude.
-WindowSums SumWindow(const QImage &shownDirections, const QImage &measuredDirections, const QImage &magnitudes, int px,
+WindowSums SumWindow(const Rows &shownDirections, const Rows &measuredDirections, const Rows &magnitudes, int px,
                      int py, int half)
 {
     WindowSums sums;
     const int left = std::max(0, px - half);
-    const int right = std::min(shownDirections.width() - 1, px + half);
+    const int right = std::min(shownDirections.width - 1, px + half);
     const int top = std::max(0, py - half);
-    const int bottom = std::min(shownDirections.height() - 1, py + half);
+    const int bottom = std::min(shownDirections.height - 1, py + half);
+    const int magnitudeEnd = std::max(left, std::min(right + 1, magnitudes.width));
     const CodeTables &codes = Codes();
     constexpr int counted = CodeTables::counted;
     for (int y = top; y <= bottom; ++y) {
-        const uchar *shownRow = shownDirections.constScanLine(y);
-        const uchar *measuredRow = measuredDirections.constScanLine(y);
-        const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
-        const int magnitudeEnd = magnitudeRow ? std::min(right + 1, magnitudes.width()) : left;
+        const uchar *shownRow = shownDirections.Row(y);
+        const uchar *measuredRow = measuredDirections.Row(y);
         int x = left;
-        for (; x < magnitudeEnd; ++x) {
-            const int d = counted + shownRow[x];
-            const int m = counted + magnitudeRow[x];
-            const int r = counted * codes.hasValue[m] + measuredRow[x];
-            sums.cosines += codes.cosines[d];
-            sums.sines += codes.sines[d];
-            sums.directionCount += codes.hasValue[d];
-            sums.magnitudeSum += codes.index[m];
-            sums.magnitudeCount += codes.hasValue[m];
-            sums.signCosines += codes.cosines[r];
-            sums.signSines += codes.sines[r];
-            sums.signCount += codes.hasValue[r];
+        if (y < magnitudes.height) {
+            const uchar *magnitudeRow = magnitudes.Row(y);
+            for (; x < magnitudeEnd; ++x) {
+                const int d = counted + shownRow[x];
+                const int m = counted + magnitudeRow[x];
+                const int r = counted * codes.hasValue[m] + measuredRow[x];
+                sums.cosines += codes.cosines[d];
+                sums.sines += codes.sines[d];
+                sums.directionCount += codes.hasValue[d];
+                sums.magnitudeSum += codes.index[m];
+                sums.magnitudeCount += codes.hasValue[m];
+                sums.signCosines += codes.cosines[r];
+                sums.signSines += codes.sines[r];
+                sums.signCount += codes.hasValue[r];
+            }
         }
         for (; x <= right; ++x) {
             const int d = counted + shownRow[x];
@@ -184,10 +199,13 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     const double offsetDegrees = polDirOffset * 180 / Pi;
+    const Rows shownDirections(directionDisplayImage);
+    const Rows measuredDirections(directionImage);
+    const Rows magnitudes(magnitudeDisplayImage);
     for (int t = 0; t < lineLength; ++t) {
         const int px = SaturatingTrunc(line.x1() + t * cosine);
         const int py = SaturatingTrunc(line.y1() + t * sine);
-        const WindowSums sums = SumWindow(directionDisplayImage, directionImage, magnitudeDisplayImage, px, py, half);
+        const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
         // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
         const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
         directionRecord.values.append(
