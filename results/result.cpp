@@ -428,6 +428,20 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
     }
 }
 
+double Result::GetShownValue(int type, int x, int y) const
+{
+    const QImage *shown = type == ImageDirection   ? &directionDisplayImage
+                          : type == ImageMagnitude ? &magnitudeDisplayImage
+                                                   : nullptr;
+    if (shown) {
+        const QPoint pixel = ImagePixel(x, y);
+        const int code = PixelAt(*shown, pixel.x(), pixel.y());
+        if (code > PixelMaxValue)
+            return SpecialValueOfCode(code);
+    }
+    return GetValue(type, x, y);
+}
+
 QPoint Result::ImagePixel(int x, int y) const
 {
     const int w = directionImage.width();

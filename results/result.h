@@ -91,6 +91,9 @@ public:
         return GetValue(type, x, y, unit, referenceMode, thicknessMode, true);
     }
     double GetValue(int type, int x, int y) const { return GetValue(type, x, y, unit); }
+    // The read-out of what the views and graphs show at a point in display coordinates: a pixel the cutoffs removed
+    // from the direction or magnitude image reads as the value its code stands for, anything else as GetValue.
+    double GetShownValue(int type, int x, int y) const;
     // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.

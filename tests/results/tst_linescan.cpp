@@ -326,7 +326,7 @@ private slots:
         result.SetMagnitudeCutoff(FETCHED(int, cutoff));
         result.ApplyCutoffs();
         const double expected = signedIndex * nmPerIndex;
-        QCOMPARE(result.GetValue(ImageMagnitude, 240, 240), expected);
+        QCOMPARE(result.GetShownValue(ImageMagnitude, 240, 240), expected);
         for (int width : {1, 3}) {
             const Records line = LineScan(result, 0, 240, 960, 240, width);
             QCOMPARE(line.magnitude.values.size(), 4);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cmath>
@@ -149,6 +150,43 @@ private slots:
         QVERIFY2(atPointer < 0 && atPointer > -30 * nmPerIndex, qPrintable(QString::number(atPointer)));
         const QString title = window->magnitudeBox->ShownTitle();
         QVERIFY2(std::fabs(readNumber(title) - atPointer) <= 0.5, qPrintable(title));
+    }
+
+    // Where the views and line scans show no value, the group titles say so; the intensity title keeps the intensity.
+    // The pointer is 1.92 mm along the line, inside the disc, where its magnitude lies under a cutoff of 30.
+    void titlesSayNoValueWhereTheViewsShowNone_data()
+    {
+        QTest::addColumn<QString>("cutoff");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("magnitude"); // null: the line scan's value
+        QTest::newRow("Int. cutoff 99: the disc is cut off")
+            << "_intensity_cutoff" << 99 << "Direction - Undetermined: too dark"
+            << "Magnitude - Undetermined: too dark";
+        QTest::newRow("Mag. cutoff 30: the direction is cut off")
+            << "_magnitude_cutoff" << 30 << "Direction - no value" << QString();
+    }
+    void titlesSayNoValueWhereTheViewsShowNone()
+    {
+        QFETCH(QString, cutoff);
+        QFETCH(int, level);
+        QFETCH(QString, direction);
+        QFETCH(QString, magnitude);
+        fixtures::operate(window->findChild<QSpinBox *>(cutoff), QString::number(level));
+        emit window->_linescan_magnitude->signalPointer(823, 5000);
+        const int t = window->_result_magnitude->PointerX() - 160;
+        QCOMPARE(window->_linescan_direction->Model().Values().value(t), double(ValueUndetermined));
+        QCOMPARE(window->directionBox->ShownTitle(), direction);
+        const double magnitudeAt = window->_linescan_magnitude->Model().Values().value(t);
+        const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
+        if (magnitude.isNull()) {
+            QVERIFY2(std::fabs(readNumber(magnitudeTitle) - magnitudeAt) <= 0.5, qPrintable(magnitudeTitle));
+        } else {
+            QCOMPARE(magnitudeAt, double(ValueUndetermined));
+            QCOMPARE(magnitudeTitle, magnitude);
+        }
+        const QString intensity = window->intensityBox->ShownTitle();
+        QVERIFY2(readNumber(intensity) > 0, qPrintable(intensity));
     }
 };
 
