@@ -77,10 +77,10 @@ public:
     {
         return SignedMagnitude(value, direction, referenceMode);
     }
-    // A magnitude of index n and value `value` with the sign the reference mode gives its measured direction, a
-    // pixel code of the direction image as measured or read from a file (the magnitude cutoff's code in the display
-    // image does not reach here). A magnitude of 0 needs no sign. Where the direction image lacks the pixel (-1) the
-    // signed modes know no sign, and the magnitude has no value. Special values pass unchanged.
+    // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
+    // `direction`, a code of the direction image as measured or read (never of the display image, where the
+    // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
+    // (-1) the signed modes know no sign and the magnitude has no value. Special values pass unchanged.
     double MagnitudeWithSign(int n, double value, int direction, int mode) const;
     // Thickness from absorption (mode 1) or the intensity itself (mode 0).
     double ThicknessAt(int intensity, int reference, int mode) const;
