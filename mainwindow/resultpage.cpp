@@ -309,9 +309,11 @@ void ResultPage::showReadout()
     const int x = state.Pointer().x();
     const int y = state.Pointer().y();
     const readout::Unit unit = readout::unitOfDisplayMode(w.displayMode->currentIndex());
-    const double d = result->GetValue(ImageDirection, x, y);
+    // Direction and magnitude as their views and graphs show them: where the cutoffs removed the pixel there is no
+    // value to read. The intensity is never cut.
+    const double d = result->GetShownValue(ImageDirection, x, y);
     const double e = result->GetValue(ImageDirectionError, x, y);
-    const double m = result->GetValue(ImageMagnitude, x, y);
+    const double m = result->GetShownValue(ImageMagnitude, x, y);
     const double me = result->GetValue(ImageMagnitudeError, x, y);
     const double v = result->GetValue(ImageIntensity, x, y);
     w.directionBox->SetReadout(readout::title(windowText("Direction"), readout::directionReading(d, e)));

@@ -345,6 +345,15 @@ double Result::SignedMagnitude(double value, int direction, int mode) const
     return value;
 }
 
+double Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
+{
+    if (n == 0 || IsSpecialValue(value))
+        return value;
+    if (direction < 0 && IsSignedReference(mode))
+        return ValueUndetermined;
+    return SignedMagnitude(value, direction, mode);
+}
+
 double Result::ThicknessAt(int intensity, int reference, int mode) const
 {
     if (intensity == 255 || reference == 255)
@@ -363,9 +372,9 @@ double Result::ThicknessAt(int intensity, int reference, int mode) const
 double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
 {
     if (scale) {
-        const int w = directionImage.width();
-        x = TruncatedCoordinate(x / 960.0 * w);
-        y = TruncatedCoordinate(double(y) * w / 960.0);
+        const QPoint pixel = ImagePixel(x, y);
+        x = pixel.x();
+        y = pixel.y();
     }
     switch (type) {
     case ImageMagnitude: {
@@ -374,12 +383,7 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
             return ValueUndetermined;
         if (n > PixelMaxValue)
             return SpecialValueOfCode(n);
-        const double value = ConvertMagnitude(n, toUnit, x, y);
-        const int direction = PixelAt(directionImage, x, y);
-        // Without a direction the sign of the signed modes is unknown.
-        if (direction < 0 && IsSignedReference(mode))
-            return ValueUndetermined;
-        return SignedMagnitude(value, direction, mode);
+        return MagnitudeWithSign(n, ConvertMagnitude(n, toUnit, x, y), PixelAt(directionImage, x, y), mode);
     }
     case ImageMagnitudeError: {
         const int n = PixelAt(magnitudeErrorImage, x, y);
@@ -422,6 +426,26 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
     default:
         return ValueUndetermined;
     }
+}
+
+double Result::GetShownValue(int type, int x, int y) const
+{
+    const QImage *shown = type == ImageDirection   ? &directionDisplayImage
+                          : type == ImageMagnitude ? &magnitudeDisplayImage
+                                                   : nullptr;
+    if (shown) {
+        const QPoint pixel = ImagePixel(x, y);
+        const int code = PixelAt(*shown, pixel.x(), pixel.y());
+        if (code > PixelMaxValue)
+            return SpecialValueOfCode(code);
+    }
+    return GetValue(type, x, y);
+}
+
+QPoint Result::ImagePixel(int x, int y) const
+{
+    const int w = directionImage.width();
+    return QPoint(TruncatedCoordinate(x / 960.0 * w), TruncatedCoordinate(double(y) * w / 960.0));
 }
 
 int Result::CorrectedMagnitudeIndex(int n, int x, int y) const

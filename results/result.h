@@ -77,6 +77,11 @@ public:
     {
         return SignedMagnitude(value, direction, referenceMode);
     }
+    // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
+    // `direction`, a code of the direction image as measured or read (never of the display image, where the
+    // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
+    // (-1) the signed modes know no sign and the magnitude has no value. Special values pass unchanged.
+    double MagnitudeWithSign(int n, double value, int direction, int mode) const;
     // Thickness from absorption (mode 1) or the intensity itself (mode 0).
     double ThicknessAt(int intensity, int reference, int mode) const;
     // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true.
@@ -86,6 +91,9 @@ public:
         return GetValue(type, x, y, unit, referenceMode, thicknessMode, true);
     }
     double GetValue(int type, int x, int y) const { return GetValue(type, x, y, unit); }
+    // The read-out of what the views and graphs show at a point in display coordinates: a pixel the cutoffs removed
+    // from the direction or magnitude image reads as the value its code stands for, anything else as GetValue.
+    double GetShownValue(int type, int x, int y) const;
     // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
@@ -155,6 +163,8 @@ private:
     bool UsesPixelThickness(int x, int y) const;
     // The absorption thickness of an image pixel, or undetermined when a needed image lacks the pixel.
     double PixelThickness(int x, int y) const;
+    // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
+    QPoint ImagePixel(int x, int y) const;
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     void ClassifyPixels(int polDirDegrees);

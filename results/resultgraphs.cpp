@@ -35,22 +35,30 @@ QString Fixed(double v, int decimals)
     return QString::fromLatin1(digits, int(end.ptr - digits));
 }
 
-// cos and sin of every 8-bit direction value taken as an angle in degrees.
-struct AngleTables {
-    std::array<double, PixelMaxValue + 1> cosines{};
-    std::array<double, PixelMaxValue + 1> sines{};
-    AngleTables()
+// What a pixel adds to the sums of a line-scan window, looked up without a branch on the data. Entry counted + code
+// holds what a code adds: cos and sin of a direction value taken as an angle in degrees, the magnitude index, and 1
+// for a value; a code above 180 adds zeros. The entries below `counted` add zeros whatever the code: there a
+// measured direction is looked up that takes no part in the sign, its pixel having no magnitude.
+struct CodeTables {
+    static constexpr int counted = 256;
+    std::array<double, 2 * counted> cosines{};
+    std::array<double, 2 * counted> sines{};
+    std::array<int, 2 * counted> index{};
+    std::array<int, 2 * counted> hasValue{};
+    CodeTables()
     {
-        for (int d = 0; d <= PixelMaxValue; ++d) {
-            cosines[d] = std::cos(d * Result::Pi / 180);
-            sines[d] = std::sin(d * Result::Pi / 180);
+        for (int code = 0; code <= PixelMaxValue; ++code) {
+            cosines[counted + code] = std::cos(code * Result::Pi / 180);
+            sines[counted + code] = std::sin(code * Result::Pi / 180);
+            index[counted + code] = code;
+            hasValue[counted + code] = 1;
         }
     }
 };
 
-const AngleTables &Angles()
+const CodeTables &Codes()
 {
-    static const AngleTables tables;
+    static const CodeTables tables;
     return tables;
 }
 
@@ -64,42 +72,72 @@ double FoldHalfTurn(double m)
     return m;
 }
 
-// What one averaging window of the line scan holds. A pixel the cutoffs removed (or that has no value for another
-// reason) is no data: it takes no part in the means, so each image counts its own pixels with a value.
+// What one averaging window of the line scan holds. A pixel the cutoffs removed from an image (or that has no value
+// there for another reason) is no data of that image: it takes no part in its means, so each image counts its own
+// pixels with a value. The magnitude cutoff removes directions only; the sign of the mean magnitude comes from the
+// mean measured direction of the pixels with a magnitude.
 struct WindowSums {
     double cosines = 0;
     double sines = 0;
     int directionCount = 0;
     qint64 magnitudeSum = 0;
     int magnitudeCount = 0;
+    double signCosines = 0;
+    double signSines = 0;
+    int signCount = 0;
 };
 
-// Sums the window of columns px - half ... px + half and rows py - half ... py + half, clipped to the
-// direction image. A pixel beyond the magnitude image has no magnitude.
-WindowSums SumWindow(const QImage &directions, const QImage &magnitudes, int px, int py, int half)
+// The scan lines of an 8-bit image, taken once for a whole line scan.
+struct Rows {
+    explicit Rows(const QImage &image)
+        : bits(image.constBits()), stride(image.bytesPerLine()), width(image.width()), height(image.height())
+    {
+    }
+    const uchar *Row(int y) const { return bits + y * stride; }
+    const uchar *bits;
+    qsizetype stride;
+    int width;
+    int height;
+};
+
+// Sums the window of columns px - half ... px + half and rows py - half ... py + half, clipped to the direction
+// images (the shown one and the measured one have one size). A pixel beyond the magnitude image has no magnitude.
+WindowSums SumWindow(const Rows &shownDirections, const Rows &measuredDirections, const Rows &magnitudes, int px,
+                     int py, int half)
 {
     WindowSums sums;
     const int left = std::max(0, px - half);
-    const int right = std::min(directions.width() - 1, px + half);
+    const int right = std::min(shownDirections.width - 1, px + half);
     const int top = std::max(0, py - half);
-    const int bottom = std::min(directions.height() - 1, py + half);
-    const AngleTables &angles = Angles();
+    const int bottom = std::min(shownDirections.height - 1, py + half);
+    const int magnitudeEnd = std::max(left, std::min(right + 1, magnitudes.width));
+    const CodeTables &codes = Codes();
+    constexpr int counted = CodeTables::counted;
     for (int y = top; y <= bottom; ++y) {
-        const uchar *directionRow = directions.constScanLine(y);
-        const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
-        const int magnitudeEnd = magnitudeRow ? std::min(right + 1, magnitudes.width()) : left;
-        for (int x = left; x <= right; ++x) {
-            const int d = directionRow[x];
-            if (d <= PixelMaxValue) {
-                sums.cosines += angles.cosines[d];
-                sums.sines += angles.sines[d];
-                ++sums.directionCount;
+        const uchar *shownRow = shownDirections.Row(y);
+        const uchar *measuredRow = measuredDirections.Row(y);
+        int x = left;
+        if (y < magnitudes.height) {
+            const uchar *magnitudeRow = magnitudes.Row(y);
+            for (; x < magnitudeEnd; ++x) {
+                const int d = counted + shownRow[x];
+                const int m = counted + magnitudeRow[x];
+                const int r = counted * codes.hasValue[m] + measuredRow[x];
+                sums.cosines += codes.cosines[d];
+                sums.sines += codes.sines[d];
+                sums.directionCount += codes.hasValue[d];
+                sums.magnitudeSum += codes.index[m];
+                sums.magnitudeCount += codes.hasValue[m];
+                sums.signCosines += codes.cosines[r];
+                sums.signSines += codes.sines[r];
+                sums.signCount += codes.hasValue[r];
             }
-            const int m = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
-            if (m <= PixelMaxValue) {
-                sums.magnitudeSum += m;
-                ++sums.magnitudeCount;
-            }
+        }
+        for (; x <= right; ++x) {
+            const int d = counted + shownRow[x];
+            sums.cosines += codes.cosines[d];
+            sums.sines += codes.sines[d];
+            sums.directionCount += codes.hasValue[d];
         }
     }
     return sums;
@@ -161,21 +199,26 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     const double offsetDegrees = polDirOffset * 180 / Pi;
+    const Rows shownDirections(directionDisplayImage);
+    const Rows measuredDirections(directionImage);
+    const Rows magnitudes(magnitudeDisplayImage);
     for (int t = 0; t < lineLength; ++t) {
         const int px = SaturatingTrunc(line.x1() + t * cosine);
         const int py = SaturatingTrunc(line.y1() + t * sine);
-        const WindowSums sums = SumWindow(directionDisplayImage, magnitudeDisplayImage, px, py, half);
+        const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
         // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
         const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
         directionRecord.values.append(
             sums.directionCount > 0 ? ConvertDirection(SaturatingTrunc(FoldHalfTurn(meanAngle - offsetDegrees + 360)))
                                     : int(ValueUndetermined));
-        // The sign of the signed reference modes comes from the direction: without one it is not known.
-        const bool signKnown = sums.directionCount > 0 || !IsSignedReference(referenceMode);
-        if (sums.magnitudeCount > 0 && signKnown) {
+        if (sums.magnitudeCount > 0) {
             const int meanIndex = int(sums.magnitudeSum / sums.magnitudeCount);
+            // Pixels whose measured direction is a code rather than an angle are signed as that code is.
+            const int signDirection = sums.signCount > 0
+                                          ? SaturatingTrunc(std::atan2(sums.signSines, sums.signCosines) * 180 / Pi)
+                                          : int(PixelUndetermined);
             magnitudeRecord.values.append(
-                SignedMagnitude(ConvertMagnitude(meanIndex, unit, px, py), SaturatingTrunc(meanAngle)));
+                MagnitudeWithSign(meanIndex, ConvertMagnitude(meanIndex, unit, px, py), signDirection, referenceMode));
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
@@ -204,12 +247,12 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     area = (double(right) - left) * (double(bottom) - top) * pixelMm * pixelMm;
 
     // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
-    // the last bin collects the pixels without a value. The direction bin is taken modulo 180 into 0 ... 179
-    // whatever the polariser offset.
+    // the last bin collects the pixels without a value. The direction bin is that of the shown direction, taken
+    // modulo 180 into 0 ... 179 whatever the polariser offset; the magnitude's sign comes from the measured one.
     const int offsetDegrees = SaturatingTrunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
     const bool signedBins = IsSignedReference(referenceMode);
     std::array<int, 256> directionSlot{};
-    std::array<int, 256> negativeAt{}; // per direction code: 1 where the reference mode makes magnitudes negative
+    std::array<int, 256> negativeAt{};        // per measured direction code: 1 where magnitudes there are negative
     std::array<int, 2 * 256> magnitudeSlot{}; // per (negative, magnitude code)
     for (int code = 0; code < 256; ++code) {
         const int c = ConvertDirection(code);
@@ -226,18 +269,18 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     BeginMagnitudeCorrectionPass();
     const QImage &magnitudes = magnitudeDisplayImage;
     for (int y = top; y < bottom; ++y) {
-        const uchar *directionRow = directionDisplayImage.constScanLine(y);
+        const uchar *shownRow = directionDisplayImage.constScanLine(y);
+        const uchar *measuredRow = directionImage.constScanLine(y);
         const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
         const int magnitudeEnd = magnitudeRow ? magnitudes.width() : 0;
         for (int x = left; x < right; ++x) {
-            const int d = directionRow[x];
-            ++directionCounts[directionSlot[d]];
+            ++directionCounts[directionSlot[shownRow[x]]];
             int n = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
             if (perPixelThickness) {
                 n = CorrectedMagnitudeIndex(n, x, y);
                 n = n >= 0 && n <= PixelMaxValue ? n : int(PixelUndetermined);
             }
-            ++magnitudeCounts[magnitudeSlot[negativeAt[d] * 256 + n]];
+            ++magnitudeCounts[magnitudeSlot[negativeAt[measuredRow[x]] * 256 + n]];
         }
     }
     std::copy_n(directionCounts.begin(), directionBinCount, directionHistogram.begin());

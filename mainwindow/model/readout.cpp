@@ -16,7 +16,8 @@ namespace
 
 const QChar degree(0x00B0);
 
-// The shared rule of direction and magnitude: the special words first, then the value.
+// The shared rule of direction and magnitude: the special words first, then the value; any other special value
+// says "no value", as the graphs do.
 QString reading(double value, double error, const QString &valueText)
 {
     if (value == ValueTooDark)
@@ -27,7 +28,7 @@ QString reading(double value, double error, const QString &valueText)
         return QStringLiteral("Undetermined: too high error");
     if (value < ValueUndetermined)
         return valueText;
-    return QString();
+    return QStringLiteral("no value");
 }
 
 } // namespace

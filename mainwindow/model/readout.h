@@ -18,7 +18,7 @@ struct Unit {
 };
 Unit unitOfDisplayMode(int displayMode);
 
-// The reading of a direction d with error e ("45 °", the special words, or empty for no reading).
+// The reading of a direction d with error e ("45 °", the special words, or "no value").
 QString directionReading(double d, double e);
 // The reading of a magnitude m with error me in the unit.
 QString magnitudeReading(double m, double me, const Unit &unit);

@@ -34,8 +34,8 @@ private slots:
         QTest::newRow("nm rounding to zero has no sign") << 1 << -0.4 << 1.0 << "Magnitude - 0 nm";
         QTest::newRow("smallest shown negative keeps its sign") << 0 << -0.005001 << 1.0 << "Magnitude - -0.01 MPa";
         QTest::newRow("no mode") << -1 << 7.6 << 1.0 << "Magnitude - 8 ";
-        QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << "Magnitude";
-        QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << "Magnitude";
+        QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << "Magnitude - no value";
+        QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << "Magnitude - no value";
         QTest::newRow("too dark") << 0 << 100002.0 << 1.0 << "Magnitude - Undetermined: too dark";
         QTest::newRow("overexposed") << 0 << 100001.0 << 1.0 << "Magnitude - Overexposured";
         QTest::newRow("high error") << 0 << 5.0 << 100002.0 << "Magnitude - Undetermined: too high error";
@@ -57,7 +57,8 @@ private slots:
                  QStringLiteral("Direction - Undetermined: too high error"));
         QCOMPARE(readout::title("Direction", readout::directionReading(100002, 100002)),
                  QStringLiteral("Direction - Undetermined: too dark"));
-        QCOMPARE(readout::title("Direction", readout::directionReading(100000, 0)), QStringLiteral("Direction"));
+        QCOMPARE(readout::title("Direction", readout::directionReading(100000, 0)),
+                 QStringLiteral("Direction - no value"));
         const readout::Unit wavelengths = readout::unitOfDisplayMode(2);
         QCOMPARE(readout::title("Intensity", readout::intensityReading(200, wavelengths)),
                  QStringLiteral("Intensity - 200.000 "));

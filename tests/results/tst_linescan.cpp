@@ -295,6 +295,49 @@ private slots:
         }
     }
 
+    // The magnitude cutoff hides directions and nothing else: a magnitude at or below it keeps its value and takes
+    // its sign from the measured direction, and a magnitude of 0 needs no sign. The read-out, the line scan (one
+    // pixel and a window of equal pixels) and the histogram read one pixel alike.
+    void magnitudeReadsAlikeWhateverTheCutoff_data()
+    {
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("cutoff");
+        QTest::addColumn<int>("signedIndex");
+        QTest::newRow("3 under cutoff 5 across, mode 0") << 3 << 60 << 0 << 5 << -3;
+        QTest::newRow("3 under cutoff 5 across, mode 1") << 3 << 60 << 1 << 5 << 3;
+        QTest::newRow("3 under cutoff 5 along, mode 0") << 3 << 20 << 0 << 5 << 3;
+        QTest::newRow("3 under cutoff 5, unsigned mode 3") << 3 << 60 << 3 << 5 << 3;
+        QTest::newRow("40 over cutoff 30 across, mode 0") << 40 << 90 << 0 << 30 << -40;
+        QTest::newRow("0 at cutoff 0 across, mode 0") << 0 << 90 << 0 << 0 << 0;
+        QTest::newRow("0 under cutoff 30 along, mode 1") << 0 << 10 << 1 << 30 << 0;
+    }
+
+    void magnitudeReadsAlikeWhateverTheCutoff()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, signedIndex);
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(mode);
+        UniformScene(result, 4, 4, FETCHED(int, direction), FETCHED(int, magnitude));
+        result.SetImage(greyImage(4, 4, 100), ImageIntensity);
+        result.SetMagnitudeCutoff(FETCHED(int, cutoff));
+        result.ApplyCutoffs();
+        const double expected = signedIndex * nmPerIndex;
+        QCOMPARE(result.GetShownValue(ImageMagnitude, 240, 240), expected);
+        for (int width : {1, 3}) {
+            const Records line = LineScan(result, 0, 240, 960, 240, width);
+            QCOMPARE(line.magnitude.values.size(), 4);
+            QCOMPARE(line.magnitude.values[1], expected);
+        }
+        const Records histogram = Histogram(result, 0, 0, 960, 960);
+        QCOMPARE(histogram.magnitude.undetermined, 0);
+        QCOMPARE(histogram.magnitude.values, QVector<double>{16});
+        QCOMPARE(histogram.magnitude.xMin, expected);
+    }
+
     void histogramOfTheWholeView()
     {
         Result result;

@@ -13,6 +13,7 @@
 #include "results/views/resultdisplay.h"
 #include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QApplication>
@@ -480,8 +481,11 @@ private slots:
         start();
         loadAll(workspace.disc);
         const Shown loaded = shown();
-        // The user changes what a file keeps: thickness, unit, palettes, pointer, line and rectangle.
+        // The user changes what a file keeps: thickness, magnitude cutoff, unit, palettes, pointer, line and
+        // rectangle. A file keeps the directions as shown, so a direction the magnitude cutoff hides is not in it,
+        // nor the sign it gives a magnitude at or below the cutoff: the cutoff chosen here hides none of the disc.
         typeThickness(QStringLiteral("4.2"));
+        fixtures::operate(window->_magnitude_cutoff, QStringLiteral("5"));
         window->_display_mode->setFocus();
         QTest::keyClick(window->_display_mode, Qt::Key_Down);
         QCOMPARE(window->_display_mode->currentText(), QStringLiteral("Birefringent in nm"));

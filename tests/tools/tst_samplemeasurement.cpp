@@ -4,9 +4,12 @@
 
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
+#include "results/graphmodel.h"
 #include "results/views/floatspinbox.h"
+#include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 
 #include <cmath>
@@ -110,6 +114,79 @@ private slots:
             const QString direction = window->directionBox->ShownTitle();
             QVERIFY2(std::fabs(readNumber(direction) - 90.0) <= 1.0, qPrintable(direction));
         }
+    }
+
+    // The magnitude cutoff hides directions and nothing else: the magnitude line scan and histogram stay as loaded,
+    // every sample of the line has a value (0 at its end, near the isotropic point), the rectangle holds only
+    // negative magnitudes, and the group title reads the line scan's signed value at the pointer.
+    void magnitudeCutoffChangesNoMagnitude_data()
+    {
+        QTest::addColumn<int>("cutoff");
+        QTest::newRow("as loaded, 0") << 0;
+        QTest::newRow("30") << 30;
+    }
+    void magnitudeCutoffChangesNoMagnitude()
+    {
+        QFETCH(int, cutoff);
+        const GraphModel &line = window->_linescan_magnitude->Model();
+        const GraphModel &histogram = window->_histogram_magnitude->Model();
+        const QVector<double> loadedLine = line.Values();
+        const QVector<double> loadedHistogram = histogram.Values();
+        fixtures::operate(window->_magnitude_cutoff, QString::number(cutoff));
+        QCOMPARE(window->_magnitude_cutoff->value(), cutoff);
+        QCOMPARE(line.Values(), loadedLine);
+        QCOMPARE(histogram.Values(), loadedHistogram);
+        QCOMPARE(histogram.Undetermined(), 0);
+        QVERIFY2(histogram.XMax() < 0, qPrintable(QString::number(histogram.XMax())));
+        for (double v : line.Values())
+            QVERIFY2(v < ValueUndetermined, qPrintable(QString::number(v)));
+        QCOMPARE(line.Values().last(), 0.0);
+
+        // 1.92 mm along the line, where the disc's magnitude lies under a cutoff of 30.
+        emit window->_linescan_magnitude->signalPointer(823, 5000);
+        const QPoint p(window->_result_magnitude->PointerX(), window->_result_magnitude->PointerY());
+        QCOMPARE(p, QPoint(212, 384));
+        const double atPointer = line.Values()[p.x() - 160];
+        QVERIFY2(atPointer < 0 && atPointer > -30 * nmPerIndex, qPrintable(QString::number(atPointer)));
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(std::fabs(readNumber(title) - atPointer) <= 0.5, qPrintable(title));
+    }
+
+    // Where the views and line scans show no value, the group titles say so; the intensity title keeps the intensity.
+    // The pointer is 1.92 mm along the line, inside the disc, where its magnitude lies under a cutoff of 30.
+    void titlesSayNoValueWhereTheViewsShowNone_data()
+    {
+        QTest::addColumn<QString>("cutoff");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("magnitude"); // null: the line scan's value
+        QTest::newRow("Int. cutoff 99: the disc is cut off")
+            << "_intensity_cutoff" << 99 << "Direction - Undetermined: too dark"
+            << "Magnitude - Undetermined: too dark";
+        QTest::newRow("Mag. cutoff 30: the direction is cut off")
+            << "_magnitude_cutoff" << 30 << "Direction - no value" << QString();
+    }
+    void titlesSayNoValueWhereTheViewsShowNone()
+    {
+        QFETCH(QString, cutoff);
+        QFETCH(int, level);
+        QFETCH(QString, direction);
+        QFETCH(QString, magnitude);
+        fixtures::operate(window->findChild<QSpinBox *>(cutoff), QString::number(level));
+        emit window->_linescan_magnitude->signalPointer(823, 5000);
+        const int t = window->_result_magnitude->PointerX() - 160;
+        QCOMPARE(window->_linescan_direction->Model().Values().value(t), double(ValueUndetermined));
+        QCOMPARE(window->directionBox->ShownTitle(), direction);
+        const double magnitudeAt = window->_linescan_magnitude->Model().Values().value(t);
+        const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
+        if (magnitude.isNull()) {
+            QVERIFY2(std::fabs(readNumber(magnitudeTitle) - magnitudeAt) <= 0.5, qPrintable(magnitudeTitle));
+        } else {
+            QCOMPARE(magnitudeAt, double(ValueUndetermined));
+            QCOMPARE(magnitudeTitle, magnitude);
+        }
+        const QString intensity = window->intensityBox->ShownTitle();
+        QVERIFY2(readNumber(intensity) > 0, qPrintable(intensity));
     }
 };
 
