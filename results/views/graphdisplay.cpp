@@ -323,7 +323,10 @@ void GraphDisplay::PaintValues()
     const int bottom = height() - margin;
     if (model.Kind() == GraphLineScan) {
         // A sample without a value leaves a gap: the line joins only neighbours that both have one, and a sample
-        // with a value between two gaps is a dot.
+        // with a value between two gaps is a dot. All are drawn in one go.
+        QVector<QLine> lines;
+        QVector<QPoint> dots;
+        lines.reserve(n);
         for (int i = 0; i < n; ++i) {
             if (!model.HasValue(i))
                 continue;
@@ -331,11 +334,13 @@ void GraphDisplay::PaintValues()
             const int y = bottom - ValueHeight(values[i], i > 0);
             if (i + 1 < n && model.HasValue(i + 1)) {
                 const int nextX = SaturatingTrunc(double(i + 1) * plotW / n);
-                painter.drawLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true));
+                lines.append(QLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true)));
             } else if (i == 0 || !model.HasValue(i - 1)) {
-                painter.drawPoint(margin + x, y);
+                dots.append(QPoint(margin + x, y));
             }
         }
+        painter.drawLines(lines);
+        painter.drawPoints(dots);
         return;
     }
     QColor fill = Qt::green;
