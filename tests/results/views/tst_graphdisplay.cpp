@@ -688,6 +688,87 @@ private slots:
         QVERIFY2(titles.size() == 4 && sizes.size() == 1, qPrintable(titles.join(QStringLiteral(", "))));
     }
 
+    // The texts are laid out again only when something they show changes: after each change the graph shows the
+    // texts of a graph set up in the changed state from the start.
+    void textsFollowEveryChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"pointer", "size", "data", "font"})
+            QTest::addRow("line scan, %s", change) << int(GraphLineScan) << QString::fromLatin1(change);
+        for (const char *change : {"pointer", "limit", "size", "data"})
+            QTest::addRow("histogram, %s", change) << int(GraphHistogram) << QString::fromLatin1(change);
+    }
+
+    void textsFollowEveryChange()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        const Records both = SceneRecords(UnitNanometre), negative = SceneRecords(UnitStressPSI, Scene::NoneAboveZero);
+        const bool lineScan = kind == GraphLineScan;
+        struct State {
+            QSize size = landscapeGraph;
+            int points = 9;
+            QByteArray record;
+            int pointer = 2000;
+            int limit = 6000;
+        };
+        State before;
+        before.record = lineScan ? both.lineScanMagnitude : both.histogramMagnitude;
+        State after = before;
+        if (change == "pointer")
+            after.pointer = 7500;
+        else if (change == "limit")
+            after.limit = 3000;
+        else if (change == "size")
+            after.size = portraitGraph;
+        else if (change == "data")
+            after.record = lineScan ? negative.lineScanMagnitude : negative.histogramMagnitude;
+        else
+            after.points = 12;
+        auto setFont = [](GraphDisplay &graph, int points) {
+            QFont font = graph.font();
+            font.setPointSize(points);
+            graph.setFont(font);
+        };
+        auto set = [&](GraphDisplay &graph, const State &state) {
+            graph.resize(state.size);
+            setFont(graph, state.points);
+            graph.SetType(kind, ImageMagnitude);
+            QVERIFY(graph.SetGraphData(state.record));
+            graph.SetPointer(state.pointer, 0);
+            graph.SetLimitPointer(state.limit, 0);
+        };
+        auto shown = [](const GraphDisplay &graph) {
+            QStringList texts;
+            for (const GraphDisplay::Text &text : graph.TextLayout())
+                texts << Described(text) + QStringLiteral(" %1 pt").arg(text.font.pointSizeF());
+            return texts;
+        };
+        // Shown, so that a resize reaches it at once.
+        GraphDisplay changed;
+        changed.show();
+        set(changed, before);
+        const QStringList beforeTexts = shown(changed);
+        // Only what changed is set again.
+        if (change == "pointer")
+            changed.SetPointer(after.pointer, 0);
+        else if (change == "limit")
+            changed.SetLimitPointer(after.limit, 0);
+        else if (change == "size")
+            changed.resize(after.size);
+        else if (change == "data") {
+            // New data bring their own limit.
+            QVERIFY(changed.SetGraphData(after.record));
+            changed.SetLimitPointer(after.limit, 0);
+        } else
+            setFont(changed, after.points);
+        GraphDisplay fresh;
+        set(fresh, after);
+        QCOMPARE(shown(changed), shown(fresh));
+        QVERIFY(shown(changed) != beforeTexts);
+    }
+
     // Values that round to zero at the shown decimals read "0": a bin class a rounding step below zero in the
     // read-out, the statistics and the limit text.
     void valuesRoundingToZeroHaveNoSign()
