@@ -484,12 +484,15 @@ int GraphDisplay::WidestReadout(Readout detail, const QFontMetrics &metrics) con
     // Digits are about as wide as each other: the read-outs of the extreme values at the line's end, and of a
     // sample without a value, or of the fullest bin at either end of the value range, are the widest there are.
     const int last = model.Values().size() - 1;
-    const int fullest = std::clamp(model.MaxIndex(), 0, last);
-    QStringList values{SampleValue(model, fullest)}, places;
+    QStringList values, places;
     if (model.Kind() == GraphLineScan) {
-        values << SampleValue(model, std::clamp(model.MinIndex(), 0, last)) << QString();
+        for (int k : {model.MinIndex(), model.MaxIndex()})
+            if (k >= 0 && k <= last && model.HasValue(k))
+                values << SampleValue(model, k);
+        values << QString();
         places << SamplePlace(model, model.XMax(), last);
     } else {
+        values << SampleValue(model, std::clamp(model.MaxIndex(), 0, last));
         places << SamplePlace(model, 0, 0) << SamplePlace(model, 0, last);
     }
     int widest = 0;
@@ -518,9 +521,11 @@ QString GraphDisplay::StatisticsText(Statistics detail) const
 
 const GraphDisplay::Layout &GraphDisplay::LaidOut() const
 {
+    // A widget resized while hidden hears of it only when shown.
     const QString lengthUnit = LengthUnit();
-    if (lengthUnit != layout.lengthUnit) {
+    if (lengthUnit != layout.lengthUnit || size() != layout.size) {
         layout.lengthUnit = lengthUnit;
+        layout.size = size();
         layout.steadyStale = true;
     }
     auto glyphed = [](const QVector<Text> &texts) {

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QStaticText>
 #include <QVector>
 #include <QWidget>
@@ -101,7 +102,9 @@ private:
         QVector<LaidText> areas;
         // Where the read-out goes: the top row right of the title.
         QRect readoutBox;
+        // The length unit and size they were laid out for.
         QString lengthUnit;
+        QSize size;
         bool steadyStale = true;
         bool readoutStale = true;
         bool areasStale = true;
