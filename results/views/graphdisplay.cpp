@@ -764,7 +764,7 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     const int leftmost = margin + 3;
     const int right = width() - 3;
     // The size of a form's block of lines in `metrics`, and the rightmost place where it keeps a pixel clear of
-    // every bar below it.
+    // every bar below it and two beside it.
     int blockLeft = 0;
     int blockWidth = 0;
     auto clearSpot = [&](const QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
@@ -776,8 +776,10 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
             blockHeight += line.gapAbove + size.height();
         }
         for (blockLeft = right + 1 - blockWidth; blockLeft >= leftmost; --blockLeft) {
-            const auto under = tops.cbegin() + blockLeft;
-            if (top + blockHeight < *std::min_element(under, under + blockWidth))
+            // The columns beside the block as well, so that no bar touches a text.
+            const auto from = tops.cbegin() + std::max(0, blockLeft - 2);
+            const auto to = tops.cbegin() + std::min(int(tops.size()), blockLeft + blockWidth + 2);
+            if (top + blockHeight < *std::min_element(from, to))
                 return true;
         }
         blockLeft = right + 1 - blockWidth;

@@ -939,9 +939,10 @@ private slots:
             if (r.bottom() < margin || r.top() >= image.height() - margin || r.right() < margin)
                 continue;
             areaTexts << text.text;
-            // Bars rise from the x axis: in each column under the text, the top of the bar colour running up from
-            // the axis.
-            for (int x = std::max(r.left(), margin); x <= std::min(r.right(), image.width() - margin - 1); ++x) {
+            // Bars rise from the x axis: in each column under the text and two beside it, the top of the bar colour
+            // running up from the axis.
+            for (int x = std::max(r.left() - 2, margin); x <= std::min(r.right() + 2, image.width() - margin - 1);
+                 ++x) {
                 int top = image.height() - margin - 2;
                 while (top > 0 && IsGraphColour(image.pixel(x, top - 1)))
                     --top;
