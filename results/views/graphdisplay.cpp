@@ -55,11 +55,12 @@ QSize TextSize(const QFontMetrics &metrics, const QString &text)
     return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
 
-// Which of the choices fitted, in which font, and whether it fits at all.
+// Which of the choices fitted, in which font, and whether it fits at all; for a text, its size.
 struct Fitted {
     int choice = 0;
     QFont font;
     bool fits = false;
+    QSize size;
 };
 
 // The first of `choices` that `fits(choice, metrics)` at the largest size from `font`'s down to smallestLabelPoints:
@@ -71,10 +72,10 @@ template <typename Fits> Fitted Shrink(QFont font, int choices, const QPaintDevi
         const QFontMetrics metrics(font, device);
         for (int i = 0; i < choices; ++i) {
             if (fits(i, metrics))
-                return {i, font, true};
+                return {i, font, true, {}};
         }
         if (font.pointSizeF() <= smallestLabelPoints)
-            return {choices - 1, font, false};
+            return {choices - 1, font, false, {}};
         font.setPointSizeF(std::max(smallestLabelPoints, font.pointSizeF() - pointStep));
     }
 }
@@ -82,16 +83,31 @@ template <typename Fits> Fitted Shrink(QFont font, int choices, const QPaintDevi
 // The first of `candidates`, from the fullest to the shortest, that fits `box`.
 Fitted FitText(const QStringList &candidates, const QFont &font, QSize box, const QPaintDevice *device)
 {
-    return Shrink(font, candidates.size(), device, [&](int i, const QFontMetrics &metrics) {
-        const QSize size = TextSize(metrics, candidates[i]);
+    QSize size;
+    Fitted fitted = Shrink(font, candidates.size(), device, [&](int i, const QFontMetrics &metrics) {
+        size = TextSize(metrics, candidates[i]);
         return size.width() <= box.width() && size.height() <= box.height();
     });
+    fitted.size = size;
+    return fitted;
 }
 
-GraphDisplay::Text Place(const QString &text, const QFont &font, const QRect &box, int flags,
-                         const QPaintDevice *device)
+// Where a text of `size` lies in `box` when aligned there as `flags` say; it may reach beyond the box. Each text is
+// measured once, as it is fitted, and placed from that.
+QRect Aligned(const QRect &box, QSize size, int flags)
 {
-    return {text, QFontMetrics(font, device).boundingRect(box, flags, text), font, flags};
+    int x = box.left();
+    if (flags & Qt::AlignRight)
+        x = box.right() + 1 - size.width();
+    else if (flags & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    const int y = (flags & Qt::AlignBottom) ? box.bottom() + 1 - size.height() : box.top();
+    return QRect(QPoint(x, y), size);
+}
+
+GraphDisplay::Text Place(const QStringList &candidates, const Fitted &fitted, const QRect &box, int flags)
+{
+    return {candidates[fitted.choice], Aligned(box, fitted.size, flags), fitted.font, flags};
 }
 
 // The value of line-scan sample k with its unit, or of histogram bin k's area.
@@ -605,7 +621,7 @@ void GraphDisplay::LayOutTitle(QVector<Text> &texts) const
     const Fitted fitted = FitText(titles, titleFont, titleBox.size(), this);
     layout.readoutBox = row;
     if (fitted.fits && !title.isEmpty()) {
-        texts.append(Place(titles[fitted.choice], fitted.font, titleBox, Qt::AlignLeft | Qt::AlignBottom, this));
+        texts.append(Place(titles, fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom));
         layout.readoutBox.setLeft(texts.last().rect.right() + 1 + textGap);
     }
 }
@@ -618,7 +634,7 @@ void GraphDisplay::LayOutReadout(QVector<Text> &texts) const
                                PointerText(Readout::ValueAlone)};
     const QRect &box = layout.readoutBox;
     const Fitted fitted = FitText(readouts, SizedFont(textPoints), box.size(), this);
-    texts.append(Place(readouts[fitted.choice], fitted.font, box, Qt::AlignRight | Qt::AlignBottom, this));
+    texts.append(Place(readouts, fitted, box, Qt::AlignRight | Qt::AlignBottom));
 }
 
 QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
@@ -629,18 +645,21 @@ QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     for (int j = 0; j <= model.YTickCount(); ++j)
         labels << magnitudeunits::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
+    QVector<QSize> sizes(labels.size());
     const Fitted fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
-        return std::all_of(labels.cbegin(), labels.cend(), [&](const QString &label) {
-            return metrics.horizontalAdvance(label) <= labelRight - 2 + 1;
-        });
+        bool fit = true;
+        for (int j = 0; j < labels.size(); ++j) {
+            sizes[j] = TextSize(metrics, labels[j]);
+            fit = fit && sizes[j].width() <= labelRight - 2 + 1;
+        }
+        return fit;
     });
     const int flags = fitted.fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
-    const QFontMetrics metrics(fitted.font, this);
     QRect previous;
     QRect lowest;
     for (int j = 0; j <= model.YTickCount(); ++j) {
         const int r = YTickRow(j);
-        const QRect rect = metrics.boundingRect(Corners(2, r, labelRight, r + 15), flags, labels[j]);
+        const QRect rect = Aligned(Corners(2, r, labelRight, r + 15), sizes[j], flags);
         // Ticks closer than a label's height keep every other label.
         if (previous.isValid() && rect.intersects(previous))
             continue;
@@ -666,6 +685,9 @@ int GraphDisplay::LayOutXLabels(QVector<Text> &texts, const QRect &corner) const
         left = std::max(left, corner.right() + 1 + metrics.horizontalAdvance(QStringLiteral("00")));
     const int right = width() - 3;
     int bottom = top;
+    QVector<QSize> sizes;
+    for (const auto &tick : ticks)
+        sizes.append(TextSize(metrics, tick.second));
     // Every step-th label, with the smallest step at which they all lie apart inside the widget, each centred on
     // its tick as far as the widget's edge lets it.
     for (int step = 1; step <= std::max(1, int(ticks.size())); ++step) {
@@ -673,14 +695,11 @@ int GraphDisplay::LayOutXLabels(QVector<Text> &texts, const QRect &corner) const
         int lastRight = INT_MIN / 2;
         bool apart = true;
         for (int i = 0; i < ticks.size() && apart; i += step) {
-            const QSize size = TextSize(metrics, ticks[i].second);
+            const QSize &size = sizes[i];
             const int x = std::max(left, std::min(margin + ticks[i].first - size.width() / 2, right - size.width()));
             apart = x >= lastRight + textGap;
             lastRight = x + size.width();
-            row.append(
-                {ticks[i].second,
-                 metrics.boundingRect(QRect(QPoint(x, top), size), Qt::AlignLeft | Qt::AlignTop, ticks[i].second), font,
-                 Qt::AlignLeft | Qt::AlignTop});
+            row.append({ticks[i].second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
         }
         if (apart) {
             for (const Text &label : row)
@@ -696,15 +715,16 @@ void GraphDisplay::LayOutBottomRow(QVector<Text> &texts, int top) const
 {
     // The x caption at the right, a histogram's statistics centred in what is left of the row.
     const QRect row(margin, top, width() - 3 - margin + 1, std::max(1, height() - 1 - top));
-    const Fitted caption = FitText({model.XCaption()}, SizedFont(textPoints), row.size(), this);
-    texts.append(Place(model.XCaption(), caption.font, row, Qt::AlignRight | Qt::AlignTop, this));
+    const QStringList caption{model.XCaption()};
+    texts.append(
+        Place(caption, FitText(caption, SizedFont(textPoints), row.size(), this), row, Qt::AlignRight | Qt::AlignTop));
     if (model.Kind() != GraphHistogram || model.Values().isEmpty())
         return;
     const QRect left(row.left(), row.top(), texts.last().rect.left() - textGap - row.left(), row.height());
     const QStringList statistics{StatisticsText(Statistics::WithMaximum), StatisticsText(Statistics::WithoutMaximum),
                                  StatisticsText(Statistics::MeanAlone)};
     const Fitted fitted = FitText(statistics, SizedFont(textPoints), left.size(), this);
-    texts.append(Place(statistics[fitted.choice], fitted.font, left, Qt::AlignHCenter | Qt::AlignTop, this));
+    texts.append(Place(statistics, fitted, left, Qt::AlignHCenter | Qt::AlignTop));
 }
 
 QVector<int> GraphDisplay::BarTops() const
@@ -745,6 +765,8 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
         bool overLimit;
         // The area over the limit keeps two pixels from the area above it.
         int gapAbove;
+        // As last measured.
+        QSize size;
     };
     const auto lines = [](const QString &text, bool oneLine) {
         return oneLine ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
@@ -753,10 +775,10 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     QVector<Line> forms[2];
     for (int oneLine = 0; oneLine < 2; ++oneLine) {
         for (const QString &line : lines(area, oneLine))
-            forms[oneLine].append({line, false, 0});
+            forms[oneLine].append({line, false, 0, {}});
         if (!over.isEmpty()) {
             for (const QString &line : lines(over, oneLine))
-                forms[oneLine].append({line, true, forms[oneLine].last().overLimit ? 0 : 2});
+                forms[oneLine].append({line, true, forms[oneLine].last().overLimit ? 0 : 2, {}});
         }
     }
     const QVector<int> barTops = BarTops();
@@ -764,16 +786,16 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     const int leftmost = margin + 3;
     const int right = width() - 3;
     // The size of a form's block of lines in `metrics`, and the rightmost place where it keeps a pixel clear of
-    // every bar below it and two beside it.
+    // every bar below it and two beside it. The form fitted last is the one placed.
     int blockLeft = 0;
     int blockWidth = 0;
-    auto clearSpot = [&](const QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
+    auto clearSpot = [&](QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
         blockWidth = 0;
         int blockHeight = 0;
-        for (const Line &line : form) {
-            const QSize size = TextSize(metrics, line.text);
-            blockWidth = std::max(blockWidth, size.width());
-            blockHeight += line.gapAbove + size.height();
+        for (Line &line : form) {
+            line.size = TextSize(metrics, line.text);
+            blockWidth = std::max(blockWidth, line.size.width());
+            blockHeight += line.gapAbove + line.size.height();
         }
         for (blockLeft = right + 1 - blockWidth; blockLeft >= leftmost; --blockLeft) {
             // The columns beside the block as well, so that no bar touches a text.
@@ -798,13 +820,12 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
         tops = &noBars;
         fitted = fit();
     }
-    const QFontMetrics metrics(fitted.font, this);
-    clearSpot(forms[fitted.choice], metrics, *tops);
     int y = top;
     for (const Line &line : forms[fitted.choice]) {
-        const QRect rect = metrics.boundingRect(QRect(blockLeft, y + line.gapAbove, blockWidth, 100000),
-                                                Qt::AlignRight | Qt::AlignTop, line.text);
-        texts.append({line.text, rect, fitted.font, Qt::AlignRight | Qt::AlignTop, line.overLimit});
+        const int flags = Qt::AlignRight | Qt::AlignTop;
+        const QRect rect =
+            Aligned(QRect(blockLeft, y + line.gapAbove, blockWidth, line.size.height()), line.size, flags);
+        texts.append({line.text, rect, fitted.font, flags, line.overLimit});
         y = rect.bottom() + 1;
     }
 }
