@@ -37,29 +37,14 @@ QRect Corners(int left, int top, int right, int bottom)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The y labels are drawn no smaller than this; below it a label would be a smudge.
+// Every graph's title is set in one size, so the graphs of a page read as one set; the other texts are smaller.
+constexpr double titlePoints = 10;
+constexpr double textPoints = 8;
+// No text is set smaller than this; below it a label would be a smudge.
 constexpr double smallestLabelPoints = 5.0;
-
-// The font in which every label fits `width` pixels on `device`: `font` itself, or a smaller one, at least
-// smallestLabelPoints; the second value tells whether they fit.
-std::pair<QFont, bool> FittingFont(QFont font, const QStringList &labels, int width, const QPaintDevice *device)
-{
-    auto widest = [&labels, device](const QFont &f) {
-        const QFontMetrics metrics(f, device);
-        int w = 0;
-        for (const QString &label : labels)
-            w = std::max(w, metrics.horizontalAdvance(label));
-        return w;
-    };
-    int w = widest(font);
-    while (w > width && font.pointSizeF() > smallestLabelPoints) {
-        // In proportion to the overshoot, and at least a quarter point, since hinted glyphs do not shrink evenly.
-        const double points = std::min(font.pointSizeF() * width / w, font.pointSizeF() - 0.25);
-        font.setPointSizeF(std::max(points, smallestLabelPoints));
-        w = widest(font);
-    }
-    return {font, w <= width};
-}
+// A text that does not fit is set smaller by half a point at a time: hinted glyphs do not shrink evenly, so a step
+// in proportion to the overshoot can miss.
+constexpr double pointStep = 0.5;
 
 // The least room between two texts side by side.
 constexpr int textGap = 6;
@@ -69,38 +54,76 @@ QSize TextSize(const QFontMetrics &metrics, const QString &text)
     return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
 
-// A text with the font it fits its box in.
+// Which of the choices fitted, in which font, and whether it fits at all; for a text, its size.
 struct Fitted {
-    QString text;
+    int choice = 0;
     QFont font;
     bool fits = false;
+    QSize size;
 };
 
-// The first of `candidates`, each tried from `font` down to smallestLabelPoints, that fits `box` on `device`; the
-// last one at the smallest size when none does.
-Fitted Fit(const QStringList &candidates, QFont font, QSize box, const QPaintDevice *device)
+// The first of `choices` that `fits(choice, metrics)` at the largest size from `font`'s down to smallestLabelPoints:
+// at each size every choice is tried before the font shrinks, so a text gives up its least important part before it
+// is set smaller. Where none fits, the last choice at the smallest size.
+template <typename Fits> Fitted Shrink(QFont font, int choices, const QPaintDevice *device, const Fits &fits)
 {
-    Fitted fitted;
-    for (const QString &text : candidates) {
-        QFont f = font;
-        for (;;) {
-            const QSize size = TextSize(QFontMetrics(f, device), text);
-            fitted = {text, f, size.width() <= box.width() && size.height() <= box.height()};
-            if (fitted.fits || f.pointSizeF() <= smallestLabelPoints)
-                break;
-            // In proportion to a width overshoot, and at least a quarter point.
-            const double ratio = double(box.width()) / std::max(1, size.width());
-            f.setPointSizeF(std::max(smallestLabelPoints, std::min(f.pointSizeF() * ratio, f.pointSizeF() - 0.25)));
+    for (;;) {
+        const QFontMetrics metrics(font, device);
+        for (int i = 0; i < choices; ++i) {
+            if (fits(i, metrics))
+                return {i, font, true, {}};
         }
-        if (fitted.fits)
-            break;
+        if (font.pointSizeF() <= smallestLabelPoints)
+            return {choices - 1, font, false, {}};
+        font.setPointSizeF(std::max(smallestLabelPoints, font.pointSizeF() - pointStep));
     }
+}
+
+// The first of `candidates`, from the fullest to the shortest, that fits `box`.
+Fitted FitText(const QStringList &candidates, const QFont &font, QSize box, const QPaintDevice *device)
+{
+    QSize size;
+    Fitted fitted = Shrink(font, candidates.size(), device, [&](int i, const QFontMetrics &metrics) {
+        size = TextSize(metrics, candidates[i]);
+        return size.width() <= box.width() && size.height() <= box.height();
+    });
+    fitted.size = size;
     return fitted;
 }
 
-GraphDisplay::Text Place(const Fitted &fitted, const QRect &box, int flags, const QPaintDevice *device)
+// Where a text of `size` lies in `box` when aligned there as `flags` say; it may reach beyond the box. Each text is
+// measured once, as it is fitted, and placed from that.
+QRect Aligned(const QRect &box, QSize size, int flags)
 {
-    return {fitted.text, QFontMetrics(fitted.font, device).boundingRect(box, flags, fitted.text), fitted.font, flags};
+    int x = box.left();
+    if (flags & Qt::AlignRight)
+        x = box.right() + 1 - size.width();
+    else if (flags & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    const int y = (flags & Qt::AlignBottom) ? box.bottom() + 1 - size.height() : box.top();
+    return QRect(QPoint(x, y), size);
+}
+
+GraphDisplay::Text Place(const QStringList &candidates, const Fitted &fitted, const QRect &box, int flags)
+{
+    return {candidates[fitted.choice], Aligned(box, fitted.size, flags), fitted.font, flags};
+}
+
+// The value of line-scan sample k with its unit, or of histogram bin k's area.
+QString SampleValue(const GraphModel &model, int k)
+{
+    if (model.Kind() == GraphLineScan)
+        return numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) + QLatin1Char(' ') +
+               model.YUnitText();
+    return numberformat::fixed(model.ShownArea(model.BinArea(k)), 2);
+}
+
+// Where line-scan sample k lies along the line, or histogram bin k's value class.
+QString SamplePlace(const GraphModel &model, double position, int k)
+{
+    if (model.Kind() == GraphLineScan)
+        return numberformat::fixed(model.ShownLength(position), 2);
+    return numberformat::fixed(model.ValueClass(k), model.XDecimals());
 }
 
 } // namespace
@@ -126,14 +149,14 @@ void GraphDisplay::SetType(int kind, int type)
 {
     TRACE_FUNC("SetType");
     model.SetType(kind, type);
-    update();
+    TextsChanged();
 }
 
 bool GraphDisplay::SetGraphData(const QByteArray &record)
 {
     const bool shown = model.SetGraphData(record);
     model.ApplyTickRule(width(), height());
-    update();
+    TextsChanged();
     return shown;
 }
 
@@ -147,6 +170,7 @@ void GraphDisplay::SetPointer(int x, int y)
 {
     TRACE_FUNC("SetPointer");
     model.SetPointer(x, y);
+    layout.readoutStale = true;
     update();
 }
 
@@ -155,27 +179,28 @@ void GraphDisplay::SetLimitPointer(int x, int y)
     TRACE_FUNC("SetLimitPointer");
     model.SetLimitPointer(x, y);
     emit signalMagnitudeLimitChanged(model.LimitIndex());
+    layout.areasStale = true;
     update();
 }
 
 void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
 {
     model.SetFieldOfView(widthMm, heightMm);
-    update();
+    TextsChanged();
 }
 
 void GraphDisplay::SetInch(bool inch)
 {
     model.SetInch(inch);
     model.ApplyTickRule(width(), height());
-    update();
+    TextsChanged();
 }
 
 void GraphDisplay::Clear()
 {
     model.Clear();
     model.ApplyTickRule(width(), height());
-    update();
+    TextsChanged();
 }
 
 int GraphDisplay::PlotWidth() const
@@ -247,15 +272,29 @@ void GraphDisplay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     model.ApplyTickRule(width(), height());
+    TextsChanged();
+}
+
+void GraphDisplay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        TextsChanged();
+}
+
+void GraphDisplay::TextsChanged()
+{
+    layout.steadyStale = true;
     update();
 }
 
 void GraphDisplay::paintEvent(QPaintEvent *event)
 {
     PaintBackground(event);
-    PaintValues();
     PaintAxes();
     PaintTicks();
+    // The values over the axes: a curve at zero runs along the x axis.
+    PaintValues();
     PaintPointer();
     PaintTexts();
 }
@@ -283,6 +322,12 @@ int GraphDisplay::HeightOnPlot(int h) const
     return std::clamp(h, 0, std::max(0, PlotHeight()));
 }
 
+int GraphDisplay::BinEdge(int i) const
+{
+    const int n = model.Values().size();
+    return i < n ? SaturatingTrunc(double(i) * PlotWidth() / n) : PlotWidth();
+}
+
 int GraphDisplay::BaseLine() const
 {
     const double lo = model.PlotYMin();
@@ -307,7 +352,10 @@ void GraphDisplay::PaintValues()
     const int bottom = height() - margin;
     if (model.Kind() == GraphLineScan) {
         // A sample without a value leaves a gap: the line joins only neighbours that both have one, and a sample
-        // with a value between two gaps is a dot.
+        // with a value between two gaps is a dot. All are drawn in one go.
+        QVector<QLine> lines;
+        QVector<QPoint> dots;
+        lines.reserve(n);
         for (int i = 0; i < n; ++i) {
             if (!model.HasValue(i))
                 continue;
@@ -315,19 +363,21 @@ void GraphDisplay::PaintValues()
             const int y = bottom - ValueHeight(values[i], i > 0);
             if (i + 1 < n && model.HasValue(i + 1)) {
                 const int nextX = SaturatingTrunc(double(i + 1) * plotW / n);
-                painter.drawLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true));
+                lines.append(QLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true)));
             } else if (i == 0 || !model.HasValue(i - 1)) {
-                painter.drawPoint(margin + x, y);
+                dots.append(QPoint(margin + x, y));
             }
         }
+        painter.drawLines(lines);
+        painter.drawPoints(dots);
         return;
     }
     QColor fill = Qt::green;
     const bool limitShown = model.Type() == ImageMagnitude;
     const int limitColumn = SaturatingTrunc(plotW / 10000.0 * model.LimitPointerX());
     for (int i = 0; i < n; ++i) {
-        const int fromX = SaturatingTrunc(double(i) * plotW / n);
-        const int toX = i + 1 < n ? SaturatingTrunc(double(i + 1) * plotW / n) : plotW;
+        const int fromX = BinEdge(i);
+        const int toX = BinEdge(i + 1);
         // Once the limit is passed every further bar is over it too.
         if (limitShown && limitColumn < toX)
             fill = Qt::red;
@@ -414,7 +464,9 @@ void GraphDisplay::PaintPointer()
         std::clamp(SaturatingTrunc(PlotHeight() / (model.PlotYMax() - lo) * model.AreaPerPixel() * (values[k] - lo)),
                    -height(), 2 * height());
     const int px = PointerColumn();
-    const int py = height() - margin - h;
+    // The marker stands on the value inside the plot: over the highest values it reaches down into them rather
+    // than up into the texts above the plot.
+    const int py = std::min(std::max(height() - margin - h, margin + 10), height() - margin);
     painter.setPen(QPen(Qt::blue, 1));
     painter.drawLine(px, py, px, py - 10);
     painter.drawLine(px - 1, py - 1, px - 1, py - 10);
@@ -428,86 +480,177 @@ QString GraphDisplay::LengthUnit() const
     return model.Kind() == GraphLineScan ? QStringLiteral("0.1 inch") : QStringLiteral("(0.1 inch)");
 }
 
-QString GraphDisplay::PointerText(int detail) const
+QString GraphDisplay::ReadoutText(const QString &value, const QString &at, Readout detail) const
 {
-    const int k = PointerIndex();
     if (model.Kind() == GraphLineScan) {
-        const double position =
-            model.ShownLength(double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax());
-        const QString at = numberformat::fixed(position, 2);
-        if (!model.HasValue(k)) {
-            if (detail == 2)
+        if (value.isEmpty()) {
+            if (detail == Readout::WithLengthUnit)
                 return Tr("no value at %1 %2").arg(at, LengthUnit());
-            return detail == 1 ? Tr("no value at %1").arg(at) : Tr("no value");
+            return detail == Readout::WithoutLengthUnit ? Tr("no value at %1").arg(at) : Tr("no value");
         }
-        const QString value = numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) +
-                              QLatin1Char(' ') + model.YUnitText();
-        if (detail == 2)
+        if (detail == Readout::WithLengthUnit)
             return QStringLiteral("%1 at %2 %3").arg(value, at, LengthUnit());
-        return detail == 1 ? QStringLiteral("%1 at %2").arg(value, at) : value;
+        return detail == Readout::WithoutLengthUnit ? QStringLiteral("%1 at %2").arg(value, at) : value;
     }
-    const QString area = numberformat::fixed(model.ShownArea(model.BinArea(k)), 2);
-    const QString valueClass = numberformat::fixed(model.ValueClass(k), model.XDecimals());
-    if (detail == 2)
+    // A histogram's value is the bin's area, and it is at the bin's value class.
+    if (detail == Readout::WithLengthUnit)
         return QStringLiteral("%1 %5%4 of %3 %2")
-            .arg(area, model.ValueUnitText(), valueClass, QString(superscriptTwo), LengthUnit());
-    return detail == 1 ? QStringLiteral("%1 of %3 %2").arg(area, model.ValueUnitText(), valueClass)
-                       : QStringLiteral("%1 of %2").arg(area, valueClass);
+            .arg(value, model.ValueUnitText(), at, QString(superscriptTwo), LengthUnit());
+    return detail == Readout::WithoutLengthUnit ? QStringLiteral("%1 of %3 %2").arg(value, model.ValueUnitText(), at)
+                                                : QStringLiteral("%1 of %2").arg(value, at);
 }
 
-QString GraphDisplay::StatisticsText(int detail) const
+QString GraphDisplay::PointerText(Readout detail) const
+{
+    const int k = PointerIndex();
+    const double position = double(PointerColumn() - margin) / qMax(1, PlotWidth()) * model.XMax();
+    const bool hasValue = model.Kind() != GraphLineScan || model.HasValue(k);
+    return ReadoutText(hasValue ? SampleValue(model, k) : QString(), SamplePlace(model, position, k), detail);
+}
+
+int GraphDisplay::WidestReadout(Readout detail, const QFontMetrics &metrics) const
+{
+    // Digits are about as wide as each other: the read-outs of the extreme values at the line's end, and of a
+    // sample without a value, or of the fullest bin at either end of the value range, are the widest there are.
+    const int last = model.Values().size() - 1;
+    QStringList values, places;
+    if (model.Kind() == GraphLineScan) {
+        for (int k : {model.MinIndex(), model.MaxIndex()})
+            if (k >= 0 && k <= last && model.HasValue(k))
+                values << SampleValue(model, k);
+        values << QString();
+        places << SamplePlace(model, model.XMax(), last);
+    } else {
+        values << SampleValue(model, std::clamp(model.MaxIndex(), 0, last));
+        places << SamplePlace(model, 0, 0) << SamplePlace(model, 0, last);
+    }
+    int widest = 0;
+    for (const QString &value : std::as_const(values))
+        for (const QString &place : std::as_const(places))
+            widest = std::max(widest, TextSize(metrics, ReadoutText(value, place, detail)).width());
+    return widest;
+}
+
+QString GraphDisplay::StatisticsText(Statistics detail) const
 {
     if (model.HistogramPixels() == 0)
-        return detail == 2 ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
+        return detail == Statistics::WithMaximum ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
     const int xDecimals = model.XDecimals();
     const QString &unitText = model.ValueUnitText();
     const QString mean = numberformat::fixed(model.HistogramMean(), xDecimals);
     const QString deviation = numberformat::fixed(model.HistogramDeviation(), xDecimals + 1);
-    if (detail == 2)
+    if (detail == Statistics::WithMaximum)
         return Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
             .arg(mean, unitText, deviation, QString(plusMinusSign),
                  numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
-    if (detail == 1)
+    if (detail == Statistics::WithoutMaximum)
         return Tr("Av: %1 %2 %4 %3 %5").arg(mean, unitText, deviation, QString(plusMinusSign), unitText);
     return Tr("Av: %1 %2").arg(mean, unitText);
 }
 
+const GraphDisplay::Layout &GraphDisplay::LaidOut() const
+{
+    // A widget resized while hidden hears of it only when shown.
+    const QString lengthUnit = LengthUnit();
+    if (lengthUnit != layout.lengthUnit || size() != layout.size) {
+        layout.lengthUnit = lengthUnit;
+        layout.size = size();
+        layout.steadyStale = true;
+    }
+    auto glyphed = [](const QVector<Text> &texts) {
+        QVector<LaidText> laid;
+        laid.reserve(texts.size());
+        for (const Text &text : texts) {
+            QStaticText glyphs(text.text);
+            glyphs.setTextFormat(Qt::PlainText);
+            glyphs.prepare(QTransform(), text.font);
+            // Aligned within the text's box as drawText aligns it, to the fraction of a pixel, so that labels aligned
+            // alike draw their digits alike.
+            const double room = text.rect.width() - glyphs.size().width();
+            const double shift = (text.flags & Qt::AlignRight) ? room : (text.flags & Qt::AlignHCenter) ? room / 2 : 0;
+            laid.append({text, glyphs, QPointF(text.rect.left() + shift, text.rect.top())});
+        }
+        return laid;
+    };
+    if (layout.steadyStale) {
+        QVector<Text> texts;
+        LayOutTitle(texts);
+        const QRect corner = LayOutYLabels(texts);
+        LayOutBottomRow(texts, LayOutXLabels(texts, corner));
+        layout.steady = glyphed(texts);
+        layout.steadyStale = false;
+        layout.readoutStale = true;
+        layout.areasStale = true;
+    }
+    if (layout.readoutStale) {
+        QVector<Text> texts;
+        LayOutReadout(texts);
+        layout.readout = glyphed(texts);
+        layout.readoutStale = false;
+    }
+    if (layout.areasStale) {
+        QVector<Text> texts;
+        LayOutHistogramAreas(texts);
+        layout.areas = glyphed(texts);
+        layout.areasStale = false;
+    }
+    return layout;
+}
+
 QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
 {
+    const Layout &laid = LaidOut();
     QVector<Text> texts;
-    LayOutTopRow(texts);
-    LayOutYLabels(texts);
-    const int captionRow = LayOutXLabels(texts);
-    LayOutBottomRow(texts, captionRow);
-    if (model.Kind() == GraphHistogram && !model.Values().isEmpty())
-        LayOutHistogramAreas(texts, height() - margin + 2);
+    for (const QVector<LaidText> *group : {&laid.steady, &laid.readout, &laid.areas})
+        for (const LaidText &text : *group)
+            texts.append(text.text);
     return texts;
 }
 
-void GraphDisplay::LayOutTopRow(QVector<Text> &texts) const
+void GraphDisplay::LayOutTitle(QVector<Text> &texts) const
 {
-    // Title on the left, the read-out on the right, both above the plot; the read-out with its number comes
-    // first, the title takes what is left.
+    // Title on the left, the read-out on the right, both above the plot. The read-out keeps room for its widest
+    // text at the most detail beside which the title still fits in the title size, shortened if need be; the title
+    // takes what is left. So the title neither changes as the pointer moves nor shrinks while it can shorten.
     const QRect row(2, 2, width() - 5, margin - 5);
-    int titleRight = row.right();
-    if (!model.Values().isEmpty()) {
-        const Fitted readout = Fit({PointerText(2), PointerText(1), PointerText(0)}, SizedFont(8), row.size(), this);
-        texts.append(Place(readout, row, Qt::AlignRight | Qt::AlignBottom, this));
-        titleRight = texts.last().rect.left() - textGap;
-    }
     const QString &title = model.Title();
     QStringList titles{title};
     // Without the unit in brackets, the graph is still named.
     const int bracket = title.indexOf(QStringLiteral(" ("));
     if (bracket > 0)
         titles << title.left(bracket);
-    const QRect titleBox(row.left(), row.top(), titleRight - row.left() + 1, row.height());
-    const Fitted fitted = Fit(titles, SizedFont(10), titleBox.size(), this);
-    if (fitted.fits && !title.isEmpty())
-        texts.append(Place(fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom, this));
+    const QFont titleFont = SizedFont(titlePoints);
+    int readoutRoom = 0;
+    if (!model.Values().isEmpty()) {
+        const QFontMetrics readoutMetrics(SizedFont(textPoints), this);
+        const int shortTitle = TextSize(QFontMetrics(titleFont, this), titles.last()).width();
+        for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
+            readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
+            if (shortTitle <= row.width() - readoutRoom)
+                break;
+        }
+    }
+    const QRect titleBox(row.left(), row.top(), std::max(0, row.width() - readoutRoom), row.height());
+    const Fitted fitted = FitText(titles, titleFont, titleBox.size(), this);
+    layout.readoutBox = row;
+    if (fitted.fits && !title.isEmpty()) {
+        texts.append(Place(titles, fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom));
+        layout.readoutBox.setLeft(texts.last().rect.right() + 1 + textGap);
+    }
 }
 
-void GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
+void GraphDisplay::LayOutReadout(QVector<Text> &texts) const
+{
+    if (model.Values().isEmpty())
+        return;
+    const QStringList readouts{PointerText(Readout::WithLengthUnit), PointerText(Readout::WithoutLengthUnit),
+                               PointerText(Readout::ValueAlone)};
+    const QRect &box = layout.readoutBox;
+    const Fitted fitted = FitText(readouts, SizedFont(textPoints), box.size(), this);
+    texts.append(Place(readouts, fitted, box, Qt::AlignRight | Qt::AlignBottom));
+}
+
+QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
 {
     // A y label is never cut at its box: a sign lost there turns -35.76 into 35.76. Labels too wide for the box
     // are all drawn smaller, and those too wide even then start at the box's left edge and run on to the right.
@@ -515,32 +658,49 @@ void GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     for (int j = 0; j <= model.YTickCount(); ++j)
         labels << numberformat::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
-    const auto [font, fits] = FittingFont(SizedFont(8), labels, labelRight - 2 + 1, this);
-    const int flags = fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
-    const QFontMetrics metrics(font, this);
+    QVector<QSize> sizes(labels.size());
+    const Fitted fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
+        bool fit = true;
+        for (int j = 0; j < labels.size(); ++j) {
+            sizes[j] = TextSize(metrics, labels[j]);
+            fit = fit && sizes[j].width() <= labelRight - 2 + 1;
+        }
+        return fit;
+    });
+    const int flags = fitted.fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
     QRect previous;
+    QRect lowest;
     for (int j = 0; j <= model.YTickCount(); ++j) {
         const int r = YTickRow(j);
-        const QRect rect = metrics.boundingRect(Corners(2, r, labelRight, r + 15), flags, labels[j]);
+        const QRect rect = Aligned(Corners(2, r, labelRight, r + 15), sizes[j], flags);
         // Ticks closer than a label's height keep every other label.
         if (previous.isValid() && rect.intersects(previous))
             continue;
-        texts.append({labels[j], rect, font, flags});
+        texts.append({labels[j], rect, fitted.font, flags});
         previous = rect;
+        if (!lowest.isValid())
+            lowest = rect;
     }
+    return lowest;
 }
 
-int GraphDisplay::LayOutXLabels(QVector<Text> &texts) const
+int GraphDisplay::LayOutXLabels(QVector<Text> &texts, const QRect &corner) const
 {
     const QVector<QPair<int, QString>> ticks = XTicks();
-    const bool lineScan = model.Kind() == GraphLineScan;
-    // A line scan's length labels are in the widget's own font, under its zero line.
-    const QFont font = lineScan ? this->font() : SizedFont(8);
-    const int top = (lineScan ? BaseLine() : height() - margin) + 3;
+    // A line scan's length labels are in the widget's own font. The labels lie below the plot wherever its zero
+    // line runs, so no value runs through them.
+    const QFont font = model.Kind() == GraphLineScan ? this->font() : SizedFont(textPoints);
+    const int top = height() - margin + 3;
     const QFontMetrics metrics(font, this);
-    const int left = margin;
+    int left = margin;
+    // Beside the lowest y label an x label keeps two digits' room, so that the two never read as one number.
+    if (corner.isValid() && corner.bottom() >= top)
+        left = std::max(left, corner.right() + 1 + metrics.horizontalAdvance(QStringLiteral("00")));
     const int right = width() - 3;
     int bottom = top;
+    QVector<QSize> sizes;
+    for (const auto &tick : ticks)
+        sizes.append(TextSize(metrics, tick.second));
     // Every step-th label, with the smallest step at which they all lie apart inside the widget, each centred on
     // its tick as far as the widget's edge lets it.
     for (int step = 1; step <= std::max(1, int(ticks.size())); ++step) {
@@ -548,14 +708,11 @@ int GraphDisplay::LayOutXLabels(QVector<Text> &texts) const
         int lastRight = INT_MIN / 2;
         bool apart = true;
         for (int i = 0; i < ticks.size() && apart; i += step) {
-            const QSize size = TextSize(metrics, ticks[i].second);
+            const QSize &size = sizes[i];
             const int x = std::max(left, std::min(margin + ticks[i].first - size.width() / 2, right - size.width()));
             apart = x >= lastRight + textGap;
             lastRight = x + size.width();
-            row.append(
-                {ticks[i].second,
-                 metrics.boundingRect(QRect(QPoint(x, top), size), Qt::AlignLeft | Qt::AlignTop, ticks[i].second), font,
-                 Qt::AlignLeft | Qt::AlignTop});
+            row.append({ticks[i].second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
         }
         if (apart) {
             for (const Text &label : row)
@@ -571,19 +728,40 @@ void GraphDisplay::LayOutBottomRow(QVector<Text> &texts, int top) const
 {
     // The x caption at the right, a histogram's statistics centred in what is left of the row.
     const QRect row(margin, top, width() - 3 - margin + 1, std::max(1, height() - 1 - top));
-    const Fitted caption = Fit({model.XCaption()}, SizedFont(8), row.size(), this);
-    texts.append(Place(caption, row, Qt::AlignRight | Qt::AlignTop, this));
+    const QStringList caption{model.XCaption()};
+    texts.append(
+        Place(caption, FitText(caption, SizedFont(textPoints), row.size(), this), row, Qt::AlignRight | Qt::AlignTop));
     if (model.Kind() != GraphHistogram || model.Values().isEmpty())
         return;
     const QRect left(row.left(), row.top(), texts.last().rect.left() - textGap - row.left(), row.height());
-    const Fitted statistics =
-        Fit({StatisticsText(2), StatisticsText(1), StatisticsText(0)}, SizedFont(8), left.size(), this);
-    texts.append(Place(statistics, left, Qt::AlignHCenter | Qt::AlignTop, this));
+    const QStringList statistics{StatisticsText(Statistics::WithMaximum), StatisticsText(Statistics::WithoutMaximum),
+                                 StatisticsText(Statistics::MeanAlone)};
+    const Fitted fitted = FitText(statistics, SizedFont(textPoints), left.size(), this);
+    texts.append(Place(statistics, fitted, left, Qt::AlignHCenter | Qt::AlignTop));
 }
 
-void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
+QVector<int> GraphDisplay::BarTops() const
 {
-    // The rectangle's area and the area over the magnitude limit, stacked at the plot's top right; as two lines
+    const int bottom = height() - margin;
+    // Where there is no bar, the x axis is the highest thing drawn.
+    QVector<int> tops(std::max(0, width()), bottom - 1);
+    const QVector<double> &values = model.Values();
+    for (int i = 0; i < values.size(); ++i) {
+        const int barHeight = ValueHeight(values[i], true);
+        if (barHeight == 0)
+            continue;
+        for (int x = std::max(0, margin + BinEdge(i)); x < std::min(int(tops.size()), margin + BinEdge(i + 1)); ++x)
+            tops[x] = std::min(tops[x], bottom - barHeight);
+    }
+    return tops;
+}
+
+void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
+{
+    if (model.Kind() != GraphHistogram || model.Values().isEmpty())
+        return;
+    // The rectangle's area and the area over the magnitude limit, stacked at the top of the plot and right-aligned
+    // where the bars leave them room: at the plot's right end, or else as far right as there is room; as two lines
     // each, or one line each where two do not fit.
     const QString lengthUnit = LengthUnit();
     const QString area =
@@ -595,47 +773,88 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts, int bottom) const
                    .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
                         numberformat::fixed(model.ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo),
                         lengthUnit);
-    const QRect region = Corners(width() - margin - 70, margin, width() - 3, bottom);
-    const int flags = Qt::AlignRight | Qt::AlignTop;
+    struct Line {
+        QString text;
+        bool overLimit;
+        // The area over the limit keeps two pixels from the area above it.
+        int gapAbove;
+        // As last measured.
+        QSize size;
+    };
+    const auto lines = [](const QString &text, bool oneLine) {
+        return oneLine ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                       : text.split(QLatin1Char('\n'));
+    };
+    QVector<Line> forms[2];
     for (int oneLine = 0; oneLine < 2; ++oneLine) {
-        const QString a = oneLine ? QString(area).replace(QLatin1Char('\n'), QLatin1Char(' ')) : area;
-        const QString o = oneLine ? QString(over).replace(QLatin1Char('\n'), QLatin1Char(' ')) : over;
-        for (QFont font = SizedFont(8);; font.setPointSizeF(font.pointSizeF() - 0.5)) {
-            const QFontMetrics metrics(font, this);
-            const QSize areaSize = TextSize(metrics, a);
-            const QSize overSize = o.isEmpty() ? QSize() : TextSize(metrics, o);
-            const bool fits = std::max(areaSize.width(), overSize.width()) <= region.width() &&
-                              areaSize.height() + overSize.height() + 1 <= region.height();
-            const bool last = oneLine && font.pointSizeF() <= smallestLabelPoints;
-            if (fits || last) {
-                texts.append({a, metrics.boundingRect(region, flags, a), font, flags});
-                if (!o.isEmpty()) {
-                    const QRect below(region.left(), texts.last().rect.bottom() + 2, region.width(), overSize.height());
-                    texts.append({o, metrics.boundingRect(below, flags, o), font, flags, true});
-                }
-                return;
-            }
-            if (font.pointSizeF() <= smallestLabelPoints)
-                break;
+        for (const QString &line : lines(area, oneLine))
+            forms[oneLine].append({line, false, 0, {}});
+        if (!over.isEmpty()) {
+            for (const QString &line : lines(over, oneLine))
+                forms[oneLine].append({line, true, forms[oneLine].last().overLimit ? 0 : 2, {}});
         }
+    }
+    const QVector<int> barTops = BarTops();
+    const int top = margin + 1;
+    const int leftmost = margin + 3;
+    const int right = width() - 3;
+    // The size of a form's block of lines in `metrics`, and the rightmost place where it keeps a pixel clear of
+    // every bar below it and two beside it. The form fitted last is the one placed.
+    int blockLeft = 0;
+    int blockWidth = 0;
+    auto clearSpot = [&](QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
+        blockWidth = 0;
+        int blockHeight = 0;
+        for (Line &line : form) {
+            line.size = TextSize(metrics, line.text);
+            blockWidth = std::max(blockWidth, line.size.width());
+            blockHeight += line.gapAbove + line.size.height();
+        }
+        for (blockLeft = right + 1 - blockWidth; blockLeft >= leftmost; --blockLeft) {
+            // The columns beside the block as well, so that no bar touches a text.
+            const auto from = tops.cbegin() + std::max(0, blockLeft - 2);
+            const auto to = tops.cbegin() + std::min(int(tops.size()), blockLeft + blockWidth + 2);
+            if (top + blockHeight < *std::min_element(from, to))
+                return true;
+        }
+        blockLeft = right + 1 - blockWidth;
+        return false;
+    };
+    const QVector<int> *tops = &barTops;
+    auto fit = [&] {
+        return Shrink(SizedFont(textPoints), 2, this,
+                      [&](int i, const QFontMetrics &metrics) { return clearSpot(forms[i], metrics, *tops); });
+    };
+    Fitted fitted = fit();
+    // Where the bars fill the plot's top everywhere, the texts go over them as large as the plot lets them, and are
+    // painted on a white ground.
+    const QVector<int> noBars(barTops.size(), height() - margin - 1);
+    if (!fitted.fits) {
+        tops = &noBars;
+        fitted = fit();
+    }
+    int y = top;
+    for (const Line &line : forms[fitted.choice]) {
+        const int flags = Qt::AlignRight | Qt::AlignTop;
+        const QRect rect =
+            Aligned(QRect(blockLeft, y + line.gapAbove, blockWidth, line.size.height()), line.size, flags);
+        texts.append({line.text, rect, fitted.font, flags, line.overLimit});
+        y = rect.bottom() + 1;
     }
 }
 
 void GraphDisplay::PaintTexts()
 {
+    const Layout &laid = LaidOut();
     QPainter painter(this);
-    for (const Text &text : TextLayout()) {
-        QFont font = text.font;
-        if (text.overLimit) {
-            // Source OR inverted destination: red on the white background, readable over the bars.
-            painter.setPen(QPen(Qt::red, 1));
-            painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
-            font.setStyleStrategy(QFont::NoAntialias);
-        } else {
-            painter.setPen(Qt::black);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Where the bars leave the area texts no room they are drawn over them, on a white ground to stay readable.
+    for (const LaidText &text : laid.areas)
+        painter.fillRect(text.text.rect, Qt::white);
+    for (const QVector<LaidText> *group : {&laid.steady, &laid.readout, &laid.areas}) {
+        for (const LaidText &text : *group) {
+            painter.setPen(text.text.overLimit ? Qt::red : Qt::black);
+            painter.setFont(text.text.font);
+            painter.drawStaticText(text.origin, text.glyphs);
         }
-        painter.setFont(font);
-        painter.drawText(text.rect, text.flags | Qt::TextDontClip, text.text);
     }
 }

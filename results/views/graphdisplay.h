@@ -12,10 +12,14 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPointF>
 #include <QRect>
+#include <QSize>
+#include <QStaticText>
 #include <QVector>
 #include <QWidget>
 
+class QFontMetrics;
 class QMouseEvent;
 
 class GraphDisplay : public QWidget
@@ -59,8 +63,9 @@ public:
         bool overLimit = false;
     };
     // Every text the graph paints at its present size and state, laid out so that each lies whole inside the
-    // widget and none overlaps another: a text that does not fit is set smaller or drops its least important part
-    // (never a number or its sign), and x labels are thinned to what fits.
+    // widget and none overlaps another: a text that does not fit drops its least important part (never a number or
+    // its sign) or else is set smaller, and x labels are thinned to what fits. Labels lie outside the plot, and the
+    // area texts of a histogram clear of its bars.
     QVector<Text> TextLayout() const;
 
 signals:
@@ -77,8 +82,38 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // How much a pointer read-out tells, from most to least.
+    enum class Readout { WithLengthUnit, WithoutLengthUnit, ValueAlone };
+    // How much a histogram's statistics tell, from most to least.
+    enum class Statistics { WithMaximum, WithoutMaximum, MeanAlone };
+
+    // A text as painted, with its glyphs laid out once.
+    struct LaidText {
+        Text text;
+        QStaticText glyphs;
+        // Where the glyphs start.
+        QPointF origin;
+    };
+    // The texts as last laid out. All of them are laid out again when the data, the size, the length unit or the
+    // font changes; a pointer move lays out only the read-out, a limit move only the area texts.
+    struct Layout {
+        // Title, labels, caption and statistics.
+        QVector<LaidText> steady;
+        QVector<LaidText> readout;
+        QVector<LaidText> areas;
+        // Where the read-out goes: the top row right of the title.
+        QRect readoutBox;
+        // The length unit and size they were laid out for.
+        QString lengthUnit;
+        QSize size;
+        bool steadyStale = true;
+        bool readoutStale = true;
+        bool areasStale = true;
+    };
+
     int PlotWidth() const;
     int PlotHeight() const;
     QPoint NormalisedPosition(const QPoint &widgetPosition) const;
@@ -89,20 +124,33 @@ private:
     void PaintTicks();
     void PaintPointer();
     void PaintTexts();
-    void LayOutTopRow(QVector<Text> &texts) const;
-    // The x labels; returns the row below them, where the x caption goes.
-    int LayOutXLabels(QVector<Text> &texts) const;
-    void LayOutYLabels(QVector<Text> &texts) const;
+    // Marks every text for laying out again before it is painted or asked for.
+    void TextsChanged();
+    // The texts, laid out again where they are stale.
+    const Layout &LaidOut() const;
+    void LayOutTitle(QVector<Text> &texts) const;
+    void LayOutReadout(QVector<Text> &texts) const;
+    // The y labels; returns where the lowest one lies.
+    QRect LayOutYLabels(QVector<Text> &texts) const;
+    // The x labels, clear of the lowest y label `corner`; returns the row below them, where the x caption goes.
+    int LayOutXLabels(QVector<Text> &texts, const QRect &corner) const;
     void LayOutBottomRow(QVector<Text> &texts, int top) const;
-    void LayOutHistogramAreas(QVector<Text> &texts, int bottom) const;
+    void LayOutHistogramAreas(QVector<Text> &texts) const;
+    // For each column of the widget, the highest row a histogram bar reaches there (the row above the x axis where
+    // there is none).
+    QVector<int> BarTops() const;
     // The sample or bin under the pointer, and the pointer's column.
     int PointerIndex() const;
     int PointerColumn() const;
-    // The read-out of the sample or bin under the pointer: `detail` 2 in full, 1 without the length unit, 0 the
-    // value alone.
-    QString PointerText(int detail) const;
-    // The statistics of a histogram: `detail` 2 in full, 1 without the maximum, 0 the mean alone.
-    QString StatisticsText(int detail) const;
+    // The read-out of the sample or bin under the pointer.
+    QString PointerText(Readout detail) const;
+    // A read-out of a line scan from its value (empty for no value) and position, or of a histogram from its area
+    // and value class.
+    QString ReadoutText(const QString &value, const QString &at, Readout detail) const;
+    // The width in `metrics` of the widest read-out the data can give, from its longest values and positions.
+    int WidestReadout(Readout detail, const QFontMetrics &metrics) const;
+    QString StatisticsText(Statistics detail) const;
+    // The length unit the graph's lengths and areas are shown in; the only place the graph reads it.
     QString LengthUnit() const;
     // The x ticks: their columns on the plot and their labels.
     QVector<QPair<int, QString>> XTicks() const;
@@ -113,8 +161,11 @@ private:
     int ValueHeight(double v, bool raiseSmall) const;
     // A height clamped to the plot, so that subtracting it from a row cannot overflow.
     int HeightOnPlot(int h) const;
+    // The column, from the plot's left, where histogram bin i begins (the plot's width for i past the last bin).
+    int BinEdge(int i) const;
 
     GraphModel model;
+    mutable Layout layout;
     int margin = 35;
     int spareValue = 200;
     bool pointerDragging = false;

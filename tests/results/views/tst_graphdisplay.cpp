@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <tuple>
 
 // A data-table value used inside an expression.
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
@@ -33,21 +34,26 @@ const QSize landscapeGraph(349, 186);
 
 // The line scan and histogram records of a result in `unit`: the left half of the view is stressed across the
 // vertical reference (negative magnitudes), the right half along it, and the magnitude index rises from 0 to 179
-// from left to right; the line runs across the middle, the rectangle is the whole view. `cutOff` gives every pixel
-// an intensity below the cutoff.
+// from left to right; the line runs across the middle, the rectangle is the whole view. The other scenes stress the
+// whole view across the vertical reference, so that no magnitude lies above zero, or give every pixel an intensity
+// below the cutoff.
 struct Records {
     QByteArray lineScanDirection, lineScanMagnitude, histogramDirection, histogramMagnitude;
 };
 
-Records SceneRecords(int unit, bool cutOff = false)
+enum class Scene { BothSigns, NoneAboveZero, CutOff };
+
+Records SceneRecords(int unit, Scene scene = Scene::BothSigns)
 {
+    const bool cutOff = scene == Scene::CutOff;
     Result result;
     result.SetUnit(unit);
     result.SetReferenceMode(RefVerticalPlusHorizontalMinus);
     QImage direction = greyImage(240, 192, 20), magnitude = greyImage(240, 192, 0);
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 240; ++x) {
-            direction.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : x < 120 ? 90 : 20);
+            const bool across = x < 120 || scene == Scene::NoneAboveZero;
+            direction.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : across ? 90 : 20);
             magnitude.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : x * 180 / 240);
         }
     }
@@ -547,8 +553,9 @@ private slots:
     }
 
     // In every magnitude unit (and for directions), both length units and both kinds, at the sizes of the main
-    // forms: every text lies whole inside the widget and apart from every other; the read-out keeps its number
-    // and sign, the graph its title, and the x axis at least two labels.
+    // forms, over values of both signs and over none above zero: every text lies whole inside the widget and apart
+    // from every other; the read-out keeps its number and sign, the graph its title, and the x axis at least two
+    // labels. The labels lie outside the plot, and the lowest y label and the first x label keep two digits apart.
     void textsLieWholeAndApart_data()
     {
         QTest::addColumn<QSize>("size");
@@ -556,16 +563,22 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("inch");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("scene");
         const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph}, {"landscape", landscapeGraph}};
         for (const auto &[form, size] : sizes) {
             for (int unit = -1; unit < MagnitudeUnitCount; ++unit) {
                 const int type = unit < 0 ? ImageDirection : ImageMagnitude;
                 const QString unitName = unit < 0 ? QStringLiteral("direction") : magnitudeunits::names[unit];
-                for (bool inch : {false, true}) {
-                    for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
-                        QTest::addRow("%s, %s, %s, %s", form, qPrintable(unitName), inch ? "inch" : "mm",
-                                      kind == GraphLineScan ? "line scan" : "histogram")
-                            << size << std::max(unit, 0) << type << inch << kind;
+                for (Scene scene : {Scene::BothSigns, Scene::NoneAboveZero}) {
+                    if (unit < 0 && scene != Scene::BothSigns)
+                        continue;
+                    for (bool inch : {false, true}) {
+                        for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
+                            QTest::addRow("%s, %s, %s, %s%s", form, qPrintable(unitName), inch ? "inch" : "mm",
+                                          kind == GraphLineScan ? "line scan" : "histogram",
+                                          scene == Scene::BothSigns ? "" : ", none above zero")
+                                << size << std::max(unit, 0) << type << inch << kind << int(scene);
+                        }
                     }
                 }
             }
@@ -579,7 +592,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, inch);
         QFETCH(int, kind);
-        const Records records = SceneRecords(unit);
+        const Records records = SceneRecords(unit, Scene(FETCHED(int, scene)));
         GraphDisplay graph;
         graph.resize(size);
         graph.SetInch(inch);
@@ -614,6 +627,143 @@ private slots:
             return t.text.contains(label) && t.rect.left() >= margin && t.rect.top() > margin;
         });
         QVERIFY2(xLabels >= 2, qPrintable(QString::number(xLabels)));
+        const int plotBottom = graph.height() - margin;
+        for (const GraphDisplay::Text &x : texts) {
+            if (!x.text.contains(label) || x.rect.right() < margin)
+                continue;
+            QVERIFY2(x.rect.top() > plotBottom, qPrintable(Described(x) + " lies on the plot"));
+            const int twoDigits = QFontMetrics(x.font, &graph).horizontalAdvance(QStringLiteral("00"));
+            for (const GraphDisplay::Text &y : texts) {
+                const bool beside = y.rect.right() < margin && y.rect.bottom() >= x.rect.top();
+                if (y.text.contains(label) && beside)
+                    QVERIFY2(x.rect.left() - y.rect.right() > twoDigits,
+                             qPrintable(Described(y) + " reads on into " + Described(x)));
+            }
+        }
+    }
+
+    // The four graphs of a page, at the sizes the main forms give them, in every unit and both length units: their
+    // titles are set in one size, a long one shortened rather than shrunk.
+    void titlesShareOneSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("inch");
+        const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph}, {"landscape", landscapeGraph}};
+        for (const auto &[form, size] : sizes)
+            for (int unit = 0; unit < MagnitudeUnitCount; ++unit)
+                for (bool inch : {false, true})
+                    QTest::addRow("%s, %s, %s", form, magnitudeunits::names[unit], inch ? "inch" : "mm")
+                        << size << unit << inch;
+    }
+
+    void titlesShareOneSize()
+    {
+        QFETCH(bool, inch);
+        const Records records = SceneRecords(FETCHED(int, unit));
+        const QVector<std::tuple<int, int, QByteArray>> graphs = {
+            {GraphLineScan, ImageDirection, records.lineScanDirection},
+            {GraphLineScan, ImageMagnitude, records.lineScanMagnitude},
+            {GraphHistogram, ImageDirection, records.histogramDirection},
+            {GraphHistogram, ImageMagnitude, records.histogramMagnitude}};
+        QStringList titles;
+        QSet<double> sizes;
+        for (const auto &[kind, type, record] : graphs) {
+            GraphDisplay graph;
+            graph.resize(FETCHED(QSize, size));
+            graph.SetInch(inch);
+            graph.SetType(kind, type);
+            QVERIFY(graph.SetGraphData(record));
+            graph.SetPointer(2000, 0);
+            for (const GraphDisplay::Text &text : graph.TextLayout()) {
+                if (text.rect.left() == 2 && text.rect.bottom() < margin) {
+                    titles << QStringLiteral("%1 (%2 pt)").arg(text.text).arg(text.font.pointSizeF());
+                    sizes.insert(text.font.pointSizeF());
+                }
+            }
+        }
+        QVERIFY2(titles.size() == 4 && sizes.size() == 1, qPrintable(titles.join(QStringLiteral(", "))));
+    }
+
+    // The texts are laid out again only when something they show changes: after each change the graph shows the
+    // texts of a graph set up in the changed state from the start.
+    void textsFollowEveryChange_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"pointer", "size", "data", "font"})
+            QTest::addRow("line scan, %s", change) << int(GraphLineScan) << QString::fromLatin1(change);
+        for (const char *change : {"pointer", "limit", "size", "data"})
+            QTest::addRow("histogram, %s", change) << int(GraphHistogram) << QString::fromLatin1(change);
+    }
+
+    void textsFollowEveryChange()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, change);
+        const Records both = SceneRecords(UnitNanometre), negative = SceneRecords(UnitStressPSI, Scene::NoneAboveZero);
+        const bool lineScan = kind == GraphLineScan;
+        struct State {
+            QSize size = landscapeGraph;
+            int points = 9;
+            QByteArray record;
+            int pointer = 2000;
+            int limit = 6000;
+        };
+        State before;
+        before.record = lineScan ? both.lineScanMagnitude : both.histogramMagnitude;
+        State after = before;
+        if (change == "pointer")
+            after.pointer = 7500;
+        else if (change == "limit")
+            after.limit = 3000;
+        else if (change == "size")
+            after.size = portraitGraph;
+        else if (change == "data")
+            after.record = lineScan ? negative.lineScanMagnitude : negative.histogramMagnitude;
+        else
+            after.points = 12;
+        auto setFont = [](GraphDisplay &graph, int points) {
+            QFont font = graph.font();
+            font.setPointSize(points);
+            graph.setFont(font);
+        };
+        auto set = [&](GraphDisplay &graph, const State &state) {
+            graph.resize(state.size);
+            setFont(graph, state.points);
+            graph.SetType(kind, ImageMagnitude);
+            QVERIFY(graph.SetGraphData(state.record));
+            graph.SetPointer(state.pointer, 0);
+            graph.SetLimitPointer(state.limit, 0);
+        };
+        auto shown = [](const GraphDisplay &graph) {
+            QStringList texts;
+            for (const GraphDisplay::Text &text : graph.TextLayout())
+                texts << Described(text) + QStringLiteral(" %1 pt").arg(text.font.pointSizeF());
+            return texts;
+        };
+        // Shown, so that a resize reaches it at once.
+        GraphDisplay changed;
+        changed.show();
+        set(changed, before);
+        const QStringList beforeTexts = shown(changed);
+        // Only what changed is set again.
+        if (change == "pointer")
+            changed.SetPointer(after.pointer, 0);
+        else if (change == "limit")
+            changed.SetLimitPointer(after.limit, 0);
+        else if (change == "size")
+            changed.resize(after.size);
+        else if (change == "data") {
+            // New data bring their own limit.
+            QVERIFY(changed.SetGraphData(after.record));
+            changed.SetLimitPointer(after.limit, 0);
+        } else
+            setFont(changed, after.points);
+        GraphDisplay fresh;
+        set(fresh, after);
+        QCOMPARE(shown(changed), shown(fresh));
+        QVERIFY(shown(changed) != beforeTexts);
     }
 
     // Values that round to zero at the shown decimals read "0": a bin class a rounding step below zero in the
@@ -655,7 +805,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, type);
-        const Records records = SceneRecords(UnitNanometre, true);
+        const Records records = SceneRecords(UnitNanometre, Scene::CutOff);
         GraphDisplay graph;
         graph.resize(portraitGraph);
         graph.SetType(kind, type);
@@ -680,28 +830,124 @@ private slots:
         }
     }
 
+    // The marker stands on the value under the pointer, and inside the plot: on the highest value, and on the
+    // fullest bin of a histogram, it reaches down into the value rather than up into the title.
     void pointerMarkerStaysOnThePlot_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("record");
         QTest::addColumn<int>("pointer");
         QTest::addColumn<int>("column");
-        QTest::addColumn<int>("heightAbovePlotBottom");
-        QTest::newRow("beyond the right end: last value") << 20000 << 300 << 165;
-        QTest::newRow("well left of the plot: first value") << -5000 << 0 << 0;
-        QTest::newRow("middle") << 5000 << 150 << 82;
+        // The row of the marker's middle, counted up from the plot's bottom.
+        QTest::addColumn<int>("markerAbovePlotBottom");
+        const QByteArray lineScan = lineScanRecord({1, 2, 3});
+        QTest::newRow("beyond the right end: last value") << 0 << lineScan << 20000 << 300 << 160;
+        QTest::newRow("well left of the plot: first value") << 0 << lineScan << -5000 << 0 << 5;
+        QTest::newRow("middle") << 0 << lineScan << 5000 << 150 << 87;
+        QTest::newRow("fullest bin of a histogram") << 10 << histogramRecord({1, 2, 3}) << 9000 << 270 << 160;
     }
 
     void pointerMarkerStaysOnThePlot()
     {
         GraphDisplay graph;
-        graph.SetType(0, 4);
+        graph.SetType(FETCHED(int, kind), 4);
         Size(graph, 300, 165);
-        graph.SetGraphData(lineScanRecord({1, 2, 3}));
+        graph.SetGraphData(FETCHED(QByteArray, record));
         graph.SetPointer(FETCHED(int, pointer), 0);
         const QImage image = Paint(graph);
         const int x = margin + FETCHED(int, column);
-        const int y = image.height() - margin - FETCHED(int, heightAbovePlotBottom) - 5;
+        const int y = image.height() - margin - FETCHED(int, markerAbovePlotBottom);
         QCOMPARE(image.pixel(x + 1, y), qRgb(0, 0, 255));
         QCOMPARE(image.pixel(x - 1, y), qRgb(0, 0, 255));
+        for (int row = 0; row < image.height(); ++row) {
+            if (row < margin || row > image.height() - margin)
+                QVERIFY2(image.pixel(x, row) != qRgb(0, 0, 255), qPrintable(QString::number(row)));
+        }
+    }
+
+    // The values are painted over the axes: a line scan at zero runs along the x axis and shows there, all of it
+    // when every sample is zero (unstressed glass).
+    void curveAtZeroShowsOverTheAxis_data()
+    {
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("every sample zero") << QVector<double>(30, 0) << 0.0 << 0.0;
+        QTest::newRow("zero between negative and positive")
+            << QVector<double>{-5, -5, -5, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5} << -5.0 << 5.0;
+    }
+
+    void curveAtZeroShowsOverTheAxis()
+    {
+        GraphDisplay graph;
+        graph.SetType(GraphLineScan, ImageMagnitude);
+        Size(graph, 300, 165);
+        QFETCH(QVector<double>, samples);
+        QVERIFY(graph.SetGraphData(lineScanRecord(samples, FETCHED(double, low), FETCHED(double, high))));
+        const QImage image = Paint(graph);
+        // Each zero sample's column, from its start to the next sample's; the pointer's marker stands at the first.
+        const int n = samples.size();
+        for (int i = 1; i + 1 < n; ++i) {
+            if (samples[i] != 0 || samples[i + 1] != 0)
+                continue;
+            const int x = margin + (i * 300 / n + (i + 1) * 300 / n) / 2;
+            bool green = false;
+            for (int y = margin; y <= image.height() - margin; ++y)
+                green = green || IsGreen(image.pixel(x, y));
+            QVERIFY2(green, qPrintable(QStringLiteral("no curve at column %1").arg(x - margin)));
+        }
+    }
+
+    // Where the bars leave room at the plot's top, the area texts of a histogram keep clear of them, whichever end
+    // of the range the bars are tall at: over a tiny rectangle in inch mode as well.
+    void areaTextsClearTheBars_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("inch");
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<double>("areaPerPixel");
+        QVector<double> rising(40), falling(40), middle(40);
+        for (int i = 0; i < 40; ++i) {
+            rising[i] = 1 + i;
+            falling[i] = 40 - i;
+            middle[i] = 1 + std::min(i, 39 - i);
+        }
+        QTest::newRow("tiny rectangle, inch, tall at the right") << portraitGraph << true << rising << 1e-4;
+        QTest::newRow("tiny rectangle, inch, landscape") << landscapeGraph << true << rising << 1e-4;
+        QTest::newRow("tall at the left") << portraitGraph << false << falling << 0.01;
+        QTest::newRow("tall in the middle") << landscapeGraph << false << middle << 0.01;
+    }
+
+    void areaTextsClearTheBars()
+    {
+        GraphDisplay graph;
+        graph.resize(FETCHED(QSize, size));
+        graph.SetInch(FETCHED(bool, inch));
+        graph.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(graph.SetGraphData(
+            histogramRecord(FETCHED(QVector<double>, counts), -40, 1, FETCHED(double, areaPerPixel), 20)));
+        graph.SetLimitPointer(6000, 0);
+        const QVector<GraphDisplay::Text> texts = graph.TextLayout();
+        const QImage image = Paint(graph);
+        QStringList areaTexts;
+        for (const GraphDisplay::Text &text : texts) {
+            const QRect &r = text.rect;
+            if (r.bottom() < margin || r.top() >= image.height() - margin || r.right() < margin)
+                continue;
+            areaTexts << text.text;
+            // Bars rise from the x axis: in each column under the text and two beside it, the top of the bar colour
+            // running up from the axis.
+            for (int x = std::max(r.left() - 2, margin); x <= std::min(r.right() + 2, image.width() - margin - 1);
+                 ++x) {
+                int top = image.height() - margin - 2;
+                while (top > 0 && IsGraphColour(image.pixel(x, top - 1)))
+                    --top;
+                QVERIFY2(r.bottom() < top - 1, qPrintable(Described(text) + " over a bar at column " +
+                                                          QString::number(x) + " from row " + QString::number(top)));
+            }
+        }
+        const QString all = areaTexts.join(QLatin1Char(' '));
+        QVERIFY2(all.startsWith(QStringLiteral("Area ")) && all.contains(QStringLiteral(" Over ")), qPrintable(all));
     }
 
     void degenerateGraphsPaint_data()
