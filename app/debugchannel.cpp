@@ -19,7 +19,8 @@ QString debugLogFileName()
     return QStringLiteral("%1log.txt").arg(settings().GetLogPath());
 }
 
-namespace {
+namespace
+{
 // A message raised while the handler runs (by the settings store, say) must not lock the mutex again.
 thread_local bool insideHandler = false;
 
@@ -114,8 +115,8 @@ void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
     insideHandler = true;
     {
         QMutexLocker locker(&debugLinesMutex);
-        const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) +
-                             prefixFor(type) + msg;
+        const QString line =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) + prefixFor(type) + msg;
         keepLine(line);
 
         const QByteArray bytes = line.toLocal8Bit();

@@ -1,6 +1,7 @@
 #include "app/logarchiver.h"
 
-namespace {
+namespace
+{
 
 // A record: level (1), Julian day (4), msecs since midnight (4), text byte length (4), then the text.
 constexpr qint64 recordHeaderSize = 13;
@@ -26,9 +27,7 @@ LogArchiver::~LogArchiver()
     textFile.close();
 }
 
-void LogArchiver::Log(int, const QString &)
-{
-}
+void LogArchiver::Log(int, const QString &) {}
 
 QString LogArchiver::LevelName(int level)
 {

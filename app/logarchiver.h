@@ -62,8 +62,7 @@ public:
     quint32 binaryMaxSize = 10000;
 
 private:
-    struct RecordHeader
-    {
+    struct RecordHeader {
         qint8 level = 0;
         quint32 julianDay = 0;
         quint32 msecs = 0;

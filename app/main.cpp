@@ -13,7 +13,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QStringList argumentVector(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
-namespace {
+namespace
+{
 
 // "-ll 1" to "-ll 4" select DEBUG_1 to DEBUG_4; anything else, a word included, selects DEBUG_1.
 quint8 levelThreshold(const QString &text)

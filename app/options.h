@@ -5,8 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-struct Options
-{
+struct Options {
     quint8 threshold = 255; // level threshold of the level log; 255 when "-ll" is not given
     bool screen = false;
     bool textLog = false;

@@ -3,7 +3,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
-namespace trace {
+namespace trace
+{
 
 void wrapped(const char *file, int line, const QString &text)
 {

@@ -8,7 +8,8 @@
 
 #include <QString>
 
-namespace trace {
+namespace trace
+{
 
 // Sends "<file name> <line>: <text>" as one debug message.
 void wrapped(const char *file, int line, const QString &text);
@@ -51,29 +52,29 @@ private:
 // One wrapped line.
 #define TRACE(text) ::trace::wrapped(__FILE__, __LINE__, (text))
 // "FUNC name" on entry, "FUNC name END" on exit.
-#define TRACE_FUNC(name)                                                                                              \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("FUNC %1").arg(name),       \
-                                                        QStringLiteral("FUNC %1 END").arg(name))
+#define TRACE_FUNC(name)                                                                                               \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("FUNC %1").arg(name),        \
+                                                       QStringLiteral("FUNC %1 END").arg(name))
 // "SLOT name" on entry, "SLOT name END" on exit (the main window's slots).
-#define TRACE_SLOT(name)                                                                                              \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("SLOT %1").arg(name),       \
-                                                        QStringLiteral("SLOT %1 END").arg(name))
+#define TRACE_SLOT(name)                                                                                               \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("SLOT %1").arg(name),        \
+                                                       QStringLiteral("SLOT %1 END").arg(name))
 // The measurement engine ends its exit lines in lower case: "FUNC name end" / "SLOT name end".
-#define TRACE_FUNC_LC(name)                                                                                           \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("FUNC %1").arg(name),       \
-                                                        QStringLiteral("FUNC %1 end").arg(name))
-#define TRACE_SLOT_LC(name)                                                                                           \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("SLOT %1").arg(name),       \
-                                                        QStringLiteral("SLOT %1 end").arg(name))
+#define TRACE_FUNC_LC(name)                                                                                            \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("FUNC %1").arg(name),        \
+                                                       QStringLiteral("FUNC %1 end").arg(name))
+#define TRACE_SLOT_LC(name)                                                                                            \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("SLOT %1").arg(name),        \
+                                                       QStringLiteral("SLOT %1 end").arg(name))
 // "CONSTRUCTOR" first and "CONSTRUCTOR END" last; the same for destructors.
-#define TRACE_CONSTRUCTOR()                                                                                           \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("CONSTRUCTOR"),             \
-                                                        QStringLiteral("CONSTRUCTOR END"))
-#define TRACE_DESTRUCTOR()                                                                                            \
-    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("DESTRUCTOR"),              \
-                                                        QStringLiteral("DESTRUCTOR END"))
+#define TRACE_CONSTRUCTOR()                                                                                            \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("CONSTRUCTOR"),              \
+                                                       QStringLiteral("CONSTRUCTOR END"))
+#define TRACE_DESTRUCTOR()                                                                                             \
+    ::trace::Scope TRACE_CONCAT(traceScope_, __LINE__)(__FILE__, __LINE__, QStringLiteral("DESTRUCTOR"),               \
+                                                       QStringLiteral("DESTRUCTOR END"))
 // Unwrapped "CONSTRUCTOR Class" ... "CONSTRUCTOR Class end" of the plain classes.
-#define TRACE_CLASS_CONSTRUCTOR(className)                                                                            \
+#define TRACE_CLASS_CONSTRUCTOR(className)                                                                             \
     ::trace::PlainScope TRACE_CONCAT(traceScope_, __LINE__)(QStringLiteral("CONSTRUCTOR ") + QStringLiteral(className))
-#define TRACE_CLASS_DESTRUCTOR(className)                                                                             \
+#define TRACE_CLASS_DESTRUCTOR(className)                                                                              \
     ::trace::PlainScope TRACE_CONCAT(traceScope_, __LINE__)(QStringLiteral("DESTRUCTOR ") + QStringLiteral(className))

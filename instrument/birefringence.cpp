@@ -12,7 +12,8 @@
 #include <numeric>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double pi = 3.14159265;
 constexpr double quarterPi = 0.7853981625;
@@ -570,7 +571,8 @@ QImage newGreyImage(int w, int h)
     return image;
 }
 
-namespace {
+namespace
+{
 
 // A new image for results of the pixels inside a range: 0 only outside it (and in the padding at the row ends),
 // since every pixel inside is written anyway.

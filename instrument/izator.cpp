@@ -9,7 +9,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 constexpr double pi = 3.14159265;
 constexpr double stepsPerTurn = 1000.0;
 } // namespace

@@ -4,15 +4,16 @@
 #include "app/trace.h"
 #include "instrument/grabimage.h"
 #include "instrument/izator.h"
-#include "instrument/sleeper.h"
 #include "instrument/sinusfit.h"
+#include "instrument/sleeper.h"
 #include "instrument/workerevents.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
-namespace {
+namespace
+{
 
 constexpr int previewWidth = 280;
 constexpr double displayWidth = 960.0;

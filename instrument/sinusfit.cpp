@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // The analyser steps every caller uses: 0, 30, ..., 150 degrees. Their cos 2t and sin 2t are taken exactly,
 // so that six equal samples give sums of exactly zero.

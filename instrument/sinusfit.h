@@ -40,8 +40,7 @@ private:
     bool m_standard = false;
 };
 
-inline bool Sinusfit::Fit(const double *values, double &amplitude, double &phase, double &offset,
-                          double &error) const
+inline bool Sinusfit::Fit(const double *values, double &amplitude, double &phase, double &offset, double &error) const
 {
     double x = 0.0, y = 0.0, s = 0.0;
     if (m_standard) {

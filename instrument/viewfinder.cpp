@@ -16,7 +16,8 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr double pi = 3.14159265;
 constexpr double degreesPerRadian = 57.29577957855229; // 180 / 3.14159265

@@ -1,8 +1,10 @@
 #include "instrument/workerevents.h"
 
-namespace {
+namespace
+{
 
-// The status pictures, 16 x 16 with transparent corners.
+// The status pictures, 16 x 16 with transparent corners, kept one row of pixels a line.
+// clang-format off
 // Idle: blue disc with a white question mark.
 const char *const idleXpm[] = {
     "16 16 4 1",
@@ -148,6 +150,7 @@ const char *const okXpm[] = {
     "    oooooooo    ",
     "                "
 };
+// clang-format on
 
 } // namespace
 

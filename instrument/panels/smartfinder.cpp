@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const QColor peakColour(0xEE, 0x00, 0x00);
 constexpr int peakLength = 20;

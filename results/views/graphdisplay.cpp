@@ -403,8 +403,7 @@ QVector<QPair<int, QString>> GraphDisplay::XTicks() const
     if (model.Kind() == GraphLineScan) {
         const int count = model.XTickCount();
         for (int i = 0; i <= count; ++i)
-            ticks.append(
-                {SaturatingTrunc(double(i) * plotW / count), numberformat::fixed(model.LineScanXLabel(i), 2)});
+            ticks.append({SaturatingTrunc(double(i) * plotW / count), numberformat::fixed(model.LineScanXLabel(i), 2)});
         return ticks;
     }
     const int n = model.Values().size();

@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -49,7 +49,9 @@ const QByteArray completeFile = "[vindalo]\n"
                                 "palette\\intensityPalette=0\n"
                                 "palette\\magnitudePalette=0\n"
                                 "palette\\userPalette=black\n"
-                                "pdfreader\\path=" + defaultReader.toUtf8() + "\n"
+                                "pdfreader\\path=" +
+                                defaultReader.toUtf8() +
+                                "\n"
                                 "recentFiles\\path0=/data/disc.kvx\n"
                                 "resultdisplay\\displayMode=0\n"
                                 "resultdisplay\\intensityCutoff=10\n"
@@ -194,27 +196,65 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("rewritten");
-        QTest::newRow("int word") << "resultdisplay/displayMode" << "word" << "0";
-        QTest::newRow("cutoff") << "resultdisplay/intensityCutoff" << "abc" << "10";
-        QTest::newRow("double") << "resultdisplay/thickness" << "x" << "3.5";
-        QTest::newRow("bool") << "io/keepROI" << "maybe" << "false";
-        QTest::newRow("bool default true") << "resultdisplay/keepROIMeasurement" << "perhaps" << "true";
-        QTest::newRow("device id") << "ids/analizator" << "x" << "1";
-        QTest::newRow("double word") << "lightsource/lambda" << "red" << "625";
-        QTest::newRow("empty double") << "calibration/cal1" << "" << "1.38";
-        QTest::newRow("int with fraction") << "palette/magnitudePalette" << "1.5" << "0";
-        QTest::newRow("not a number") << "resultdisplay/magnitudeLimit" << "nan" << "20";
+        QTest::newRow("int word") << "resultdisplay/displayMode"
+                                  << "word"
+                                  << "0";
+        QTest::newRow("cutoff") << "resultdisplay/intensityCutoff"
+                                << "abc"
+                                << "10";
+        QTest::newRow("double") << "resultdisplay/thickness"
+                                << "x"
+                                << "3.5";
+        QTest::newRow("bool") << "io/keepROI"
+                              << "maybe"
+                              << "false";
+        QTest::newRow("bool default true") << "resultdisplay/keepROIMeasurement"
+                                           << "perhaps"
+                                           << "true";
+        QTest::newRow("device id") << "ids/analizator"
+                                   << "x"
+                                   << "1";
+        QTest::newRow("double word") << "lightsource/lambda"
+                                     << "red"
+                                     << "625";
+        QTest::newRow("empty double") << "calibration/cal1"
+                                      << ""
+                                      << "1.38";
+        QTest::newRow("int with fraction") << "palette/magnitudePalette"
+                                           << "1.5"
+                                           << "0";
+        QTest::newRow("not a number") << "resultdisplay/magnitudeLimit"
+                                      << "nan"
+                                      << "20";
         // A device id is one digit; '0' + n would overflow or name another character.
-        QTest::newRow("device id beyond any int") << "ids/analizator" << "2147483647" << "1";
-        QTest::newRow("device id 255") << "ids/analizator" << "255" << "1";
-        QTest::newRow("device id 256") << "ids/analizator" << "256" << "1";
-        QTest::newRow("negative device id") << "ids/analizator" << "-1" << "1";
-        QTest::newRow("two-digit polariser id") << "ids/polarizator" << "99" << "0";
-        QTest::newRow("polariser id 10") << "ids/polarizator" << "10" << "0";
+        QTest::newRow("device id beyond any int") << "ids/analizator"
+                                                  << "2147483647"
+                                                  << "1";
+        QTest::newRow("device id 255") << "ids/analizator"
+                                       << "255"
+                                       << "1";
+        QTest::newRow("device id 256") << "ids/analizator"
+                                       << "256"
+                                       << "1";
+        QTest::newRow("negative device id") << "ids/analizator"
+                                            << "-1"
+                                            << "1";
+        QTest::newRow("two-digit polariser id") << "ids/polarizator"
+                                                << "99"
+                                                << "0";
+        QTest::newRow("polariser id 10") << "ids/polarizator"
+                                         << "10"
+                                         << "0";
         // Every measurement file saved with it would be refused by the loader.
-        QTest::newRow("zero wavelength") << "lightsource/lambda" << "0" << "625";
-        QTest::newRow("negative wavelength") << "lightsource/lambda" << "-546.1" << "625";
-        QTest::newRow("infinite wavelength") << "lightsource/lambda" << "inf" << "625";
+        QTest::newRow("zero wavelength") << "lightsource/lambda"
+                                         << "0"
+                                         << "625";
+        QTest::newRow("negative wavelength") << "lightsource/lambda"
+                                             << "-546.1"
+                                             << "625";
+        QTest::newRow("infinite wavelength") << "lightsource/lambda"
+                                             << "inf"
+                                             << "625";
     }
 
     void corruptValueReadsAsDefaultAndIsRewritten()

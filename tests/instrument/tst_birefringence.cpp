@@ -8,7 +8,8 @@
 #include <iterator>
 #include <utility>
 
-namespace {
+namespace
+{
 
 const double standardAngles[6] = {0.0, 30.0, 60.0, 90.0, 120.0, 150.0};
 
@@ -32,7 +33,8 @@ SixImages cosineSet(int w, int h, double offset, double k, double phaseDeg)
 {
     int values[6];
     for (int i = 0; i < 6; ++i)
-        values[i] = int(std::lround(offset * (1.0 + k * std::cos(2.0 * (standardAngles[i] - phaseDeg) * M_PI / 180.0))));
+        values[i] =
+            int(std::lround(offset * (1.0 + k * std::cos(2.0 * (standardAngles[i] - phaseDeg) * M_PI / 180.0))));
     return uniformSet(w, h, values);
 }
 
@@ -105,8 +107,8 @@ PlainPixel plainPixel(const int m[6], int r, double cal1)
 
 // The first pixel where the computed images differ from the plain computation (zeros outside the range), or
 // an empty text.
-QString firstDifference(const SixImages &measurement, const QImage &reference, const PixelRange &range,
-                        double cal1, const BirefringenceImages &out)
+QString firstDifference(const SixImages &measurement, const QImage &reference, const PixelRange &range, double cal1,
+                        const BirefringenceImages &out)
 {
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
@@ -124,12 +126,25 @@ QString firstDifference(const SixImages &measurement, const QImage &reference, c
             if (!(got == expected))
                 return QStringLiteral("(%1,%2) values %3 %4 %5 %6 %7 %8 reference %9: got %10 %11 %12 %13 %14, "
                                       "expected %15 %16 %17 %18 %19")
-                    .arg(x).arg(y).arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]).arg(m[4]).arg(m[5])
+                    .arg(x)
+                    .arg(y)
+                    .arg(m[0])
+                    .arg(m[1])
+                    .arg(m[2])
+                    .arg(m[3])
+                    .arg(m[4])
+                    .arg(m[5])
                     .arg(pixel(reference, x, y))
-                    .arg(got.direction).arg(got.directionError).arg(got.magnitude).arg(got.magnitudeError)
+                    .arg(got.direction)
+                    .arg(got.directionError)
+                    .arg(got.magnitude)
+                    .arg(got.magnitudeError)
                     .arg(got.intensity)
-                    .arg(expected.direction).arg(expected.directionError).arg(expected.magnitude)
-                    .arg(expected.magnitudeError).arg(expected.intensity);
+                    .arg(expected.direction)
+                    .arg(expected.directionError)
+                    .arg(expected.magnitude)
+                    .arg(expected.magnitudeError)
+                    .arg(expected.intensity);
         }
     }
     return QString();
@@ -162,8 +177,8 @@ SixImages directionSweep(quint32 seed)
             const int e2 = split(xi - e1, v, reach(v));
             const int d = std::clamp((xi - e1 - e2) / 2, -255, 255);
             const int b = int(next() % quint32(256 - std::abs(d)));
-            const int m[6] = {std::max(d, 0) + b, (u + e1) / 2, (u - e1) / 2, std::max(-d, 0) + b, (v - e2) / 2,
-                              (v + e2) / 2};
+            const int m[6] = {std::max(d, 0) + b,  (u + e1) / 2, (u - e1) / 2,
+                              std::max(-d, 0) + b, (v - e2) / 2, (v + e2) / 2};
             for (int i = 0; i < 6; ++i)
                 set[i].scanLine(y)[x] = uchar(m[i]);
         }
@@ -195,9 +210,11 @@ SixImages randomSet(int w, int h, quint32 seed)
                 image.scanLine(y)[x] = uchar((seed = seed * 1664525u + 1013904223u) >> 24);
     }
     // the first row: flat, dark, overexposed, amplitude equal to the offset, and half amplitude
-    const int special[][6] = {{0, 0, 0, 0, 0, 0},       {255, 255, 255, 255, 255, 255}, {77, 77, 77, 77, 77, 77},
-                              {200, 150, 50, 0, 50, 150}, {150, 125, 75, 50, 75, 125},   {0, 0, 0, 1, 0, 0},
-                              {255, 0, 0, 0, 0, 0},       {1, 0, 0, 0, 0, 0},             {0, 255, 255, 0, 0, 0}};
+    const int special[][6] = {{0, 0, 0, 0, 0, 0},          {255, 255, 255, 255, 255, 255},
+                              {77, 77, 77, 77, 77, 77},    {200, 150, 50, 0, 50, 150},
+                              {150, 125, 75, 50, 75, 125}, {0, 0, 0, 1, 0, 0},
+                              {255, 0, 0, 0, 0, 0},        {1, 0, 0, 0, 0, 0},
+                              {0, 255, 255, 0, 0, 0}};
     for (int x = 0; x < int(std::size(special)) && x < w; ++x)
         for (int i = 0; i < 6; ++i)
             set[i].scanLine(0)[x] = uchar(special[x][i]);
@@ -223,10 +240,9 @@ private slots:
         QTest::newRow("one display unit: whole image") << QList<int>{5, 5, 5, 5} << QList<int>{0, 0, 600, 480};
         QTest::newRow("negative left edge") << QList<int>{-10, 100, 479, 383} << QList<int>{0, 62, 299, 239};
         QTest::newRow("inverted: whole image") << QList<int>{479, 383, 100, 100} << QList<int>{0, 0, 600, 480};
-        QTest::newRow("right edge beyond the image") << QList<int>{100, 100, 2000, 383}
-                                                     << QList<int>{62, 62, 600, 239};
-        QTest::newRow("beyond the bottom: empty rows, whole image") << QList<int>{100, 900, 479, 950}
-                                                                    << QList<int>{0, 0, 600, 480};
+        QTest::newRow("right edge beyond the image") << QList<int>{100, 100, 2000, 383} << QList<int>{62, 62, 600, 239};
+        QTest::newRow("beyond the bottom: empty rows, whole image")
+            << QList<int>{100, 900, 479, 950} << QList<int>{0, 0, 600, 480};
     }
     void regionMapping()
     {
@@ -348,9 +364,9 @@ private slots:
         QFETCH(int, magnitude);
         QFETCH(int, magnitudeError);
         const int base[6] = {100, 100, 100, 100, 100, 100};
-        const BirefringenceImages out = computeBirefringence(
-            uniformSet(1, 1, values.constData()), ::referenceIntensity(uniformSet(1, 1, base)), {0, 0, 1, 1}, 1.38,
-            m_fit);
+        const BirefringenceImages out =
+            computeBirefringence(uniformSet(1, 1, values.constData()), ::referenceIntensity(uniformSet(1, 1, base)),
+                                 {0, 0, 1, 1}, 1.38, m_fit);
         double ratio[6];
         for (int i = 0; i < 6; ++i)
             ratio[i] = values[i] / 100.0;
@@ -377,9 +393,9 @@ private slots:
     void onlyTheRegionIsComputed()
     {
         const int base[6] = {100, 100, 100, 100, 100, 100};
-        const BirefringenceImages out =
-            computeBirefringence(cosineSet(600, 480, 120.0, 0.5, 30.5), ::referenceIntensity(uniformSet(600, 480, base)),
-                                 mapRegion(100, 100, 479, 383, 600, 480, 0.625), 1.38, m_fit);
+        const BirefringenceImages out = computeBirefringence(
+            cosineSet(600, 480, 120.0, 0.5, 30.5), ::referenceIntensity(uniformSet(600, 480, base)),
+            mapRegion(100, 100, 479, 383, 600, 480, 0.625), 1.38, m_fit);
         for (const QImage *image : {&out.direction, &out.magnitude, &out.intensity}) {
             QCOMPARE(pixel(*image, 61, 100), 0);
             QVERIFY(pixel(*image, 62, 62) != 0);
@@ -551,9 +567,8 @@ private slots:
     void mismatchedImagesAreRefused()
     {
         const int base[6] = {100, 100, 100, 100, 100, 100};
-        const BirefringenceImages out = computeBirefringence(cosineSet(8, 6, 100, 0.5, 10.5),
-                                                             ::referenceIntensity(uniformSet(8, 7, base)),
-                                                             {0, 0, 8, 6}, 1.38, m_fit);
+        const BirefringenceImages out = computeBirefringence(
+            cosineSet(8, 6, 100, 0.5, 10.5), ::referenceIntensity(uniformSet(8, 7, base)), {0, 0, 8, 6}, 1.38, m_fit);
         QVERIFY(out.direction.isNull());
     }
 };

@@ -209,7 +209,8 @@ private slots:
         mixed[0] = char(200);
         mixed[1] = char(250);
         mixed[2] = char(100);
-        QTest::newRow("bright spike between 200 and 100 becomes 150") << mixed << 3 << 1 << QByteArray("\xc8\x96\x64", 3);
+        QTest::newRow("bright spike between 200 and 100 becomes 150")
+            << mixed << 3 << 1 << QByteArray("\xc8\x96\x64", 3);
     }
     void removeSpikes()
     {

@@ -15,7 +15,8 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace
+{
 
 const QString errorText =
     QStringLiteral("An error was occured during the measurement!\nRecalibrate the system and restart the measurement!");
@@ -39,11 +40,17 @@ public:
             lines << QStringLiteral("image %1 w%2").arg(screen).arg(image.width());
         });
         connect(&engine, &Measurement::signalSetFlag, this, [this](char letter, const QPixmap &picture, double) {
-            flags << QStringLiteral("%1%2").arg(QChar(letter)).arg(picture.toImage() == statusPixmap(FlagIdle, FlagStyle::Measurement).toImage() ? QStringLiteral(" idle")
-                                            : picture.toImage() == statusPixmap(FlagBusy, FlagStyle::Measurement).toImage() ? QStringLiteral(" busy")
-                                            : picture.toImage() == statusPixmap(FlagOk, FlagStyle::Measurement).toImage() ? QStringLiteral(" ok")
-                                            : picture.toImage() == statusPixmap(FlagError, FlagStyle::Measurement).toImage() ? QStringLiteral(" error")
-                                                                                                           : QStringLiteral(" warning"));
+            flags << QStringLiteral("%1%2")
+                         .arg(QChar(letter))
+                         .arg(picture.toImage() == statusPixmap(FlagIdle, FlagStyle::Measurement).toImage()
+                                  ? QStringLiteral(" idle")
+                              : picture.toImage() == statusPixmap(FlagBusy, FlagStyle::Measurement).toImage()
+                                  ? QStringLiteral(" busy")
+                              : picture.toImage() == statusPixmap(FlagOk, FlagStyle::Measurement).toImage()
+                                  ? QStringLiteral(" ok")
+                              : picture.toImage() == statusPixmap(FlagError, FlagStyle::Measurement).toImage()
+                                  ? QStringLiteral(" error")
+                                  : QStringLiteral(" warning"));
         });
         connect(&engine, &Measurement::signalMessage, this, [this](int type, const QString &text) {
             lines << QStringLiteral("message %1").arg(type);
@@ -226,12 +233,23 @@ private slots:
         QStringList expected{"result 8"};
         for (int i = 0; i < 6; ++i)
             expected << "image 1 w280";
-        expected << "datetime" << "result 4" << "result 5" << "result 2" << "result 3" << "result 6"
-                 << "image 4 w240" << "image 5 w240" << "image 2 w240" << "image 3 w240" << "image 6 w240"
-                 << "display -1" << "message 0" << "finish";
+        expected << "datetime"
+                 << "result 4"
+                 << "result 5"
+                 << "result 2"
+                 << "result 3"
+                 << "result 6"
+                 << "image 4 w240"
+                 << "image 5 w240"
+                 << "image 2 w240"
+                 << "image 3 w240"
+                 << "image 6 w240"
+                 << "display -1"
+                 << "message 0"
+                 << "finish";
         QCOMPARE(log.lines, expected);
-        QCOMPARE(log.flags, QStringList({"a idle", "b idle", "c idle", "a busy", "a ok", "b busy", "b ok", "c busy",
-                                         "c ok"}));
+        QCOMPARE(log.flags,
+                 QStringList({"a idle", "b idle", "c idle", "a busy", "a ok", "b busy", "b ok", "c busy", "c ok"}));
         QCOMPARE(log.results.value(ImageReferenceIntensity).width(), 600);
 
         // the same width again: the base images are not rescaled, no new reference intensity
@@ -370,7 +388,8 @@ private slots:
         finishRun();
         QStringList moves = m_rig->bench.CallLines();
         moves = moves.filter(QRegularExpression("Step|AutoShutter|Laser"));
-        QCOMPARE(moves.mid(0, 4), QStringList({"0:LaserOn()=0", "0:Step(-125)=0", "C:AutoShutter()=0", "0:Step(125)=0"}));
+        QCOMPARE(moves.mid(0, 4),
+                 QStringList({"0:LaserOn()=0", "0:Step(-125)=0", "C:AutoShutter()=0", "0:Step(125)=0"}));
         QCOMPARE(moves.last(), QStringLiteral("0:LaserOff()=0"));
         QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 12);
         QCOMPARE(log.flags, QStringList({"d busy", "d ok"}));

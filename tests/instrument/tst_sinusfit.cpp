@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 const double standardAngles[6] = {0.0, 30.0, 60.0, 90.0, 120.0, 150.0};
 constexpr double pi = 3.14159265;
 
@@ -118,8 +119,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SINUSFIT_TWO_ANGLES"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("tooFewAnglesEndTheProcessWithAFailure")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tooFewAnglesEndTheProcessWithAFailure")});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY(child.exitCode() != 0);

@@ -1,7 +1,7 @@
 #include "instrument/measurement.h"
 #include "instrument/workerevents.h"
-#include "tests/support/greyimage.h"
 #include "tests/support/benchinuse.h"
+#include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,8 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // The analyser's controller id on the simulated bench, as the default settings give it.
 constexpr char analizator = '1';
@@ -440,8 +441,7 @@ private slots:
         }
         // the new viewfinder turns the analyser to its place, switches the light on and grabs
         QTRY_VERIFY(m_rig->bench.Count(QStringLiteral("Grab")) >= 2);
-        QCOMPARE(m_rig->bench.CallLines().mid(0, 3),
-                 QStringList({"1:Step(125)=0", "0:LaserOn()=0", "C:Grab(280)=0"}));
+        QCOMPARE(m_rig->bench.CallLines().mid(0, 3), QStringList({"1:Step(125)=0", "0:LaserOn()=0", "C:Grab(280)=0"}));
         engine.LiveImage(false);
         QVERIFY(engine.wait(5000));
         // The end of the viewfinder before, arriving once the new one ran, is not told.

@@ -16,10 +16,7 @@ private:
     QTemporaryDir m_config;
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
-    }
+    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
 
     void eventTypesAreTheFirstUserTypes()
     {
@@ -46,9 +43,15 @@ private slots:
         QFETCH(int, combined);
         int result = 0;
         switch (parts.size()) {
-        case 0: result = combineResults({}); break;
-        case 2: result = combineResults({parts[0], parts[1]}); break;
-        case 3: result = combineResults({parts[0], parts[1], parts[2]}); break;
+        case 0:
+            result = combineResults({});
+            break;
+        case 2:
+            result = combineResults({parts[0], parts[1]});
+            break;
+        case 3:
+            result = combineResults({parts[0], parts[1], parts[2]});
+            break;
         }
         QCOMPARE(result, combined);
     }
@@ -84,7 +87,8 @@ private slots:
         const QImage panel = statusPixmap(FlagWarning, FlagStyle::Panel).toImage();
         const QImage engine = statusPixmap(FlagWarning, FlagStyle::Measurement).toImage();
         QVERIFY(panel != engine);
-        QCOMPARE(statusPixmap(FlagOk, FlagStyle::Panel).toImage(), statusPixmap(FlagOk, FlagStyle::Measurement).toImage());
+        QCOMPARE(statusPixmap(FlagOk, FlagStyle::Panel).toImage(),
+                 statusPixmap(FlagOk, FlagStyle::Measurement).toImage());
     }
 
     void engineTurnsEventsIntoSignals()
@@ -140,7 +144,8 @@ private slots:
         // Queued calls and deferred deletion travel as Qt events of their own; the engine must pass them on.
         auto *engine = new Measurement;
         bool called = false;
-        QMetaObject::invokeMethod(engine, [&] { called = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            engine, [&] { called = true; }, Qt::QueuedConnection);
         QPointer<Measurement> watch(engine);
         engine->deleteLater();
         QTRY_VERIFY(called);
@@ -151,8 +156,9 @@ private slots:
     {
         Measurement engine;
         QThread *seenOn = nullptr;
-        connect(&engine, &Measurement::signalFinish, &engine, [&] { seenOn = QThread::currentThread(); },
-                Qt::DirectConnection);
+        connect(
+            &engine, &Measurement::signalFinish, &engine, [&] { seenOn = QThread::currentThread(); },
+            Qt::DirectConnection);
         QThread *poster = QThread::create([&] { QCoreApplication::postEvent(&engine, new FinishEvent); });
         poster->start();
         poster->wait();

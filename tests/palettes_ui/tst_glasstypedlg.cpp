@@ -4,8 +4,8 @@
 #include "palettes_ui/glasstypedlg.h"
 #include "results/views/floatspinbox.h"
 
-#include "tests/support/modaldriver.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/modaldriver.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "results/paletteslegend.h"
 #include "results/resultpalettes.h"
 
-#include "tests/support/modaldriver.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/modaldriver.h"
 
 #include <QApplication>
 #include <QComboBox>

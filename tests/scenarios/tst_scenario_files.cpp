@@ -553,7 +553,8 @@ private slots:
             QCOMPARE(lines.size(), 3);
             QVERIFY2(lines[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(lines[2]));
         }
-        QCOMPARE(fixtures::tree(workspace.out), QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
+        QCOMPARE(fixtures::tree(workspace.out),
+                 QStringList({"korvexdataarea.mdt", "korvexdatalinear.mdt", "sample.kvx"}));
     }
 
     void browseChoosesTheListAndTheNoteEndsItsRows()
@@ -782,7 +783,8 @@ private slots:
         }
         if (reader) {
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stub + QStringLiteral(".args")), 20000);
-            QCOMPARE(fixtures::readFile(stub + QStringLiteral(".args")), workspace.filePath(manualName).toLocal8Bit() + '\n');
+            QCOMPARE(fixtures::readFile(stub + QStringLiteral(".args")),
+                     workspace.filePath(manualName).toLocal8Bit() + '\n');
             QVERIFY(driver.seen.isEmpty());
         } else {
             // Without a reader a box says so and where to set one.

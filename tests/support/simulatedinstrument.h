@@ -64,9 +64,9 @@ public:
     // Brightest pixel that AutoShutter aims at; 0 leaves the exposure alone.
     double autoShutterTarget = 200.0;
 
-    QSet<char> disconnectedIds;   // controllers that do not answer
-    QSet<char> closedIds;         // controllers whose port is not open
-    QList<char> foundIds;         // what a controller search reports
+    QSet<char> disconnectedIds; // controllers that do not answer
+    QSet<char> closedIds;       // controllers whose port is not open
+    QList<char> foundIds;       // what a controller search reports
     bool cameraOpens = true;
 
     // --- scripting ------------------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 const QRgb blue = qRgb(0, 0, 255);
 const QRgb red = qRgb(0xEE, 0, 0);
