@@ -176,7 +176,8 @@ class ScenarioAgreement : public QObject
             if (m.Type() == ImageMagnitude)
                 QVERIFY2(m.Unit() == unit, qPrintable(which + QString::number(m.Unit())));
             for (const GraphDisplay::Text &t : graph->TextLayout())
-                QVERIFY2(!t.text.contains(other), qPrintable(which + fixtures::describedText(t)));
+                QVERIFY2(!t.text.contains(other) && !t.text.contains(fixtures::negativeZero),
+                         qPrintable(which + fixtures::describedText(t)));
             const QString fault = fixtures::textLayoutFault(*graph);
             QVERIFY2(fault.isEmpty(), qPrintable(which + fault));
         }

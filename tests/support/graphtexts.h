@@ -15,6 +15,9 @@ namespace fixtures
 // The plot lies this many pixels inside the graph widget on every side.
 constexpr int graphMargin = 35;
 
+// A number that rounds to zero printed with a sign: "-0", "-0.00".
+inline const QRegularExpression negativeZero(QStringLiteral("(^|[^0-9.])-0(\\.0*)?(?![0-9.])"));
+
 inline QString describedText(const GraphDisplay::Text &text)
 {
     return QStringLiteral("\"%1\" at %2,%3 %4x%5")
