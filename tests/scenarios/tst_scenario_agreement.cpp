@@ -31,6 +31,15 @@
 namespace
 {
 
+// The instrumented build runs this test some five times slower and looks for memory faults, which no magnitude unit
+// brings on its own: there the sample is walked in the units of the stress and of the path difference only (the
+// synthetic measurement still in all eight).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool instrumented = true;
+#else
+constexpr bool instrumented = false;
+#endif
+
 // The synthetic measurement: 96 x 72 pixels in four bands across, each with one magnitude index and one measured
 // direction. Under the reference mode that gives vertical stresses the plus sign: zero; positive and negative under
 // a magnitude cutoff of 30; negative above it. The two right bands are darker than an intensity cutoff of 99.
@@ -168,7 +177,8 @@ class ScenarioAgreement : public QObject
         const QString squared = inch ? QString::fromUtf8("((0.1 inch)²)") : QString::fromUtf8("(mm²)");
         for (GraphDisplay *graph : shown) {
             const GraphModel &m = graph->Model();
-            const QString which = state + QStringLiteral(", ") + m.Title() + QStringLiteral(": ");
+            const QString which = state + (graph->isWindow() ? QStringLiteral(", enlarged ") : QStringLiteral(", ")) +
+                                  m.Title() + QStringLiteral(": ");
             if (m.Kind() == GraphLineScan)
                 QVERIFY2(m.XCaption() == length, qPrintable(which + m.XCaption()));
             else
@@ -213,6 +223,8 @@ private slots:
         QFETCH(bool, sample);
         QFETCH(int, unit);
         QFETCH(int, mode);
+        if (instrumented && sample && unit != UnitStressMPa && unit != UnitNanometre && unit != UnitStressPSI)
+            QSKIP("The instrumented build walks the sample in MPa, nm and PSI only");
         const Result *result = window->ResultWorker();
         // The line runs across the picture, in and out of the disc; the pointers are points of it, in display
         // units along the picture's 960.
@@ -233,6 +245,8 @@ private slots:
             QVERIFY(measurementfile::save(path, bandsRecord(), ResultFileAll, nullptr));
             open(path);
             lineY = 365;
+            // A pointer in each band: on the zero, on the positive and the negative magnitude under the cutoff, and on
+            // the negative one above it, darker than the intensity cutoff.
             pointers = {{"on a zero", 115}, {"positive", 355}, {"negative", 595}, {"negative, dark", 835}};
         }
         QVERIFY(!window->_name->text().isEmpty());
@@ -312,7 +326,6 @@ private slots:
                         QVERIFY2(agree(intensity, modelValue(result->GetValue(ImageIntensity, at.x(), at.y()))),
                                  qPrintable(state + QStringLiteral(": ") + window->intensityBox->ShownTitle()));
 
-                        QList<GraphDisplay *> shown = graphs();
                         if (&pointer == &pointers.front()) {
                             std::unique_ptr<GraphDisplay> line(enlarge(window->_linescan_magnitude));
                             std::unique_ptr<GraphDisplay> histogram(enlarge(window->_histogram_magnitude));
@@ -321,6 +334,7 @@ private slots:
                         } else {
                             checkGraphs(graphs(), inch, unit);
                         }
+                        // The graph checks fail inside their own function.
                         if (QTest::currentTestFailed())
                             return;
                     }
