@@ -11,6 +11,7 @@
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
+#include "tests/support/properties.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -139,18 +140,7 @@ private:
     // Opens the Properties dialog from its menu item and hands it, running, to `act`, which answers it.
     void inProperties(const std::function<void(ResultDisplaySettings *)> &act)
     {
-        ModalDriver driver;
-        driver.act([&act](QWidget *w) {
-            auto *dialog = qobject_cast<ResultDisplaySettings *>(w);
-            if (!dialog)
-                return false;
-            act(dialog);
-            return true;
-        });
-        QAction *item = settingsItem(QStringLiteral("&Properties"));
-        QVERIFY(item);
-        item->trigger();
-        QVERIFY(driver.done());
+        QVERIFY(fixtures::inProperties(window, act));
         // The dialog goes when it closes.
         QVERIFY(window->findChildren<ResultDisplaySettings *>().isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "results/result.h"
 #include "results/views/graphdisplay.h"
 #include "tests/support/graphrecords.h"
+#include "tests/support/graphtexts.h"
 #include "tests/support/greyimage.h"
 
 #include <QImage>
@@ -65,20 +66,8 @@ Records SceneRecords(int unit, Scene scene = Scene::BothSigns)
     return records;
 }
 
-QString Described(const GraphDisplay::Text &text)
-{
-    return QStringLiteral("\"%1\" at %2,%3 %4x%5")
-        .arg(text.text)
-        .arg(text.rect.x())
-        .arg(text.rect.y())
-        .arg(text.rect.width())
-        .arg(text.rect.height());
-}
-
-// A number that rounds to zero printed with a sign: "-0", "-0.00".
-const QRegularExpression negativeZero(QStringLiteral("(^|[^0-9.])-0(\\.0*)?(?![0-9.])"));
-
-constexpr int margin = 35;
+using fixtures::negativeZero;
+constexpr int margin = fixtures::graphMargin;
 
 QVector<double> Bins(int size, const QVector<QPair<int, double>> &filled)
 {
@@ -605,13 +594,11 @@ private slots:
         graph.SetPointer(2000, 0);
         graph.SetLimitPointer(6000, 0);
         const QVector<GraphDisplay::Text> texts = graph.TextLayout();
-        for (int i = 0; i < texts.size(); ++i) {
-            QVERIFY2(graph.rect().contains(texts[i].rect), qPrintable(Described(texts[i]) + " leaves the widget"));
-            QVERIFY2(texts[i].font.pointSizeF() >= 5, qPrintable(Described(texts[i])));
-            QVERIFY2(!texts[i].text.contains(negativeZero), qPrintable(Described(texts[i])));
-            for (int j = 0; j < i; ++j)
-                QVERIFY2(!texts[i].rect.intersects(texts[j].rect),
-                         qPrintable(Described(texts[i]) + " overlaps " + Described(texts[j])));
+        const QString fault = fixtures::textLayoutFault(graph);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        for (const GraphDisplay::Text &text : texts) {
+            QVERIFY2(text.font.pointSizeF() >= 5, qPrintable(fixtures::describedText(text)));
+            QVERIFY2(!text.text.contains(negativeZero), qPrintable(fixtures::describedText(text)));
         }
         auto any = [&texts](auto predicate) { return std::any_of(texts.cbegin(), texts.cend(), predicate); };
         // The read-out above the plot holds a number: on a magnitude graph a negative one, with its sign.
@@ -627,19 +614,6 @@ private slots:
             return t.text.contains(label) && t.rect.left() >= margin && t.rect.top() > margin;
         });
         QVERIFY2(xLabels >= 2, qPrintable(QString::number(xLabels)));
-        const int plotBottom = graph.height() - margin;
-        for (const GraphDisplay::Text &x : texts) {
-            if (!x.text.contains(label) || x.rect.right() < margin)
-                continue;
-            QVERIFY2(x.rect.top() > plotBottom, qPrintable(Described(x) + " lies on the plot"));
-            const int twoDigits = QFontMetrics(x.font, &graph).horizontalAdvance(QStringLiteral("00"));
-            for (const GraphDisplay::Text &y : texts) {
-                const bool beside = y.rect.right() < margin && y.rect.bottom() >= x.rect.top();
-                if (y.text.contains(label) && beside)
-                    QVERIFY2(x.rect.left() - y.rect.right() > twoDigits,
-                             qPrintable(Described(y) + " reads on into " + Described(x)));
-            }
-        }
     }
 
     // The four graphs of a page, at the sizes the main forms give them, in every unit and both length units: their
@@ -739,7 +713,7 @@ private slots:
         auto shown = [](const GraphDisplay &graph) {
             QStringList texts;
             for (const GraphDisplay::Text &text : graph.TextLayout())
-                texts << Described(text) + QStringLiteral(" %1 pt").arg(text.font.pointSizeF());
+                texts << fixtures::describedText(text) + QStringLiteral(" %1 pt").arg(text.font.pointSizeF());
             return texts;
         };
         // Shown, so that a resize reaches it at once.
@@ -942,7 +916,7 @@ private slots:
                 int top = image.height() - margin - 2;
                 while (top > 0 && IsGraphColour(image.pixel(x, top - 1)))
                     --top;
-                QVERIFY2(r.bottom() < top - 1, qPrintable(Described(text) + " over a bar at column " +
+                QVERIFY2(r.bottom() < top - 1, qPrintable(fixtures::describedText(text) + " over a bar at column " +
                                                           QString::number(x) + " from row " + QString::number(top)));
             }
         }

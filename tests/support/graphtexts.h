@@ -1,0 +1,62 @@
+#pragma once
+
+// How a test looks at the texts a graph paints: one text described for a failure message, and what is wrong with
+// where the texts lie.
+
+#include "results/views/graphdisplay.h"
+
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QString>
+
+namespace fixtures
+{
+
+// The plot lies this many pixels inside the graph widget on every side.
+constexpr int graphMargin = 35;
+
+// A number that rounds to zero printed with a sign: "-0", "-0.00".
+inline const QRegularExpression negativeZero(QStringLiteral("(^|[^0-9.])-0(\\.0*)?(?![0-9.])"));
+
+inline QString describedText(const GraphDisplay::Text &text)
+{
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+        .arg(text.text)
+        .arg(text.rect.x())
+        .arg(text.rect.y())
+        .arg(text.rect.width())
+        .arg(text.rect.height());
+}
+
+// What is wrong with the graph's texts as laid out now, or an empty text: each lies whole inside the widget and
+// none over another, the x labels (numbers right of the y axis) below the plot, and the y labels beside them clear
+// of them by two digits, so that no two read as one number.
+inline QString textLayoutFault(const GraphDisplay &graph)
+{
+    const QVector<GraphDisplay::Text> texts = graph.TextLayout();
+    for (int i = 0; i < texts.size(); ++i) {
+        if (!graph.rect().contains(texts[i].rect))
+            return describedText(texts[i]) + QStringLiteral(" leaves the widget");
+        for (int j = 0; j < i; ++j) {
+            if (texts[i].rect.intersects(texts[j].rect))
+                return describedText(texts[i]) + QStringLiteral(" overlaps ") + describedText(texts[j]);
+        }
+    }
+    static const QRegularExpression label(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    const int plotBottom = graph.height() - graphMargin;
+    for (const GraphDisplay::Text &x : texts) {
+        if (!x.text.contains(label) || x.rect.right() < graphMargin)
+            continue;
+        if (x.rect.top() <= plotBottom)
+            return describedText(x) + QStringLiteral(" lies on the plot");
+        const int twoDigits = QFontMetrics(x.font, &graph).horizontalAdvance(QStringLiteral("00"));
+        for (const GraphDisplay::Text &y : texts) {
+            const bool beside = y.rect.right() < graphMargin && y.rect.bottom() >= x.rect.top();
+            if (y.text.contains(label) && beside && x.rect.left() - y.rect.right() <= twoDigits)
+                return describedText(y) + QStringLiteral(" reads on into ") + describedText(x);
+        }
+    }
+    return QString();
+}
+
+} // namespace fixtures
