@@ -259,10 +259,20 @@ QVariant stringToVariant(const QString &text)
                 return QVariant(text.mid(11).chopped(1).toLatin1());
             if (text.startsWith(QLatin1String("@String(")))
                 return QVariant(text.mid(8).chopped(1));
-            for (const char *typed : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("}) {
+            for (const char *typed : {"@Variant(", "@DateTime("}) {
                 if (text.startsWith(QLatin1String(typed)))
                     return QVariant();
             }
+            // A rectangle, size or point is one only with its number of arguments, each ended by a space or ")";
+            // with any other number Qt reads the text as it stands.
+            const auto arguments = [&text](qsizetype open) {
+                const QStringView tail = QStringView(text).sliced(open + 1);
+                return tail.count(QLatin1Char(' ')) + tail.count(QLatin1Char(')'));
+            };
+            if ((text.startsWith(QLatin1String("@Rect(")) && arguments(5) == 4) ||
+                (text.startsWith(QLatin1String("@Size(")) && arguments(5) == 2) ||
+                (text.startsWith(QLatin1String("@Point(")) && arguments(6) == 2))
+                return QVariant();
             if (text == QLatin1String("@Invalid()"))
                 return QVariant();
         }
@@ -408,11 +418,11 @@ QByteArray rewritten(const QByteArray &raw)
     } else if (value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList) {
         const QVariantList items = value.toList();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items[i].isValid() && items[i].userType() != QMetaType::QString) {
+            if (items[i].userType() != QMetaType::QString) {
                 bytes.clear();
                 break;
             }
-            bytes += (i == 0 ? "" : ", ") + (items[i].isValid() ? written(items[i]) : QByteArray("@Invalid()"));
+            bytes += (i == 0 ? "" : ", ") + written(items[i]);
         }
     }
     if (!bytes.isEmpty() && decoded(bytes) == value && standsAlone(bytes))

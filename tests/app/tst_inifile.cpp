@@ -202,6 +202,8 @@ private slots:
             << QByteArray("[a]\nk=abc \\x") << "a/k" << QVariant(QStringLiteral("abc "));
         QTest::newRow("spaces before the end are chopped")
             << QByteArray("[a]\nk=abc  \n") << "a/k" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("a rectangle of three numbers is text")
+            << QByteArray("[a]\nr=@Rect(1 2 3)\n") << "a/r" << QVariant(QStringLiteral("@Rect(1 2 3)"));
         QTest::newRow("a quote left open takes the lines after it")
             << QByteArray("[a]\nk=\"x\nl=1\n") << "a/k" << QVariant(QStringLiteral("x\nl=1\n"));
     }
@@ -248,6 +250,7 @@ private slots:
         QTest::newRow("surrogate pair") << QByteArray("[a]\nv=\\xd83d\\xde00\n");
         QTest::newRow("typed value, quote left open") << QByteArray("[a]\nr=\"@Rect(1 2 3 4)");
         QTest::newRow("typed value, backslash at the end") << QByteArray("[a]\nr=@Size(1 2)\\");
+        QTest::newRow("typed item in a list") << QByteArray("[a]\nl=@Rect(1 2 3 4), b\n");
         QTest::newRow("key ending in a slash") << QByteArray("[vindalo]\nx/=1\n");
         QTest::newRow("section named slash") << QByteArray("[/]\na=1\n");
         QTest::newRow("key in two sections")

@@ -330,6 +330,10 @@ void settingsFiles()
     write(t, "repro-open-quote.ini", openQuote);
     // A key with a vertical tab before "=": Qt trims it away, the store's reader kept it and wrote the default.
     write(t, "repro-key-vertical-tab.ini", "[vindalo]\nunits\\inch\v=true\n");
+    // Values that start like typed ones: a rectangle of three numbers is text to Qt, and a list holding a
+    // rectangle was written back with the rectangle lost.
+    write(t, "repro-rect-three-numbers.ini", "[vindalo]\nlog\\path=@Rect(1 2 3)\n");
+    write(t, "repro-typed-item-in-list.ini", "[other]\nl=@Rect(1 2 3 4), b\n");
     write(t, "repro-open-quote-lone-surrogate.ini",
           "[vindalo]\nids\\analizator=4\nlog\\path=\"\\xd800\nresultdisplay\\thickness=9.5\nunits\\inch=true\n");
 }
