@@ -259,10 +259,20 @@ QVariant stringToVariant(const QString &text)
                 return QVariant(text.mid(11).chopped(1).toLatin1());
             if (text.startsWith(QLatin1String("@String(")))
                 return QVariant(text.mid(8).chopped(1));
-            for (const char *typed : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("}) {
+            for (const char *typed : {"@Variant(", "@DateTime("}) {
                 if (text.startsWith(QLatin1String(typed)))
                     return QVariant();
             }
+            // A rectangle, size or point is one only with its number of arguments, each ended by a space or ")";
+            // with any other number Qt reads the text as it stands.
+            const auto arguments = [&text](qsizetype open) {
+                const QStringView tail = QStringView(text).sliced(open + 1);
+                return tail.count(QLatin1Char(' ')) + tail.count(QLatin1Char(')'));
+            };
+            if ((text.startsWith(QLatin1String("@Rect(")) && arguments(5) == 4) ||
+                (text.startsWith(QLatin1String("@Size(")) && arguments(5) == 2) ||
+                (text.startsWith(QLatin1String("@Point(")) && arguments(6) == 2))
+                return QVariant();
             if (text == QLatin1String("@Invalid()"))
                 return QVariant();
         }
@@ -294,7 +304,8 @@ QByteArray escapedValue(const QString &text)
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
     QStringEncoder toUtf8(QStringEncoder::Utf8);
-    for (const QChar qch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar qch = text[i];
         const uint ch = qch.unicode();
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
@@ -338,6 +349,13 @@ QByteArray escapedValue(const QString &text)
             if (ch <= 0x1F) {
                 bytes += "\\x" + QByteArray::number(ch, 16);
                 escapeNextIfDigit = true;
+            } else if (qch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                bytes += toUtf8(QStringView(text).sliced(i, 2));
+                ++i;
+            } else if (qch.isSurrogate()) {
+                // A lone half of a surrogate pair has no UTF-8 spelling; the escape reads back as the same half.
+                bytes += "\\x" + QByteArray::number(ch, 16);
+                escapeNextIfDigit = true;
             } else {
                 bytes += toUtf8(QStringView(&qch, 1));
             }
@@ -367,9 +385,30 @@ QVariant decoded(QByteArrayView raw)
     return unescapedValue(raw, text, list) ? listToVariant(list) : stringToVariant(text);
 }
 
-// A value read from the file as Qt writes it back: a text or a list of texts spelled anew. Any other value (a typed
-// one Qt would decode first) and one that would not read back the same (Qt drops a lone half of a surrogate pair)
-// stay as the file spelled them.
+// The text a value spells (the items of a list, or the one string), before Qt decodes typed values.
+QStringList spelledText(QByteArrayView raw)
+{
+    QString text;
+    QStringList list;
+    return unescapedValue(raw, text, list) ? list : QStringList{text};
+}
+
+// Whether a value spelled `raw`, written on a line of its own, reads back as one value ending with its line:
+// a quote left open or a backslash at the end of the file's last line would take the lines after it in.
+bool standsAlone(const QByteArray &raw)
+{
+    qsizetype pos = 0;
+    qsizetype lineStart = 0;
+    qsizetype lineLen = 0;
+    qsizetype equalsPos = 0;
+    const QByteArray line = "k=" + raw + '\n';
+    return readLine(line, pos, lineStart, lineLen, equalsPos) && lineStart == 0 && equalsPos == 1 &&
+           lineLen == line.size() - 1;
+}
+
+// A value read from the file as it is written back: a text or a list of texts spelled anew as Qt spells them. Any
+// other value (a typed one Qt would decode first) stays as the file spelled it, with a quote left open closed or a
+// backslash at the file's end dropped, so that it reads back as before without taking in the lines after it.
 QByteArray rewritten(const QByteArray &raw)
 {
     const QVariant value = decoded(raw);
@@ -379,14 +418,22 @@ QByteArray rewritten(const QByteArray &raw)
     } else if (value.userType() == QMetaType::QStringList || value.userType() == QMetaType::QVariantList) {
         const QVariantList items = value.toList();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items[i].isValid() && items[i].userType() != QMetaType::QString)
-                return raw;
-            bytes += (i == 0 ? "" : ", ") + (items[i].isValid() ? written(items[i]) : QByteArray("@Invalid()"));
+            if (items[i].userType() != QMetaType::QString) {
+                bytes.clear();
+                break;
+            }
+            bytes += (i == 0 ? "" : ", ") + written(items[i]);
         }
-    } else {
-        return raw;
     }
-    return decoded(bytes) == value ? bytes : raw;
+    if (!bytes.isEmpty() && decoded(bytes) == value && standsAlone(bytes))
+        return bytes;
+    const QStringList text = spelledText(raw);
+    for (const QByteArray &kept :
+         {raw, raw + '"', raw.chopped(raw.endsWith('\\') ? 1 : 0), raw.chopped(raw.endsWith('\\') ? 1 : 0) + '"'}) {
+        if (standsAlone(kept) && spelledText(kept) == text)
+            return kept;
+    }
+    return bytes.isEmpty() ? written(text.join(QLatin1String(", "))) : bytes;
 }
 
 } // namespace
@@ -396,6 +443,9 @@ Document::Document(const QByteArray &bytes)
     QByteArrayView data(bytes);
     if (data.startsWith("\xef\xbb\xbf"))
         data = data.sliced(3);
+    // The keys of each section as the file names it ("" for the keys outside any section, otherwise the section's
+    // name and "/"); a section named twice is one section.
+    QMap<QString, QMap<QString, QByteArray>> sections;
     QString section;
     qsizetype pos = 0;
     qsizetype lineStart = 0;
@@ -419,73 +469,52 @@ Document::Document(const QByteArray &bytes)
         }
         if (equalsPos == -1)
             continue;
-        qsizetype keyEnd = equalsPos;
-        while (keyEnd > lineStart && (data[keyEnd - 1] == ' ' || data[keyEnd - 1] == '\t'))
-            --keyEnd;
-        sections[section].insert(unescapedKey(data.sliced(lineStart, keyEnd - lineStart)),
+        // Qt trims every kind of white space around a key, the vertical tab and form feed included.
+        sections[section].insert(unescapedKey(data.sliced(lineStart, equalsPos - lineStart).trimmed()),
                                  data.sliced(equalsPos + 1, lineStart + lineLen - equalsPos - 1).toByteArray());
+    }
+    // Qt reads the sections in name order into one table of keys: where two sections spell the same key (as
+    // "[vindalo]" with "ids\\analizator" and "[vindalo/ids]" with "analizator" do), the later one's value counts.
+    for (auto named = sections.cbegin(); named != sections.cend(); ++named) {
+        for (auto entry = named->cbegin(); entry != named->cend(); ++entry)
+            keys.insert(named.key() + entry.key(), entry.value());
     }
 }
 
 QVariant Document::value(const QString &key) const
 {
-    // Qt looks a key with a "/" up only in the last section (in name order) up to the key, when the key lies in it,
-    // and any other key only among the keys outside any section.
-    auto section = sections.cend();
-    if (key.contains(QLatin1Char('/'))) {
-        section = sections.upperBound(key);
-        if (section == sections.cbegin())
-            return QVariant();
-        --section;
-        if (section.key().isEmpty() || !key.startsWith(section.key()))
-            return QVariant();
-    } else {
-        section = sections.constFind(QString());
-        if (section == sections.cend())
-            return QVariant();
-    }
-    const auto entry = section->constFind(key.mid(section.key().size()));
-    return entry == section->cend() ? QVariant() : decoded(*entry);
+    const auto entry = keys.constFind(key);
+    return entry == keys.cend() ? QVariant() : decoded(*entry);
 }
 
 QStringList Document::childKeys(const QString &group) const
 {
     const QString prefix = group + QLatin1Char('/');
-    QStringList keys;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
-            const QString key = section.key() + entry.key();
-            if (key.startsWith(prefix) && !key.mid(prefix.size()).contains(QLatin1Char('/')) &&
-                !keys.contains(key.mid(prefix.size())))
-                keys.append(key.mid(prefix.size()));
-        }
+    QStringList children;
+    for (auto entry = keys.lowerBound(prefix); entry != keys.cend() && entry.key().startsWith(prefix); ++entry) {
+        if (entry.key().indexOf(QLatin1Char('/'), prefix.size()) < 0)
+            children.append(entry.key().mid(prefix.size()));
     }
-    return keys;
+    return children;
 }
 
 void Document::setValue(const QString &key, const QVariant &value)
 {
-    for (auto section = sections.begin(); section != sections.end(); ++section) {
-        if (key.startsWith(section.key()))
-            section->remove(key.mid(section.key().size()));
-    }
-    const qsizetype slash = key.indexOf(QLatin1Char('/'));
-    sections[key.left(slash + 1)].insert(key.mid(slash + 1), written(value));
+    keys.insert(key, written(value));
 }
 
 QByteArray Document::bytes() const
 {
-    // Every key once, the value of the last section (in name order) that holds it, then grouped as Qt groups them:
-    // by the part of the key before its first "/".
-    QMap<QString, QByteArray> keys;
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
-            keys.insert(section.key() + entry.key(), entry.value());
-    }
+    // Grouped as Qt groups the keys: by the part before the first "/". A key that starts with "/" stays whole in
+    // "[General]", and a "/" at the end of a key is written as itself rather than as "\\" (which would take the "="
+    // in), so that every key reads back as the same key.
     QMap<QString, QMap<QString, QByteArray>> grouped;
     for (auto entry = keys.cbegin(); entry != keys.cend(); ++entry) {
         const qsizetype slash = entry.key().indexOf(QLatin1Char('/'));
-        grouped[slash < 0 ? QString() : entry.key().left(slash)].insert(entry.key().mid(slash + 1), entry.value());
+        if (slash <= 0)
+            grouped[QString()].insert(entry.key(), entry.value());
+        else
+            grouped[entry.key().left(slash)].insert(entry.key().mid(slash + 1), entry.value());
     }
 
     QByteArray file;
@@ -499,8 +528,11 @@ QByteArray Document::bytes() const
             file += "[%General]\n";
         else
             file += '[' + name + "]\n";
-        for (auto entry = section->cbegin(); entry != section->cend(); ++entry)
-            file += escapedKey(entry.key()) + '=' + rewritten(entry.value()) + '\n';
+        for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
+            const QString &key = entry.key();
+            file += key.endsWith(QLatin1Char('/')) ? escapedKey(key.chopped(1)) + '/' : escapedKey(key);
+            file += '=' + rewritten(entry.value()) + '\n';
+        }
     }
     return file;
 }

@@ -4,11 +4,13 @@
 // on disk at every write and replaces it whole, which that class cannot do (it keeps parsed files cached by path
 // and may answer from a cache a same-sized file replaced within the same millisecond).
 //
-// Reading follows Qt's rules (sections, "\" between the parts of a key, "%XX" and "%UXXXX" escapes, quotes,
-// backslash escapes, ";" comments, continued lines, the value of a duplicated key is the last one, a key is looked
-// up in the section Qt looks it up in). Writing gives Qt's layout: the sections sorted by name, "[General]" first
-// for keys outside any section, the keys of a section sorted, one blank line between sections. A value the
-// program did not set is written back as the file spelled it, so what another writer put there is kept as it was.
+// Reading follows Qt's rules for the whole file (sections, "\" between the parts of a key, "%XX" and "%UXXXX"
+// escapes, quotes, backslash escapes, ";" comments, continued lines): every key the file holds counts, whatever
+// sections surround it; where the file spells one key more than once, the sections are taken in name order and
+// the keys of a section in file order, and the last spelling wins. Writing gives Qt's layout: the sections sorted
+// by name, "[General]" first for keys outside any section, the keys of a section sorted, one blank line between
+// sections. A value the program did not set is written so that it reads back as it read before (spelled anew as
+// Qt spells it, or as the file spelled it where Qt's spelling would change it).
 
 #include <QByteArray>
 #include <QMap>
@@ -27,8 +29,9 @@ public:
     // the file separates the value by unquoted commas; invalid when the key is missing, and also for the typed
     // values Qt writes as "@Variant(...)", "@Rect(...)" and the like, which the program never stores.
     QVariant value(const QString &key) const;
-    bool contains(const QString &key) const { return value(key).isValid(); }
-    // The keys directly below a group, without the group.
+    // Whether the file holds the key, whatever its value.
+    bool contains(const QString &key) const { return keys.contains(key); }
+    // The keys directly below a group, without the group, sorted.
     QStringList childKeys(const QString &group) const;
 
     // Sets a key to a string, a whole number, a number or a truth value.
@@ -37,9 +40,8 @@ public:
     QByteArray bytes() const;
 
 private:
-    // The value of each key as the file spells it after "=", per section as the file names it ("" for the keys
-    // outside any section, otherwise the section's name and "/").
-    QMap<QString, QMap<QString, QByteArray>> sections;
+    // The value of each key ("group/key") as the file spells it after "=".
+    QMap<QString, QByteArray> keys;
 };
 
 } // namespace inifile

@@ -28,12 +28,6 @@ QString settingsFileName()
         .fileName();
 }
 
-// A value as the INI file spells it, to compare what the file holds with what the store would write.
-QString valueText(const QVariant &value)
-{
-    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n')) : value.toString();
-}
-
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
 // but cannot be read: it must not be replaced by one made of defaults.
 bool readSettingsFile(const QString &file, QByteArray *bytes, QString *error)
@@ -145,11 +139,10 @@ Settings::Settings()
     const inifile::Document ini(bytes);
     const auto at = [&ini](const QString &key) { return ini.value(topGroup + QLatin1Char('/') + key); };
 
-    // A key is written back only when the file lacks it or holds it in another form (a value that did not read,
-    // now its default).
+    // A key is written only when the file lacks it: one the file holds, in whatever section and spelling, stays as
+    // the operator left it, also where its value does not read and the program runs on the default.
     auto keep = [&](const QString &key, const QVariant &value) {
-        const QVariant stored = at(key);
-        if (!stored.isValid() || valueText(stored) != valueText(value))
+        if (!ini.contains(topGroup + QLatin1Char('/') + key))
             pending.insert(key, value);
     };
     auto intKey = [&](const char *key, int &field, int def) {

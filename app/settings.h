@@ -2,7 +2,7 @@
 
 // The program's persistent configuration in the INI file (domain "Korvex", product "Vindalo", top group
 // "vindalo"), in the layout Qt's settings class gives it. Every key is read with its default at construction; a
-// key the file lacks or holds in another form is written back, so the file holds every key after the first start;
+// key the file lacks is written with it, so the file holds every key after the first start (one it holds stays);
 // each setter writes its key at once, or at the end of the Batch it is called in. A write puts the keys this copy
 // changed into the file as it is on disk (another copy of the program may have written it meanwhile) and replaces
 // the file whole by a complete new one beside it, nothing else on the way: a write that fails keeps the earlier

@@ -191,77 +191,56 @@ private slots:
         QCOMPARE(next.GetKeepROINewMeasurement(), false);
     }
 
-    void corruptValueReadsAsDefaultAndIsRewritten_data()
+    void corruptValueReadsAsDefaultAndStays_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("rewritten");
         QTest::newRow("int word") << "resultdisplay/displayMode"
-                                  << "word"
-                                  << "0";
+                                  << "word";
         QTest::newRow("cutoff") << "resultdisplay/intensityCutoff"
-                                << "abc"
-                                << "10";
+                                << "abc";
         QTest::newRow("double") << "resultdisplay/thickness"
-                                << "x"
-                                << "3.5";
+                                << "x";
         QTest::newRow("bool") << "io/keepROI"
-                              << "maybe"
-                              << "false";
+                              << "maybe";
         QTest::newRow("bool default true") << "resultdisplay/keepROIMeasurement"
-                                           << "perhaps"
-                                           << "true";
+                                           << "perhaps";
         QTest::newRow("device id") << "ids/analizator"
-                                   << "x"
-                                   << "1";
+                                   << "x";
         QTest::newRow("double word") << "lightsource/lambda"
-                                     << "red"
-                                     << "625";
+                                     << "red";
         QTest::newRow("empty double") << "calibration/cal1"
-                                      << ""
-                                      << "1.38";
+                                      << "";
         QTest::newRow("int with fraction") << "palette/magnitudePalette"
-                                           << "1.5"
-                                           << "0";
+                                           << "1.5";
         QTest::newRow("not a number") << "resultdisplay/magnitudeLimit"
-                                      << "nan"
-                                      << "20";
+                                      << "nan";
         // A device id is one digit; '0' + n would overflow or name another character.
         QTest::newRow("device id beyond any int") << "ids/analizator"
-                                                  << "2147483647"
-                                                  << "1";
+                                                  << "2147483647";
         QTest::newRow("device id 255") << "ids/analizator"
-                                       << "255"
-                                       << "1";
+                                       << "255";
         QTest::newRow("device id 256") << "ids/analizator"
-                                       << "256"
-                                       << "1";
+                                       << "256";
         QTest::newRow("negative device id") << "ids/analizator"
-                                            << "-1"
-                                            << "1";
+                                            << "-1";
         QTest::newRow("two-digit polariser id") << "ids/polarizator"
-                                                << "99"
-                                                << "0";
+                                                << "99";
         QTest::newRow("polariser id 10") << "ids/polarizator"
-                                         << "10"
-                                         << "0";
+                                         << "10";
         // Every measurement file saved with it would be refused by the loader.
         QTest::newRow("zero wavelength") << "lightsource/lambda"
-                                         << "0"
-                                         << "625";
+                                         << "0";
         QTest::newRow("negative wavelength") << "lightsource/lambda"
-                                             << "-546.1"
-                                             << "625";
+                                             << "-546.1";
         QTest::newRow("infinite wavelength") << "lightsource/lambda"
-                                             << "inf"
-                                             << "625";
+                                             << "inf";
     }
 
-    void corruptValueReadsAsDefaultAndIsRewritten()
+    void corruptValueReadsAsDefaultAndStays()
     {
         QFETCH(QString, key);
         QFETCH(QString, stored);
-        QFETCH(QString, rewritten);
         {
             QSettings s = ini();
             s.setValue(QStringLiteral("vindalo/") + key, stored);
@@ -278,7 +257,8 @@ private slots:
         QCOMPARE(s.GetCal1(), 1.38);
         QCOMPARE(s.GetMagnitudePalette(), 0);
         QCOMPARE(s.GetMagnitudeLimit(), 20.0);
-        QCOMPARE(inFile().value(QStringLiteral("vindalo/") + key).toString(), rewritten);
+        // The operator's text stays in the file, to be corrected there.
+        QCOMPARE(inFile().value(QStringLiteral("vindalo/") + key).toString(), stored);
     }
 
     void handEditedPathWithCommaKeepsItsText()

@@ -2,18 +2,19 @@
 // Device ids must be single digits and the wavelength a finite positive number, whatever the file says; a
 // plainly written id beyond 0 to 9 and a wavelength that is no positive number read as their defaults. (The
 // display and reference modes are held to their lists where the main window makes its settings record of them,
-// not in the store.) The store writes back every key the file lacks or holds in another form, and a setter's write
-// succeeds whatever else the file holds; a store built from that file must read the same values, or a setting would
-// change from one start to the next.
+// not in the store.) The store reads every key as Qt's settings class reads the whole file, and writes only the keys
+// the file lacks; a setter's write succeeds whatever else the file holds. After the writes, Qt reads every key the
+// program did not set as it read it before, and the set one as set; a store built from that file must read the same
+// values, or a setting would change from one start to the next.
 
 #include "fuzzsupport.h"
 
 #include "app/settings.h"
+#include "tests/support/inikeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cmath>
 
@@ -25,8 +26,7 @@ QString iniFileIn(const QString &folder)
     return folder + QStringLiteral("/Korvex/Vindalo.ini");
 }
 
-// A new folder for each store: Qt keeps parsed INI files cached by path and may not notice a rewrite within the
-// same millisecond and size.
+// A new folder for each store, so that no store reads another input's file.
 QString freshFolder()
 {
     static int count = 0;
@@ -40,10 +40,12 @@ bool isDigit(char id)
     return id >= '0' && id <= '9';
 }
 
+using Values = QMap<QString, QVariant>;
+
 // The text of a key as the store's own reads see it; null when the key is missing.
-QString rawValue(const QString &iniFile, const char *key)
+QString rawValue(const Values &file, const char *key)
 {
-    const QVariant value = QSettings(iniFile, QSettings::IniFormat).value(QLatin1String(key));
+    const QVariant value = file.value(QLatin1String(key));
     return value.isValid() ? value.toString().trimmed() : QString();
 }
 
@@ -79,11 +81,60 @@ struct Expected {
     double lambda;
 };
 
-Expected expectedOf(const QString &iniFile)
+Expected expectedOf(const Values &file)
 {
-    return {expectedId(rawValue(iniFile, "vindalo/ids/analizator"), '1'),
-            expectedId(rawValue(iniFile, "vindalo/ids/polarizator"), '0'),
-            expectedLambda(rawValue(iniFile, "vindalo/lightsource/lambda"))};
+    return {expectedId(rawValue(file, "vindalo/ids/analizator"), '1'),
+            expectedId(rawValue(file, "vindalo/ids/polarizator"), '0'),
+            expectedLambda(rawValue(file, "vindalo/lightsource/lambda"))};
+}
+
+// The keys the store writes where the file lacks them.
+const QStringList storeKeys = {
+    "vindalo/ids/analizator",
+    "vindalo/ids/polarizator",
+    "vindalo/resultdisplay/displayMode",
+    "vindalo/resultdisplay/referenceMode",
+    "vindalo/resultdisplay/objectType",
+    "vindalo/resultdisplay/intensityCutoff",
+    "vindalo/resultdisplay/magnitudeCutoff",
+    "vindalo/resultdisplay/thickness",
+    "vindalo/resultdisplay/thicknessFromImage",
+    "vindalo/resultdisplay/magnitudeLimit",
+    "vindalo/resultdisplay/magnitudeLimitUnit",
+    "vindalo/resultdisplay/keepROIMeasurement",
+    "vindalo/resultdisplay/keepROINewMeasurement",
+    "vindalo/palette/directionPalette",
+    "vindalo/palette/magnitudePalette",
+    "vindalo/palette/intensityPalette",
+    "vindalo/palette/userPalette",
+    "vindalo/io/keepROI",
+    "vindalo/log/path",
+    "vindalo/pdfreader/path",
+    "vindalo/units/inch",
+    "vindalo/lightsource/lambda",
+    "vindalo/calibration/cal1",
+    "vindalo/calibration/cal2",
+    "vindalo/calibration/cal3",
+};
+
+// The same value, also where it holds a number that is not a number (which is not equal to itself).
+bool same(const QVariant &a, const QVariant &b)
+{
+    return a == b || (a.userType() == b.userType() && a.toString() == b.toString());
+}
+
+// After the start and the setter of the wavelength: every key the file held reads as it did, but for the wavelength,
+// which reads as set; a key the file lacked is one of the store's own (its default, checked by reading it again).
+void checkRoundTrip(const Values &before, const Values &after, double lambda)
+{
+    const QString wavelength = QStringLiteral("vindalo/lightsource/lambda");
+    for (auto key = before.cbegin(); key != before.cend(); ++key) {
+        if (key.key() != wavelength)
+            FUZZ_CHECK(after.contains(key.key()) && same(after.value(key.key()), key.value()));
+    }
+    FUZZ_CHECK(after.value(wavelength).toString().toDouble() == lambda);
+    for (auto key = after.cbegin(); key != after.cend(); ++key)
+        FUZZ_CHECK(before.contains(key.key()) || storeKeys.contains(key.key()));
 }
 
 void checkRead(const Settings &read, const Expected &expected)
@@ -135,13 +186,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::fail("the INI file can be written", __FILE__, __LINE__);
     file.close();
 
-    const Expected expected = expectedOf(iniFileIn(first));
+    const Values before = fixtures::iniValues(fuzz::bytes(data, size));
+    const Expected expected = expectedOf(before);
     fuzz::redirectSettings(first);
     Settings read;
     checkRead(read, expected);
     // Whatever else the file holds, the program's own keys can be written into it.
     read.SetLambda(read.GetLambda());
     FUZZ_CHECK(read.WriteError().isEmpty());
+    QFile written(iniFileIn(first));
+    if (!written.open(QIODevice::ReadOnly))
+        fuzz::fail("the written INI file can be read", __FILE__, __LINE__);
+    checkRoundTrip(before, fixtures::iniValues(written.readAll()), read.GetLambda());
 
     const QString second = freshFolder();
     if (!QFile::copy(iniFileIn(first), iniFileIn(second)))

@@ -316,6 +316,27 @@ void settingsFiles()
     negative.displayMode = "-1";
     negative.referenceMode = "-1";
     write(t, "repro-modes-negative.ini", iniFile(negative));
+    // A section added by hand below the top group hid the keys of "[vindalo]" after it: the start wrote their
+    // defaults over the operator's wavelength, ids and thickness.
+    Ini operatorFile;
+    operatorFile.analizator = "4";
+    operatorFile.polarizator = "7";
+    operatorFile.lambda = "546.1";
+    write(t, "repro-hand-added-section.ini", iniFile(operatorFile) + "\n[vindalo/calibration]\ncal1=2.7\n");
+    // A quote left open takes the rest of the file into the value, as in Qt. Written back raw (with an escaped lone
+    // half of a surrogate pair) it took in the keys written after it, which came back at every start and grew the
+    // file.
+    const QByteArray openQuote = "[vindalo]\nids\\analizator=4\nlog\\path=\"/data/logs\n"
+                                 "resultdisplay\\thickness=9.5\nunits\\inch=true\n";
+    write(t, "edge-open-quote.ini", openQuote);
+    // A key with a vertical tab before "=": Qt trims it away, the store's reader kept it and wrote the default.
+    write(t, "repro-key-vertical-tab.ini", "[vindalo]\nunits\\inch\v=true\n");
+    // A value that only starts like a typed one: a rectangle of three numbers is text to Qt, and the start wrote
+    // the default log path over it. A list holding a rectangle is written back as it was.
+    write(t, "repro-rect-three-numbers.ini", "[vindalo]\nlog\\path=@Rect(1 2 3)\n");
+    write(t, "edge-typed-item-in-list.ini", "[other]\nl=@Rect(1 2 3 4), b\n");
+    write(t, "repro-open-quote-lone-surrogate.ini",
+          "[vindalo]\nids\\analizator=4\nlog\\path=\"\\xd800\nresultdisplay\\thickness=9.5\nunits\\inch=true\n");
 }
 
 // ---- binary and text logs ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "mainwindow/model/settingsrecords.h"
 #include "tests/support/bigendian.h"
+#include "tests/support/inikeys.h"
 
 #include <QMap>
 #include <QSettings>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using fixtures::BigEndian;
+using fixtures::iniKeys;
 
 Q_DECLARE_METATYPE(InitialPalettesRecord)
 Q_DECLARE_METATYPE(InitialIORecord)
@@ -58,17 +60,6 @@ QByteArray display(qint32 mode, qint32 mm, qint32 tenths, double limit, qint32 l
         .i32(keepOnLoad)
         .i32(keepOnNew)
         .bytes;
-}
-
-// The keys of the INI file below the top group, with their texts.
-QMap<QString, QString> iniKeys()
-{
-    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"));
-    ini.beginGroup(QStringLiteral("vindalo"));
-    QMap<QString, QString> keys;
-    for (const QString &key : ini.allKeys())
-        keys.insert(key, ini.value(key).toString());
-    return keys;
 }
 
 using Keys = QMap<QString, QString>;
@@ -145,11 +136,11 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(Keys, changed);
         Settings store;
-        Keys expected = iniKeys();
+        Keys expected = iniKeys(store.FileName());
         for (auto it = changed.begin(); it != changed.end(); ++it)
             expected[it.key()] = it.value();
         QVERIFY(settingsrecords::Store(store, type, record));
-        QCOMPARE(iniKeys(), expected);
+        QCOMPARE(iniKeys(store.FileName()), expected);
         // What the store holds is what the file holds.
         QCOMPARE(Settings().GetThickness(), store.GetThickness());
         QCOMPARE(Settings().GetUserPalette(), store.GetUserPalette());
@@ -173,9 +164,9 @@ private slots:
         QFETCH(int, type);
         QFETCH(QByteArray, record);
         Settings store;
-        const Keys before = iniKeys();
+        const Keys before = iniKeys(store.FileName());
         QVERIFY(!settingsrecords::Store(store, type, record));
-        QCOMPARE(iniKeys(), before);
+        QCOMPARE(iniKeys(store.FileName()), before);
     }
 
     void everyThicknessComesBackAsItsTwoFields()

@@ -9,6 +9,7 @@
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/inikeys.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/properties.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <functional>
 
+using fixtures::iniKeys;
 using fixtures::readFile;
 using fixtures::writeFile;
 
@@ -38,17 +40,6 @@ namespace
 {
 
 const QByteArray twoGlassTypes = "A_b\t0.05\t2.8\nC\t0.1\t3\n";
-
-// The keys of the INI file below the top group, with their texts.
-QMap<QString, QString> iniKeys()
-{
-    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"));
-    ini.beginGroup(QStringLiteral("vindalo"));
-    QMap<QString, QString> keys;
-    for (const QString &key : ini.allKeys())
-        keys.insert(key, ini.value(key).toString());
-    return keys;
-}
 
 QStringList items(const QComboBox *combo)
 {
@@ -312,10 +303,10 @@ private slots:
             s.SetLogPath("logs/");
         }
         makeWindow();
-        const Keys before = iniKeys();
+        const Keys before = iniKeys(settings().FileName());
         const QByteArray records[3] = {window->InitialSettings(), window->InitialPalettes(), window->InitialIO()};
         inProperties([](ResultDisplaySettings *dialog) { press(dialog, "_set"); });
-        QCOMPARE(iniKeys(), before);
+        QCOMPARE(iniKeys(settings().FileName()), before);
         QCOMPARE(window->InitialSettings(), records[0]);
         QCOMPARE(window->InitialPalettes(), records[1]);
         QCOMPARE(window->InitialIO(), records[2]);
@@ -358,7 +349,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, input);
         QFETCH(Keys, changed);
-        Keys expected = iniKeys();
+        Keys expected = iniKeys(settings().FileName());
         for (auto it = changed.begin(); it != changed.end(); ++it)
             expected[it.key()] = it.value();
         QString shown;
@@ -368,7 +359,7 @@ private slots:
             shown = fieldText(widget);
             press(dialog, "_set");
         });
-        QCOMPARE(iniKeys(), expected);
+        QCOMPARE(iniKeys(settings().FileName()), expected);
         // The next opening starts from what was set.
         QString reopened;
         inProperties([&](ResultDisplaySettings *dialog) {
@@ -376,18 +367,18 @@ private slots:
             press(dialog, "_cancel");
         });
         QCOMPARE(reopened, shown);
-        QCOMPARE(iniKeys(), expected);
+        QCOMPARE(iniKeys(settings().FileName()), expected);
     }
 
     // Cancel stores nothing, and the next opening shows the records as they were.
     void propertiesCancelKeepsEverything()
     {
-        const Keys before = iniKeys();
+        const Keys before = iniKeys(settings().FileName());
         inProperties([](ResultDisplaySettings *dialog) {
             fixtures::operate(dialog->findChild<QWidget *>("thickness_spinbox"), "7.7");
             press(dialog, "_cancel");
         });
-        QCOMPARE(iniKeys(), before);
+        QCOMPARE(iniKeys(settings().FileName()), before);
         QStringList shown;
         QStringList userPalettes;
         inProperties([&](ResultDisplaySettings *dialog) {

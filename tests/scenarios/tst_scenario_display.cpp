@@ -16,6 +16,7 @@
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/inikeys.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
@@ -28,7 +29,6 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -202,8 +202,7 @@ QPushButton *buttonWithText(QWidget *dialog, const QString &text)
 
 QString iniValue(const QString &key)
 {
-    QSettings ini(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"));
-    return ini.value(QStringLiteral("vindalo/") + key).toString();
+    return fixtures::iniKeys(settings().FileName()).value(key);
 }
 
 } // namespace
