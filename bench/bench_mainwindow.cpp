@@ -60,7 +60,7 @@ public:
         record.images.fill(fixtures::greyImage(1, 8192, 90));
         stripFile = dir.filePath("strip.kvx");
         measurementfile::save(stripFile, record, ResultFileAll, nullptr);
-        window.reset(fixtures::openWindow());
+        window.reset(fixtures::showWindow());
         QApplication::processEvents();
     }
 
