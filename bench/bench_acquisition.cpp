@@ -53,7 +53,7 @@ public:
 
         setSleeper(&noWaits);
         bench.Install();
-        window.reset(fixtures::openWindow());
+        window.reset(fixtures::showWindow());
         // The Measure page's buttons tell the end of a run; the Result page is shown, so its views repaint.
         window->_tab->setTabEnabled(1, true);
         window->_tab->setCurrentWidget(window->_tab_result);

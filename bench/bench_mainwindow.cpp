@@ -8,11 +8,14 @@
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -57,7 +60,7 @@ public:
         record.images.fill(fixtures::greyImage(1, 8192, 90));
         stripFile = dir.filePath("strip.kvx");
         measurementfile::save(stripFile, record, ResultFileAll, nullptr);
-        window.reset(fixtures::openWindow());
+        window.reset(fixtures::showWindow());
         QApplication::processEvents();
     }
 
@@ -127,17 +130,51 @@ void BM_PointerReadOutWithoutPainting_960x768(benchmark::State &state)
 BENCHMARK(BM_PointerReadOutWithoutPainting_960x768)->Unit(benchmark::kMicrosecond);
 
 // The six files of "Export All" of the loaded measurement (the four result images as PNG, the line scan and the
-// histogram data), written as the export writes them, without its dialog.
+// histogram data), through the button's slot, its file dialog answered as an operator would. The time runs from the
+// dialog's end to the slot's: the dialog itself, waiting for its answer, is not timed. A failed export, which the
+// window tells in a box, ends the benchmark with the box's text.
 void BM_ExportAll_960x768(benchmark::State &state)
 {
     Fixture &f = fixture();
     f.window->Load(f.file, 1);
     QApplication::processEvents();
     QTemporaryDir out;
-    for (auto _ : state)
-        f.window->ExportAll(out.filePath("m"));
+    const QString chosen = out.filePath("m");
+    for (auto _ : state) {
+        QElapsedTimer sinceTheDialog;
+        QString box;
+        ModalDriver driver;
+        driver
+            .act([&](QWidget *w) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog)
+                    return false;
+                QObject::connect(dialog, &QObject::destroyed, [&] { sinceTheDialog.start(); });
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+                return true;
+            })
+            .act([&](QWidget *w) {
+                auto *shown = qobject_cast<QMessageBox *>(w);
+                if (!shown)
+                    return false;
+                box = shown->windowTitle() + QStringLiteral(": ") + shown->text();
+                shown->reject();
+                return true;
+            });
+        f.window->slotExportAll();
+        state.SetIterationTime(sinceTheDialog.isValid() ? sinceTheDialog.nsecsElapsed() / 1e9 : 0);
+        if (!box.isEmpty()) {
+            state.SkipWithError(qPrintable(box));
+            break;
+        }
+        if (!sinceTheDialog.isValid() || QDir(out.path()).entryList(QDir::Files).size() != 6) {
+            state.SkipWithError("Export All asked for no file or wrote other than six files");
+            break;
+        }
+    }
 }
-BENCHMARK(BM_ExportAll_960x768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportAll_960x768)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

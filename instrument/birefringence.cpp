@@ -476,14 +476,16 @@ computeStandardRowAvx512(const Scanlines &s, int xs, int xe, double cal1, const 
 }
 #endif
 
-StandardRow standardRow([[maybe_unused]] PixelPath path)
+// The row built for `path` where the processor runs it, else the plain one; `taken` names the one returned.
+StandardRow standardRow(PixelPath path, PixelPath &taken)
 {
 #ifdef VINDALO_WIDE_PIXEL_PATHS
-    if (path == PixelPath::Avx512)
-        return computeStandardRowAvx512;
-    if (path == PixelPath::Avx2)
-        return computeStandardRowAvx2;
+    if (path != PixelPath::Plain && pixelPathRuns(path)) {
+        taken = path;
+        return path == PixelPath::Avx512 ? computeStandardRowAvx512 : computeStandardRowAvx2;
+    }
 #endif
+    taken = PixelPath::Plain;
     return computeStandardRow;
 }
 
@@ -655,7 +657,10 @@ BirefringenceImages computeBirefringence(const SixImages &measurement, const QIm
     const qsizetype bpl = out.direction.bytesPerLine();
     const bool standard = fit.IsStandard();
     const FastConstants fast = fastConstants(cal1);
-    const StandardRow computeRow = standardRow(pixelPathRuns(path) ? path : PixelPath::Plain);
+    PixelPath taken = PixelPath::Plain;
+    const StandardRow computeRow = standardRow(path, taken);
+    if (standard)
+        out.path = taken;
     forRows(ys, ye, parallel, [&](int first, int last) {
         std::unique_ptr<Stretch> buffers(standard ? new Stretch : nullptr);
         for (int y = first; y < last; ++y) {

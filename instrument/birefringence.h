@@ -40,18 +40,20 @@ using SixImages = std::array<QImage, 6>;
 // 8-bit indexed images of one size.
 QImage referenceIntensity(const SixImages &base, bool parallel = true);
 
+// The instruction sets the pixel passes of the standard analyser steps are built for: the plain one of the
+// target, and on x86-64 also AVX2 and AVX-512 (F, BW, DQ and VL). Every path gives the same bytes; the
+// computation takes the widest one the processor runs.
+enum class PixelPath { Plain, Avx2, Avx512 };
+
 struct BirefringenceImages {
     QImage direction;
     QImage directionError;
     QImage magnitude;
     QImage magnitudeError;
     QImage intensity;
+    // The path the pixels were computed on: the plain one for any other angle set than the standard steps.
+    PixelPath path = PixelPath::Plain;
 };
-
-// The instruction sets the pixel passes of the standard analyser steps are built for: the plain one of the
-// target, and on x86-64 also AVX2 and AVX-512 (F, BW, DQ and VL). Every path gives the same bytes; the
-// computation takes the widest one the processor runs.
-enum class PixelPath { Plain, Avx2, Avx512 };
 
 // Whether this processor runs the path.
 bool pixelPathRuns(PixelPath path);
@@ -62,7 +64,7 @@ PixelPath widestPixelPath();
 // Fits every pixel of the range twice: the raw values (intensity) and the values over the reference
 // intensity (direction, magnitude and their errors). Pixels outside the range are 0. Requires six
 // measurement images and the reference intensity, 8-bit indexed and of one size; fit holds the six angles.
-// A path the processor does not run gives way to the plain one.
+// A path the processor does not run gives way to the plain one; the result names the path that ran.
 BirefringenceImages computeBirefringence(const SixImages &measurement, const QImage &reference, const PixelRange &range,
                                          double cal1, const Sinusfit &fit, bool parallel = true,
                                          PixelPath path = widestPixelPath());

@@ -276,8 +276,6 @@ public:
     bool ExportJpegData(int type, const QString &file);
     // "Export All": the four views and the graph data. "Export Images": the four views and the three legends.
     void ExportAll();
-    // "Export All" under a name chosen beforehand. False after a failure that has been told.
-    bool ExportAll(const QString &chosen);
     void ExportImages();
     // "Export Graph Data": the line scan (".ldt") and the area histogram (".hdt").
     void ExportGraphData();

@@ -165,11 +165,6 @@ void ResultPage::ExportAll()
     writeExportFiles(exportnames::exportAllFiles(chosen, keepRoi));
 }
 
-bool ResultPage::ExportAll(const QString &chosen)
-{
-    return writeExportFiles(exportnames::exportAllFiles(chosen, w.keepRoi->isChecked()));
-}
-
 void ResultPage::ExportImages()
 {
     const QString chosen = dialogs::askExportName(window(), exportnames::exportImagesFilter());

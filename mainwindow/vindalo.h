@@ -87,8 +87,6 @@ public:
     void ExportData(int type) override;
     void ExportData(int type, const QString &file);
     void ExportJpegData(int type, const QString &file);
-    // "Export All" under a name chosen beforehand, without its dialog.
-    void ExportAll(const QString &chosen);
     // The graph data (".ldt", ".hdt"); the argument is not used.
     void ExportGraphs(int) override;
     // The four graphs as JPEG pictures.

@@ -40,11 +40,6 @@ void vindalo::ExportJpegData(int type, const QString &file)
     page->ExportJpegData(type, file);
 }
 
-void vindalo::ExportAll(const QString &chosen)
-{
-    page->ExportAll(chosen);
-}
-
 void vindalo::slotExportAll()
 {
     TRACE_SLOT("slotExportAll");

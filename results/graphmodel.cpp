@@ -84,6 +84,7 @@ void GraphModel::SetType(int newKind, int newType)
     }
     HoldXTicksToBins();
     ComputeAreaOverLimit();
+    ++revision;
 }
 
 void GraphModel::SetTitle(const QString &text)
@@ -104,6 +105,7 @@ void GraphModel::SetInch(bool value)
         ApplyLengthCaption();
     else if (kind == GraphHistogram && hasData)
         ApplyAreaDecimals();
+    ++revision;
 }
 
 void GraphModel::Clear()
@@ -113,6 +115,7 @@ void GraphModel::Clear()
     empty.SetFieldOfView(fieldOfViewWidth, fieldOfViewHeight);
     empty.SetPointer(pointerX, pointerY);
     empty.SetType(kind, type);
+    empty.revision = revision + 1;
     *this = std::move(empty);
 }
 
@@ -126,6 +129,7 @@ bool GraphModel::SetGraphData(const QByteArray &record)
     if (!shown.AllFinite())
         return false;
     *this = std::move(shown);
+    ++revision;
     return true;
 }
 
@@ -203,10 +207,13 @@ void GraphModel::SetFieldOfView(int widthMm, int heightMm)
 {
     fieldOfViewWidth = widthMm;
     fieldOfViewHeight = heightMm;
+    ++revision;
 }
 
 void GraphModel::ApplyTickRule(int width, int height)
 {
+    const int xTicksBefore = xTickCount;
+    const int yTicksBefore = yTickCount;
     xTickCount = std::max(1, width / 50);
     yTickCount = std::max(1, height / 50);
     if (kind == GraphLineScan) {
@@ -222,6 +229,8 @@ void GraphModel::ApplyTickRule(int width, int height)
             yTickCount = std::max(1, SaturatingTrunc(q));
     }
     HoldXTicksToBins();
+    if (xTickCount != xTicksBefore || yTickCount != yTicksBefore)
+        ++revision;
 }
 
 void GraphModel::HoldXTicksToBins()

@@ -44,6 +44,9 @@ public:
     // Moves the magnitude-limit marker and takes the magnitude index under it as the limit index.
     void SetLimitPointer(int x, int y);
 
+    // Counts the changes of what the graph shows, bar the pointer and the limit marker, which a view follows on their
+    // own: a view lays its texts out again when the revision differs from the one it laid them out for.
+    quint64 Revision() const { return revision; }
     int Kind() const { return kind; }
     int Type() const { return type; }
     const QString &Title() const { return inch ? inchTitle : mmTitle; }
@@ -130,6 +133,7 @@ private:
     // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.
     int MarkerInsideBin(int index) const;
 
+    quint64 revision = 0;
     int kind = GraphHistogram;
     int type = ImageDirection;
     bool inch = false;

@@ -54,41 +54,46 @@ QSize TextSize(const QFontMetrics &metrics, const QString &text)
     return metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
 
-// Which of the choices fitted, in which font, and whether it fits at all; for a text, its size.
-struct Fitted {
+// One choice tried in one font: whether it fits, and where it lies then (for a text, its size).
+template <typename Placement> struct Attempt {
+    bool fits = false;
+    Placement placement{};
+};
+
+// Which of the choices was taken, in which font, whether it fits at all, and where it lies.
+template <typename Placement> struct Fitted {
     int choice = 0;
     QFont font;
     bool fits = false;
-    QSize size;
+    Placement placement{};
 };
 
-// The first of `choices` that `fits(choice, metrics)` at the largest size from `font`'s down to smallestLabelPoints:
-// at each size every choice is tried before the font shrinks, so a text gives up its least important part before it
-// is set smaller. Where none fits, the last choice at the smallest size.
-template <typename Fits> Fitted Shrink(QFont font, int choices, const QPaintDevice *device, const Fits &fits)
+// The first of `choices` that fits as `place(choice, metrics)` lays it out, at the largest size from `font`'s down to
+// smallestLabelPoints: at each size every choice is tried before the font shrinks, so a text gives up its least
+// important part before it is set smaller. Where none fits, the last choice at the smallest size.
+template <typename Place>
+auto Shrink(QFont font, int choices, const QPaintDevice *device, const Place &place)
+    -> Fitted<decltype(place(0, std::declval<const QFontMetrics &>()).placement)>
 {
     for (;;) {
         const QFontMetrics metrics(font, device);
+        const bool smallest = font.pointSizeF() <= smallestLabelPoints;
         for (int i = 0; i < choices; ++i) {
-            if (fits(i, metrics))
-                return {i, font, true, {}};
+            auto attempt = place(i, metrics);
+            if (attempt.fits || (smallest && i == choices - 1))
+                return {i, font, attempt.fits, std::move(attempt.placement)};
         }
-        if (font.pointSizeF() <= smallestLabelPoints)
-            return {choices - 1, font, false, {}};
         font.setPointSizeF(std::max(smallestLabelPoints, font.pointSizeF() - pointStep));
     }
 }
 
-// The first of `candidates`, from the fullest to the shortest, that fits `box`.
-Fitted FitText(const QStringList &candidates, const QFont &font, QSize box, const QPaintDevice *device)
+// The first of `candidates`, from the fullest to the shortest, that fits `box`, with its size.
+Fitted<QSize> FitText(const QStringList &candidates, const QFont &font, QSize box, const QPaintDevice *device)
 {
-    QSize size;
-    Fitted fitted = Shrink(font, candidates.size(), device, [&](int i, const QFontMetrics &metrics) {
-        size = TextSize(metrics, candidates[i]);
-        return size.width() <= box.width() && size.height() <= box.height();
+    return Shrink(font, candidates.size(), device, [&](int i, const QFontMetrics &metrics) {
+        const QSize size = TextSize(metrics, candidates[i]);
+        return Attempt<QSize>{size.width() <= box.width() && size.height() <= box.height(), size};
     });
-    fitted.size = size;
-    return fitted;
 }
 
 // Where a text of `size` lies in `box` when aligned there as `flags` say; it may reach beyond the box. Each text is
@@ -104,9 +109,9 @@ QRect Aligned(const QRect &box, QSize size, int flags)
     return QRect(QPoint(x, y), size);
 }
 
-GraphDisplay::Text Place(const QStringList &candidates, const Fitted &fitted, const QRect &box, int flags)
+GraphDisplay::Text Place(const QStringList &candidates, const Fitted<QSize> &fitted, const QRect &box, int flags)
 {
-    return {candidates[fitted.choice], Aligned(box, fitted.size, flags), fitted.font, flags};
+    return {candidates[fitted.choice], Aligned(box, fitted.placement, flags), fitted.font, flags};
 }
 
 // The value of line-scan sample k with its unit, or of histogram bin k's area.
@@ -149,14 +154,14 @@ void GraphDisplay::SetType(int kind, int type)
 {
     TRACE_FUNC("SetType");
     model.SetType(kind, type);
-    TextsChanged();
+    update();
 }
 
 bool GraphDisplay::SetGraphData(const QByteArray &record)
 {
     const bool shown = model.SetGraphData(record);
     model.ApplyTickRule(width(), height());
-    TextsChanged();
+    update();
     return shown;
 }
 
@@ -170,7 +175,6 @@ void GraphDisplay::SetPointer(int x, int y)
 {
     TRACE_FUNC("SetPointer");
     model.SetPointer(x, y);
-    layout.readoutStale = true;
     update();
 }
 
@@ -179,28 +183,27 @@ void GraphDisplay::SetLimitPointer(int x, int y)
     TRACE_FUNC("SetLimitPointer");
     model.SetLimitPointer(x, y);
     emit signalMagnitudeLimitChanged(model.LimitIndex());
-    layout.areasStale = true;
     update();
 }
 
 void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
 {
     model.SetFieldOfView(widthMm, heightMm);
-    TextsChanged();
+    update();
 }
 
 void GraphDisplay::SetInch(bool inch)
 {
     model.SetInch(inch);
     model.ApplyTickRule(width(), height());
-    TextsChanged();
+    update();
 }
 
 void GraphDisplay::Clear()
 {
     model.Clear();
     model.ApplyTickRule(width(), height());
-    TextsChanged();
+    update();
 }
 
 int GraphDisplay::PlotWidth() const
@@ -272,31 +275,19 @@ void GraphDisplay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     model.ApplyTickRule(width(), height());
-    TextsChanged();
-}
-
-void GraphDisplay::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        TextsChanged();
-}
-
-void GraphDisplay::TextsChanged()
-{
-    layout.steadyStale = true;
-    update();
 }
 
 void GraphDisplay::paintEvent(QPaintEvent *event)
 {
+    // Laid out first, so that the ticks are drawn for the size the texts are laid out at.
+    const Layout &laid = LaidOut();
     PaintBackground(event);
     PaintAxes();
     PaintTicks();
     // The values over the axes: a curve at zero runs along the x axis.
     PaintValues();
     PaintPointer();
-    PaintTexts();
+    PaintTexts(laid);
 }
 
 void GraphDisplay::PaintBackground(QPaintEvent *event)
@@ -549,13 +540,6 @@ QString GraphDisplay::StatisticsText(Statistics detail) const
 
 const GraphDisplay::Layout &GraphDisplay::LaidOut() const
 {
-    // A widget resized while hidden hears of it only when shown.
-    const QString lengthUnit = LengthUnit();
-    if (lengthUnit != layout.lengthUnit || size() != layout.size) {
-        layout.lengthUnit = lengthUnit;
-        layout.size = size();
-        layout.steadyStale = true;
-    }
     auto glyphed = [](const QVector<Text> &texts) {
         QVector<LaidText> laid;
         laid.reserve(texts.size());
@@ -571,27 +555,30 @@ const GraphDisplay::Layout &GraphDisplay::LaidOut() const
         }
         return laid;
     };
-    if (layout.steadyStale) {
+    // The ticks first: they change the model's revision when the size changes their counts. The length unit and
+    // the magnitude unit are the model's, and count in its revision too.
+    model.ApplyTickRule(width(), height());
+    const LayoutInputs steady{model.Revision(), size(), font()};
+    if (layout.steady.from != steady) {
         QVector<Text> texts;
-        LayOutTitle(texts);
+        layout.readoutBox = LayOutTitle(texts);
         const QRect corner = LayOutYLabels(texts);
         LayOutBottomRow(texts, LayOutXLabels(texts, corner));
-        layout.steady = glyphed(texts);
-        layout.steadyStale = false;
-        layout.readoutStale = true;
-        layout.areasStale = true;
+        layout.steady = {glyphed(texts), steady};
     }
-    if (layout.readoutStale) {
+    LayoutInputs readout = steady;
+    readout.marker = model.PointerX();
+    if (layout.readout.from != readout) {
         QVector<Text> texts;
-        LayOutReadout(texts);
-        layout.readout = glyphed(texts);
-        layout.readoutStale = false;
+        LayOutReadout(texts, layout.readoutBox);
+        layout.readout = {glyphed(texts), readout};
     }
-    if (layout.areasStale) {
+    LayoutInputs areas = steady;
+    areas.marker = model.LimitPointerX();
+    if (layout.areas.from != areas) {
         QVector<Text> texts;
         LayOutHistogramAreas(texts);
-        layout.areas = glyphed(texts);
-        layout.areasStale = false;
+        layout.areas = {glyphed(texts), areas};
     }
     return layout;
 }
@@ -600,13 +587,13 @@ QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
 {
     const Layout &laid = LaidOut();
     QVector<Text> texts;
-    for (const QVector<LaidText> *group : {&laid.steady, &laid.readout, &laid.areas})
-        for (const LaidText &text : *group)
+    for (const LaidGroup *group : {&laid.steady, &laid.readout, &laid.areas})
+        for (const LaidText &text : group->texts)
             texts.append(text.text);
     return texts;
 }
 
-void GraphDisplay::LayOutTitle(QVector<Text> &texts) const
+QRect GraphDisplay::LayOutTitle(QVector<Text> &texts) const
 {
     // Title on the left, the read-out on the right, both above the plot. The read-out keeps room for its widest
     // text at the most detail beside which the title still fits in the title size, shortened if need be; the title
@@ -630,22 +617,22 @@ void GraphDisplay::LayOutTitle(QVector<Text> &texts) const
         }
     }
     const QRect titleBox(row.left(), row.top(), std::max(0, row.width() - readoutRoom), row.height());
-    const Fitted fitted = FitText(titles, titleFont, titleBox.size(), this);
-    layout.readoutBox = row;
+    const Fitted<QSize> fitted = FitText(titles, titleFont, titleBox.size(), this);
+    QRect readoutBox = row;
     if (fitted.fits && !title.isEmpty()) {
         texts.append(Place(titles, fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom));
-        layout.readoutBox.setLeft(texts.last().rect.right() + 1 + textGap);
+        readoutBox.setLeft(texts.last().rect.right() + 1 + textGap);
     }
+    return readoutBox;
 }
 
-void GraphDisplay::LayOutReadout(QVector<Text> &texts) const
+void GraphDisplay::LayOutReadout(QVector<Text> &texts, const QRect &box) const
 {
     if (model.Values().isEmpty())
         return;
     const QStringList readouts{PointerText(Readout::WithLengthUnit), PointerText(Readout::WithoutLengthUnit),
                                PointerText(Readout::ValueAlone)};
-    const QRect &box = layout.readoutBox;
-    const Fitted fitted = FitText(readouts, SizedFont(textPoints), box.size(), this);
+    const Fitted<QSize> fitted = FitText(readouts, SizedFont(textPoints), box.size(), this);
     texts.append(Place(readouts, fitted, box, Qt::AlignRight | Qt::AlignBottom));
 }
 
@@ -657,15 +644,15 @@ QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     for (int j = 0; j <= model.YTickCount(); ++j)
         labels << numberformat::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
-    QVector<QSize> sizes(labels.size());
-    const Fitted fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
-        bool fit = true;
+    const auto fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
+        Attempt<QVector<QSize>> attempt{true, QVector<QSize>(labels.size())};
         for (int j = 0; j < labels.size(); ++j) {
-            sizes[j] = TextSize(metrics, labels[j]);
-            fit = fit && sizes[j].width() <= labelRight - 2 + 1;
+            attempt.placement[j] = TextSize(metrics, labels[j]);
+            attempt.fits = attempt.fits && attempt.placement[j].width() <= labelRight - 2 + 1;
         }
-        return fit;
+        return attempt;
     });
+    const QVector<QSize> &sizes = fitted.placement;
     const int flags = fitted.fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
     QRect previous;
     QRect lowest;
@@ -735,7 +722,7 @@ void GraphDisplay::LayOutBottomRow(QVector<Text> &texts, int top) const
     const QRect left(row.left(), row.top(), texts.last().rect.left() - textGap - row.left(), row.height());
     const QStringList statistics{StatisticsText(Statistics::WithMaximum), StatisticsText(Statistics::WithoutMaximum),
                                  StatisticsText(Statistics::MeanAlone)};
-    const Fitted fitted = FitText(statistics, SizedFont(textPoints), left.size(), this);
+    const Fitted<QSize> fitted = FitText(statistics, SizedFont(textPoints), left.size(), this);
     texts.append(Place(statistics, fitted, left, Qt::AlignHCenter | Qt::AlignTop));
 }
 
@@ -777,7 +764,6 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
         bool overLimit;
         // The area over the limit keeps two pixels from the area above it.
         int gapAbove;
-        // As last measured.
         QSize size;
     };
     const auto lines = [](const QString &text, bool oneLine) {
@@ -797,34 +783,41 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     const int top = margin + 1;
     const int leftmost = margin + 3;
     const int right = width() - 3;
-    // The size of a form's block of lines in `metrics`, and the rightmost place where it keeps a pixel clear of
-    // every bar below it and two beside it. The form fitted last is the one placed.
-    int blockLeft = 0;
-    int blockWidth = 0;
-    auto clearSpot = [&](QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
-        blockWidth = 0;
+    // A form's lines measured in a font, and where their block goes.
+    struct Block {
+        QVector<Line> lines;
+        int left = 0;
+        int width = 0;
+    };
+    // The form's block of lines in `metrics` at the rightmost place where it keeps a pixel clear of every bar below
+    // it and two beside it; whether there is one.
+    auto clearSpot = [&](const QVector<Line> &form, const QFontMetrics &metrics, const QVector<int> &tops) {
+        Attempt<Block> attempt{false, {form}};
+        Block &block = attempt.placement;
         int blockHeight = 0;
-        for (Line &line : form) {
+        for (Line &line : block.lines) {
             line.size = TextSize(metrics, line.text);
-            blockWidth = std::max(blockWidth, line.size.width());
+            block.width = std::max(block.width, line.size.width());
             blockHeight += line.gapAbove + line.size.height();
         }
-        for (blockLeft = right + 1 - blockWidth; blockLeft >= leftmost; --blockLeft) {
+        for (block.left = right + 1 - block.width; block.left >= leftmost; --block.left) {
             // The columns beside the block as well, so that no bar touches a text.
-            const auto from = tops.cbegin() + std::max(0, blockLeft - 2);
-            const auto to = tops.cbegin() + std::min(int(tops.size()), blockLeft + blockWidth + 2);
-            if (top + blockHeight < *std::min_element(from, to))
-                return true;
+            const auto from = tops.cbegin() + std::max(0, block.left - 2);
+            const auto to = tops.cbegin() + std::min(int(tops.size()), block.left + block.width + 2);
+            if (top + blockHeight < *std::min_element(from, to)) {
+                attempt.fits = true;
+                return attempt;
+            }
         }
-        blockLeft = right + 1 - blockWidth;
-        return false;
+        block.left = right + 1 - block.width;
+        return attempt;
     };
     const QVector<int> *tops = &barTops;
     auto fit = [&] {
         return Shrink(SizedFont(textPoints), 2, this,
                       [&](int i, const QFontMetrics &metrics) { return clearSpot(forms[i], metrics, *tops); });
     };
-    Fitted fitted = fit();
+    auto fitted = fit();
     // Where the bars fill the plot's top everywhere, the texts go over them as large as the plot lets them, and are
     // painted on a white ground.
     const QVector<int> noBars(barTops.size(), height() - margin - 1);
@@ -832,25 +825,25 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
         tops = &noBars;
         fitted = fit();
     }
+    const Block &block = fitted.placement;
     int y = top;
-    for (const Line &line : forms[fitted.choice]) {
+    for (const Line &line : block.lines) {
         const int flags = Qt::AlignRight | Qt::AlignTop;
         const QRect rect =
-            Aligned(QRect(blockLeft, y + line.gapAbove, blockWidth, line.size.height()), line.size, flags);
+            Aligned(QRect(block.left, y + line.gapAbove, block.width, line.size.height()), line.size, flags);
         texts.append({line.text, rect, fitted.font, flags, line.overLimit});
         y = rect.bottom() + 1;
     }
 }
 
-void GraphDisplay::PaintTexts()
+void GraphDisplay::PaintTexts(const Layout &laid)
 {
-    const Layout &laid = LaidOut();
     QPainter painter(this);
     // Where the bars leave the area texts no room they are drawn over them, on a white ground to stay readable.
-    for (const LaidText &text : laid.areas)
+    for (const LaidText &text : laid.areas.texts)
         painter.fillRect(text.text.rect, Qt::white);
-    for (const QVector<LaidText> *group : {&laid.steady, &laid.readout, &laid.areas}) {
-        for (const LaidText &text : *group) {
+    for (const LaidGroup *group : {&laid.steady, &laid.readout, &laid.areas}) {
+        for (const LaidText &text : group->texts) {
             painter.setPen(text.text.overLimit ? Qt::red : Qt::black);
             painter.setFont(text.text.font);
             painter.drawStaticText(text.origin, text.glyphs);

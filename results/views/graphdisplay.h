@@ -19,6 +19,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+
 class QFontMetrics;
 class QMouseEvent;
 
@@ -82,7 +84,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     // How much a pointer read-out tells, from most to least.
@@ -97,21 +98,34 @@ private:
         // Where the glyphs start.
         QPointF origin;
     };
-    // The texts as last laid out. All of them are laid out again when the data, the size, the length unit or the
-    // font changes; a pointer move lays out only the read-out, a limit move only the area texts.
+    // What a group of texts was laid out from: the model as it stood (its revision), the widget's size and font.
+    // The read-out also follows the pointer, the area texts the limit marker.
+    struct LayoutInputs {
+        quint64 revision = 0;
+        QSize size;
+        QFont font;
+        // The pointer for the read-out, the limit marker for the area texts; 0 for the others.
+        int marker = 0;
+        bool operator==(const LayoutInputs &o) const
+        {
+            return revision == o.revision && size == o.size && marker == o.marker && font == o.font;
+        }
+        bool operator!=(const LayoutInputs &o) const { return !(*this == o); }
+    };
+    // A group of texts and what they were laid out from; none are laid out yet.
+    struct LaidGroup {
+        QVector<LaidText> texts;
+        std::optional<LayoutInputs> from;
+    };
+    // The texts as last laid out; each group is laid out again when what it was laid out from changes, so a
+    // pointer move lays out only the read-out, a limit move only the area texts.
     struct Layout {
         // Title, labels, caption and statistics.
-        QVector<LaidText> steady;
-        QVector<LaidText> readout;
-        QVector<LaidText> areas;
+        LaidGroup steady;
+        LaidGroup readout;
+        LaidGroup areas;
         // Where the read-out goes: the top row right of the title.
         QRect readoutBox;
-        // The length unit and size they were laid out for.
-        QString lengthUnit;
-        QSize size;
-        bool steadyStale = true;
-        bool readoutStale = true;
-        bool areasStale = true;
     };
 
     int PlotWidth() const;
@@ -123,13 +137,12 @@ private:
     void PaintAxes();
     void PaintTicks();
     void PaintPointer();
-    void PaintTexts();
-    // Marks every text for laying out again before it is painted or asked for.
-    void TextsChanged();
-    // The texts, laid out again where they are stale.
+    void PaintTexts(const Layout &laid);
+    // The texts, laid out again where what they follow has changed, over ticks for the present size.
     const Layout &LaidOut() const;
-    void LayOutTitle(QVector<Text> &texts) const;
-    void LayOutReadout(QVector<Text> &texts) const;
+    // The title; returns the box left for the read-out.
+    QRect LayOutTitle(QVector<Text> &texts) const;
+    void LayOutReadout(QVector<Text> &texts, const QRect &box) const;
     // The y labels; returns where the lowest one lies.
     QRect LayOutYLabels(QVector<Text> &texts) const;
     // The x labels, clear of the lowest y label `corner`; returns the row below them, where the x caption goes.
@@ -164,7 +177,9 @@ private:
     // The column, from the plot's left, where histogram bin i begins (the plot's width for i past the last bin).
     int BinEdge(int i) const;
 
-    GraphModel model;
+    // Mutable for its tick counts alone, which follow the size the graph is laid out at: a widget resized while
+    // hidden hears of it only when shown, and its texts may be asked for before.
+    mutable GraphModel model;
     mutable Layout layout;
     int margin = 35;
     int spareValue = 200;

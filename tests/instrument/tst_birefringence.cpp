@@ -504,6 +504,9 @@ private slots:
                 computeBirefringence(*measurement, reference, all, cal1, m_fit, false, path);
             const BirefringenceImages plain =
                 computeBirefringence(*measurement, reference, all, cal1, m_fit, false, PixelPath::Plain);
+            // The wider path ran: a fall-back to the plain one would compare the plain path with itself.
+            QCOMPARE(out.path, path);
+            QCOMPARE(plain.path, PixelPath::Plain);
             QCOMPARE(bytesOf(out.direction), bytesOf(plain.direction));
             QCOMPARE(bytesOf(out.directionError), bytesOf(plain.directionError));
             QCOMPARE(bytesOf(out.magnitude), bytesOf(plain.magnitude));

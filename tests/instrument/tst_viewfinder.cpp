@@ -254,7 +254,7 @@ private slots:
         QVERIFY(std::abs(analizatorDegrees() - rest) < degreesPerStep);
         QVERIFY(!m_rig->bench.LightOn());
         QTRY_COMPARE(log.finishes, 1);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(m_rig->bench.CallLines().size(), calls.size());
 
         // every frame reached both bars with its levels
@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(calls.filter(QStringLiteral("IsOpen")).isEmpty(), !reinitialise);
         QCOMPARE(m_rig->bench.Steps(analizator), rest);
 
-        // no frame follows
-        QTest::qWait(20);
+        // no frame follows: the thread has ended, and what it posted is handled
+        QCoreApplication::processEvents();
         QCOMPARE(m_rig->bench.CallLines().filter(QStringLiteral("Grab")).size(),
                  calls.filter(QStringLiteral("Grab")).size());
         QTRY_COMPARE(log.finishes, 1);
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(engine.IsLive(), endsInTime);
         if (!endsInTime) {
             QVERIFY(engine.wait(5000));
-            QTest::qWait(20);
+            QCoreApplication::processEvents();
             QCOMPARE(m_rig->bench.Count(QStringLiteral("Grab")), 0);
             // once the thread has ended, switching on starts the viewfinder
             engine.LiveImage(true);
@@ -446,7 +446,8 @@ private slots:
         QVERIFY(engine.wait(5000));
         // The end of the viewfinder before, arriving once the new one ran, is not told.
         QTRY_COMPARE(log.finishes, endsInTime ? 1 : 2);
-        QTest::qWait(20);
+        // The thread has ended: whatever it posted is handled now, and no further end is told.
+        QCoreApplication::processEvents();
         QCOMPARE(log.finishes, endsInTime ? 1 : 2);
     }
 };

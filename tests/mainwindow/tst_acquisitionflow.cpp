@@ -320,7 +320,8 @@ private slots:
         QTest::mousePress(window->_image_measure, Qt::MiddleButton, {}, QPoint(100, 100));
         QTest::mouseRelease(window->_image_measure, Qt::MiddleButton, {}, QPoint(100, 300));
         QVERIFY(directionIs(window->MeasurementWorker(), 90.0));
-        QTest::qWait(20);
+        QVERIFY(!window->MeasurementWorker()->isRunning());
+        QCoreApplication::processEvents();
         QCOMPARE(endsOfRuns.size(), 1);
         QCOMPARE(rig->bench.Count(QStringLiteral("Grab")), grabs);
     }
@@ -379,7 +380,8 @@ private slots:
         if (endsInTime) {
             QVERIFY(engine->IsLive());
             QTRY_VERIFY(rig->bench.Count(QStringLiteral("Grab")) >= 2);
-            QTest::qWait(20);
+            // The old viewfinder's thread had ended before the new one started: its end is posted, and told now.
+            QCoreApplication::processEvents();
             QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
             QCOMPARE(enabledMap(), QStringLiteral("0010000 111"));
             QTest::mouseClick(window->_button_live, Qt::LeftButton);

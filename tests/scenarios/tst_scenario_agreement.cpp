@@ -33,8 +33,9 @@ namespace
 
 // The instrumented build runs this test some five times slower and looks for memory faults, which no magnitude unit
 // brings on its own: there the sample is walked in the units of the stress and of the path difference only (the
-// synthetic measurement still in all eight).
-#if defined(__SANITIZE_ADDRESS__)
+// synthetic measurement still in all eight). The build says which it is (VINDALO_INSTRUMENTED_BUILD, set for the
+// sanitizer and fuzz builds), whichever compiler made it.
+#if defined(VINDALO_INSTRUMENTED_BUILD)
 constexpr bool instrumented = true;
 #else
 constexpr bool instrumented = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Answers the modal dialogs and boxes a test provokes, in order, as an operator would: each step waits for the
-// next modal widget, records what it showed and answers it.
+// next modal widget, records what it showed and answers it. A modal widget that no living driver's next step takes
+// is one no test expected (see unexpectedmodals.h).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class ModalDriver : public QObject
 {
@@ -28,7 +31,15 @@ public:
     {
         connect(&timer, &QTimer::timeout, this, &ModalDriver::tick);
         timer.start(5);
+        living().push_back(this);
     }
+    ~ModalDriver() override
+    {
+        auto &drivers = living();
+        drivers.erase(std::find(drivers.begin(), drivers.end(), this));
+    }
+    ModalDriver(const ModalDriver &) = delete;
+    ModalDriver &operator=(const ModalDriver &) = delete;
 
     // Picks a file in the next file dialog and accepts it.
     ModalDriver &choose(const QString &path)
@@ -89,16 +100,35 @@ public:
     }
     bool done() const { return steps.empty(); }
 
+    // Whether a living driver will answer `modal`: one has a step left that has not yet turned it down.
+    static bool answered(const QWidget *modal)
+    {
+        return std::any_of(living().begin(), living().end(),
+                           [modal](const ModalDriver *d) { return !d->steps.empty() && d->refused != modal; });
+    }
+
 private:
+    static std::vector<ModalDriver *> &living()
+    {
+        static std::vector<ModalDriver *> drivers;
+        return drivers;
+    }
+
     void tick()
     {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || steps.empty() || !modal->isVisible())
             return;
-        if (steps.front()(modal))
+        if (steps.front()(modal)) {
             steps.pop_front();
+            refused = nullptr;
+        } else {
+            refused = modal;
+        }
     }
 
     QTimer timer;
     std::deque<std::function<bool(QWidget *)>> steps;
+    // The modal widget the next step turned down last, which it leaves standing.
+    QPointer<QWidget> refused;
 };

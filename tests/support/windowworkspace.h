@@ -10,6 +10,7 @@
 #include "tests/support/files.h"
 #include "tests/support/greyimage.h"
 #include "tests/support/settingsfolder.h"
+#include "tests/support/unexpectedmodals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -151,12 +152,21 @@ inline QStringList tree(const QString &path)
     return entries;
 }
 
-// A main window of its own as the window tests drive it: 1400 x 1000, shown.
-inline vindalo *openWindow()
+// A main window of its own, 1400 x 1000, shown.
+inline vindalo *showWindow()
 {
     auto *window = new vindalo(nullptr, "Vindalo");
     window->resize(1400, 1000);
     window->show();
+    return window;
+}
+
+// A main window as the window tests drive it: shown, and watched while it lives, so that a dialog or box that no
+// step of the test answers fails the test at once.
+inline vindalo *openWindow()
+{
+    vindalo *window = showWindow();
+    new UnexpectedModals(window);
     return window;
 }
 

@@ -660,14 +660,15 @@ private slots:
     }
 
     // The texts are laid out again only when something they show changes: after each change the graph shows the
-    // texts of a graph set up in the changed state from the start.
+    // texts of a graph set up in the changed state from the start. A graph resized while hidden hears of its new
+    // size only when shown, and shows the texts and ticks of that size before and after.
     void textsFollowEveryChange_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("change");
-        for (const char *change : {"pointer", "size", "data", "font"})
+        for (const char *change : {"pointer", "size", "size while hidden", "data", "length unit", "font"})
             QTest::addRow("line scan, %s", change) << int(GraphLineScan) << QString::fromLatin1(change);
-        for (const char *change : {"pointer", "limit", "size", "data"})
+        for (const char *change : {"pointer", "limit", "size", "size while hidden", "data", "length unit"})
             QTest::addRow("histogram, %s", change) << int(GraphHistogram) << QString::fromLatin1(change);
     }
 
@@ -683,6 +684,7 @@ private slots:
             QByteArray record;
             int pointer = 2000;
             int limit = 6000;
+            bool inch = false;
         };
         State before;
         before.record = lineScan ? both.lineScanMagnitude : both.histogramMagnitude;
@@ -691,8 +693,10 @@ private slots:
             after.pointer = 7500;
         else if (change == "limit")
             after.limit = 3000;
-        else if (change == "size")
+        else if (change.startsWith(QLatin1String("size")))
             after.size = portraitGraph;
+        else if (change == "length unit")
+            after.inch = true;
         else if (change == "data")
             after.record = lineScan ? negative.lineScanMagnitude : negative.histogramMagnitude;
         else
@@ -706,6 +710,7 @@ private slots:
             graph.resize(state.size);
             setFont(graph, state.points);
             graph.SetType(kind, ImageMagnitude);
+            graph.SetInch(state.inch);
             QVERIFY(graph.SetGraphData(state.record));
             graph.SetPointer(state.pointer, 0);
             graph.SetLimitPointer(state.limit, 0);
@@ -714,6 +719,7 @@ private slots:
             QStringList texts;
             for (const GraphDisplay::Text &text : graph.TextLayout())
                 texts << fixtures::describedText(text) + QStringLiteral(" %1 pt").arg(text.font.pointSizeF());
+            texts << QStringLiteral("ticks %1 x %2").arg(graph.Model().XTickCount()).arg(graph.Model().YTickCount());
             return texts;
         };
         // Shown, so that a resize reaches it at once.
@@ -721,6 +727,8 @@ private slots:
         changed.show();
         set(changed, before);
         const QStringList beforeTexts = shown(changed);
+        GraphDisplay fresh;
+        set(fresh, after);
         // Only what changed is set again.
         if (change == "pointer")
             changed.SetPointer(after.pointer, 0);
@@ -728,15 +736,22 @@ private slots:
             changed.SetLimitPointer(after.limit, 0);
         else if (change == "size")
             changed.resize(after.size);
+        else if (change == "size while hidden") {
+            changed.hide();
+            changed.resize(after.size);
+            QCOMPARE(shown(changed), shown(fresh));
+            changed.show();
+        } else if (change == "length unit")
+            changed.SetInch(after.inch);
         else if (change == "data") {
             // New data bring their own limit.
             QVERIFY(changed.SetGraphData(after.record));
             changed.SetLimitPointer(after.limit, 0);
         } else
             setFont(changed, after.points);
-        GraphDisplay fresh;
-        set(fresh, after);
         QCOMPARE(shown(changed), shown(fresh));
+        // And paints what that graph paints.
+        QVERIFY(changed.grab().toImage() == fresh.grab().toImage());
         QVERIFY(shown(changed) != beforeTexts);
     }
 
