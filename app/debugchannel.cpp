@@ -3,8 +3,11 @@
 #include "app/settings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,16 +44,71 @@ void keepLine(const QString &line)
     debugLines.append(line);
 }
 
-// Opens the debug log `name` for appending, after removing the file when `fresh`; returns the process id of the
-// running copy of the program that holds it, which it is left to, or 0. Where no lock can be made at all (a folder
-// not writable), the file is tried as it is.
-qint64 openLogFile(const QString &name, bool fresh)
+// How old a lock that names no running copy on this computer must be before it is taken over: another copy may be
+// writing it this instant (its process id follows its creation), and one on another computer starting now.
+constexpr qint64 lockTakeOverMs = 10000;
+
+QString nativePath(const QString &name)
+{
+    return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+}
+
+// Tries to take over the lock `lock` could not get, which no running copy on this computer holds: a holder that
+// cannot be read, one on `host`, or a folder in the lock's place. True when the lock is this copy's; false, with
+// *note saying so, when it is left (too new, or it cannot be removed) or, for a folder that holds files, when
+// *unlocked is set: the log then goes without a lock.
+bool takeOverLock(QLockFile &lock, const QString &lockName, const QString &host, QString *note, bool *unlocked)
+{
+    const QFileInfo info(lockName);
+    const QString holder = info.isDir()     ? QStringLiteral("a folder")
+                           : host.isEmpty() ? QStringLiteral("no holder that can be read")
+                                            : QStringLiteral("the computer \"%1\"").arg(host);
+    if (std::abs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < lockTakeOverMs) {
+        *note =
+            QStringLiteral("The debug log's lock %1 is %2, made less than %3 s ago: this copy leaves the log alone.")
+                .arg(nativePath(lockName), holder)
+                .arg(lockTakeOverMs / 1000);
+        return false;
+    }
+    if (info.isDir() && !info.isSymLink()) {
+        // Only an empty folder goes: one holding files is nobody's lock but may be somebody's data.
+        if (!QDir().rmdir(lockName)) {
+            *unlocked = true;
+            *note = QStringLiteral("The debug log's lock %1 is a folder holding files: this copy writes the log "
+                                   "without a lock.")
+                        .arg(nativePath(lockName));
+            return false;
+        }
+    } else if (!lock.removeStaleLockFile()) {
+        // A copy that is running holds the lock file open and locked: it is never removed under it.
+        *note = QStringLiteral("The debug log's lock %1 (%2) could not be removed: this copy leaves the log alone.")
+                    .arg(nativePath(lockName), holder);
+        return false;
+    }
+    if (!lock.tryLock(0)) {
+        *note = QStringLiteral("The debug log's lock %1 was taken by another copy just now: this copy leaves the log "
+                               "alone.")
+                    .arg(nativePath(lockName));
+        return false;
+    }
+    *note = QStringLiteral("The debug log's lock %1 (%2) named no running copy of the program on this computer: taken "
+                           "over.")
+                .arg(nativePath(lockName), holder);
+    return true;
+}
+
+// Opens the debug log `name` for appending, after removing the file when `fresh`; *start says whether it is this
+// copy's and what there is to tell. Where no lock can be made at all (a folder not writable), the file is tried as
+// it is.
+void openLogFile(const QString &name, bool fresh, DebugLogStart *start)
 {
     logFile.close();
     logLock.reset();
     logFileName = name;
-    auto lock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
-    // The lock of a copy that ended without removing it (a crash) is taken over; a running copy keeps its own.
+    const QString lockName = name + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockName);
+    // A running copy keeps its lock however long it runs: age alone makes no lock stale. The lock of a copy on this
+    // computer that ended without removing it (a crash) is taken over by tryLock at once.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         logLock = std::move(lock);
@@ -58,21 +116,36 @@ qint64 openLogFile(const QString &name, bool fresh)
         qint64 holder = 0;
         QString host;
         QString application;
-        lock->getLockInfo(&holder, &host, &application);
-        return holder > 0 ? holder : -1;
+        const bool told = lock->getLockInfo(&holder, &host, &application);
+        if (told && (host.isEmpty() || host == QSysInfo::machineHostName())) {
+            start->holder = holder;
+            start->note = QStringLiteral("The debug log %1 is in use by another running copy of the program "
+                                         "(process %2): this copy leaves it alone.")
+                              .arg(nativePath(name))
+                              .arg(holder);
+            return;
+        }
+        bool unlocked = false;
+        if (takeOverLock(*lock, lockName, told ? host : QString(), &start->note, &unlocked)) {
+            logLock = std::move(lock);
+        } else if (!unlocked) {
+            start->holder = -1;
+            return;
+        }
     }
     if (fresh)
         QFile::remove(name);
     logFile.setFileName(name);
     logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-    return 0;
 }
 
 void appendToLogFile(const QByteArray &bytes)
 {
     const QString name = debugLogFileName();
-    if (name != logFileName)
-        openLogFile(name, false);
+    if (name != logFileName) {
+        DebugLogStart ignored;
+        openLogFile(name, false, &ignored);
+    }
     if (logFile.isOpen())
         logFile.write(bytes + "\r\n");
 }
@@ -93,10 +166,12 @@ QString prefixFor(QtMsgType type)
 }
 } // namespace
 
-qint64 startDebugLog()
+DebugLogStart startDebugLog()
 {
     QMutexLocker locker(&debugLinesMutex);
-    return openLogFile(debugLogFileName(), true);
+    DebugLogStart start;
+    openLogFile(debugLogFileName(), true, &start);
+    return start;
 }
 
 void setDebugLineLimit(qsizetype lines)

@@ -28,8 +28,22 @@ void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 // The debug log file name for the current log path setting.
 QString debugLogFileName();
 
+// What the start of this session's debug log found.
+struct DebugLogStart {
+    // The process id of the running copy of the program on this computer that holds the log, which is left to it;
+    // -1 for a lock that names no such copy but is too new to be taken over (another copy may be making it just
+    // now), the log then also left alone; 0 when the log is this copy's.
+    qint64 holder = 0;
+    // What the start has to tell about the log: who holds it, which left-over lock was taken over, or why the log
+    // goes without a lock; empty when there is nothing to tell.
+    QString note;
+};
+
 // Starts this session's debug log: the previous session's file is removed and the lines go to a new one, held by
-// this copy of the program (a lock file beside it) until it ends. A log held by another running copy is left
-// alone: this copy's lines then reach the list and standard output only, and the holder's process id is returned
-// (-1 when it cannot be told); 0 when the log is this copy's.
-qint64 startDebugLog();
+// this copy of the program (a lock file beside it) until it ends. A log held by another running copy on this
+// computer is left alone: this copy's lines then reach the list and standard output only. A lock that names no
+// such copy (left by a copy that crashed, cut short by a power failure, empty or unreadable, naming another
+// computer, or an empty folder in its place) is taken over once it is older than a few seconds, so the log goes on
+// after any end of the previous session. Where no lock can be made at all (a folder not writable, a folder with
+// files in the lock's place), the log is written without one.
+DebugLogStart startDebugLog();

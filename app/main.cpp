@@ -7,8 +7,6 @@
 #include "mainwindow/vindalo.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -56,17 +54,14 @@ int main(int argc, char **argv)
     // The toolkit takes its own options out of the vector first.
     QApplication app(argc, argv);
     qInstallMessageHandler(MessageHandler);
-    const qint64 logHolder = startDebugLog();
+    const DebugLogStart log = startDebugLog();
     TRACE(QStringLiteral("START"));
     TRACE(QStringLiteral("Version %1.%2.%3")
               .arg(Settings::GetVersionMajor())
               .arg(Settings::GetVersionMinor())
               .arg(Settings::GetVersionBuild()));
-    if (logHolder != 0)
-        TRACE(QStringLiteral("The debug log %1 is in use by another running copy of the program (process %2): this "
-                             "copy leaves it alone.")
-                  .arg(QDir::toNativeSeparators(QFileInfo(debugLogFileName()).absoluteFilePath()))
-                  .arg(logHolder));
+    if (!log.note.isEmpty())
+        TRACE(log.note);
 
     const Options options = parseOptions(argumentVector(argc, argv));
 

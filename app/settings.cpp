@@ -136,6 +136,7 @@ Settings::Settings()
 {
     QByteArray bytes;
     const bool read = readSettingsFile(settingsFileName(), &bytes, &writeError);
+    readError = writeError;
     const inifile::Document ini(bytes);
     const auto at = [&ini](const QString &key) { return ini.value(topGroup + QLatin1Char('/') + key); };
 

@@ -102,6 +102,9 @@ public:
     // be read at start, in the system's words; empty when it did. What did not reach the file is lost at the end of
     // the run unless a later write succeeds.
     QString WriteError() const { return writeError; }
+    // Why the settings file, there at start, could not be read then, in the system's words; empty when it was read
+    // or was not there. After such a start every value is its default, whatever the file holds.
+    QString ReadError() const { return readError; }
     // Where the settings file is kept.
     QString FileName() const;
 
@@ -143,6 +146,7 @@ private:
     // Values ("group/key" below the top group) not yet in the file.
     QMap<QString, QVariant> pending;
     QString writeError;
+    QString readError;
 };
 
 // The process-wide settings store, built on first use (main touches it first).

@@ -53,6 +53,29 @@ void reportFailedSettingsWrite(const QPalette &palette)
                     .arg(QDir::toNativeSeparators(settings().FileName()), reason));
 }
 
+void reportSettingsAtStart(const QPalette &palette)
+{
+    const Settings &s = settings();
+    if (s.ReadError().isEmpty()) {
+        reportFailedSettingsWrite(palette);
+        return;
+    }
+    // The values an operator cannot see elsewhere and a measurement depends on: a calibration factor or a wavelength
+    // taken for the file's would go unnoticed into the results.
+    const QString text =
+        tr("%2\nSettings file: %1\n\nThe program runs on its default settings, not on those of the file. A "
+           "measurement made now uses:\n"
+           "    calibration factors %3, %4 and %5\n"
+           "    wavelength %6 nm\n"
+           "    analizator id %7, polarizator id %8\n\n"
+           "The file is left as it is; a setting changed in Properties goes into it once it can be read again.")
+            // One call: a "%" in the file name or the reason is not taken for a place of the numbers.
+            .arg(QDir::toNativeSeparators(s.FileName()), s.ReadError(), QString::number(s.GetCal1()),
+                 QString::number(s.GetCal2()), QString::number(s.GetCal3()), QString::number(s.GetLambda()),
+                 QString(QChar::fromLatin1(s.GetAnalizatorId())), QString(QChar::fromLatin1(s.GetPolarizatorId())));
+    showWarning(palette, tr("Settings Not Read"), text);
+}
+
 bool askYesNo(const QPalette &palette, const QString &caption, const QString &text, bool questionIcon,
               DefaultAnswer enter)
 {

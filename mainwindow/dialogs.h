@@ -23,6 +23,11 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
 // nothing when it did.
 void reportFailedSettingsWrite(const QPalette &palette);
 
+// Tells the operator, at start, what the settings mean for this session: when the settings file could not be read,
+// that the program runs on its defaults and which of them a measurement depends on (calibration factors,
+// wavelength, device ids); otherwise why the start's write did not reach the file, as reportFailedSettingsWrite.
+void reportSettingsAtStart(const QPalette &palette);
+
 // The answer a modal Yes/No question gives when the operator presses Enter.
 enum class DefaultAnswer { Yes, No };
 

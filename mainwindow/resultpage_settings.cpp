@@ -72,14 +72,14 @@ void ResultPage::OpenSettingsDialog(QWidget *parent)
     if (!io.isNull())
         dialog->setInitialIO(io);
     // "Set" stores its three records one after another, written to the settings file as one: they reach it
-    // together or not at all, and a file that did not take them is told once.
-    bool set = false;
-    connect(dialog, &ResultDisplaySettings::signalSet, dialog, [&set] { set = true; });
+    // together or not at all, and a file that did not take them is told once. A "Set" that changed nothing writes
+    // nothing, and has nothing to tell.
+    const QByteArray opened[3] = {display, palettes, io};
     {
         const Settings::Batch oneWrite(settings());
         dialog->exec();
     }
-    if (set)
+    if (settingsRecords[0] != opened[0] || settingsRecords[1] != opened[1] || settingsRecords[2] != opened[2])
         dialogs::reportFailedSettingsWrite(parent->palette());
 }
 
@@ -87,7 +87,9 @@ void ResultPage::StoreSettings(int type, const QByteArray &data)
 {
     TRACE_SLOT("slotSettings");
     const bool inch = settings().GetInch();
-    const bool stored = !data.isNull() && SaveInit(type, data);
+    // Only what the operator changed in the dialog is stored: the record it was opened with tells. A field left
+    // as it was keeps the file's value, which another copy of the program may have changed meanwhile.
+    const bool stored = !data.isNull() && settingsrecords::Store(settings(), type, data, SettingsRecord(type));
     if (stored && settings().GetInch() != inch) {
         // The length unit shows at once: the page's graphs take it whole, their data staying; the views draw their
         // grids anew. An enlarged graph keeps the unit it was opened in.

@@ -87,7 +87,7 @@ vindalo::vindalo(QWidget *parent, const char *name)
     offerCrashLog();
     // The settings were written back when the program started (and perhaps by the crash-log offer); told once,
     // the operator knows that what is changed now may not be there at the next start.
-    dialogs::reportFailedSettingsWrite(palette());
+    dialogs::reportSettingsAtStart(palette());
     _Test_button->hide();
     _calibration_button->hide();
     _image_measure->SetMeasurementView(true);
@@ -399,11 +399,19 @@ void vindalo::offerCrashLog()
     }
     QString error;
     if (!crashlog::remove(crashLogPath, &error)) {
-        // Told once: the same log is not offered again.
+        // Told once: the same log is not offered again, as long as the settings keep that note. Where they cannot
+        // (a full or read-only medium), the next start offers it again unless a later write takes the note along.
         settings().SetKeptCrashLog(crashlog::identity(crashLogPath));
+        const QString noteError = settings().WriteError();
+        const QString what =
+            noteError.isEmpty()
+                ? tr("It will not be offered again.")
+                : tr("The note not to offer it again could not be stored in the settings:\n%1\nIt will be offered "
+                     "again at the next start, unless a setting changed before then can be saved.")
+                      .arg(noteError);
         dialogs::showWarning(palette(), tr("Removing Crash Log Failed"),
-                             tr("The crash log\n%1\ncould not be removed:\n%2\nIt will not be offered again.")
-                                 .arg(QDir::toNativeSeparators(crashLogPath), error));
+                             tr("The crash log\n%1\ncould not be removed:\n%2\n%3")
+                                 .arg(QDir::toNativeSeparators(crashLogPath), error, what));
     }
 }
 

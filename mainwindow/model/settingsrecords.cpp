@@ -66,40 +66,82 @@ bool isDigitCode(qint32 code)
     return code >= '0' && code <= '9';
 }
 
-void storeDisplay(Settings &store, const InitialSettingsRecord &r)
+// True when the field of `now` differs from that of `shown`, or when there is no shown record.
+template <typename Record, typename Field> bool changed(const Record &now, const Record *shown, Field Record::*field)
 {
-    store.SetDisplayMode(r.displayMode);
-    store.SetReferenceMode(r.referenceMode);
-    store.SetObjectType(r.objectType);
-    store.SetIntensityCutoff(r.intensityCutoff);
-    store.SetMagnitudeCutoff(r.magnitudeCutoff);
-    store.SetThickness(r.thicknessMm);
-    store.SetThickness(ThicknessMm(r.thicknessMm, r.thicknessTenths));
-    store.SetMagnitudeLimit(r.magnitudeLimit);
-    store.SetMagnitudeLimitUnit(r.magnitudeLimitUnit);
-    store.SetLambda(r.wavelength);
-    store.SetInch(r.inch != 0);
-    store.SetKeepROIMeasurement(r.keepROIOnLoad == 1);
-    store.SetKeepROINewMeasurement(r.keepROIOnNew == 1);
+    return !shown || now.*field != shown->*field;
 }
 
-void storePalettes(Settings &store, const InitialPalettesRecord &r)
+void storeDisplay(Settings &store, const InitialSettingsRecord &r, const InitialSettingsRecord *shown)
 {
-    store.SetDirectionPalette(r.directionPalette);
-    store.SetMagnitudePalette(r.magnitudePalette);
-    store.SetIntensityPalette(r.intensityPalette);
-    store.SetUserPalette(r.userPalette);
+    using R = InitialSettingsRecord;
+    if (changed(r, shown, &R::displayMode))
+        store.SetDisplayMode(r.displayMode);
+    if (changed(r, shown, &R::referenceMode))
+        store.SetReferenceMode(r.referenceMode);
+    if (changed(r, shown, &R::objectType))
+        store.SetObjectType(r.objectType);
+    if (changed(r, shown, &R::intensityCutoff))
+        store.SetIntensityCutoff(r.intensityCutoff);
+    if (changed(r, shown, &R::magnitudeCutoff))
+        store.SetMagnitudeCutoff(r.magnitudeCutoff);
+    if (changed(r, shown, &R::thicknessMm) || changed(r, shown, &R::thicknessTenths)) {
+        store.SetThickness(r.thicknessMm);
+        store.SetThickness(ThicknessMm(r.thicknessMm, r.thicknessTenths));
+    }
+    if (changed(r, shown, &R::magnitudeLimit))
+        store.SetMagnitudeLimit(r.magnitudeLimit);
+    if (changed(r, shown, &R::magnitudeLimitUnit))
+        store.SetMagnitudeLimitUnit(r.magnitudeLimitUnit);
+    if (changed(r, shown, &R::wavelength))
+        store.SetLambda(r.wavelength);
+    if (changed(r, shown, &R::inch))
+        store.SetInch(r.inch != 0);
+    if (changed(r, shown, &R::keepROIOnLoad))
+        store.SetKeepROIMeasurement(r.keepROIOnLoad == 1);
+    if (changed(r, shown, &R::keepROIOnNew))
+        store.SetKeepROINewMeasurement(r.keepROIOnNew == 1);
 }
 
-void storeInputOutput(Settings &store, const InitialIORecord &r)
+void storePalettes(Settings &store, const InitialPalettesRecord &r, const InitialPalettesRecord *shown)
 {
-    store.SetKeepROI(r.keepROI == 1);
-    if (isDigitCode(r.analizatorId))
+    using R = InitialPalettesRecord;
+    if (changed(r, shown, &R::directionPalette))
+        store.SetDirectionPalette(r.directionPalette);
+    if (changed(r, shown, &R::magnitudePalette))
+        store.SetMagnitudePalette(r.magnitudePalette);
+    if (changed(r, shown, &R::intensityPalette))
+        store.SetIntensityPalette(r.intensityPalette);
+    if (changed(r, shown, &R::userPalette))
+        store.SetUserPalette(r.userPalette);
+}
+
+void storeInputOutput(Settings &store, const InitialIORecord &r, const InitialIORecord *shown)
+{
+    using R = InitialIORecord;
+    if (changed(r, shown, &R::keepROI))
+        store.SetKeepROI(r.keepROI == 1);
+    if (changed(r, shown, &R::analizatorId) && isDigitCode(r.analizatorId))
         store.SetAnalizatorId(char(r.analizatorId));
-    if (isDigitCode(r.polarizatorId))
+    if (changed(r, shown, &R::polarizatorId) && isDigitCode(r.polarizatorId))
         store.SetPolarizatorId(char(r.polarizatorId));
-    store.SetPdfReaderPath(r.pdfReaderPath);
-    store.SetLogPath(r.logPath);
+    if (changed(r, shown, &R::pdfReaderPath))
+        store.SetPdfReaderPath(r.pdfReaderPath);
+    if (changed(r, shown, &R::logPath))
+        store.SetLogPath(r.logPath);
+}
+
+// Reads the record and the shown one of its type and stores the first; false when the record does not read.
+template <typename Record, typename Storer>
+bool storeRecord(Settings &store, const QByteArray &record, const QByteArray &shown, Storer storer)
+{
+    Record r;
+    if (!Record::FromByteArray(record, &r))
+        return false;
+    Record before;
+    const bool compared = !shown.isNull() && Record::FromByteArray(shown, &before);
+    storer(store, r, compared ? &before : nullptr);
+    return true;
 }
 
 } // namespace
@@ -115,30 +157,15 @@ void ThicknessFields(double mm, qint32 *whole, qint32 *tenths)
     *tenths = qint32(mm * 10) % 10;
 }
 
-bool Store(Settings &store, int type, const QByteArray &record)
+bool Store(Settings &store, int type, const QByteArray &record, const QByteArray &shown)
 {
     switch (type) {
-    case SettingsRecordDisplay: {
-        InitialSettingsRecord r;
-        if (!InitialSettingsRecord::FromByteArray(record, &r))
-            return false;
-        storeDisplay(store, r);
-        return true;
-    }
-    case SettingsRecordPalettes: {
-        InitialPalettesRecord r;
-        if (!InitialPalettesRecord::FromByteArray(record, &r))
-            return false;
-        storePalettes(store, r);
-        return true;
-    }
-    case SettingsRecordInputOutput: {
-        InitialIORecord r;
-        if (!InitialIORecord::FromByteArray(record, &r))
-            return false;
-        storeInputOutput(store, r);
-        return true;
-    }
+    case SettingsRecordDisplay:
+        return storeRecord<InitialSettingsRecord>(store, record, shown, storeDisplay);
+    case SettingsRecordPalettes:
+        return storeRecord<InitialPalettesRecord>(store, record, shown, storePalettes);
+    case SettingsRecordInputOutput:
+        return storeRecord<InitialIORecord>(store, record, shown, storeInputOutput);
     default:
         return false;
     }

@@ -45,10 +45,13 @@ namespace settingsrecords
 double ThicknessMm(int whole, int tenths);
 void ThicknessFields(double mm, qint32 *whole, qint32 *tenths);
 
-// Stores every value of a settings record (a SettingsRecordType and its bytes) through the store's setters, each
+// Stores the values of a settings record (a SettingsRecordType and its bytes) through the store's setters, each
 // key written at once; the thickness in two steps, whole millimetres first and then with the tenths added. A
 // device id is stored only as the one digit the store keeps, so a code that is no digit leaves the stored id as
-// it was. False, with nothing stored, for another type or a record cut short.
-bool Store(Settings &store, int type, const QByteArray &record);
+// it was. With `shown`, the record of that type the Properties dialog was opened with, only the values the
+// operator changed there are stored: every other key keeps what the file holds, also what another copy of the
+// program wrote into it meanwhile, and a store that runs on defaults writes none of them. Without it (or when it
+// does not read) every value is stored. False, with nothing stored, for another type or a record cut short.
+bool Store(Settings &store, int type, const QByteArray &record, const QByteArray &shown = QByteArray());
 
 } // namespace settingsrecords

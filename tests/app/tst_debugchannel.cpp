@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using fixtures::readFile;
 
@@ -156,16 +160,91 @@ private slots:
         }
         QLockFile held(logFile() + QStringLiteral(".lock"));
         QVERIFY(held.tryLock(0));
-        QCOMPARE(startDebugLog(), QCoreApplication::applicationPid());
+        const DebugLogStart left = startDebugLog();
+        QCOMPARE(left.holder, QCoreApplication::applicationPid());
+        QVERIFY2(left.note.contains(QStringLiteral("in use by another running copy")), qPrintable(left.note));
         TRACE(QStringLiteral("this copy's line"));
         QCOMPARE(readFile(logFile()), theirs);
 
         held.unlock();
-        QCOMPARE(startDebugLog(), 0);
+        QCOMPARE(startDebugLog().holder, 0);
         TRACE(QStringLiteral("the log is ours"));
         const QByteArray ours = readFile(logFile());
         QVERIFY2(ours.endsWith(": the log is ours\r\n") && ours.count('\n') == 1, ours.constData());
         QVERIFY(QFile::exists(logFile() + QStringLiteral(".lock")));
+    }
+
+    // A lock that names no running copy on this computer, as a power cut right after a start or another computer
+    // leaves it, is taken over once it is older than a few seconds (also one whose time lies ahead, a clock set
+    // back): the previous log goes and this session's lines reach the new one, and the start says so. A folder
+    // holding files in the lock's place stays, and the log goes without a lock. A newer lock may be another copy's
+    // that is making it: the log is left alone.
+    void leftOverLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind"); // "file", "folder" or "folder with a file"
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("age"); // seconds
+        QTest::addColumn<bool>("written");
+        QTest::newRow("empty") << "file" << QByteArray() << 3600 << true;
+        QTest::newRow("garbage") << "file" << QByteArray("\x01\xffgarbage\n\n") << 3600 << true;
+        QTest::newRow("another computer") << "file" << QByteArray("4242\nvindalo\nanother-computer\n") << 3600 << true;
+        QTest::newRow("empty, its time ahead") << "file" << QByteArray() << -3600 << true;
+        QTest::newRow("empty folder") << "folder" << QByteArray() << 3600 << true;
+        QTest::newRow("folder holding a file") << "folder with a file" << QByteArray() << 3600 << true;
+        QTest::newRow("empty, just made") << "file" << QByteArray() << 0 << false;
+        QTest::newRow("another computer, just made")
+            << "file" << QByteArray("4242\nvindalo\nanother-computer\n") << 0 << false;
+    }
+
+    void leftOverLockIsTakenOver()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(int, age);
+        QFETCH(bool, written);
+        const QByteArray previous = "the previous session's line\r\n";
+        QVERIFY(fixtures::writeFile(logFile(), previous));
+        const QString lockName = logFile() + QStringLiteral(".lock");
+        if (kind == QLatin1String("file")) {
+            QVERIFY(fixtures::writeFile(lockName, content));
+        } else {
+            QVERIFY(QDir().mkpath(lockName));
+            if (kind == QLatin1String("folder with a file"))
+                QVERIFY(fixtures::writeFile(lockName + QStringLiteral("/kept"), "kept"));
+        }
+        // The time of the lock's last change, `age` seconds back.
+        const timespec when{std::time(nullptr) - age, 0};
+        const timespec times[2] = {when, when};
+        QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(lockName).constData(), times, 0) == 0);
+
+        const DebugLogStart start = startDebugLog();
+        TRACE(QStringLiteral("this session's line"));
+        QVERIFY2(start.note.contains(QDir::toNativeSeparators(QFileInfo(lockName).absoluteFilePath())),
+                 qPrintable(start.note));
+        if (!written) {
+            QCOMPARE(start.holder, -1);
+            QCOMPARE(readFile(logFile()), previous);
+            QCOMPARE(readFile(lockName), content);
+            return;
+        }
+        QCOMPARE(start.holder, 0);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.endsWith(": this session's line\r\n") && log.count('\n') == 1, log.constData());
+        if (kind == QLatin1String("folder with a file")) {
+            QVERIFY2(start.note.contains(QStringLiteral("without a lock")), qPrintable(start.note));
+            QCOMPARE(readFile(lockName + QStringLiteral("/kept")), QByteArray("kept"));
+        } else {
+            QVERIFY2(start.note.contains(QStringLiteral("taken over")), qPrintable(start.note));
+            // The lock is this copy's now: another copy started here leaves the log alone.
+            QLockFile other(lockName);
+            other.setStaleLockTime(0);
+            QVERIFY(!other.tryLock(0));
+            qint64 holder = 0;
+            QString host;
+            QString application;
+            QVERIFY(other.getLockInfo(&holder, &host, &application));
+            QCOMPARE(holder, QCoreApplication::applicationPid());
+        }
     }
 
     // The file stays open while the path is unchanged (one descriptor however many lines), and a path change

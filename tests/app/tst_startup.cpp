@@ -1,5 +1,6 @@
 #include "tests/support/files.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,33 @@ private slots:
         QVERIFY2(openFiles(first.processId()).contains(logName), qPrintable(openFiles(first.processId()).join('\n')));
         QVERIFY(readFile(logName).startsWith(firstLog));
         QVERIFY(!readFile(logName).contains(told.left(told.indexOf('\n'))));
+    }
+
+    // A power cut right after a start leaves an empty lock beside the log: the next start takes it over, begins its
+    // log anew and says in it what it found.
+    void lockLeftByAPowerCutIsTakenOver()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
+        QVERIFY(fixtures::writeFile(logName, "line of the previous run\r\n"));
+        {
+            QFile lock(logName + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        }
+        QProcess program;
+        start(program, dir);
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray takenOver = "named no running copy of the program on this computer: taken over.";
+        QVERIFY2(outputUntil(program, takenOver).contains(takenOver), "no takeover told");
+        QTRY_VERIFY2(readFile(logName).contains(takenOver), readFile(logName));
+        QVERIFY(readFile(logName).contains(": START\r\n"));
+        QVERIFY(!readFile(logName).contains("previous run"));
+        QVERIFY(openFiles(program.processId()).contains(logName));
     }
 };
 

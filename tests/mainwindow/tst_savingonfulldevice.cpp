@@ -174,9 +174,9 @@ private slots:
     }
 
     // The settings file on a medium with one page free, as the operator's older program left it (some keys only):
-    // the window's start completes it and a "Set" in Properties stores into it, the operator's values kept. On the
-    // medium full to the last page, a "Set" tells, with the system's reason, that the file could not be written,
-    // and the file stays as it was.
+    // the window's start completes it and a "Set" in Properties keeps the operator's values. On the medium full to
+    // the last page, a "Set" that changed a field tells, with the system's reason, that the file could not be
+    // written, and the file stays as it was.
     void settingsFileOnANearlyFullMediumKeepsTheOperatorsValues()
     {
         work.reset();
@@ -204,7 +204,10 @@ private slots:
 
         QVERIFY(device.fill());
         const QByteArray earlier = readFile(file);
-        const QStringList told = pressSet(window.get());
+        // A "Set" that changes nothing writes nothing: the changed cutoff is what meets the full medium.
+        const QStringList told = pressSet(window.get(), [](QWidget *dialog) {
+            fixtures::operate(dialog->findChild<QSpinBox *>(QStringLiteral("_intensity_cutoff_init")), "25");
+        });
         QVERIFY2(toldFullMedium(told), qPrintable(told.join(QLatin1Char('\n'))));
         QVERIFY2(told.value(0).contains(QDir::toNativeSeparators(file)), qPrintable(told.value(0)));
         QCOMPARE(readFile(file), earlier);

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "mainwindow/model/settingsrecords.h"
+#include "results/resulttypes.h"
 #include "tests/support/bigendian.h"
 #include "tests/support/inikeys.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using fixtures::BigEndian;
@@ -63,6 +65,45 @@ QByteArray display(qint32 mode, qint32 mm, qint32 tenths, double limit, qint32 l
 }
 
 using Keys = QMap<QString, QString>;
+
+// The records the Properties dialog is opened with over a store of defaults.
+InitialSettingsRecord defaultDisplay()
+{
+    InitialSettingsRecord r;
+    r.intensityCutoff = 10;
+    r.magnitudeCutoff = 10;
+    r.thicknessMm = 3;
+    r.thicknessTenths = 5;
+    r.magnitudeLimit = 20;
+    r.wavelength = 625;
+    r.keepROIOnLoad = 1;
+    r.keepROIOnNew = 1;
+    return r;
+}
+
+// Another copy of the program setting a key of its own to a value no record below holds, by key.
+const QMap<QString, std::function<void(Settings &)>> otherCopysChange{
+    {"resultdisplay/displayMode", [](Settings &s) { s.SetDisplayMode(5); }},
+    {"resultdisplay/referenceMode", [](Settings &s) { s.SetReferenceMode(3); }},
+    {"resultdisplay/objectType", [](Settings &s) { s.SetObjectType(2); }},
+    {"resultdisplay/intensityCutoff", [](Settings &s) { s.SetIntensityCutoff(40); }},
+    {"resultdisplay/magnitudeCutoff", [](Settings &s) { s.SetMagnitudeCutoff(50); }},
+    {"resultdisplay/thickness", [](Settings &s) { s.SetThickness(8.8); }},
+    {"resultdisplay/magnitudeLimit", [](Settings &s) { s.SetMagnitudeLimit(33); }},
+    {"resultdisplay/magnitudeLimitUnit", [](Settings &s) { s.SetMagnitudeLimitUnit(2); }},
+    {"lightsource/lambda", [](Settings &s) { s.SetLambda(500); }},
+    {"units/inch", [](Settings &s) { s.SetInch(true); }},
+    {"resultdisplay/keepROIMeasurement", [](Settings &s) { s.SetKeepROIMeasurement(false); }},
+    {"resultdisplay/keepROINewMeasurement", [](Settings &s) { s.SetKeepROINewMeasurement(false); }},
+    {"palette/directionPalette", [](Settings &s) { s.SetDirectionPalette(6); }},
+    {"palette/magnitudePalette", [](Settings &s) { s.SetMagnitudePalette(3); }},
+    {"palette/intensityPalette", [](Settings &s) { s.SetIntensityPalette(2); }},
+    {"palette/userPalette", [](Settings &s) { s.SetUserPalette("theirs"); }},
+    {"io/keepROI", [](Settings &s) { s.SetKeepROI(true); }},
+    {"ids/analizator", [](Settings &s) { s.SetAnalizatorId('8'); }},
+    {"ids/polarizator", [](Settings &s) { s.SetPolarizatorId('6'); }},
+    {"pdfreader/path", [](Settings &s) { s.SetPdfReaderPath("/their/reader"); }},
+    {"log/path", [](Settings &s) { s.SetLogPath("their/"); }}};
 
 } // namespace
 
@@ -145,6 +186,101 @@ private slots:
         QCOMPARE(Settings().GetThickness(), store.GetThickness());
         QCOMPARE(Settings().GetUserPalette(), store.GetUserPalette());
         QCOMPARE(Settings().GetAnalizatorId(), store.GetAnalizatorId());
+    }
+
+    // With the record the dialog was opened with, only the field the operator changed is stored. Another copy of
+    // the program changed every other key meanwhile (all but the changed one, which it leaves as this copy's
+    // dialog showed it): they all stay as it set them.
+    void storeWithTheShownRecordWritesOnlyTheChangedField_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<Keys>("changed");
+        const InitialSettingsRecord d = defaultDisplay();
+        const auto displayRow = [&d](const char *name, auto change, Keys changed) {
+            InitialSettingsRecord sent = d;
+            change(sent);
+            QTest::newRow(name) << 1 << d.ToByteArray() << sent.ToByteArray() << changed;
+        };
+        using R = InitialSettingsRecord &;
+        displayRow(
+            "display, nothing changed", [](R) {}, Keys{});
+        displayRow(
+            "display mode", [](R r) { r.displayMode = 7; }, Keys{{"resultdisplay/displayMode", "7"}});
+        displayRow(
+            "reference mode", [](R r) { r.referenceMode = 1; }, Keys{{"resultdisplay/referenceMode", "1"}});
+        displayRow(
+            "object type", [](R r) { r.objectType = 1; }, Keys{{"resultdisplay/objectType", "1"}});
+        displayRow(
+            "intensity cutoff", [](R r) { r.intensityCutoff = 25; }, Keys{{"resultdisplay/intensityCutoff", "25"}});
+        displayRow(
+            "magnitude cutoff", [](R r) { r.magnitudeCutoff = 30; }, Keys{{"resultdisplay/magnitudeCutoff", "30"}});
+        displayRow(
+            "thickness, whole millimetres", [](R r) { r.thicknessMm = 12; }, Keys{{"resultdisplay/thickness", "12.5"}});
+        displayRow(
+            "thickness, tenths", [](R r) { r.thicknessTenths = 0; }, Keys{{"resultdisplay/thickness", "3"}});
+        displayRow(
+            "magnitude limit", [](R r) { r.magnitudeLimit = 0.25; }, Keys{{"resultdisplay/magnitudeLimit", "0.25"}});
+        displayRow(
+            "magnitude limit unit", [](R r) { r.magnitudeLimitUnit = 4; },
+            Keys{{"resultdisplay/magnitudeLimitUnit", "4"}});
+        displayRow(
+            "wavelength", [](R r) { r.wavelength = 632.8; }, Keys{{"lightsource/lambda", "632.8"}});
+        displayRow(
+            "length unit", [](R r) { r.inch = 1; }, Keys{{"units/inch", "true"}});
+        displayRow(
+            "keep ROI on loading", [](R r) { r.keepROIOnLoad = 0; },
+            Keys{{"resultdisplay/keepROIMeasurement", "false"}});
+        displayRow(
+            "keep ROI on a new measurement", [](R r) { r.keepROIOnNew = 0; },
+            Keys{{"resultdisplay/keepROINewMeasurement", "false"}});
+
+        const InitialPalettesRecord p = palettes(0, 0, 0, "black");
+        QTest::newRow("palettes, nothing changed") << 2 << p.ToByteArray() << p.ToByteArray() << Keys{};
+        QTest::newRow("direction palette") << 2 << p.ToByteArray() << palettes(7, 0, 0, "black").ToByteArray()
+                                           << Keys{{"palette/directionPalette", "7"}};
+        QTest::newRow("magnitude palette") << 2 << p.ToByteArray() << palettes(0, 2, 0, "black").ToByteArray()
+                                           << Keys{{"palette/magnitudePalette", "2"}};
+        QTest::newRow("intensity palette") << 2 << p.ToByteArray() << palettes(0, 0, 1, "black").ToByteArray()
+                                           << Keys{{"palette/intensityPalette", "1"}};
+        QTest::newRow("user palette") << 2 << p.ToByteArray() << palettes(0, 0, 0, "test").ToByteArray()
+                                      << Keys{{"palette/userPalette", "test"}};
+
+        const InitialIORecord i = io(0, '1', '0', "xdg-open", "");
+        QTest::newRow("input/output, nothing changed") << 3 << i.ToByteArray() << i.ToByteArray() << Keys{};
+        QTest::newRow("keep ROI on export")
+            << 3 << i.ToByteArray() << io(1, '1', '0', "xdg-open", "").ToByteArray() << Keys{{"io/keepROI", "true"}};
+        QTest::newRow("analizator id") << 3 << i.ToByteArray() << io(0, '4', '0', "xdg-open", "").ToByteArray()
+                                       << Keys{{"ids/analizator", "4"}};
+        QTest::newRow("polarizator id") << 3 << i.ToByteArray() << io(0, '1', '7', "xdg-open", "").ToByteArray()
+                                        << Keys{{"ids/polarizator", "7"}};
+        QTest::newRow("PDF reader") << 3 << i.ToByteArray() << io(0, '1', '0', "/usr/bin/reader", "").ToByteArray()
+                                    << Keys{{"pdfreader/path", "/usr/bin/reader"}};
+        QTest::newRow("log path") << 3 << i.ToByteArray() << io(0, '1', '0', "xdg-open", "logs/").ToByteArray()
+                                  << Keys{{"log/path", "logs/"}};
+    }
+
+    void storeWithTheShownRecordWritesOnlyTheChangedField()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, shown);
+        QFETCH(QByteArray, sent);
+        QFETCH(Keys, changed);
+        Settings store;
+        {
+            Settings otherCopy;
+            const Settings::Batch oneWrite(otherCopy);
+            for (auto it = otherCopysChange.cbegin(); it != otherCopysChange.cend(); ++it) {
+                if (!changed.contains(it.key()))
+                    it.value()(otherCopy);
+            }
+        }
+        Keys expected = iniKeys();
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            expected[it.key()] = it.value();
+        QVERIFY(settingsrecords::Store(store, type, sent, shown));
+        QCOMPARE(iniKeys(), expected);
     }
 
     void storeRefusesWhatIsNoRecord_data()

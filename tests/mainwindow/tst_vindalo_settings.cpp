@@ -13,6 +13,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/properties.h"
+#include "tests/support/smalldevice.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -24,11 +25,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <functional>
 
@@ -95,6 +98,53 @@ QStringList shownBy(GraphDisplay *graph)
 QString sampleMeasurement()
 {
     return qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx");
+}
+
+// Every value a settings store holds, by its key, as text: what a start with the file as it is would run on.
+Keys valuesOf(const Settings &s)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return Keys{{"displayMode", QString::number(s.GetDisplayMode())},
+                {"referenceMode", QString::number(s.GetReferenceMode())},
+                {"objectType", QString::number(s.GetObjectType())},
+                {"intensityCutoff", QString::number(s.GetIntensityCutoff())},
+                {"magnitudeCutoff", QString::number(s.GetMagnitudeCutoff())},
+                {"thickness", QString::number(s.GetThickness())},
+                {"thicknessFromImage", flag(s.GetThicknessFromImage())},
+                {"magnitudeLimit", QString::number(s.GetMagnitudeLimit())},
+                {"magnitudeLimitUnit", QString::number(s.GetMagnitudeLimitUnit())},
+                {"directionPalette", QString::number(s.GetDirectionPalette())},
+                {"magnitudePalette", QString::number(s.GetMagnitudePalette())},
+                {"intensityPalette", QString::number(s.GetIntensityPalette())},
+                {"userPalette", s.GetUserPalette()},
+                {"keepROI", flag(s.GetKeepROI())},
+                {"keepROIMeasurement", flag(s.GetKeepROIMeasurement())},
+                {"keepROINewMeasurement", flag(s.GetKeepROINewMeasurement())},
+                {"analizator", QString(QChar::fromLatin1(s.GetAnalizatorId()))},
+                {"polarizator", QString(QChar::fromLatin1(s.GetPolarizatorId()))},
+                {"inch", flag(s.GetInch())},
+                {"lambda", QString::number(s.GetLambda())},
+                {"logPath", s.GetLogPath()},
+                {"pdfReaderPath", s.GetPdfReaderPath()},
+                {"cal1", QString::number(s.GetCal1())},
+                {"cal2", QString::number(s.GetCal2())},
+                {"cal3", QString::number(s.GetCal3())},
+                {"keptCrashLog", s.GetKeptCrashLog()},
+                {"recentFiles", s.GetRecentFiles().join(QLatin1Char('|'))}};
+}
+
+// The operator's settings in the store's file: wavelength 546.1 nm, device ids 4 and 7, thickness 9.5 mm and a
+// log folder; the rest defaults.
+void writeOperatorsSettings()
+{
+    QFile::remove(settings().FileName());
+    Settings operators;
+    const Settings::Batch oneWrite(operators);
+    operators.SetLambda(546.1);
+    operators.SetAnalizatorId('4');
+    operators.SetPolarizatorId('7');
+    operators.SetThickness(9.5);
+    operators.SetLogPath(QStringLiteral("logs/"));
 }
 
 } // namespace
@@ -389,6 +439,173 @@ private slots:
         });
         QCOMPARE(shown, (QStringList{"35", "A b", "625"}));
         QCOMPARE(userPalettes, (QStringList{"black", "step4_7_10", "test"}));
+    }
+
+    // "Set" writes only the fields the operator changed in the dialog. What another copy of the program wrote into
+    // the file while the dialog stood open stays, unless the operator changed that very field; with nothing changed
+    // the file keeps its bytes.
+    void propertiesSetWritesOnlyTheChangedFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("otherCopySets");
+        QTest::addColumn<Keys>("changed");
+        QTest::newRow("nothing changed") << ""
+                                         << ""
+                                         << "" << Keys{};
+        QTest::newRow("nothing changed, another copy set the wavelength") << ""
+                                                                          << ""
+                                                                          << "lambda" << Keys{};
+        QTest::newRow("thickness, another copy set the wavelength") << "thickness_spinbox"
+                                                                    << "12.3"
+                                                                    << "lambda" << Keys{{"thickness", "12.3"}};
+        QTest::newRow("display mode, another copy set the thickness") << "_display_mode_init"
+                                                                      << "7"
+                                                                      << "thickness" << Keys{{"displayMode", "7"}};
+        QTest::newRow("PDF reader, another copy set the polarizator id")
+            << "pdfReaderPathEdit"
+            << "/usr/bin/reader"
+            << "polarizator" << Keys{{"pdfReaderPath", "/usr/bin/reader"}};
+        // Both changed the thickness: the later "Set" wins.
+        QTest::newRow("thickness, another copy set the thickness") << "thickness_spinbox"
+                                                                   << "12.3"
+                                                                   << "thickness" << Keys{{"thickness", "12.3"}};
+    }
+
+    void propertiesSetWritesOnlyTheChangedFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, input);
+        QFETCH(QString, otherCopySets);
+        QFETCH(Keys, changed);
+        writeOperatorsSettings();
+        settings() = Settings();
+        makeWindow();
+        QByteArray beforeSet;
+        Keys expected;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            if (!field.isEmpty())
+                fixtures::operate(dialog->findChild<QWidget *>(field), input);
+            // Another copy of the program, started on the same file, changes a setting of its own.
+            Settings otherCopy;
+            if (otherCopySets == "lambda")
+                otherCopy.SetLambda(500);
+            if (otherCopySets == "thickness")
+                otherCopy.SetThickness(20.5);
+            if (otherCopySets == "polarizator")
+                otherCopy.SetPolarizatorId('3');
+            QVERIFY(otherCopy.WriteError().isEmpty());
+            expected = valuesOf(otherCopy);
+            beforeSet = readFile(settings().FileName());
+            press(dialog, "_set");
+        });
+        QVERIFY2(settings().WriteError().isEmpty(), qPrintable(settings().WriteError()));
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            expected[it.key()] = it.value();
+        QCOMPARE(valuesOf(Settings()), expected);
+        if (changed.isEmpty())
+            QCOMPARE(readFile(settings().FileName()), beforeSet);
+    }
+
+    // A settings file that cannot be read at start (here a folder in its place) is told as what it means: the
+    // program runs on its defaults, and the box names those a measurement depends on. Once the file reads again,
+    // "Set" with nothing changed leaves it as it is, and a changed thickness goes in alone.
+    void unreadableSettingsAreToldAndNotOverwritten()
+    {
+        writeOperatorsSettings();
+        const QString file = settings().FileName();
+        const QByteArray operators = readFile(file);
+        const Keys operatorsValues = valuesOf(Settings());
+        QCOMPARE(operatorsValues.value("lambda"), QStringLiteral("546.1"));
+        QVERIFY(QFile::rename(file, file + ".away"));
+        QVERIFY(QDir().mkpath(file));
+        settings() = Settings();
+        QString told;
+        {
+            ModalDriver driver;
+            driver.answer(QStringLiteral("Ok"));
+            makeWindow();
+            QVERIFY(driver.done());
+            told = driver.seen.value(0);
+        }
+        // The medium is back.
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(QFile::rename(file + ".away", file));
+        inProperties([](ResultDisplaySettings *dialog) { press(dialog, "_set"); });
+        QCOMPARE(readFile(file), operators);
+
+        inProperties([](ResultDisplaySettings *dialog) {
+            fixtures::operate(dialog->findChild<QWidget *>("thickness_spinbox"), "4.2");
+            press(dialog, "_set");
+        });
+        QVERIFY2(settings().WriteError().isEmpty(), qPrintable(settings().WriteError()));
+        Keys expected = operatorsValues;
+        expected["thickness"] = QStringLiteral("4.2");
+        QCOMPARE(valuesOf(Settings()), expected);
+
+        // What the start said.
+        QCOMPARE(told.section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Settings Not Read"));
+        for (const QString &text :
+             {QDir::toNativeSeparators(file), QStringLiteral("runs on its default settings"),
+              QStringLiteral("calibration factors 1.38, 0 and 0"), QStringLiteral("wavelength 625 nm"),
+              QStringLiteral("analizator id 1, polarizator id 0")})
+            QVERIFY2(told.contains(text), qPrintable(told));
+    }
+
+    // A crash log that cannot be removed is not offered again only where the settings keep the note that says so:
+    // its box says what the next start does, also when the note could not be stored (the settings' medium full).
+    void crashLogBoxSaysWhatTheNextStartDoes_data()
+    {
+        QTest::addColumn<bool>("settingsFull");
+        QTest::newRow("note stored") << false;
+        QTest::newRow("settings medium full") << true;
+    }
+
+    void crashLogBoxSaysWhatTheNextStartDoes()
+    {
+        QFETCH(bool, settingsFull);
+        fixtures::SmallDevice logDevice(work.filePath("crash-device"));
+        if (!logDevice.isMounted())
+            QSKIP(qPrintable(logDevice.reason()));
+        fixtures::SmallDevice settingsDevice(work.filePath("settings-device"));
+        QVERIFY2(settingsDevice.isMounted(), qPrintable(settingsDevice.reason()));
+        const QString crashLog = logDevice.filePath("lastcrash.log");
+        QVERIFY(writeFile(crashLog, "crash\n"));
+        // Nobody, root included, can remove the log from a read-only medium.
+        QVERIFY(logDevice.makeReadOnly());
+        const QString usualCrashLog = vindalo::CrashLogPath();
+        vindalo::SetCrashLogPath(crashLog);
+        const auto restore = qScopeGuard([&usualCrashLog] { vindalo::SetCrashLogPath(usualCrashLog); });
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDevice.filePath("config"));
+        settings() = Settings();
+        QVERIFY2(settings().WriteError().isEmpty(), qPrintable(settings().WriteError()));
+        if (settingsFull)
+            QVERIFY(settingsDevice.fill());
+
+        ModalDriver first;
+        first.answer("Cancel").answer("Ok");
+        if (settingsFull)
+            first.answer("Ok");
+        makeWindow();
+        QVERIFY(first.done());
+        const QString told = first.seen.value(1);
+        QCOMPARE(told.section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Removing Crash Log Failed"));
+        const bool promisedAgain = told.contains("It will be offered again at the next start");
+        QVERIFY2(promisedAgain != told.contains("It will not be offered again."), qPrintable(told));
+
+        // The next start is a new process: its store holds what the file holds.
+        settings() = Settings();
+        ModalDriver next;
+        next.answer("Cancel").answer("Ok").answer("Ok");
+        makeWindow();
+        const bool offered = next.seen.value(0).startsWith("box:Vindalo Crash Detected|");
+        QCOMPARE(offered, promisedAgain);
+        QCOMPARE(offered, settingsFull);
+        if (settingsFull) {
+            // The box says why the note was not kept, and the failed write is told as well.
+            QVERIFY2(told.contains(qt_error_string(ENOSPC)), qPrintable(told));
+            QCOMPARE(first.seen.value(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
+        }
     }
 
     // A new length unit shows at once on the graphs; the display settings wait for the next start.
