@@ -137,6 +137,17 @@ void ResultPage::ApplySettingsRecord(int type, const QByteArray &data)
     }
 }
 
+void ResultPage::ApplyMagnitudeLimit(const QByteArray &display)
+{
+    // The other values of the record are where the next start begins; the limit has no control of its own on the
+    // page, so the one set is the one the histogram shows from now on.
+    InitialSettingsRecord r;
+    if (!InitialSettingsRecord::FromByteArray(display, &r, InitialSettingsRecord::ResultFieldCount))
+        return;
+    result->SetMagnitudeLimit(r.magnitudeLimit, r.magnitudeLimitUnit);
+    Histogram(state.Rect());
+}
+
 // ---- Measurement files
 
 MeasurementRecord ResultPage::CurrentRecord() const
