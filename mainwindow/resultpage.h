@@ -231,7 +231,8 @@ public:
     // --- Records (resultpage_parameters.cpp).
     // Applies a settings record (display, palettes or input/output) to the page and the model.
     void ApplySettingsRecord(int type, const QByteArray &data);
-    // Takes the magnitude limit of a display record at once: the histogram counts and names it.
+    // Takes the magnitude limit of a display record at once, where it differs from the kept record's: the
+    // histogram counts and names it. Called before the record is kept.
     void ApplyMagnitudeLimit(const QByteArray &display);
     // The page's result, region, display settings and optics as a measurement file keeps them.
     MeasurementRecord CurrentRecord() const;
