@@ -260,15 +260,16 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // and the image width give, whatever the image's height.
     const double g = w / displayWidth;
     const auto pixelUnder = [g](int v) { return SaturatingTrunc(std::floor(v * g)); };
+    // The pixels counted run from left up to right and from top up to bottom, these two not included.
     const int left = std::max(0, pixelUnder(x1));
     const int top = std::max(0, pixelUnder(y1));
-    const int right = std::min(w - 1, pixelUnder(x2));
-    const int bottom = std::min(h - 1, pixelUnder(y2));
-    rect.setCoords(left, top, right, bottom);
+    const int right = std::min(w - 1, pixelUnder(x2)) + 1;
+    const int bottom = std::min(h - 1, pixelUnder(y2)) + 1;
+    rect.setCoords(left, top, right - 1, bottom - 1);
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
     areaPerPixel = pixelMm * pixelMm;
     // An inverted rectangle covers no pixel.
-    area = std::max(0.0, double(right) - left + 1) * std::max(0.0, double(bottom) - top + 1) * areaPerPixel;
+    area = std::max(0.0, double(right) - left) * std::max(0.0, double(bottom) - top) * areaPerPixel;
 
     // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
     // the last bin collects the pixels without a value. The direction bin is that of the shown direction, taken
@@ -292,12 +293,12 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
     BeginMagnitudeCorrectionPass();
     const QImage &magnitudes = magnitudeDisplayImage;
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = top; y < bottom; ++y) {
         const uchar *shownRow = directionDisplayImage.constScanLine(y);
         const uchar *measuredRow = directionImage.constScanLine(y);
         const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
         const int magnitudeEnd = magnitudeRow ? magnitudes.width() : 0;
-        for (int x = left; x <= right; ++x) {
+        for (int x = left; x < right; ++x) {
             ++directionCounts[directionSlot[shownRow[x]]];
             int n = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
             if (perPixelThickness) {
@@ -312,11 +313,20 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     directionUndetermined = directionCounts[directionBinCount];
     magnitudeUndetermined = magnitudeCounts[magnitudeBinCount];
     // A magnitude index without a value in the unit shown (a stress at a thickness below 0.1 mm, constants that
-    // make it infinite) is no measurement there: its pixels have no value.
+    // make it infinite) is no measurement there: its pixels have no value. Every unit is a multiple of the index,
+    // so where the ends of the scale and the indexes next to 0 have values, all have.
     const int indexOffset = signedBins ? signedBinOffset : 0;
     std::array<bool, magnitudeBinCount> binMeasured{};
+    bool everyBinMeasured = true;
+    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)}) {
+        bool measured = false;
+        ConvertMagnitude(n, unit, -1, -1, measured);
+        everyBinMeasured = everyBinMeasured && measured;
+    }
     for (int i = 0; i < magnitudeBinCount; ++i) {
-        ConvertMagnitude(i - indexOffset, unit, -1, -1, binMeasured[i]);
+        binMeasured[i] = everyBinMeasured;
+        if (!everyBinMeasured)
+            ConvertMagnitude(i - indexOffset, unit, -1, -1, binMeasured[i]);
         if (!binMeasured[i]) {
             magnitudeUndetermined += magnitudeHistogram[i];
             magnitudeHistogram[i] = 0;
