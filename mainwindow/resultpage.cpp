@@ -376,6 +376,8 @@ void ResultPage::computeHistogram()
     result->ComputeHistogram(r.left(), r.top(), r.right(), r.bottom(), direction, magnitude);
     showGraphData(w.histogramDirection, direction);
     showGraphData(w.histogramMagnitude, magnitude);
+    // The area over the limit is named by the limit as set, which the record carries as an index only.
+    w.histogramMagnitude->SetLimitValue(result->GetLimitValue());
 }
 
 void ResultPage::showGraphData(GraphDisplay *graph, const QByteArray &record)
@@ -413,6 +415,8 @@ void ResultPage::GraphWindow(GraphDisplay *graph)
     window->SetInch(shown.Inch());
     window->SetType(shown.Kind(), shown.Type());
     window->SetGraphData(shown.GetGraphData());
+    if (shown.Kind() == GraphHistogram && shown.Type() == ImageMagnitude)
+        window->SetLimitValue(shown.LimitValue());
     window->show();
     graphWindows.removeAll(nullptr);
     graphWindows.append(window);

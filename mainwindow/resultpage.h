@@ -231,6 +231,9 @@ public:
     // --- Records (resultpage_parameters.cpp).
     // Applies a settings record (display, palettes or input/output) to the page and the model.
     void ApplySettingsRecord(int type, const QByteArray &data);
+    // Takes the magnitude limit of a display record at once, where it differs from the kept record's: the
+    // histogram counts and names it. Called before the record is kept.
+    void ApplyMagnitudeLimit(const QByteArray &display);
     // The page's result, region, display settings and optics as a measurement file keeps them.
     MeasurementRecord CurrentRecord() const;
     // Puts a file's record into the model and the page: the images when the kind and the file's suffix have them,
@@ -250,8 +253,8 @@ public:
     // Builds the Properties dialog over `window`, fills it from the kept records, the palette files and the
     // glass-type file, and runs it; it is deleted when it closes.
     void OpenSettingsDialog(QWidget *window);
-    // A record the Properties dialog sent: stored in the settings, the length unit shown at once, and kept for the
-    // next opening. The dialog closes.
+    // A record the Properties dialog sent: stored in the settings, the length unit and the magnitude limit shown
+    // at once, and kept for the next opening. The dialog closes.
     void StoreSettings(int type, const QByteArray &data);
     // Stores the values of a record in the settings store; false for a record that is none of the three.
     bool SaveInit(int type, const QByteArray &data);

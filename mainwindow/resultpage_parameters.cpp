@@ -137,6 +137,22 @@ void ResultPage::ApplySettingsRecord(int type, const QByteArray &data)
     }
 }
 
+void ResultPage::ApplyMagnitudeLimit(const QByteArray &display)
+{
+    // The other values of the record are where the next start begins; the limit has no control of its own on the
+    // page, so the one set is the one the histogram shows from now on.
+    // A limit the operator did not change leaves the one in use, a file's or the marker's, where it is.
+    InitialSettingsRecord r, kept;
+    if (!InitialSettingsRecord::FromByteArray(display, &r, InitialSettingsRecord::ResultFieldCount))
+        return;
+    if (InitialSettingsRecord::FromByteArray(SettingsRecord(SettingsRecordDisplay), &kept,
+                                             InitialSettingsRecord::ResultFieldCount) &&
+        kept.magnitudeLimit == r.magnitudeLimit && kept.magnitudeLimitUnit == r.magnitudeLimitUnit)
+        return;
+    result->SetMagnitudeLimit(r.magnitudeLimit, r.magnitudeLimitUnit);
+    Histogram(state.Rect());
+}
+
 // ---- Measurement files
 
 MeasurementRecord ResultPage::CurrentRecord() const

@@ -99,6 +99,8 @@ void ResultPage::StoreSettings(int type, const QByteArray &data)
     }
     if (settingsDialog)
         settingsDialog->close();
+    if (stored && type == SettingsRecordDisplay)
+        ApplyMagnitudeLimit(data);
     if (stored)
         KeepSettingsRecord(type, data);
 }

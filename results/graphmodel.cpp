@@ -36,12 +36,6 @@ double Sum(const QVector<double> &values, int from = 0)
     return sum;
 }
 
-// The share of `total` that `part` of `all` stands for; none of nothing.
-double ShareOf(double part, double all, double total)
-{
-    return all > 0 ? part / all * total : 0;
-}
-
 } // namespace
 
 GraphModel::GraphModel() : xCaption(QStringLiteral("%1 - degree").arg(degreeSign)) {}
@@ -145,6 +139,7 @@ void GraphModel::ApplyGraphData(const GraphData &data)
     total = data.total;
     undetermined = data.undetermined;
     limitIndex = data.limitIndex;
+    limitValueGiven = false;
     values = data.values;
     if (!values.isEmpty()) {
         maxIndex = 0;
@@ -153,6 +148,14 @@ void GraphModel::ApplyGraphData(const GraphData &data)
             ApplyLineScanData(data.yMax);
         else if (kind == GraphHistogram)
             ApplyHistogramData();
+    } else if (kind == GraphHistogram) {
+        // A histogram without value classes (a unit in which no magnitude index has a value, such as a stress
+        // at a thickness of 0): every pixel of the rectangle is without a value.
+        hasData = true;
+        maxIndex = 0;
+        histogramPixels = 0;
+        histogramMean = -1;
+        histogramDeviation = -1;
     }
     ComputeAreaOverLimit();
 }
@@ -178,9 +181,8 @@ bool GraphModel::AllFinite() const
     double fromBin = 0;
     for (int k = n - 1; k >= 0; --k) {
         fromBin += values[k];
-        const double shares[] = {areaPerPixel * values[k], ShareOf(values[k], all, total),
-                                 ShareOf(fromBin, all, total)};
-        if (!std::all_of(std::begin(shares), std::end(shares), [](double v) { return std::isfinite(v); }))
+        const double areas[] = {areaPerPixel * values[k], areaPerPixel * fromBin};
+        if (!std::all_of(std::begin(areas), std::end(areas), [](double v) { return std::isfinite(v); }))
             return false;
     }
     return true;
@@ -250,8 +252,9 @@ void GraphModel::SetLimitPointer(int x, int y)
 {
     limitPointerX = x;
     limitPointerY = y;
+    limitValueGiven = false;
     const int n = values.size();
-    const int index = SaturatingTrunc(x / 10000.0 * n + FirstBinIndex());
+    const int index = SaturatingTrunc(std::floor(x / 10000.0 * n) + FirstIndex());
     if (index < 0) {
         // Below the scale: the marker snaps to just inside the bin of index 0.
         limitIndex = 0;
@@ -388,13 +391,13 @@ void GraphModel::ApplyDirectionStatistics()
 
 void GraphModel::ApplyMagnitudeStatistics()
 {
-    // The weighted sum is truncated bin by bin as the exported statistics always were; it is kept in a double
-    // so that large PSI values over a big rectangle cannot overflow.
+    // Taken over the bins, each pixel at its bin's value class; the sums are doubles, so that large counts over a
+    // big rectangle cannot overflow. Pixels of one value class have no spread.
     double sum = 0;
     double count = 0;
     for (int i = 0; i < values.size(); ++i) {
-        sum = std::trunc(sum + (i + xMin) * values[i]);
-        count = std::trunc(count + values[i]);
+        sum += i * values[i];
+        count += std::trunc(values[i]);
     }
     histogramPixels = count;
     if (count == 0) {
@@ -402,12 +405,12 @@ void GraphModel::ApplyMagnitudeStatistics()
         histogramDeviation = -1;
         return;
     }
-    const double mean = sum / count;
+    const double meanBin = sum / count;
     double squares = 0;
     for (int i = 0; i < values.size(); ++i)
-        squares += ((i + xMin) - mean) * ((i + xMin) - mean) * values[i];
-    histogramDeviation = std::sqrt(squares / count) * xStep;
-    histogramMean = (mean - xMin) * xStep + xMin;
+        squares += (i - meanBin) * (i - meanBin) * values[i];
+    histogramDeviation = std::sqrt(squares / count) * std::fabs(xStep);
+    histogramMean = meanBin * xStep + xMin;
 }
 
 void GraphModel::ApplyMagnitudeHistogramTexts()
@@ -424,15 +427,23 @@ void GraphModel::ApplyMagnitudeHistogramTexts()
     xDecimals = entry->graphDecimals;
 }
 
+void GraphModel::SetLimitValue(double value)
+{
+    limitValue = value;
+    limitValueGiven = true;
+}
+
 void GraphModel::ComputeAreaOverLimit()
 {
     areaOverLimit = 0;
     const int n = values.size();
     if (kind == GraphLineScan || type != ImageMagnitude || n == 0)
         return;
-    const int k = std::max(0, SaturatingTrunc(n / 10000.0 * limitPointerX));
-    areaOverLimit = k < n ? ShareOf(Sum(values, k), Sum(values), total) : 0;
-    limitValue = ValueClass(k);
+    // The bins of the limit index and above, wherever the limit lies beside the bins that have pixels.
+    const double k = std::clamp(double(limitIndex) - FirstIndex(), 0.0, double(n));
+    areaOverLimit = areaPerPixel * Sum(values, int(k));
+    if (!limitValueGiven)
+        limitValue = ValueClass(0) + (double(limitIndex) - FirstIndex()) * xStep;
 }
 
 double GraphModel::PlotYMin() const
@@ -485,7 +496,7 @@ double GraphModel::ShownArea(double squareMm) const
 
 double GraphModel::BinArea(int k) const
 {
-    return ShareOf(values[k], Sum(values), total);
+    return areaPerPixel * values[k];
 }
 
 double GraphModel::FirstBinIndex() const
@@ -494,9 +505,14 @@ double GraphModel::FirstBinIndex() const
     return std::isfinite(index) ? index : 0;
 }
 
+double GraphModel::FirstIndex() const
+{
+    return std::round(FirstBinIndex());
+}
+
 int GraphModel::MarkerInsideBin(int index) const
 {
-    const int position = SaturatingTrunc((index - FirstBinIndex()) * 10000 / values.size());
+    const int position = SaturatingTrunc((index - FirstIndex()) * 10000 / values.size());
     // One step right of the bin's left edge; a position already saturated at the top stays there.
     return position < INT_MAX ? position + 1 : position;
 }

@@ -41,8 +41,13 @@ public:
     // steps of their last decimal apart, and a histogram no more ticks than bins.
     void ApplyTickRule(int width, int height);
     void SetPointer(int x, int y);
-    // Moves the magnitude-limit marker and takes the magnitude index under it as the limit index.
+    // Moves the magnitude-limit marker and takes the magnitude index under it as the limit index, named by the
+    // value class of its bin.
     void SetLimitPointer(int x, int y);
+    // The magnitude limit as the operator set it, in the graph's unit: the area over the limit is that of the bins
+    // of the limit index and above, the first index whose values reach the limit, and the texts name this value.
+    // Holds until the next record or marker move; without it the limit reads as its index's value class.
+    void SetLimitValue(double value);
 
     // Counts the changes of what the graph shows, bar the pointer and the limit marker, which a view follows on their
     // own: a view lays its texts out again when the revision differs from the one it laid them out for.
@@ -104,7 +109,7 @@ public:
     double YLabel(int j) const;
     // The value class of bin k of a histogram: the direction or magnitude its left edge stands for.
     double ValueClass(int k) const { return k * xStep + xMin; }
-    // The area of bin k of a histogram in mm²: its share of the rectangle's area.
+    // The area of bin k of a histogram in mm²: its pixels' area, as its bar shows it.
     double BinArea(int k) const;
 
 private:
@@ -125,11 +130,13 @@ private:
     void ApplyAreaDecimals();
     // A histogram has no more x ticks than bins.
     void HoldXTicksToBins();
-    // The area of a magnitude histogram from the limit marker on, and the value class at the marker; 0 for every
+    // The area of a magnitude histogram from the bin of the limit index on, and the limit's value; 0 for every
     // other graph.
     void ComputeAreaOverLimit();
     // xMin / xStep, the magnitude index of the first bin (0 when the step is not usable).
     double FirstBinIndex() const;
+    // The same as the whole index it stands for.
+    double FirstIndex() const;
     // The plot-normalised position just inside the left edge of the bin of magnitude index `index`; needs values.
     int MarkerInsideBin(int index) const;
 
@@ -164,6 +171,8 @@ private:
     double histogramMean = -1;
     double histogramDeviation = -1;
     double limitValue = -1;
+    // Whether limitValue was set by SetLimitValue rather than taken from the limit index.
+    bool limitValueGiven = false;
     double areaOverLimit = 0;
     int yDecimals = 0;
     int xDecimals = 0;

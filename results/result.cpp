@@ -132,6 +132,50 @@ void Result::SetMagnitudeCutoff(int cutoff)
 void Result::SetLimitIndex(int index)
 {
     limitIndex = index;
+    limitFromSettings = false;
+}
+
+void Result::SetMagnitudeLimit(double limit, int unitPosition)
+{
+    magnitudeLimit = limit;
+    magnitudeLimitUnit = MagnitudeLimitUnitAt(unitPosition);
+    // The limit index follows the limit: the first index whose values reach it at the thickness then in use.
+    limitFromSettings = true;
+}
+
+int Result::GetLimitIndex() const
+{
+    return limitFromSettings ? LimitIndexOf(magnitudeLimit, magnitudeLimitUnit) : limitIndex;
+}
+
+double Result::GetLimitValue() const
+{
+    if (limitFromSettings) {
+        if (magnitudeLimitUnit == unit)
+            return magnitudeLimit;
+        // The same optical path difference in the read-out unit.
+        const double index = magnitudeunits::conversionOf(magnitudeLimitUnit)
+                                 .index(std::fabs(magnitudeLimit), wavelength, thickness, brewsterConstant);
+        const double value = magnitudeunits::conversionOf(unit).value(index, wavelength, thickness, brewsterConstant);
+        if (std::isfinite(value) && thickness >= 0.1)
+            return value;
+    }
+    bool measured = false;
+    const double value = ConvertMagnitude(GetLimitIndex(), unit, -1, -1, measured);
+    return measured ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+int Result::LimitIndexOf(double value, int fromUnit) const
+{
+    const double v = std::fabs(value);
+    if (!(v < ValueUndetermined))
+        return MagnitudeIndex(value, fromUnit);
+    const double index = magnitudeunits::conversionOf(fromUnit).index(v, wavelength, thickness, brewsterConstant);
+    // An index that misses a whole one by no more than the rounding of the conversion is that one.
+    const double first = std::ceil(index - 1e-9);
+    if (!(first > -2147483648.0 && first < 2147483647.0))
+        return ValueUndetermined;
+    return int(first);
 }
 
 void Result::SetMeasureDateTime(const QDateTime &dt)
@@ -163,7 +207,8 @@ void Result::SetThicknessFromImage(bool on)
         thickness = nominalThickness;
         thicknessMode = 0;
     }
-    limitIndex = MagnitudeIndex(magnitudeLimit, magnitudeLimitUnit);
+    // The limit of the settings holds again, at the thickness now in use.
+    limitFromSettings = true;
     emit signalDisplayResultImage(0);
 }
 
@@ -215,7 +260,7 @@ void Result::slotMagnitudeLimitChanged(double magnitude_limit)
 {
     // The graph hands over a marker position; anything that is no whole index in range is not a limit.
     if (magnitude_limit > -2147483648.0 && magnitude_limit < 2147483647.0)
-        limitIndex = int(magnitude_limit);
+        SetLimitIndex(int(magnitude_limit));
 }
 
 void Result::ApplySettings(int type, const QByteArray &record)
@@ -237,9 +282,7 @@ void Result::ApplySettings(int type, const QByteArray &record)
     // Applying settings always returns to one thickness for the whole object; the limit index it computes
     // still uses the previous limit, the next step sets it again from the record.
     SetThicknessFromImage(false);
-    magnitudeLimit = r.magnitudeLimit;
-    magnitudeLimitUnit = MagnitudeLimitUnitAt(r.magnitudeLimitUnit);
-    limitIndex = MagnitudeIndex(magnitudeLimit, magnitudeLimitUnit);
+    SetMagnitudeLimit(r.magnitudeLimit, r.magnitudeLimitUnit);
 }
 
 void Result::Stop()
@@ -272,12 +315,6 @@ void Result::run() {}
 // ---------------------------------------------------------------------------------------------------------------
 // Unit conversion and read-out
 
-double Result::MagnitudeAtThickness(int n, int toUnit, double d) const
-{
-    const double value = magnitudeunits::conversionOf(toUnit).value(n, wavelength, d, brewsterConstant);
-    return std::isfinite(value) ? value : double(ValueUndetermined);
-}
-
 bool Result::UsesPixelThickness(int x, int y) const
 {
     return thicknessMode == 1 && x >= 0 && y >= 0 && IsThicknessUnit(unit);
@@ -294,21 +331,38 @@ double Result::PixelThickness(int x, int y) const
 
 double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness) const
 {
-    double value;
+    bool measured = false;
+    return MagnitudeWithThickness(n, toUnit, d, pixelThickness, measured);
+}
+
+double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness, bool &measured) const
+{
+    measured = false;
+    if (d < 0.1)
+        return ValueTooThin;
     if (n > PixelMaxValue)
-        value = SpecialValueOfCode(n);
-    else if (pixelThickness && IsSpecialValue(d) && IsThicknessUnit(toUnit))
-        value = d; // the pixel has no thickness: its value in this unit is what stands in for the thickness
-    else
-        value = MagnitudeAtThickness(n, toUnit, d);
-    return d < 0.1 ? double(ValueTooThin) : value;
+        return SpecialValueOfCode(n);
+    // The pixel has no thickness: its value in this unit is what stands in for the thickness.
+    if (pixelThickness && IsSpecialValue(d) && IsThicknessUnit(toUnit))
+        return d;
+    const double value = magnitudeunits::conversionOf(toUnit).value(n, wavelength, d, brewsterConstant);
+    if (!std::isfinite(value))
+        return ValueUndetermined;
+    measured = true;
+    return value;
 }
 
 double Result::ConvertMagnitude(int n, int toUnit, int x, int y) const
 {
+    bool measured = false;
+    return ConvertMagnitude(n, toUnit, x, y, measured);
+}
+
+double Result::ConvertMagnitude(int n, int toUnit, int x, int y, bool &measured) const
+{
     const bool pixelThickness = UsesPixelThickness(x, y);
     const double d = pixelThickness ? PixelThickness(x, y) : thickness;
-    return MagnitudeWithThickness(n, toUnit, d, pixelThickness);
+    return MagnitudeWithThickness(n, toUnit, d, pixelThickness, measured);
 }
 
 int Result::MagnitudeIndex(double value, int fromUnit) const
@@ -430,16 +484,21 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
 
 double Result::GetShownValue(int type, int x, int y) const
 {
+    return GetShownValue(type, x, y, unit, true);
+}
+
+double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) const
+{
     const QImage *shown = type == ImageDirection   ? &directionDisplayImage
                           : type == ImageMagnitude ? &magnitudeDisplayImage
                                                    : nullptr;
     if (shown) {
-        const QPoint pixel = ImagePixel(x, y);
+        const QPoint pixel = scale ? ImagePixel(x, y) : QPoint(x, y);
         const int code = PixelAt(*shown, pixel.x(), pixel.y());
         if (code > PixelMaxValue)
             return SpecialValueOfCode(code);
     }
-    return GetValue(type, x, y);
+    return GetValue(type, x, y, toUnit, referenceMode, thicknessMode, scale);
 }
 
 QPoint Result::ImagePixel(int x, int y) const

@@ -41,11 +41,13 @@ public:
     QImage GetImage(int type) const;
 
     // --- Setters; each one that changes the read-out emits signalDisplayResultImage(0).
-    void SetUnit(int unit);                       // MagnitudeUnit of every magnitude read-out
-    void SetReferenceMode(int mode);              // ReferenceMode
-    void SetIntensityCutoff(int cutoff);          // at or below: too dark
-    void SetMagnitudeCutoff(int cutoff);          // at or below: no defined direction
-    void SetLimitIndex(int index);                // does not emit: the graph records carry it
+    void SetUnit(int unit);              // MagnitudeUnit of every magnitude read-out
+    void SetReferenceMode(int mode);     // ReferenceMode
+    void SetIntensityCutoff(int cutoff); // at or below: too dark
+    void SetMagnitudeCutoff(int cutoff); // at or below: no defined direction
+    void SetLimitIndex(int index);       // does not emit: the graph records carry it
+    // The magnitude limit in the unit at that position of the Properties dialog's list; does not emit.
+    void SetMagnitudeLimit(double limit, int unitPosition);
     void SetMeasureDateTime(const QDateTime &dt); // does not emit
     // The imaged field in mm; does not emit: the line scan and histogram are computed again by their owner.
     void SetFieldOfView(int widthMm, int heightMm);
@@ -66,6 +68,9 @@ public:
     // per-pixel thickness mode, or -1, -1. A pixel without a thickness of its own (its reference overexposed or
     // without light) reads as that special value in the units that depend on the thickness only.
     double ConvertMagnitude(int n, int unit, int x, int y) const;
+    // The same, and whether it is a measured value rather than a special value standing in for one: a value is
+    // told from a stand-in by how it came about, never by its size (stresses in PSI at thin glass pass 100000).
+    double ConvertMagnitude(int n, int unit, int x, int y, bool &measured) const;
     // The reverse conversion at the thickness in use; the sign is dropped.
     int MagnitudeIndex(double value, int unit) const;
     // A direction index in the frame of a reference mode (the current one without a mode).
@@ -94,6 +99,8 @@ public:
     // The read-out of what the views and graphs show at a point in display coordinates: a pixel the cutoffs removed
     // from the direction or magnitude image reads as the value its code stands for, anything else as GetValue.
     double GetShownValue(int type, int x, int y) const;
+    // The same in any unit, at a point in display coordinates when scale is true, else at an image pixel.
+    double GetShownValue(int type, int x, int y, int unit, bool scale) const;
     // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
@@ -124,7 +131,14 @@ public:
     int GetReferenceMode() const { return referenceMode; }
     int GetIntensityCutoff() const { return intensityCutoff; }
     int GetMagnitudeCutoff() const { return magnitudeCutoff; }
-    int GetLimitIndex() const { return limitIndex; }
+    // The magnitude limit as a magnitude index: the index set last (a file's, the histogram marker's), or the
+    // first index whose values reach the limit of the settings at the thickness in use.
+    int GetLimitIndex() const;
+    // The magnitude limit in the read-out unit: the limit of the settings, or the value of the index set last; not
+    // a number where the unit has no value for it (a stress at a thickness below 0.1 mm).
+    double GetLimitValue() const;
+    // The first magnitude index whose value is at or above `value` (in `fromUnit`) at the thickness in use.
+    int LimitIndexOf(double value, int fromUnit) const;
     QDateTime GetMeasureDateTime() const { return measureDateTime; }
     int GetFieldOfViewWidth() const { return fieldOfViewWidth; }
     int GetFieldOfViewHeight() const { return fieldOfViewHeight; }
@@ -157,8 +171,6 @@ protected:
     void run() override;
 
 private:
-    // The value of index n (0 to 180) in unit at thickness d; undetermined when the constants make it infinite.
-    double MagnitudeAtThickness(int n, int unit, double d) const;
     // Step 1 of ConvertMagnitude: whether (x, y) brings its own thickness.
     bool UsesPixelThickness(int x, int y) const;
     // The absorption thickness of an image pixel, or undetermined when a needed image lacks the pixel.
@@ -167,6 +179,7 @@ private:
     QPoint ImagePixel(int x, int y) const;
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
+    double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness, bool &measured) const;
     void ClassifyPixels(int polDirDegrees);
     // Graph-data export texts (resultgraphs.cpp).
     QString ExportHeader() const;
@@ -187,7 +200,8 @@ private:
     int referenceMode = RefVerticalPlusHorizontalMinus;
     int intensityCutoff = 5; // at or below: too dark
     int magnitudeCutoff = 5; // at or below: no defined direction
-    int limitIndex = 255;    // the magnitude limit as a magnitude index
+    int limitIndex = 255;    // the magnitude limit as a magnitude index, unless it comes from the settings
+    bool limitFromSettings = false;
     QDateTime measureDateTime;
     int fieldOfViewWidth = 35;  // mm
     int fieldOfViewHeight = 28; // mm

@@ -7,11 +7,13 @@
 #include "app/trace.h"
 #include "results/graphdata.h"
 #include "results/magnitudeunits.h"
+#include "results/numberformat.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -24,16 +26,6 @@ constexpr int signedBinOffset = 180;
 // The magnitude columns of both exports, in the order the files have them.
 constexpr MagnitudeUnit exportUnits[] = {UnitStressMPa,       UnitStressPSI,    UnitNanometre,    UnitWavelengths,
                                          UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
-
-// Numbers in the exported text: fixed point with a "." whatever the locale, an exact tie rounded to even as the
-// files have always had it (312.5 nm is "312"), and no "-" in front of a zero.
-QString Fixed(double v, int decimals)
-{
-    char digits[400];
-    const std::to_chars_result end =
-        std::to_chars(digits, digits + sizeof digits, v == 0 ? 0.0 : v, std::chars_format::fixed, decimals);
-    return QString::fromLatin1(digits, int(end.ptr - digits));
-}
 
 // What a pixel adds to the sums of a line-scan window, looked up without a branch on the data. Entry counted + code
 // holds what a code adds: cos and sin of a direction value taken as an angle in degrees, the magnitude index, and 1
@@ -143,6 +135,25 @@ WindowSums SumWindow(const Rows &shownDirections, const Rows &measuredDirections
     return sums;
 }
 
+// A line scan's record tells a sample without a value by its lying above the record's yMax. The range is made to
+// hold every measured sample, whose own thickness may take it beyond the range of the thickness in use, and a
+// special sample that would then lie within it (stresses in PSI at thin glass reach the special values' numbers)
+// is written just above it.
+void PlaceSpecialSamplesAbove(GraphData &record, const std::vector<bool> &measured)
+{
+    double top = record.yMax;
+    for (int t = 0; t < record.values.size(); ++t) {
+        if (measured[t])
+            top = std::max(top, record.values[t]);
+    }
+    record.yMax = top;
+    const double above = std::nextafter(top, std::numeric_limits<double>::infinity());
+    for (int t = 0; t < record.values.size(); ++t) {
+        if (!measured[t] && !(record.values[t] > top))
+            record.values[t] = above;
+    }
+}
+
 // The first and last non-empty bins; when every bin is empty, the bins 0 ... usedBins - 1 that values can fill.
 template <std::size_t N> void NonEmptyStretch(const std::array<int, N> &bins, int usedBins, int &first, int &last)
 {
@@ -189,12 +200,18 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     directionRecord.xMax = lengthMm;
     directionRecord.yMax = 180;
     directionRecord.total = lineLength;
-    directionRecord.limitIndex = limitIndex;
+    directionRecord.limitIndex = GetLimitIndex();
     GraphData magnitudeRecord = directionRecord;
-    magnitudeRecord.yMin = ConvertMagnitude(-180, unit, -1, -1);
-    magnitudeRecord.yMax = ConvertMagnitude(180, unit, -1, -1);
+    // At a thickness below 0.1 mm a stress has no range at all.
+    bool rangeMeasured = false;
+    magnitudeRecord.yMax = ConvertMagnitude(180, unit, -1, -1, rangeMeasured);
+    magnitudeRecord.yMin = rangeMeasured ? ConvertMagnitude(-180, unit, -1, -1) : 0;
+    if (!rangeMeasured)
+        magnitudeRecord.yMax = 0;
     directionRecord.values.reserve(lineLength);
     magnitudeRecord.values.reserve(lineLength);
+    // Which magnitude samples are measured values; the others hold the special value that stands in for one.
+    std::vector<bool> measured(lineLength, false);
 
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
@@ -217,13 +234,16 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
             const int signDirection = sums.signCount > 0
                                           ? SaturatingTrunc(std::atan2(sums.signSines, sums.signCosines) * 180 / Pi)
                                           : int(PixelUndetermined);
-            magnitudeRecord.values.append(
-                MagnitudeWithSign(meanIndex, ConvertMagnitude(meanIndex, unit, px, py), signDirection, referenceMode));
+            bool isValue = false;
+            const double value = ConvertMagnitude(meanIndex, unit, px, py, isValue);
+            measured[t] = isValue;
+            magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, signDirection, referenceMode));
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
     }
     direction = directionRecord.ToByteArray();
+    PlaceSpecialSamplesAbove(magnitudeRecord, measured);
     magnitude = magnitudeRecord.ToByteArray();
 }
 
@@ -235,16 +255,21 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     trace::plain(QStringLiteral("IMGSIZE: %1, %2").arg(w).arg(h));
     trace::plain(QStringLiteral("RECTSIZE: %1, %2").arg(qint64(x2) - x1 + 1).arg(qint64(y2) - y1 + 1));
 
+    // The rectangle holds every pixel it covers: from the pixel under its top-left corner to the pixel under its
+    // bottom-right corner, both included, within the image. Pixels are square, of the width the field of view
+    // and the image width give, whatever the image's height.
     const double g = w / displayWidth;
-    const int left = std::max(0, SaturatingTrunc(x1 * g));
-    const int top = std::max(0, SaturatingTrunc(y1 * g));
-    const int right = std::min(w, SaturatingTrunc(x2 * g));
-    const int bottom = std::min(h, SaturatingTrunc(y2 * g));
-    rect.setCoords(left, top, right, bottom);
-    areaPerPixel = w > 0 && h > 0 ? double(fieldOfViewWidth) * fieldOfViewHeight / w / h : 0;
+    const auto pixelUnder = [g](int v) { return SaturatingTrunc(std::floor(v * g)); };
+    // The pixels counted run from left up to right and from top up to bottom, these two not included.
+    const int left = std::max(0, pixelUnder(x1));
+    const int top = std::max(0, pixelUnder(y1));
+    const int right = std::min(w - 1, pixelUnder(x2)) + 1;
+    const int bottom = std::min(h - 1, pixelUnder(y2)) + 1;
+    rect.setCoords(left, top, right - 1, bottom - 1);
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
-    // Signed differences of corners anywhere in the int range.
-    area = (double(right) - left) * (double(bottom) - top) * pixelMm * pixelMm;
+    areaPerPixel = pixelMm * pixelMm;
+    // An inverted rectangle covers no pixel.
+    area = std::max(0.0, double(right) - left) * std::max(0.0, double(bottom) - top) * areaPerPixel;
 
     // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
     // the last bin collects the pixels without a value. The direction bin is that of the shown direction, taken
@@ -287,6 +312,26 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     std::copy_n(magnitudeCounts.begin(), magnitudeBinCount, magnitudeHistogram.begin());
     directionUndetermined = directionCounts[directionBinCount];
     magnitudeUndetermined = magnitudeCounts[magnitudeBinCount];
+    // A magnitude index without a value in the unit shown (a stress at a thickness below 0.1 mm, constants that
+    // make it infinite) is no measurement there: its pixels have no value. Every unit is a multiple of the index,
+    // so where the ends of the scale and the indexes next to 0 have values, all have.
+    const int indexOffset = signedBins ? signedBinOffset : 0;
+    std::array<bool, magnitudeBinCount> binMeasured{};
+    bool everyBinMeasured = true;
+    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)}) {
+        bool measured = false;
+        ConvertMagnitude(n, unit, -1, -1, measured);
+        everyBinMeasured = everyBinMeasured && measured;
+    }
+    for (int i = 0; i < magnitudeBinCount; ++i) {
+        binMeasured[i] = everyBinMeasured;
+        if (!everyBinMeasured)
+            ConvertMagnitude(i - indexOffset, unit, -1, -1, binMeasured[i]);
+        if (!binMeasured[i]) {
+            magnitudeUndetermined += magnitudeHistogram[i];
+            magnitudeHistogram[i] = 0;
+        }
+    }
 
     int first = 0;
     int last = 0;
@@ -299,21 +344,29 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     directionRecord.areaPerPixel = areaPerPixel;
     directionRecord.total = area;
     directionRecord.undetermined = directionUndetermined;
-    directionRecord.limitIndex = limitIndex;
+    directionRecord.limitIndex = GetLimitIndex();
     directionRecord.values = Stretch(directionHistogram, first, last);
     direction = directionRecord.ToByteArray();
 
     // Unsigned magnitudes fill only the bins of the indexes 0 ... 180.
     NonEmptyStretch(magnitudeHistogram, signedBins ? magnitudeBinCount : PixelMaxValue + 1, first, last);
-    const int indexOffset = signedBins ? signedBinOffset : 0;
     GraphData magnitudeRecord = directionRecord;
-    magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);
-    magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1);
-    // A single bin has no span to divide: its width is that of one magnitude index.
-    magnitudeRecord.xStep = last > first ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
-                                         : ConvertMagnitude(1, unit, -1, -1) - ConvertMagnitude(0, unit, -1, -1);
     magnitudeRecord.undetermined = magnitudeUndetermined;
-    magnitudeRecord.values = Stretch(magnitudeHistogram, first, last);
+    // Bins whose value classes have no value in the unit shown have no place on its scale: then the record has
+    // no bins.
+    if (binMeasured[first] && binMeasured[last] && binMeasured[indexOffset] && binMeasured[indexOffset + 1]) {
+        magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);
+        magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1);
+        // A single bin has no span to divide: its width is that of one magnitude index.
+        magnitudeRecord.xStep = last > first ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
+                                             : ConvertMagnitude(1, unit, -1, -1) - ConvertMagnitude(0, unit, -1, -1);
+        magnitudeRecord.values = Stretch(magnitudeHistogram, first, last);
+    } else {
+        magnitudeRecord.xMin = 0;
+        magnitudeRecord.xMax = 0;
+        magnitudeRecord.xStep = 1;
+        magnitudeRecord.values.clear();
+    }
     magnitude = magnitudeRecord.ToByteArray();
 }
 
@@ -356,10 +409,10 @@ QString Result::LineScanExportText() const
 {
     const int w = directionDisplayImage.width();
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
-    QString text =
-        QStringLiteral("Lenght:\t%1\tStart coordinate (mm):\t%2 ; %3\tEnd coordinate (mm):\t%4 ; %5\n")
-            .arg(Fixed(lineLength * pixelMm, 2), Fixed(line.x1() * pixelMm, 2), Fixed(line.y1() * pixelMm, 2),
-                 Fixed(line.x2() * pixelMm, 2), Fixed(line.y2() * pixelMm, 2));
+    QString text = QStringLiteral("Lenght:\t%1\tStart coordinate (mm):\t%2 ; %3\tEnd coordinate (mm):\t%4 ; %5\n")
+                       .arg(numberformat::fixed(lineLength * pixelMm, 2), numberformat::fixed(line.x1() * pixelMm, 2),
+                            numberformat::fixed(line.y1() * pixelMm, 2), numberformat::fixed(line.x2() * pixelMm, 2),
+                            numberformat::fixed(line.y2() * pixelMm, 2));
     text += QStringLiteral("lenght\tDirection\terror\tStress\terror\tBirefringent\terror\tBirefringent\terror\t"
                            "Optical phase shift\terror\tOptical phase shift\terror\tBirefringent\terror\tIntensity\n");
     text += QStringLiteral("mm\tdegree\tdegree\tMPa\tMPa\tPSI\tPSI\tnm\tnm\twavelenght\twavelenght\trotation\t"
@@ -385,11 +438,12 @@ QString Result::LineScanExportText() const
     for (int t = 0; t < lineLength; ++t) {
         const int x = SaturatingTrunc(line.x1() + t * cosine);
         const int y = SaturatingTrunc(line.y1() + t * sine);
-        text += Fixed(t * lengthMm / lineLength, 2);
+        text += numberformat::fixed(t * lengthMm / lineLength, 2);
+        // Each pixel as the views and the read-out show it: where the cutoffs removed a value, the special value
+        // that stands in for it.
         for (const Column &column : columns) {
             text += QLatin1Char('\t');
-            text +=
-                Fixed(GetValue(column.type, x, y, column.unit, referenceMode, thicknessMode, false), column.decimals);
+            text += numberformat::fixed(GetShownValue(column.type, x, y, column.unit, false), column.decimals);
         }
         text += QLatin1Char('\n');
     }
@@ -402,31 +456,32 @@ QString Result::HistogramExportText() const
     const double pixelMm = w > 0 ? double(fieldOfViewWidth) / w : 0;
     QString text =
         QStringLiteral("Area (mm2):\t%1\tWidth (mm):\t%2\tHeight (mm):\t%3\tLeft top coordinate (mm):\t%4 ; %5\n")
-            .arg(Fixed(area, 2), Fixed((double(rect.right()) - rect.left() + 1) * pixelMm, 2),
-                 Fixed((double(rect.bottom()) - rect.top() + 1) * pixelMm, 2), Fixed(rect.left() * pixelMm, 2),
-                 Fixed(rect.top() * pixelMm, 2));
+            .arg(numberformat::fixed(area, 2), numberformat::fixed(std::max(0, rect.width()) * pixelMm, 2),
+                 numberformat::fixed(std::max(0, rect.height()) * pixelMm, 2),
+                 numberformat::fixed(rect.left() * pixelMm, 2), numberformat::fixed(rect.top() * pixelMm, 2));
     text += QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\tBirefringent\t"
                            "Optical phase shift\tOptical phase shift\tBirefringent\n");
     text += QStringLiteral("mm2\tdegree\tmm2\tMPa\tPSI\tnm\twavelenght\tdegree\tradian\tnatural unit\n");
     const bool signedBins = IsSignedReference(referenceMode);
     const int lastBin = signedBins ? magnitudeBinCount - 1 : directionBinCount - 1;
     const int indexOffset = signedBins ? signedBinOffset : 0;
+    // Every area in mm², the direction's and the undetermined ones too, each from the pixel area of the rectangle.
+    const auto areaOf = [this](int pixels) { return numberformat::fixed(pixels * areaPerPixel, 2); };
     for (int i = 0; i <= lastBin; ++i) {
-        // The direction columns hold pixel counts, as the file always has.
         if (i < directionBinCount)
-            text += QStringLiteral("%1\t%2\t").arg(directionHistogram[i]).arg(i);
+            text += areaOf(directionHistogram[i]) + QStringLiteral("\t%1\t").arg(i);
         else
             text += QStringLiteral("\t\t");
-        text += Fixed(magnitudeHistogram[i] * areaPerPixel, 2);
+        text += areaOf(magnitudeHistogram[i]);
         // The class bounds in every unit.
         for (MagnitudeUnit magnitudeUnit : exportUnits) {
             text += QLatin1Char('\t');
-            text += Fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1),
-                          magnitudeunits::units[magnitudeUnit].exportDecimals);
+            text += numberformat::fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1),
+                                        magnitudeunits::units[magnitudeUnit].exportDecimals);
         }
         text += QLatin1Char('\n');
     }
-    text +=
-        QStringLiteral("%1\tundetermined\t%2\tundetermined\n").arg(directionUndetermined).arg(magnitudeUndetermined);
+    text += QStringLiteral("%1\tundetermined\t%2\tundetermined\n")
+                .arg(areaOf(directionUndetermined), areaOf(magnitudeUndetermined));
     return text;
 }

@@ -186,6 +186,12 @@ void GraphDisplay::SetLimitPointer(int x, int y)
     update();
 }
 
+void GraphDisplay::SetLimitValue(double value)
+{
+    model.SetLimitValue(value);
+    TextsChanged();
+}
+
 void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
 {
     model.SetFieldOfView(widthMm, heightMm);

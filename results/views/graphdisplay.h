@@ -43,6 +43,8 @@ public:
     void SetPointer(int x, int y);
     // Moves the magnitude-limit marker, updates the limit index and emits signalMagnitudeLimitChanged.
     void SetLimitPointer(int x, int y);
+    // The magnitude limit as the operator set it, in the graph's unit (see GraphModel::SetLimitValue).
+    void SetLimitValue(double value);
     void SetSpareValue(int value) { spareValue = value; }
     // The field of view in mm, which scales the length axis of a line scan.
     void SetFieldOfView(int widthMm, int heightMm);

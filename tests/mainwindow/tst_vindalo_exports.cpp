@@ -3,7 +3,10 @@
 // one box while the others are written and earlier files kept, the screen export with the key S, and the clipboard.
 
 #include "mainwindow/model/exportnames.h"
+#include "mainwindow/model/resultpagestate.h"
+#include "mainwindow/resultpage.h"
 #include "mainwindow/vindalo.h"
+#include "results/numberformat.h"
 #include "results/result.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
@@ -21,11 +24,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
 
 #include <unistd.h>
+
+#define FETCHED_INT(name) (*static_cast<int *>(QTest::qData(#name, ::qMetaTypeId<int>())))
 
 using fixtures::readFile;
 using fixtures::writeFile;
@@ -422,6 +428,67 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    // The graph data files write what the screen shows: the ".hdt" row of the fullest magnitude bar holds the area
+    // the bar and its read-out show, and each ".ldt" row a pixel as the title reads it, a value the cutoffs removed
+    // as the special value standing in for it, where the line scan has no value.
+    void graphDataIsWhatTheScreenShows_data()
+    {
+        QTest::addColumn<int>("intensityCutoff");
+        QTest::addColumn<int>("magnitudeCutoff");
+        QTest::newRow("cutoffs 84/30") << 84 << 30;
+        QTest::newRow("cutoffs 5/5") << 5 << 5;
+        QTest::newRow("no cutoff") << 0 << 0;
+    }
+
+    void graphDataIsWhatTheScreenShows()
+    {
+        // The sample measurement with its own line and rectangle.
+        window->Load(qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx"), 1);
+        window->lineAvgSpinner->setValue(1);
+        window->_intensity_cutoff->setValue(FETCHED_INT(intensityCutoff));
+        window->_magnitude_cutoff->setValue(FETCHED_INT(magnitudeCutoff));
+        Result *result = window->ResultWorker();
+        GraphDisplay *histogram = window->_histogram_magnitude;
+        const GraphModel &bars = histogram->Model();
+        QVERIFY(bars.HistogramPixels() > 0);
+        const int k = bars.MaxIndex();
+        const QString area = numberformat::fixed(bars.BinArea(k), 2);
+        QCOMPARE(area, numberformat::fixed(bars.YMax(), 2));
+        // The read-out with the pointer on the bar.
+        histogram->SetPointer(int((k + 0.5) * 10000 / bars.Values().size()), 0);
+        QString readout;
+        for (const GraphDisplay::Text &text : histogram->TextLayout()) {
+            if (text.text.contains(QLatin1String(" of ")))
+                readout = text.text;
+        }
+        QVERIFY2(readout.startsWith(area + QLatin1Char(' ')), qPrintable(readout + QStringLiteral(" / ") + area));
+        const QString hdt = workspace.outPath(QStringLiteral("rows.hdt"));
+        QVERIFY(result->WriteExportFile(10, hdt));
+        const QStringList hdtLines = QString::fromLatin1(readFile(hdt)).split(QLatin1Char('\n'));
+        const int index = qRound(bars.ValueClass(k) / bars.XStep());
+        const int row = 8 + index + (IsSignedReference(result->GetReferenceMode()) ? 180 : 0);
+        QCOMPARE(hdtLines.value(row).section(QLatin1Char('\t'), 2, 2), area);
+
+        const QString ldt = workspace.outPath(QStringLiteral("rows.ldt"));
+        QVERIFY(result->WriteExportFile(0, ldt));
+        QStringList rows = QString::fromLatin1(readFile(ldt)).split(QLatin1Char('\n')).mid(8);
+        rows.removeAll(QString());
+        const GraphModel &scan = window->_linescan_magnitude->Model();
+        QCOMPARE(rows.size(), scan.Values().size());
+        int withoutValue = 0;
+        for (int t = 0; t < rows.size(); ++t) {
+            const double stress = rows[t].section(QLatin1Char('\t'), 3, 3).toDouble();
+            withoutValue += scan.HasValue(t) ? 0 : 1;
+            QVERIFY2(scan.HasValue(t) == (stress < ValueUndetermined), qPrintable(rows[t]));
+        }
+        if (FETCHED_INT(intensityCutoff) == 84)
+            QVERIFY(withoutValue > 0);
+        // The first row is the pixel at the line's start, as the title reads it.
+        const QPoint start = window->Page().State().LineStart();
+        QCOMPARE(rows[0].section(QLatin1Char('\t'), 1, 1),
+                 numberformat::fixed(result->GetShownValue(ImageDirection, start.x(), start.y()), 0));
     }
 
     void screenExport_data()

@@ -10,6 +10,8 @@
 #include "results/views/graphdisplay.h"
 #include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
+#include "tests/support/properties.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
@@ -19,6 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
+
+#define FETCHED_INT(name) (*static_cast<int *>(QTest::qData(#name, ::qMetaTypeId<int>())))
 
 namespace
 {
@@ -48,6 +54,21 @@ private:
     {
         QTest::mouseClick(window->_save_all, Qt::LeftButton);
         QVERIFY(driver.done());
+    }
+
+    // "Save All" of the measurement as `name` in a folder of the running case's own, so that no save asks about
+    // replacing the one of the case before; the row appended to the list `list` ("area" or "linear") there.
+    QStringList saveCaseRow(const QString &name, const char *list)
+    {
+        const QString caseFolder =
+            inFolder(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        if (!QDir().mkpath(caseFolder))
+            return {};
+        ModalDriver driver;
+        driver.choose(caseFolder + QLatin1Char('/') + name);
+        saveAll(driver);
+        return cellsOf(
+            fixtures::listLines(caseFolder + QStringLiteral("/korvexdata%1.mdt").arg(QLatin1String(list))).value(1));
     }
 
     void browse(ModalDriver &driver)
@@ -160,6 +181,79 @@ private slots:
         QCOMPARE(linear.size(), 15);
         QVERIFY(!linear[7].isEmpty());
         QCOMPARE(linear.mid(8, 6), QStringList(6, QString()));
+    }
+
+    // At a thickness of 0 a stress has no value: the magnitude graphs hold none, and the lists write none as a
+    // minimum, maximum, average or peak (nor the special value that stands in for it).
+    void stressAtThicknessZeroIsNoStatistic_data()
+    {
+        QTest::addColumn<int>("intensityCutoff");
+        QTest::newRow("cutoff 5") << 5;
+        QTest::newRow("everything cut off") << 255;
+    }
+
+    void stressAtThicknessZeroIsNoStatistic()
+    {
+        QFETCH(int, intensityCutoff);
+        fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
+        window->_intensity_cutoff->setValue(qMin(intensityCutoff, window->_intensity_cutoff->maximum()));
+        window->thickness_spinbox->setValue(0);
+        QCOMPARE(window->ResultWorker()->GetThickness(), 0.0);
+        const GraphModel &histogram = window->_histogram_magnitude->Model();
+        const GraphModel &scan = window->_linescan_magnitude->Model();
+        QCOMPARE(histogram.HistogramPixels(), 0.0);
+        for (int k = 0; k < scan.Values().size(); ++k)
+            QVERIFY2(!scan.HasValue(k), qPrintable(QString::number(scan.Values()[k])));
+        const QStringList area = saveCaseRow(QStringLiteral("thin"), "area");
+        QCOMPARE(area.size(), 15);
+        QCOMPARE(area.mid(8, 2), QStringList(2, QString()));
+        const QStringList linear = saveCaseRow(QStringLiteral("thin2"), "linear");
+        QCOMPARE(linear.size(), 15);
+        QCOMPARE(linear.mid(8, 3), QStringList(3, QString()));
+    }
+
+    // A magnitude limit set in Properties holds at once: the histogram counts the values at or above it, names it
+    // in its "Over" text, Properties shows it again, and the list writes it.
+    void limitSetInPropertiesIsTheOneCountedAndNamed_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("over");
+        QTest::newRow("50 nm in nm") << int(UnitNanometre) << "Over 50 nm";
+        QTest::newRow("0 nm in nm") << int(UnitNanometre) << "Over 0 nm";
+    }
+
+    void limitSetInPropertiesIsTheOneCountedAndNamed()
+    {
+        QFETCH(QString, over);
+        const double limit = over.section(QLatin1Char(' '), 1, 1).toDouble();
+        fixtures::operate(window->_display_mode, QString::number(FETCHED_INT(unit)));
+        QVERIFY(fixtures::inProperties(window, [limit](ResultDisplaySettings *dialog) {
+            dialog->findChild<FloatSpinBox *>(QStringLiteral("magnitudeLimitFloatSpinBox"))
+                ->setValue(int(limit * 1000));
+            dialog->findChild<QComboBox *>(QStringLiteral("_magnitude_limit_unit"))->setCurrentIndex(1); // nm
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
+        }));
+        const GraphModel &histogram = window->_histogram_magnitude->Model();
+        QVERIFY(histogram.HistogramPixels() > 0);
+        QCOMPARE(histogram.LimitValue(), limit);
+        double expected = 0;
+        for (int k = 0; k < histogram.Values().size(); ++k) {
+            if (histogram.ValueClass(k) >= limit - 1e-9)
+                expected += histogram.BinArea(k);
+        }
+        QVERIFY2(std::abs(histogram.AreaOverLimit() - expected) < 1e-9,
+                 qPrintable(QStringLiteral("%1 against %2").arg(histogram.AreaOverLimit()).arg(expected)));
+        QString texts;
+        for (const GraphDisplay::Text &text : window->_histogram_magnitude->TextLayout())
+            texts += text.text + QLatin1Char('|');
+        QVERIFY2(texts.contains(over), qPrintable(texts));
+        QString shown;
+        QVERIFY(fixtures::inProperties(window, [&shown](ResultDisplaySettings *dialog) {
+            shown = dialog->findChild<FloatSpinBox *>(QStringLiteral("magnitudeLimitFloatSpinBox"))->text();
+            dialog->reject();
+        }));
+        QCOMPARE(shown.toDouble(), limit);
+        QCOMPARE(saveCaseRow(QStringLiteral("limit"), "area").value(10).toDouble(), limit);
     }
 
     void browseChoosesTheListThatLaterSavesAppendTo()

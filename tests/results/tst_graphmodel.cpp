@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
+
 using fixtures::histogramRecord;
 using fixtures::lineScanRecord;
 
@@ -249,16 +251,30 @@ private slots:
         QCOMPARE(histogram.PlotYMax(), 1.0);
     }
 
-    void binAreasShareTheRectangle()
+    // A bin's area is its pixels' area, as its bar is drawn and the ".hdt" row writes it: the rectangle's pixels
+    // without a value take no part in it (the record's total, 50 mm², holds them too).
+    void binAreaIsItsPixelsArea_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<double>("areaPerPixel");
+        QTest::newRow("direction") << int(ImageDirection) << QVector<double>{1, 3} << 0.25;
+        QTest::newRow("magnitude, fullest bar") << int(ImageMagnitude) << QVector<double>{3558, 120, 7} << 0.00133;
+        QTest::newRow("no pixel") << int(ImageMagnitude) << QVector<double>{0, 0} << 0.25;
+    }
+
+    void binAreaIsItsPixelsArea()
+    {
+        QFETCH(QVector<double>, counts);
+        QFETCH(double, areaPerPixel);
         GraphModel model;
-        model.SetType(GraphHistogram, ImageDirection);
-        model.SetGraphData(histogramRecord({1, 3}, 30));
-        QCOMPARE(model.BinArea(0), 12.5);
-        QCOMPARE(model.BinArea(1), 37.5);
+        model.SetType(GraphHistogram, FETCHED(int, type));
+        QVERIFY(model.SetGraphData(histogramRecord(counts, 30, 1, areaPerPixel)));
+        for (int k = 0; k < counts.size(); ++k)
+            QCOMPARE(model.BinArea(k), counts[k] * areaPerPixel);
+        // The read-out of the fullest bar is the top of the y axis.
+        QCOMPARE(model.BinArea(model.MaxIndex()), model.YMax());
         QCOMPARE(model.ValueClass(1), 31.0);
-        model.SetGraphData(histogramRecord({0, 0}, 30));
-        QCOMPARE(model.BinArea(1), 0.0);
     }
 
     // Worked out when the record or the marker changes, not when a widget paints.
@@ -270,12 +286,86 @@ private slots:
         QCOMPARE(model.AreaOverLimit(), 0.0); // limit index 255 lies beyond the last bin
         model.SetLimitPointer(5100, 0);
         QCOMPARE(model.LimitIndex(), 3);
-        QCOMPARE(model.AreaOverLimit(), 6.0 / 8 * 50);
+        QCOMPARE(model.AreaOverLimit(), 6.0);
         QCOMPARE(model.LimitValue(), 1.5);
         model.SetGraphData(histogramRecord({1, 1, 2, 4}, 0.5, 0.5, 1, 2));
         QCOMPARE(model.LimitPointerX(), 2501);
-        QCOMPARE(model.AreaOverLimit(), 7.0 / 8 * 50);
+        QCOMPARE(model.AreaOverLimit(), 7.0);
         model.SetType(GraphHistogram, ImageDirection);
+        QCOMPARE(model.AreaOverLimit(), 0.0);
+    }
+
+    // The "Over" text names the limit the area counts from, wherever it lies beside the bins with pixels: the
+    // bins of the limit index and above. The limit as set (a typed 50 nm, between two value classes) names it.
+    void areaOverTheLimitCountsFromTheLimitIndex_data()
+    {
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<int>("firstIndex");
+        QTest::addColumn<int>("limitIndex");
+        QTest::addColumn<double>("over");
+        QTest::addColumn<double>("limitValue");
+        const QVector<double> counts{1, 1, 2, 4};
+        QTest::newRow("limit 0 below the first bin") << counts << 19 << 0 << 8.0 << 0.0;
+        QTest::newRow("limit within the bins") << counts << 19 << 21 << 6.0 << 21.0;
+        QTest::newRow("limit beyond the last bin") << counts << 19 << 40 << 0.0 << 40.0;
+        QTest::newRow("signed bins, limit 0") << counts << -2 << 0 << 6.0 << 0.0;
+    }
+
+    void areaOverTheLimitCountsFromTheLimitIndex()
+    {
+        QFETCH(QVector<double>, counts);
+        QFETCH(double, limitValue);
+        const double step = 1.736;
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(model.SetGraphData(
+            histogramRecord(counts, FETCHED(int, firstIndex) * step, step, 1, FETCHED(int, limitIndex), 2)));
+        QCOMPARE(model.AreaOverLimit(), FETCHED(double, over));
+        QVERIFY(std::abs(model.LimitValue() - limitValue * step) < 1e-9);
+        // The limit as set names the same area.
+        model.SetLimitValue(limitValue * step - 0.5);
+        QCOMPARE(model.LimitValue(), limitValue * step - 0.5);
+        QCOMPARE(model.AreaOverLimit(), FETCHED(double, over));
+        // A marker moved takes the value class of its bin.
+        model.SetLimitPointer(7600, 0);
+        QCOMPARE(model.AreaOverLimit(), 4.0);
+        QCOMPARE(model.LimitValue(), model.ValueClass(3));
+    }
+
+    // The statistics take each pixel at its bin's value class: one pixel, or pixels of one class, have no spread.
+    void pixelsOfOneValueClassHaveNoSpread_data()
+    {
+        QTest::addColumn<QVector<double>>("counts");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("deviation");
+        const double step = 1.736;
+        QTest::newRow("one pixel at -71.3") << QVector<double>{1} << -71.3 << -71.3 << 0.0;
+        QTest::newRow("five pixels of one class") << QVector<double>{0, 5, 0} << 33.1 << 33.1 + step << 0.0;
+        QTest::newRow("two classes alike") << QVector<double>{2, 2} << -0.6 << -0.6 + step / 2 << step / 2;
+    }
+
+    void pixelsOfOneValueClassHaveNoSpread()
+    {
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(model.SetGraphData(histogramRecord(FETCHED(QVector<double>, counts), FETCHED(double, xMin), 1.736)));
+        QVERIFY(std::abs(model.HistogramMean() - FETCHED(double, mean)) < 1e-9);
+        QVERIFY(std::abs(model.HistogramDeviation() - FETCHED(double, deviation)) < 1e-9);
+    }
+
+    // A magnitude histogram whose unit has no value for any index (a stress at a thickness of 0) has no bins: no
+    // statistics, no area over the limit, and nothing left from the graph before.
+    void histogramWithoutValueClassesHasNoStatistics()
+    {
+        GraphModel model;
+        model.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(model.SetGraphData(histogramRecord({3, 4}, 10, 1, 0.5, 0)));
+        QCOMPARE(model.HistogramPixels(), 7.0);
+        QVERIFY(model.SetGraphData(histogramRecord({}, 0, 1, 0.5, 0)));
+        QVERIFY(model.HasData());
+        QCOMPARE(model.HistogramPixels(), 0.0);
+        QCOMPARE(model.HistogramMean(), -1.0);
         QCOMPARE(model.AreaOverLimit(), 0.0);
     }
 
@@ -293,8 +383,8 @@ private slots:
             << int(GraphHistogram) << histogramRecord({1e10, 1}, 0, 1, 1e300);
         QTest::newRow("histogram, value classes beyond the numbers")
             << int(GraphHistogram) << histogramRecord({1, 1, 1}, 1e308, 1e308);
-        QTest::newRow("histogram, counts cancelling out")
-            << int(GraphHistogram) << histogramRecord({1e308, -1e308, 1e-300});
+        QTest::newRow("histogram, counts adding up beyond the numbers")
+            << int(GraphHistogram) << histogramRecord({1e308, 1e308, 1e-300});
     }
 
     void recordWithRangesBeyondTheFiniteNumbersIsRefused()

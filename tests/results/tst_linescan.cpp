@@ -1,6 +1,7 @@
 // Line scans and area histograms of the result model, and the ".ldt"/".hdt" text written from them.
 
 #include "results/graphdata.h"
+#include "results/numberformat.h"
 #include "results/result.h"
 #include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
@@ -342,7 +343,7 @@ private slots:
     {
         Result result;
         QImage direction = greyImage(600, 480, 30);
-        // The last column and row lie outside the rectangle the view's corners give.
+        // The view's corners cover the last column and row too.
         for (int y = 0; y < 480; ++y)
             Set(direction, 599, y, 254);
         for (int x = 0; x < 600; ++x)
@@ -351,14 +352,14 @@ private slots:
         result.SetImage(greyImage(600, 480, 10), ImageMagnitude);
         const Records records = Histogram(result, 0, 0, 959, 767);
         QCOMPARE(records.direction.areaPerPixel, 0.0034027777777777776);
-        QVERIFY(std::abs(records.direction.total - 976.3284027777779) < 1e-9);
-        QVERIFY(std::abs(result.GetArea() - 976.3284027777779) < 1e-9);
-        QCOMPARE(records.direction.undetermined, 0);
+        QVERIFY(std::abs(records.direction.total - 600 * 480 * 0.0034027777777777776) < 1e-9);
+        QVERIFY(std::abs(result.GetArea() - 600 * 480 * 0.0034027777777777776) < 1e-9);
+        QCOMPARE(records.direction.undetermined, 600 + 479);
         QCOMPARE(records.direction.xMin, 30.0);
         QCOMPARE(records.direction.xMax, 30.0);
         QCOMPARE(records.direction.values, QVector<double>{599.0 * 479});
         QCOMPARE(records.direction.yMax, 100.0);
-        QCOMPARE(records.magnitude.values, QVector<double>{599.0 * 479});
+        QCOMPARE(records.magnitude.values, QVector<double>{600.0 * 480});
         QCOMPARE(records.magnitude.xMin, 10 * mpaPerIndex);
         // A single bin is one magnitude index wide.
         QCOMPARE(records.magnitude.xStep, mpaPerIndex);
@@ -423,18 +424,204 @@ private slots:
         QCOMPARE(records.direction.values, QVector<double>(181, 0));
         QCOMPARE(records.direction.undetermined, 0);
         QCOMPARE(records.magnitude.values, QVector<double>(361, 0));
-        QVERIFY(std::abs(result.GetArea() - 976.3284027777779) < 1e-9);
+        QCOMPARE(result.GetArea(), 0.0);
     }
 
-    void reversedRectangleFarBeyondTheImageHasItsSignedArea()
+    void reversedRectangleFarBeyondTheImageCoversNothing()
     {
-        // Corners at the far end of the int range: the signed differences do not fit an int.
+        // Corners at the far end of the int range.
         Result result;
         UniformScene(result, 960, 768, 30, 10);
         const Records records = Histogram(result, 10, 0, INT_MIN, 20);
         QCOMPARE(records.direction.values, QVector<double>(181, 0));
-        const double pixelMm = 35.0 / 960;
-        QCOMPARE(result.GetArea(), (double(INT_MIN) - 10) * 20 * pixelMm * pixelMm);
+        QCOMPARE(records.direction.undetermined, 0);
+        QCOMPARE(result.GetArea(), 0.0);
+    }
+
+    // A rectangle counts every pixel it covers, from the pixel under its first corner to the pixel under its
+    // second, both included; its area is that of its pixels, each of the one pixel size the field of view and the
+    // image width give.
+    void rectangleCountsEveryPixelItCovers_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QRect>("corners");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("one pixel under the pointer")
+            << QSize(960, 768) << QRect(QPoint(480, 384), QPoint(480, 384)) << 1;
+        QTest::newRow("whole 2 x 2 image") << QSize(2, 2) << QRect(QPoint(0, 0), QPoint(959, 959)) << 4;
+        QTest::newRow("whole 1 x 1 image") << QSize(1, 1) << QRect(QPoint(0, 0), QPoint(959, 959)) << 1;
+        QTest::newRow("whole one-row image") << QSize(960, 1) << QRect(QPoint(0, 0), QPoint(959, 0)) << 960;
+        QTest::newRow("whole one-column image") << QSize(1, 100) << QRect(QPoint(0, 0), QPoint(959, 95999)) << 100;
+        QTest::newRow("whole 181 x 100 image") << QSize(181, 100) << QRect(QPoint(0, 0), QPoint(959, 959)) << 18100;
+        QTest::newRow("two by three view pixels") << QSize(960, 768) << QRect(QPoint(10, 20), QPoint(11, 22)) << 6;
+        QTest::newRow("no rectangle") << QSize(960, 768) << QRect() << 0;
+        QTest::newRow("inverted") << QSize(960, 768) << QRect(QPoint(959, 767), QPoint(0, 0)) << 0;
+    }
+
+    void rectangleCountsEveryPixelItCovers()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QRect, corners);
+        QFETCH(int, pixels);
+        Result result;
+        UniformScene(result, image.width(), image.height(), 30, 10);
+        const Records records = Histogram(result, corners.left(), corners.top(), corners.right(), corners.bottom());
+        double counted = records.direction.undetermined;
+        for (double count : records.direction.values)
+            counted += count;
+        QCOMPARE(counted, double(pixels));
+        QCOMPARE(records.magnitude.undetermined, 0);
+        const double pixelMm = 35.0 / image.width();
+        QCOMPARE(records.magnitude.areaPerPixel, pixelMm * pixelMm);
+        QVERIFY(std::abs(result.GetArea() - pixels * pixelMm * pixelMm) < 1e-9);
+        QCOMPARE(records.magnitude.total, result.GetArea());
+        if (pixels == 1) {
+            QCOMPARE(records.magnitude.values, QVector<double>{1});
+            QCOMPARE(records.magnitude.xMin, 10 * mpaPerIndex);
+        }
+    }
+
+    // The ".hdt" writes areas in mm² wherever its header says mm², each bin's area from the pixel size of the
+    // rectangle's area, and the rectangle's width and height from it too: on a measurement that is not 5:4 the
+    // areas of a uniform image add up to the area in the header.
+    void histogramExportAreasOfOnePixelSize_data()
+    {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("181 x 100") << QSize(181, 100) << "676.80"
+                                   << "19.34";
+        QTest::newRow("960 x 768") << QSize(960, 768) << "980.00"
+                                   << "28.00";
+        QTest::newRow("2 x 2") << QSize(2, 2) << "1225.00"
+                               << "35.00";
+    }
+
+    void histogramExportAreasOfOnePixelSize()
+    {
+        QFETCH(QSize, image);
+        QFETCH(QString, area);
+        Result result;
+        UniformScene(result, image.width(), image.height(), 30, 10);
+        result.SetReferenceMode(RefVertical);
+        Histogram(result, 0, 0, 959, 959);
+        QVERIFY(result.WriteExportFile(10, Path("areas.hdt")));
+        const QStringList lines = Lines(Path("areas.hdt"));
+        QCOMPARE(lines[5], QStringLiteral("Area (mm2):\t%1\tWidth (mm):\t35.00\tHeight (mm):\t%2\t"
+                                          "Left top coordinate (mm):\t0.00 ; 0.00")
+                               .arg(area, FETCHED(QString, height)));
+        const QStringList directionRow = lines[8 + 30].split(QLatin1Char('\t'));
+        const QStringList magnitudeRow = lines[8 + 10].split(QLatin1Char('\t'));
+        QCOMPARE(directionRow.mid(0, 2), (QStringList{area, "30"}));
+        QCOMPARE(magnitudeRow[2], area);
+        QCOMPARE(lines[8].section(QLatin1Char('\t'), 0, 0), QStringLiteral("0.00"));
+        QCOMPARE(lines.last(), QStringLiteral("0.00\tundetermined\t0.00\tundetermined"));
+    }
+
+    // Graphs tell a pixel without a value from a measured one by what the pixel is, never by its size: a line
+    // scan's samples without a value lie above the record's yMax, measured ones at or below it, and a histogram
+    // counts a pixel only where its magnitude has a value in the unit shown.
+    void specialValuesAreNeverMeasurements_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("MPa at thickness 0") << int(UnitStressMPa) << 0.0 << 120 << false;
+        QTest::newRow("nm at thickness 0.05") << int(UnitNanometre) << 0.05 << 120 << false;
+        QTest::newRow("PSI above 100000 at 0.1 mm") << int(UnitStressPSI) << 0.1 << 120 << true;
+        QTest::newRow("MPa at 2 mm") << int(UnitStressMPa) << 2.0 << 120 << true;
+    }
+
+    void specialValuesAreNeverMeasurements()
+    {
+        QFETCH(int, unit);
+        QFETCH(bool, measured);
+        Result result;
+        result.SetUnit(unit);
+        result.SetThickness(FETCHED(double, thickness));
+        result.SetReferenceMode(RefVertical);
+        QImage magnitude = greyImage(8, 8, FETCHED(int, magnitude));
+        // The middle column was cut off.
+        for (int y = 0; y < 8; ++y)
+            Set(magnitude, 4, y, PixelTooDark);
+        result.SetImage(greyImage(8, 8, 30), ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        const Records scan = LineScan(result, 0, 0, 960, 0, 1);
+        QCOMPARE(scan.magnitude.values.size(), 8);
+        // Without a measured range the graph has none to draw.
+        if (!measured)
+            QVERIFY(scan.magnitude.yMin == 0 && scan.magnitude.yMax == 0);
+        for (int t = 0; t < 8; ++t) {
+            const bool hasValue = scan.magnitude.values[t] <= scan.magnitude.yMax;
+            QVERIFY2(hasValue == (measured && t != 4), qPrintable(QStringLiteral("sample %1: %2 against yMax %3")
+                                                                      .arg(t)
+                                                                      .arg(scan.magnitude.values[t])
+                                                                      .arg(scan.magnitude.yMax)));
+            if (hasValue)
+                QCOMPARE(scan.magnitude.values[t], result.GetValue(ImageMagnitude, t * 120, 0));
+        }
+        const Records histogram = Histogram(result, 0, 0, 959, 959);
+        if (measured) {
+            QCOMPARE(histogram.magnitude.values.first(), 56.0);
+            QCOMPARE(histogram.magnitude.xMin, result.ConvertMagnitude(120, unit, -1, -1));
+            QCOMPARE(histogram.magnitude.undetermined, 8);
+        } else {
+            QVERIFY(histogram.magnitude.values.isEmpty());
+            QCOMPARE(histogram.magnitude.undetermined, 64);
+        }
+    }
+
+    // An ".ldt" row writes each pixel as the views and the read-out show it: a value the cutoffs removed as the
+    // special value that stands in for it, every number rounded and signed as the screen writes it.
+    void lineScanExportWritesWhatTheScreenShows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<QString>("directionCell");
+        QTest::addColumn<QString>("stressCell");
+        QTest::addColumn<QString>("nmCell");
+        QTest::newRow("too dark") << 0 << 2.0 << 30 << 20 << 20 << "100002"
+                                  << "100002.0"
+                                  << "100002";
+        QTest::newRow("no defined direction") << 0 << 2.0 << 30 << 3 << 100 << "100000"
+                                              << "0.9"
+                                              << "5";
+        QTest::newRow("62.5 nm reads 63") << 2 << 2.0 << 30 << 36 << 100 << "30"
+                                          << "11.2"
+                                          << "63";
+        QTest::newRow("small negative reads 0.0") << 0 << 100.0 << 90 << 6 << 100 << "90"
+                                                  << "0.0"
+                                                  << "-10";
+    }
+
+    void lineScanExportWritesWhatTheScreenShows()
+    {
+        Result result;
+        result.SetReferenceMode(FETCHED(int, mode));
+        result.SetThickness(FETCHED(double, thickness));
+        result.SetWavelength(625);
+        result.SetImage(greyImage(4, 4, FETCHED(int, direction)), ImageDirection);
+        result.SetImage(greyImage(4, 4, FETCHED(int, magnitude)), ImageMagnitude);
+        result.SetImage(greyImage(4, 4, 0), ImageDirectionError);
+        result.SetImage(greyImage(4, 4, 0), ImageMagnitudeError);
+        result.SetImage(greyImage(4, 4, FETCHED(int, intensity)), ImageIntensity);
+        result.SetImage(greyImage(4, 4, 200), ImageReferenceIntensity);
+        result.SetIntensityCutoff(30);
+        result.SetMagnitudeCutoff(5);
+        result.ApplyCutoffs();
+        LineScan(result, 0, 0, 960, 0, 1);
+        QVERIFY(result.WriteExportFile(0, Path("shown.ldt")));
+        const QStringList cells = Lines(Path("shown.ldt"))[8].split(QLatin1Char('\t'));
+        QCOMPARE(cells[1], FETCHED(QString, directionCell));
+        QCOMPARE(cells[3], FETCHED(QString, stressCell));
+        QCOMPARE(cells[7], FETCHED(QString, nmCell));
+        // The screen writes the same.
+        QCOMPARE(cells[1], numberformat::fixed(result.GetShownValue(ImageDirection, 0, 0), 0));
+        QCOMPARE(cells[7], numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true), 0));
     }
 
     void repeatedHistogramsCountAlike()
@@ -571,21 +758,22 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("someRows");
-        QTest::newRow("mode 0: signed bins") << 0 << 361
-                                             << QStringList{
-                                                    "0\t0\t0.00\t-55.8\t-8094\t-312\t-0.558\t-100\t-201\t-3.51\t-156.2",
-                                                    "2\t30\t0.00\t-46.5\t-6745\t-260\t-0.465\t-84\t-167\t-2.92\t-130.2",
-                                                    "1\t90\t0.00\t-27.9\t-4047\t-156\t-0.279\t-50\t-100\t-1.75\t-78.1",
-                                                    "0\t180\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
-                                                    "\t\t326.67\t3.1\t450\t17\t0.031\t6\t11\t0.19\t8.7",
-                                                    "\t\t163.33\t27.9\t4047\t156\t0.279\t50\t100\t1.75\t78.1",
-                                                    "\t\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
-                                                };
+        QTest::newRow("mode 0: signed bins")
+            << 0 << 361
+            << QStringList{
+                   "136.11\t0\t0.00\t-55.8\t-8094\t-313\t-0.558\t-100\t-201\t-3.51\t-156.3",
+                   "272.22\t30\t0.00\t-46.5\t-6745\t-260\t-0.465\t-84\t-167\t-2.92\t-130.2",
+                   "136.11\t90\t0.00\t-27.9\t-4047\t-156\t-0.279\t-50\t-100\t-1.75\t-78.1",
+                   "0.00\t180\t136.11\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                   "\t\t272.22\t3.1\t450\t17\t0.031\t6\t11\t0.19\t8.7",
+                   "\t\t136.11\t27.9\t4047\t156\t0.279\t50\t100\t1.75\t78.1",
+                   "\t\t0.00\t55.8\t8094\t313\t0.558\t100\t201\t3.51\t156.3",
+               };
         QTest::newRow("mode 2: unsigned bins") << 2 << 181
                                                << QStringList{
-                                                      "0\t0\t163.33\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
-                                                      "2\t30\t0.00\t9.3\t1349\t52\t0.093\t17\t33\t0.58\t26.0",
-                                                      "0\t180\t0.00\t55.8\t8094\t312\t0.558\t100\t201\t3.51\t156.2",
+                                                      "136.11\t0\t136.11\t0.0\t0\t0\t0.000\t0\t0\t0.00\t0.0",
+                                                      "272.22\t30\t0.00\t9.3\t1349\t52\t0.093\t17\t33\t0.58\t26.0",
+                                                      "0.00\t180\t0.00\t55.8\t8094\t313\t0.558\t100\t201\t3.51\t156.3",
                                                   };
     }
 
@@ -600,7 +788,7 @@ private slots:
         const QStringList lines = Lines(Path("scene.hdt"));
         QFETCH(int, rows);
         QCOMPARE(lines.size(), 8 + rows + 1);
-        QCOMPARE(lines[5], QStringLiteral("Area (mm2):\t544.44\tWidth (mm):\t35.00\tHeight (mm):\t35.00\t"
+        QCOMPARE(lines[5], QStringLiteral("Area (mm2):\t816.67\tWidth (mm):\t35.00\tHeight (mm):\t23.33\t"
                                           "Left top coordinate (mm):\t0.00 ; 0.00"));
         QCOMPARE(lines[6], QStringLiteral("Area direction\tDirection\tArea magnitude\tStress\tBirefringent\t"
                                           "Birefringent\tOptical phase shift\tOptical phase shift\tBirefringent"));
@@ -612,7 +800,7 @@ private slots:
             QCOMPARE(table[i].count(QLatin1Char('\t')), 10);
             QCOMPARE(table[i].startsWith(QStringLiteral("\t\t")), i > 180);
         }
-        QCOMPARE(lines.last(), QStringLiteral("1\tundetermined\t0\tundetermined"));
+        QCOMPARE(lines.last(), QStringLiteral("272.22\tundetermined\t136.11\tundetermined"));
     }
 
     void exportOfAnotherKindIsEmpty()

@@ -998,7 +998,53 @@ private slots:
         Result r;
         r.ApplySettings(SettingsRecordDisplay, displayRecord(0, 0, 0, 5, 5, 2, 0, 0.5, position));
         QCOMPARE(r.GetMagnitudeLimitUnit(), unit);
-        QCOMPARE(r.GetLimitIndex(), r.MagnitudeIndex(0.5, unit));
+        QCOMPARE(r.GetLimitIndex(), r.LimitIndexOf(0.5, unit));
+    }
+
+    // The limit of the settings counts the values at or above it: its index is the first whose value reaches it,
+    // at the thickness in use, and it reads in the unit shown as the limit set. A limit the histogram's marker or
+    // a file sets is an index, read as that index's value.
+    void magnitudeLimitCountsValuesAtOrAboveIt_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("limitPosition");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("value");
+        const double nmPerIndex = 625.0 / 360;
+        const double mpaPerIndex = 625.0 / (360 * 2 * 2.8);
+        QTest::newRow("50 nm between two classes") << 50.0 << 1 << int(UnitNanometre) << 2.0 << 29 << 50.0;
+        QTest::newRow("62.5 nm, a class") << 62.5 << 1 << int(UnitNanometre) << 2.0 << 36 << 62.5;
+        QTest::newRow("0 nm") << 0.0 << 1 << int(UnitNanometre) << 2.0 << 0 << 0.0;
+        QTest::newRow("5 MPa shown in nm")
+            << 5.0 << 0 << int(UnitNanometre) << 2.0 << 17 << 5.0 / mpaPerIndex * nmPerIndex;
+        QTest::newRow("5 MPa at a thickness set after it") << 5.0 << 0 << int(UnitStressMPa) << 4.0 << 33 << 5.0;
+    }
+
+    void magnitudeLimitCountsValuesAtOrAboveIt()
+    {
+        QFETCH(double, limit);
+        QFETCH(int, limitPosition);
+        QFETCH(int, unit);
+        QFETCH(double, thickness);
+        QFETCH(int, index);
+        QFETCH(double, value);
+        Result r;
+        r.SetWavelength(625);
+        r.ApplySettings(SettingsRecordDisplay, displayRecord(unit, 2, 0, 5, 5, 2, 0, limit, limitPosition));
+        r.SetThickness(thickness);
+        QCOMPARE(r.GetLimitIndex(), index);
+        QVERIFY2(std::abs(r.GetLimitValue() - value) < 1e-9, qPrintable(QString::number(r.GetLimitValue())));
+        // Every index from the limit index on reaches the limit, the one below does not.
+        const double shownLimit = r.GetLimitValue();
+        QVERIFY(r.ConvertMagnitude(index, r.GetUnit(), -1, -1) >= shownLimit - 1e-9);
+        if (index > 0)
+            QVERIFY(r.ConvertMagnitude(index - 1, r.GetUnit(), -1, -1) < shownLimit);
+        // The marker moved to an index: the limit reads as that index's value.
+        r.slotMagnitudeLimitChanged(20);
+        QCOMPARE(r.GetLimitIndex(), 20);
+        QCOMPARE(r.GetLimitValue(), r.ConvertMagnitude(20, r.GetUnit(), -1, -1));
     }
 
     void applySettings()

@@ -383,12 +383,13 @@ private slots:
         QCOMPARE(window->_histogram_magnitude->Model().Title(), QStringLiteral("Stress histogram (mm%1)").arg(squared));
         for (GraphDisplay *graph : graphs())
             QVERIFY2(graph->Model().HasData(), qPrintable(graph->objectName()));
-        // The histograms cover the rectangle's 30 x 20 pixels of the 35 mm wide picture, give or take the pixels of
-        // one side where the drag ends between two.
+        // The histograms cover the rectangle's 31 x 21 pixels of the 35 mm wide picture (from pixel 30 to 60 across
+        // and 40 to 60 down, both ends included), give or take the pixels of one side where the drag ends between
+        // two.
         const double pixelMm = double(fixtures::discRecord(DiscWidth, DiscHeight).fieldOfViewWidth) / DiscWidth;
         for (GraphDisplay *graph : {window->_histogram_direction, window->_histogram_magnitude}) {
             const double area = graph->Model().Total();
-            QVERIFY2(qAbs(area - 30 * 20 * pixelMm * pixelMm) <= 31 * pixelMm * pixelMm,
+            QVERIFY2(qAbs(area - 31 * 21 * pixelMm * pixelMm) <= 31 * pixelMm * pixelMm,
                      qPrintable(QString::number(area)));
         }
 

@@ -1012,7 +1012,7 @@ private slots:
         graph.SetGraphData(histogramRecord({1, 1, 2, 4}, 0.5, 0.5));
         graph.SetLimitPointer(5100, 0);
         Paint(graph);
-        QCOMPARE(graph.Model().AreaOverLimit(), 6.0 / 8 * 50);
+        QCOMPARE(graph.Model().AreaOverLimit(), 6.0);
         QCOMPARE(graph.Model().LimitValue(), 1.5);
     }
 
