@@ -429,8 +429,12 @@ void GraphModel::ApplyMagnitudeHistogramTexts()
 
 void GraphModel::SetLimitValue(double value)
 {
+    if (limitValueGiven && value == limitValue)
+        return;
     limitValue = value;
     limitValueGiven = true;
+    // The area texts name the limit.
+    ++revision;
 }
 
 void GraphModel::ComputeAreaOverLimit()

@@ -189,7 +189,7 @@ void GraphDisplay::SetLimitPointer(int x, int y)
 void GraphDisplay::SetLimitValue(double value)
 {
     model.SetLimitValue(value);
-    TextsChanged();
+    update();
 }
 
 void GraphDisplay::SetFieldOfView(int widthMm, int heightMm)
@@ -723,7 +723,8 @@ void GraphDisplay::LayOutBottomRow(QVector<Text> &texts, int top) const
     const QStringList caption{model.XCaption()};
     texts.append(
         Place(caption, FitText(caption, SizedFont(textPoints), row.size(), this), row, Qt::AlignRight | Qt::AlignTop));
-    if (model.Kind() != GraphHistogram || model.Values().isEmpty())
+    // A histogram whose rectangle has no pixel with a value still says so.
+    if (model.Kind() != GraphHistogram || !model.HasData())
         return;
     const QRect left(row.left(), row.top(), texts.last().rect.left() - textGap - row.left(), row.height());
     const QStringList statistics{StatisticsText(Statistics::WithMaximum), StatisticsText(Statistics::WithoutMaximum),
@@ -750,7 +751,7 @@ QVector<int> GraphDisplay::BarTops() const
 
 void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
 {
-    if (model.Kind() != GraphHistogram || model.Values().isEmpty())
+    if (model.Kind() != GraphHistogram || !model.HasData())
         return;
     // The rectangle's area and the area over the magnitude limit, stacked at the top of the plot and right-aligned
     // where the bars leave them room: at the plot's right end, or else as far right as there is room; as two lines
@@ -760,7 +761,8 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
         Tr("Area\n%1 %3%2")
             .arg(numberformat::fixed(model.ShownArea(model.Total()), 2), QString(superscriptTwo), lengthUnit);
     QString over;
-    if (model.Type() == ImageMagnitude)
+    // Without a value class there is no limit class to count from.
+    if (model.Type() == ImageMagnitude && !model.Values().isEmpty())
         over = Tr("Over %1 %2\n%3 %5%4")
                    .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
                         numberformat::fixed(model.ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo),
