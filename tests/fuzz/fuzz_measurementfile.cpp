@@ -85,6 +85,7 @@ void checkLoaded(const MeasurementRecord &record, const Kind &kind)
             continue;
         FUZZ_CHECK(image.format() == QImage::Format_Indexed8);
         FUZZ_CHECK(image.width() <= mf::maxImageSide && image.height() <= mf::maxImageSide);
+        FUZZ_CHECK(qint64(image.width()) * image.height() <= mf::maxImagePixels);
         FUZZ_CHECK(!size.isValid() || image.size() == size);
         size = image.size();
     }
