@@ -1,5 +1,6 @@
 #include "mainwindow/model/measurementfile.h"
 #include "tests/support/filefixtures.h"
+#include "tests/support/files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -187,10 +188,7 @@ private slots:
         QVERIFY(file.size() < 10000);
         QTemporaryDir dir;
         const QString path = dir.filePath("crafted.pdt");
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(file);
-        out.close();
+        QVERIFY(fixtures::writeFile(path, file));
         const long before = peakMemoryKb();
         MeasurementRecord record;
         QString error;
@@ -622,10 +620,7 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         const QString path = dir.filePath("bad.kvx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(fixtures::writeFile(path, content));
         MeasurementRecord record;
         QString error;
         QVERIFY(!mf::load(path, &record, &error));
