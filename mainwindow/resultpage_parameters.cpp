@@ -159,9 +159,11 @@ MeasurementRecord ResultPage::CurrentRecord() const
 {
     MeasurementRecord record;
     for (size_t i = 0; i < record.images.size(); ++i) {
-        // The sixth image is the intensity again: the reference intensity is not kept in the file.
+        // The file keeps what was measured and the cutoffs beside it, never the codes the cutoffs put into the
+        // views: opened again, the cutoffs hide what they hid, and lowered they give the values back. The sixth
+        // image is the intensity again: the reference intensity is not kept in the file.
         const int type = MeasurementRecord::imageTypes[i];
-        record.images[i] = result->GetImage(type == ImageReferenceIntensity ? ImageIntensity : type);
+        record.images[i] = result->GetMeasuredImage(type == ImageReferenceIntensity ? ImageIntensity : type);
     }
     MeasurementRegion &r = record.region;
     r.pointerX = state.Pointer().x();

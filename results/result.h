@@ -39,6 +39,12 @@ public:
     void SetImage(const QImage &image, int type);
     // 2 and 4 give the display images, 3, 5 and 7 their images, any other type the intensity image.
     QImage GetImage(int type) const;
+    // What a measurement file keeps: 2 and 4 give the magnitude and direction images as measured or read, before
+    // the cutoffs; any other type as GetImage.
+    QImage GetMeasuredImage(int type) const
+    {
+        return type == ImageMagnitude ? magnitudeImage : type == ImageDirection ? directionImage : GetImage(type);
+    }
 
     // --- Setters; each one that changes the read-out emits signalDisplayResultImage(0).
     void SetUnit(int unit);              // MagnitudeUnit of every magnitude read-out

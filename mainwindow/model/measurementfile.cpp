@@ -135,9 +135,18 @@ QString checkRegion(const MeasurementRegion &r)
     return QString();
 }
 
-// Finds the end of the PNG file that starts at pos: walks its chunks up to IEND. Returns -1 when the bytes are
-// not one complete PNG, or when its header announces a picture too large to be a result image.
-qsizetype pngEnd(const QByteArray &data, qsizetype pos)
+// What the header (IHDR) of a picture's PNG file declares: its size, and the bit depth and colour type that say
+// what a pixel decodes to.
+struct PngHeader {
+    quint32 width = 0;
+    quint32 height = 0;
+    int bitDepth = 0;
+    int colourType = 0;
+};
+
+// Finds the end of the PNG file that starts at pos: walks its chunks up to IEND, and notes what its header declares.
+// Returns -1 when the bytes are not one complete PNG.
+qsizetype pngEnd(const QByteArray &data, qsizetype pos, PngHeader *header)
 {
     if (data.size() - pos < pngSignature().size() || data.mid(pos, pngSignature().size()) != pngSignature())
         return -1;
@@ -149,12 +158,13 @@ qsizetype pngEnd(const QByteArray &data, qsizetype pos)
         if (length > quint32(data.size() - at - 12))
             return -1;
         if (first) {
-            if (type != "IHDR" || length < 8)
+            if (type != "IHDR" || length != 13)
                 return -1;
-            const quint32 width = qFromBigEndian<quint32>(data.constData() + at + 8);
-            const quint32 height = qFromBigEndian<quint32>(data.constData() + at + 12);
-            if (width == 0 || height == 0 || width > quint32(maxImageSide) || height > quint32(maxImageSide))
-                return -1;
+            const char *fields = data.constData() + at + 8;
+            header->width = qFromBigEndian<quint32>(fields);
+            header->height = qFromBigEndian<quint32>(fields + 4);
+            header->bitDepth = uchar(fields[8]);
+            header->colourType = uchar(fields[9]);
             first = false;
         }
         at += 12 + qsizetype(length);
@@ -165,8 +175,9 @@ qsizetype pngEnd(const QByteArray &data, qsizetype pos)
 }
 
 // Reads one image field: the marker and, unless it is 0, exactly one complete PNG file, which it steps over. *png
-// becomes that file's bytes within the stream, or empty for a field without a picture.
-bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *png)
+// becomes that file's bytes within the stream, or empty for a field without a picture, and *header what the file's
+// header declares.
+bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *png, PngHeader *header)
 {
     qint32 marker = 0;
     s >> marker;
@@ -178,7 +189,7 @@ bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *pn
     if (marker != 1)
         return false;
     const qsizetype start = s.device()->pos();
-    const qsizetype end = pngEnd(stream, start);
+    const qsizetype end = pngEnd(stream, start, header);
     if (end < 0)
         return false;
     *png = QByteArrayView(stream).sliced(start, end - start);
@@ -186,9 +197,60 @@ bool readImageField(QDataStream &s, const QByteArray &stream, QByteArrayView *pn
     return true;
 }
 
+// The result images in the order of the file's fields (MeasurementRecord::imageTypes), as a reason names them.
+QString imageName(size_t field)
+{
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("MeasurementFile", "direction"), QT_TRANSLATE_NOOP("MeasurementFile", "direction error"),
+        QT_TRANSLATE_NOOP("MeasurementFile", "magnitude"), QT_TRANSLATE_NOOP("MeasurementFile", "magnitude error"),
+        QT_TRANSLATE_NOOP("MeasurementFile", "intensity"), QT_TRANSLATE_NOOP("MeasurementFile", "reference intensity")};
+    return tr(names[field]);
+}
+
+// Why the pictures a file's headers declare cannot be result images, or an empty text. Checked before any picture
+// is decoded, so that a header announcing a picture far larger in memory than its few compressed bytes costs
+// nothing: each picture must decode to one byte a pixel (grey or palette, 2, 4 or 8 bits, which hold the 8-bit
+// codes as they are) within the result-image size, and all of them must be there, of one size, or none.
+QString checkHeaders(const std::array<QByteArrayView, 6> &pngs, const std::array<PngHeader, 6> &headers)
+{
+    // A measurement brings all its result images, a file saved before any result none of them; with only some,
+    // the missing ones would show the earlier measurement beside this one.
+    const auto present = std::count_if(pngs.begin(), pngs.end(), [](QByteArrayView png) { return !png.isEmpty(); });
+    if (present == 0)
+        return QString();
+    if (present != qsizetype(pngs.size()))
+        return tr("The file holds only some of the result images.");
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const PngHeader &h = headers[i];
+        const bool greyOrPalette = h.colourType == 0 || h.colourType == 3;
+        const bool byteCodes = h.bitDepth == 2 || h.bitDepth == 4 || h.bitDepth == 8;
+        if (!greyOrPalette || !byteCodes)
+            return tr("The %1 image is not an 8-bit grey or palette picture: its header declares PNG colour type %2 "
+                      "with bit depth %3.")
+                .arg(imageName(i))
+                .arg(h.colourType)
+                .arg(h.bitDepth);
+        if (h.width == 0 || h.height == 0)
+            return tr("The %1 image has no pixels.").arg(imageName(i));
+        if (h.width > quint32(maxImageSide) || h.height > quint32(maxImageSide) ||
+            qint64(h.width) * h.height > maxImagePixels)
+            return tr("The %1 image is %2 x %3 pixels, more than a result image can be (at most %4 pixels a side, "
+                      "and no more pixels than %4 x %5).")
+                .arg(imageName(i))
+                .arg(h.width)
+                .arg(h.height)
+                .arg(maxImageSide)
+                .arg(maxImagePixels / maxImageSide);
+        if (h.width != headers[0].width || h.height != headers[0].height)
+            return tr("The result images differ in size.");
+    }
+    return QString();
+}
+
 // Decodes the fields' PNG files side by side (parallel::forEach), as the decoding is most of a load's time. False
-// when a picture does not decode to an 8-bit image.
-bool decodeImages(const std::array<QByteArrayView, 6> &pngs, std::array<QImage, 6> &images)
+// when a picture does not decode to an 8-bit image of the size its header declares.
+bool decodeImages(const std::array<QByteArrayView, 6> &pngs, const std::array<PngHeader, 6> &headers,
+                  std::array<QImage, 6> &images)
 {
     std::vector<size_t> fields;
     for (size_t i = 0; i < pngs.size(); ++i) {
@@ -199,25 +261,9 @@ bool decodeImages(const std::array<QByteArrayView, 6> &pngs, std::array<QImage, 
         const size_t i = fields[k];
         images[i] = toIndexed8(QImage::fromData(pngs[i], "PNG"));
     });
-    return std::none_of(fields.begin(), fields.end(), [&](size_t i) { return images[i].isNull(); });
-}
-
-QString checkImages(const std::array<QImage, 6> &images)
-{
-    // A measurement brings all its result images, a file saved before any result none of them; with only some,
-    // the missing ones would show the earlier measurement beside this one.
-    const auto present = std::count_if(images.begin(), images.end(), [](const QImage &i) { return !i.isNull(); });
-    if (present != 0 && present != qsizetype(images.size()))
-        return tr("The file holds only some of the result images.");
-    QSize size;
-    for (const QImage &image : images) {
-        if (image.isNull())
-            continue;
-        if (size.isValid() && image.size() != size)
-            return tr("The result images differ in size.");
-        size = image.size();
-    }
-    return QString();
+    return std::all_of(fields.begin(), fields.end(), [&](size_t i) {
+        return images[i].size() == QSize(int(headers[i].width), int(headers[i].height));
+    });
 }
 
 bool fail(QString *error, const QString &reason)
@@ -353,15 +399,16 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
     if (hasImages(suffix)) {
         const QString damaged = tr("A result image is damaged or not an 8-bit image.");
         std::array<QByteArrayView, 6> pngs;
-        for (QByteArrayView &png : pngs) {
-            if (!readImageField(s, stream, &png))
+        std::array<PngHeader, 6> headers;
+        for (size_t i = 0; i < pngs.size(); ++i) {
+            if (!readImageField(s, stream, &pngs[i], &headers[i]))
                 return fail(error, damaged);
         }
-        if (!decodeImages(pngs, staged.images))
+        const QString headerProblem = checkHeaders(pngs, headers);
+        if (!headerProblem.isEmpty())
+            return fail(error, headerProblem);
+        if (!decodeImages(pngs, headers, staged.images))
             return fail(error, damaged);
-        const QString imageProblem = checkImages(staged.images);
-        if (!imageProblem.isEmpty())
-            return fail(error, imageProblem);
     }
     if (hasRegion(suffix)) {
         readRegion(s, staged.region);

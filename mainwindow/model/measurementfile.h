@@ -74,8 +74,11 @@ constexpr int minObjectiveZoom = 10;
 constexpr int maxObjectiveZoom = 60;
 // A polariser direction is drawn as a half turn; a file's angle beyond a full turn either way is not one.
 constexpr double maxPolariserAngle = 2.0 * 3.14159265358979323846;
-// Result images are at most the high-quality camera width; anything far beyond is not a result image.
+// Result images are at most the high-quality camera width; anything far beyond is not a result image. Nor is a
+// picture of more pixels than half a square of that side: the largest the program measures is 960 x 768, and no
+// larger picture has ever loaded (the PNG decoder refused it).
 constexpr int maxImageSide = 8192;
+constexpr qint64 maxImagePixels = qint64(maxImageSide) * maxImageSide / 2;
 
 // The far corner of the logical frame a file's region is drawn on: LogicalWidth across and as many units down as
 // the shape of the file's pictures gives. A file without pictures (a ".roi") is laid over whatever picture is

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,6 +85,7 @@ void checkLoaded(const MeasurementRecord &record, const Kind &kind)
             continue;
         FUZZ_CHECK(image.format() == QImage::Format_Indexed8);
         FUZZ_CHECK(image.width() <= mf::maxImageSide && image.height() <= mf::maxImageSide);
+        FUZZ_CHECK(qint64(image.width()) * image.height() <= mf::maxImagePixels);
         FUZZ_CHECK(!size.isValid() || image.size() == size);
         size = image.size();
     }
@@ -120,7 +122,7 @@ vindalo &window()
 }
 
 // Loads a file the reader took as the operator does, lets the window handle what that set off and draws it.
-void showInWindow(const QString &path)
+void showInWindow(const QString &path, const MeasurementRecord &read, const Kind &kind)
 {
     vindalo &w = window();
     w.Load(path, ResultFileAll);
@@ -131,11 +133,16 @@ void showInWindow(const QString &path)
     FUZZ_CHECK(inFrame(state.Pointer()));
     FUZZ_CHECK(inFrame(state.LineStart()) && inFrame(state.LineEnd()));
     FUZZ_CHECK(inFrame(state.Rect().topLeft()) && inFrame(state.Rect().bottomRight()));
-    // What the operator saves from the window must load again.
+    // What the operator saves from the window must load again, and keeps the pictures as the file gave them
+    // (the cutoffs applied on the way in stay out of them); the sixth is the intensity again.
+    const MeasurementRecord current = w.Page().CurrentRecord();
+    if (mf::hasImages(QLatin1String(kind.suffix))) {
+        for (size_t i = 0; i < current.images.size(); ++i)
+            FUZZ_CHECK(current.images[i] == read.images[std::min<size_t>(i, 4)]);
+    }
     MeasurementRecord reloaded;
     QString error;
-    FUZZ_CHECK(mf::readStream(mf::writeStream(w.Page().CurrentRecord(), ResultFileAll), QStringLiteral(".kvx"),
-                              &reloaded, &error));
+    FUZZ_CHECK(mf::readStream(mf::writeStream(current, ResultFileAll), QStringLiteral(".kvx"), &reloaded, &error));
 }
 
 } // namespace
@@ -152,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool loaded = mf::load(path, &record, &error);
         checkOutcome(loaded, record, error, kind);
         if (loaded)
-            showInWindow(path);
+            showInWindow(path, record, kind);
     }
     return 0;
 }

@@ -98,6 +98,19 @@ QByteArray kvx(int width, int height, const Region &r = Region(), const QList<bo
     return out.bytes;
 }
 
+// A ".kvx" whose six pictures are all `png`.
+QByteArray kvxOf(const QByteArray &png)
+{
+    BigEndian out;
+    header(out);
+    for (int i = 0; i < 6; ++i)
+        out.i32(1).raw(png);
+    region(out);
+    tail(out);
+    out.f64(0.5).f64(632.8);
+    return out.bytes;
+}
+
 QByteArray pdt(int width, int height)
 {
     BigEndian out;
@@ -141,6 +154,10 @@ void measurementFiles()
     // A picture one pixel wide and 8192 high in every image: each side within the reader's limit, but a view
     // fitted to its width asks for a picture of millions of rows.
     write(t, "repro-1x8192-images.kvx", fixtures::qCompressLayout(kvx(1, 8192)));
+    // Six pictures whose headers declare 8192 x 4095 colour pixels, 134 MB each once decoded, in 1.7 KB: all six
+    // were decoded side by side before the first was found not to be an 8-bit picture.
+    write(t, "repro-colour-pictures-8192x4095.kvx",
+          fixtures::qCompressLayout(kvxOf(fixtures::zeroPng(8192, 4095, 8, 2))));
     // Pointer, line ends and rectangle far outside any picture: they overflowed the views' coordinate mapping.
     Region huge;
     huge.pointerX = 2000000000;

@@ -1,5 +1,6 @@
 #include "mainwindow/model/measurementfile.h"
 #include "tests/support/filefixtures.h"
+#include "tests/support/files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -134,6 +135,34 @@ QByteArray pngBytes(const QImage &image)
     return bytes;
 }
 
+// A ".pdt" stream whose six pictures are all `png`.
+QByteArray pdtOf(const QByteArray &png)
+{
+    BigEndian out;
+    header(out);
+    for (int i = 0; i < 6; ++i)
+        out.i32(1).raw(png);
+    tail(out);
+    return out.f64(0.5).f64(632.8).bytes;
+}
+
+// `png` with a header that declares another size; the picture's data stays as it is.
+QByteArray declaringSize(QByteArray png, quint32 width, quint32 height)
+{
+    const qsizetype header = 8; // after the signature: length, type, 13 bytes of fields, checksum
+    BigEndian fields;
+    fields.u32(width).u32(height).raw(png.mid(header + 16, 5));
+    return png.replace(header, 25, fixtures::chunk("IHDR", fields.bytes));
+}
+
+// The process's peak resident memory so far, in KB.
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 void comparePixels(const QImage &image, const QList<quint8> &expected)
 {
     QCOMPARE(image.format(), QImage::Format_Indexed8);
@@ -150,6 +179,69 @@ class MeasurementFileTest : public QObject
     Q_OBJECT
 
 private slots:
+    // First, while the process has not yet used much memory: six pictures whose headers declare 8192 x 4095 colour
+    // pixels, 134 MB each once decoded, in a file of 1.7 KB. The headers refuse the file, and the load costs less
+    // memory than one of those pictures would.
+    void craftedPicturesAreRefusedBeforeDecoding()
+    {
+        const QByteArray file = fixtures::qCompressLayout(pdtOf(fixtures::zeroPng(8192, 4095, 8, 2)));
+        QVERIFY(file.size() < 10000);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("crafted.pdt");
+        QVERIFY(fixtures::writeFile(path, file));
+        const long before = peakMemoryKb();
+        MeasurementRecord record;
+        QString error;
+        const bool loaded = mf::load(path, &record, &error);
+        const long grownKb = peakMemoryKb() - before;
+        const long pictureKb = 8192L * 4095 * 4 / 1024;
+        QVERIFY2(grownKb < pictureKb, qPrintable(QStringLiteral("the load took %1 KB more").arg(grownKb)));
+        QVERIFY(!loaded);
+        QCOMPARE(error, QStringLiteral("The direction image is not an 8-bit grey or palette picture: its header "
+                                       "declares PNG colour type 2 with bit depth 8."));
+    }
+
+    // What a picture's header declares decides before any decoding whether it can be a result image: one byte of
+    // code a pixel once decoded (grey or palette, 2, 4 or 8 bits; the program writes 8) within the result-image
+    // size. Every row has six pictures alike; an empty reason means the file loads.
+    void pictureHeadersDecide_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QString>("reason");
+        const QString notCodes = QStringLiteral("The direction image is not an 8-bit grey or palette picture: its "
+                                                "header declares PNG colour type %1 with bit depth %2.");
+        const QString tooLarge = QStringLiteral("The direction image is %1 pixels, more than a result image can be "
+                                                "(at most 8192 pixels a side, and no more pixels than 8192 x 4096).");
+        QTest::newRow("grey, 8 bits") << fixtures::zeroPng(W, H, 8, 0) << "";
+        QTest::newRow("palette, 8 bits") << fixtures::zeroPng(W, H, 8, 3) << "";
+        QTest::newRow("grey, 4 bits") << fixtures::zeroPng(W, H, 4, 0) << "";
+        QTest::newRow("palette, 2 bits") << fixtures::zeroPng(W, H, 2, 3) << "";
+        QTest::newRow("the most pixels, 4096 x 8192") << fixtures::zeroPng(4096, 8192, 8, 0) << "";
+        QTest::newRow("grey, 1 bit") << fixtures::zeroPng(W, H, 1, 0) << notCodes.arg(0).arg(1);
+        QTest::newRow("palette, 1 bit") << fixtures::zeroPng(W, H, 1, 3) << notCodes.arg(3).arg(1);
+        QTest::newRow("grey, 16 bits") << fixtures::zeroPng(W, H, 16, 0) << notCodes.arg(0).arg(16);
+        QTest::newRow("colour") << fixtures::zeroPng(W, H, 8, 2) << notCodes.arg(2).arg(8);
+        QTest::newRow("grey and alpha") << fixtures::zeroPng(W, H, 8, 4) << notCodes.arg(4).arg(8);
+        QTest::newRow("colour and alpha") << fixtures::zeroPng(W, H, 8, 6) << notCodes.arg(6).arg(8);
+        QTest::newRow("no rows") << fixtures::zeroPng(W, 0, 8, 0) << "The direction image has no pixels.";
+        QTest::newRow("8193 wide") << fixtures::zeroPng(8193, 1, 8, 0) << tooLarge.arg("8193 x 1");
+        QTest::newRow("8192 x 4097") << fixtures::zeroPng(8192, 4097, 8, 0) << tooLarge.arg("8192 x 4097");
+        QTest::newRow("2^32 - 1 square") << declaringSize(fixtures::zeroPng(W, H, 8, 0), 0xFFFFFFFF, 0xFFFFFFFF)
+                                         << tooLarge.arg("4294967295 x 4294967295");
+    }
+    void pictureHeadersDecide()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(QString, reason);
+        MeasurementRecord record;
+        QString error;
+        const bool loaded = mf::readStream(pdtOf(png), ".pdt", &record, &error);
+        QCOMPARE(error, reason);
+        QCOMPARE(loaded, reason.isEmpty());
+        for (const QImage &image : record.images)
+            QCOMPARE(image.format(), loaded ? QImage::Format_Indexed8 : QImage::Format_Invalid);
+    }
+
     void roiStreamMatchesTheLayoutByteForByte()
     {
         BigEndian expected;
@@ -528,10 +620,7 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         const QString path = dir.filePath("bad.kvx");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(fixtures::writeFile(path, content));
         MeasurementRecord record;
         QString error;
         QVERIFY(!mf::load(path, &record, &error));

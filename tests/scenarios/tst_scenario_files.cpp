@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
+#include "results/result.h"
 #include "results/resultpalettes.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
@@ -181,6 +182,12 @@ private:
             s.texts << button->toolTip();
         for (ReadoutGroupBox *box : {window->directionBox, window->magnitudeBox, window->intensityBox})
             s.texts << box->ShownTitle();
+        // The graphs' read-outs, statistics and labels as they are laid out (their pictures below show them too).
+        for (GraphDisplay *graph : {window->_linescan_magnitude, window->_linescan_direction,
+                                    window->_histogram_magnitude, window->_histogram_direction}) {
+            for (const GraphDisplay::Text &text : graph->TextLayout())
+                s.texts << graph->objectName() + QStringLiteral(": ") + text.text;
+        }
         QList<QWidget *> widgets;
         for (ResultDisplay *view : resultViews())
             widgets << view;
@@ -482,10 +489,10 @@ private slots:
         loadAll(workspace.disc);
         const Shown loaded = shown();
         // The user changes what a file keeps: thickness, magnitude cutoff, unit, palettes, pointer, line and
-        // rectangle. A file keeps the directions as shown, so a direction the magnitude cutoff hides is not in it,
-        // nor the sign it gives a magnitude at or below the cutoff: the cutoff chosen here hides none of the disc.
+        // rectangle. The file keeps the directions and magnitudes as measured and the cutoffs beside them, so a
+        // cutoff that hides part of the disc hides the same part when the file is opened again.
         typeThickness(QStringLiteral("4.2"));
-        fixtures::operate(window->_magnitude_cutoff, QStringLiteral("5"));
+        fixtures::operate(window->_magnitude_cutoff, QStringLiteral("120"));
         window->_display_mode->setFocus();
         QTest::keyClick(window->_display_mode, Qt::Key_Down);
         QCOMPARE(window->_display_mode->currentText(), QStringLiteral("Birefringent in nm"));
@@ -527,6 +534,43 @@ private slots:
         QCOMPARE(window->thickness_spinbox->text(), QStringLiteral("3.5"));
         load("_load_roi", QStringLiteral("Load ROI"), workspace.outPath(QStringLiteral("sample.roi")));
         compareShown(shown(), saved);
+    }
+
+    // The sample saved where its cutoffs hide part of the disc: opened again with those cutoffs, it reads out and
+    // draws exactly what was shown, and with both cutoffs lowered to 0 it reads out the measured values again.
+    void fileSavedAtCutoffsKeepsWhatWasMeasured()
+    {
+        const QString sample =
+            qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx");
+        auto setCutoffs = [this](int intensity, int magnitude) {
+            fixtures::operate(window->_intensity_cutoff, QString::number(intensity));
+            fixtures::operate(window->_magnitude_cutoff, QString::number(magnitude));
+            QCOMPARE(window->ResultWorker()->GetIntensityCutoff(), intensity);
+            QCOMPARE(window->ResultWorker()->GetMagnitudeCutoff(), magnitude);
+        };
+        start();
+        loadAll(sample);
+        // A pixel of the disc whose magnitude lies above the cutoff, and whose direction the cutoffs leave shown.
+        window->slotSetPointer(319, 384);
+        setCutoffs(0, 0);
+        const Shown measured = shown();
+        setCutoffs(84, 30);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), QStringLiteral("Magnitude - -33 nm"));
+        save("_save_all", QStringLiteral("Save All"), workspace.outPath(QStringLiteral("sample")));
+        const Shown saved = shown();
+
+        start();
+        load("_load_all", QStringLiteral("Load All"), workspace.outPath(QStringLiteral("sample.kvx")));
+        QCOMPARE(window->magnitudeBox->ShownTitle(), QStringLiteral("Magnitude - -33 nm"));
+        compareShown(shown(), saved);
+        if (QTest::currentTestFailed())
+            return;
+
+        setCutoffs(0, 0);
+        Shown reopened = shown();
+        // All but the file's name, which is the saved one's now.
+        reopened.texts[0] = measured.texts[0];
+        compareShown(reopened, measured);
     }
 
     void saveAllAppendsToTheListsAndAsksBeforeReplacing()

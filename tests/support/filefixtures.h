@@ -68,4 +68,36 @@ inline QByteArray png(int width, int height, const QList<quint8> &pixels, bool p
     return png;
 }
 
+// A PNG of zeros whose header declares any size, bit depth and colour type (a palette of 256 entries for type 3).
+// The rows are deflated one at a time, so a picture of gigabytes once decoded costs its few compressed bytes here.
+inline QByteArray zeroPng(quint32 width, quint32 height, int bitDepth, int colourType)
+{
+    static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const qsizetype rowBytes = 1 + (qsizetype(width) * channels[colourType] * bitDepth + 7) / 8;
+    const QByteArray row(rowBytes, '\0');
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    QByteArray idat;
+    char out[65536];
+    for (quint32 y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        z.avail_in = last ? 0 : uInt(rowBytes);
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(out, qsizetype(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    BigEndian header;
+    header.u32(width).u32(height);
+    header.bytes.append(char(bitDepth)).append(char(colourType)).append('\0').append('\0').append('\0');
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header.bytes);
+    if (colourType == 3)
+        png += chunk("PLTE", QByteArray(3 * 256, '\0'));
+    return png + chunk("IDAT", idat) + chunk("IEND", QByteArray());
+}
+
 } // namespace fixtures
