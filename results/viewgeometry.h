@@ -39,6 +39,28 @@ struct ZoomStep {
     int displayWidth;
     double factor;
 };
+
+// Image pixels and logical units. A picture `imageWidth` pixels wide spans logicalWidth units across and, at the
+// same scale, down. The pixel (column or row) at logical coordinate l is l * imageWidth / logicalWidth, truncated
+// toward zero without rounding the fraction first; -1 (no pixel) where that does not fit an int or the picture
+// has no width.
+int imagePixel(int logical, int imageWidth);
+// The logical units whose pixel is `pixel` (>= 0): first to last. Where a pixel is narrower than a unit (pictures
+// wider than logicalWidth) no unit has it, and first is the unit after it (first > last).
+struct LogicalSpan {
+    int first;
+    int last;
+    // The unit of the span nearest to `unit` (first where the span is empty).
+    int nearest(int unit) const { return unit < first ? first : unit > last ? qMax(first, last) : unit; }
+};
+LogicalSpan logicalSpanOfPixel(int pixel, int imageWidth);
+
+// The source pixel a view shows at index `zoomed` of an axis of `sourceLength` pixels scaled to `zoomedLength`:
+// the pixel the middle of the zoomed pixel lies in, (zoomed + 1/2) * sourceLength / zoomedLength truncated, in
+// exact arithmetic, so that however far the view is zoomed each image pixel is shown where the logical units of the
+// marks put it. -1 outside the zoomed axis.
+int shownSourceIndex(qint64 zoomed, int sourceLength, int zoomedLength);
+
 // factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
 // factor <= 0 fits the widget width. The display width never falls below the widget width.
 ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);
