@@ -8,6 +8,7 @@
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/filefixtures.h"
+#include "tests/support/graphtexts.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
@@ -179,6 +180,16 @@ int graphWindowCount()
     const QWidgetList windows = QApplication::topLevelWidgets();
     return int(std::count_if(windows.begin(), windows.end(),
                              [](QWidget *w) { return qobject_cast<GraphDisplay *>(w) && w->isVisible(); }));
+}
+
+// The pointer read-out of a graph: the text above its plot, right of its title.
+QString graphReadout(const GraphDisplay *graph)
+{
+    for (const GraphDisplay::Text &t : graph->TextLayout()) {
+        if (t.rect.bottom() < fixtures::graphMargin && t.rect.left() > 2 && t.text.contains(QStringLiteral(" at ")))
+            return t.text;
+    }
+    return QString();
 }
 
 // The number of captured lines that end with the text (a trace's entry line, not its "END" line).
@@ -444,6 +455,7 @@ private slots:
 
     void lineScanGraphPointerMovesTheImagePointer()
     {
+        window->Load(fixture("line.kvx", stream(true, true, 10, {}, Images{96, 72, {}})), 1);
         window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
         emit window->_linescan_magnitude->signalPointer(5000, 40);
         QCOMPARE(shared().Pointer(), QPoint(200, 100));
@@ -451,6 +463,45 @@ private slots:
         QCOMPARE(window->result_magnified->PointerX(), 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
         QCOMPARE(shared().Pointer().x(), 200);
+    }
+
+    // A line drawn beyond the picture is scanned up to its edge. A place on the line-scan graph puts the pointer on
+    // the pixel the graph reads there: the title reads the graph's value, and the cross lies on the scanned line.
+    void clippedLineScanPlaceReadsWhatTheGraphReads()
+    {
+        window->Load(qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx"),
+                     ResultFileAll);
+        window->_display_mode->setCurrentIndex(UnitNanometre);
+        window->slotDisplayMode(UnitNanometre);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // One pixel a sample, as the title reads one.
+        window->lineAvgSpinner->setValue(1);
+        window->slotLineWidth(1);
+        // From the middle of the disc's left half to the right, 60 % of it beyond the picture's edge.
+        const QPoint start(240, 300), end(2400, 300);
+        window->slotLineScan(start, end);
+        GraphDisplay *graph = window->_linescan_magnitude;
+        const int samples = graph->Model().Values().size();
+        QVERIFY(samples > 0 && samples < 960 - 240 + 2);
+        for (const int x : {500, 2500, 5000, 7500, 9990}) {
+            emit graph->signalPointer(x, 5000);
+            const QString graphText = graphReadout(graph);
+            const QString title = window->magnitudeBox->ShownTitle();
+            const QString where = QStringLiteral("graph at %1: \"%2\", title \"%3\", pointer %4, %5")
+                                      .arg(x)
+                                      .arg(graphText, title)
+                                      .arg(shared().Pointer().x())
+                                      .arg(shared().Pointer().y());
+            QVERIFY2(graphText.contains(QStringLiteral(" at ")), qPrintable(where));
+            QVERIFY2(title == QStringLiteral("Magnitude - ") + graphText.section(QStringLiteral(" at "), 0, 0),
+                     qPrintable(where));
+            // The sample's place along the scanned line: one pixel a sample, from the line's start.
+            const int sample = std::clamp(int(samples / 10000.0 * x), 0, samples - 1);
+            QVERIFY2(std::abs(shared().Pointer().x() - (start.x() + sample)) <= 1 && shared().Pointer().y() == 300,
+                     qPrintable(where));
+            QCOMPARE(window->result_magnified->PointerX(), shared().Pointer().x());
+        }
     }
 
     void rectanglesOnEveryResultViewReachTheHistogram()
