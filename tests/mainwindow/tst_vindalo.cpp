@@ -22,9 +22,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -952,8 +955,12 @@ private slots:
         driver.answer("Ok");
         window->Load(path, 1);
         QVERIFY(driver.done());
-        QVERIFY(driver.seen.value(0).startsWith(
-            QStringLiteral("box:Loading File Failed|Loading file failed.\nThe file may be corrupted.")));
+        // A missing file is told as missing, any other as perhaps corrupted.
+        const QString told = content == "-" ? QStringLiteral("The file %1 does not exist.").arg(path)
+                                            : QStringLiteral("The file may be corrupted.");
+        QVERIFY2(
+            driver.seen.value(0).startsWith(QStringLiteral("box:Loading File Failed|Loading file failed.\n") + told),
+            qPrintable(driver.seen.value(0)));
         QVERIFY(snapshot(window) == before);
     }
 
@@ -1099,6 +1106,87 @@ private slots:
         entry->trigger();
         QCOMPARE(window->_name->text(), QStringLiteral("R&D"));
         QVERIFY(!window->ResultWorker()->GetImage(ImageIntensity).isNull());
+    }
+
+    // A recent file that was moved or deleted since is told as missing; a file that is there but cannot be read is
+    // still told as perhaps corrupted.
+    void recentFileThatIsGoneSaysSo_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("gone") << false << "Loading file failed.\nThe file %1 does not exist.";
+        QTest::newRow("corrupted") << true << "Loading file failed.\nThe file may be corrupted.\n\n";
+    }
+    void recentFileThatIsGoneSaysSo()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, told);
+        const QString path = work.filePath(QStringLiteral("moved.kvx"));
+        QFile::remove(path);
+        if (exists)
+            QVERIFY(writeFile(path, "not a measurement"));
+        settings().AddRecentFile(path);
+        window->InitRecentFilesMenu();
+        const Snapshot before = snapshot(window);
+        ModalDriver driver;
+        driver.answer("Ok");
+        window->RecentFilesMenu()->actions().value(0)->trigger();
+        QVERIFY(driver.done());
+        const QString box = driver.seen.value(0);
+        const QString text = exists ? told : told.arg(QDir::toNativeSeparators(path));
+        QVERIFY2(box.startsWith(QStringLiteral("box:Loading File Failed|") + text), qPrintable(box));
+        QCOMPARE(box.contains(QStringLiteral("corrupted")), exists);
+        QVERIFY(snapshot(window) == before);
+    }
+
+    // Where the window is smaller than its form (a laptop's 1366 x 768 screen), the form scrolls and every control
+    // can be brought into view; at the form's own size nothing scrolls.
+    void everyControlIsReachableInASmallWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1280 x 740") << QSize(1280, 740) << true;
+        QTest::newRow("640 x 480") << QSize(640, 480) << true;
+        QTest::newRow("the form's own size") << QSize(1280, 992) << false;
+    }
+    void everyControlIsReachableInASmallWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        window->resize(size);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->size(), size);
+        auto *scroll = qobject_cast<QScrollArea *>(window->centralWidget());
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const QList<QWidget *> controls{window->pushButton39,         window->noteEditor,
+                                        window->_histogram_direction, window->_histogram_magnitude,
+                                        window->result_magnified,     window->lineAvgSpinner,
+                                        window->_tab->tabBar()};
+        for (QWidget *control : controls) {
+            // Its far corner, then its near one: a control larger than the view shows from its top left.
+            // (ensureWidgetVisible() would bring only a line edit's cursor into view.)
+            const QRect inForm(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+            scroll->ensureVisible(inForm.right(), inForm.bottom(), 1, 1);
+            scroll->ensureVisible(inForm.left(), inForm.top(), 0, 0);
+            QCoreApplication::processEvents();
+            const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            // A control larger than the window shows as much of it as fits, from its top left.
+            const QRect fits = shown.intersected(scroll->viewport()->rect());
+            QVERIFY2(fits.topLeft() == shown.topLeft() &&
+                         (fits == shown || control->width() > scroll->viewport()->width() ||
+                          control->height() > scroll->viewport()->height()),
+                     qPrintable(QStringLiteral("%1 at %2, %3 of a %4 x %5 view")
+                                    .arg(control->objectName())
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(scroll->viewport()->width())
+                                    .arg(scroll->viewport()->height())));
+        }
     }
 
     void failedSaveReportsAndRecordsNothing()
