@@ -22,6 +22,11 @@ QSize shownSize(QSize source, int widgetWidth)
     return {width, int(qMin<qint64>(scaledHeight(source, width), qint64(maxShownHeightPerWidth) * width))};
 }
 
+int viewHeight(QSize source, int widgetWidth)
+{
+    return qMax(shownSize(source, widgetWidth).height(), qMax(0, widgetWidth) * 3 / 4);
+}
+
 double panAfterZoom(double pan, int point, double zoom)
 {
     if (zoom <= 0.0)

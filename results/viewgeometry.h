@@ -28,6 +28,11 @@ int scaledHeight(QSize source, int width);
 // fitted picture, cut at maxShownHeightPerWidth widget widths.
 QSize shownSize(QSize source, int widgetWidth);
 
+// The height of a view of the given widget width showing a picture of size `source`: the shown part's, but never
+// lower than a 4:3 frame fitted to the width. A picture of a wider shape (a measurement of one row, say) is shown
+// from the view's top, plain below, and the view and the form around it keep their place.
+int viewHeight(QSize source, int widgetWidth);
+
 // Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
 double panAfterZoom(double pan, int point, double zoom);
 // Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative. A pan

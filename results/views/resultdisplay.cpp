@@ -284,7 +284,7 @@ void ResultDisplay::Rescale(double zoom, int x, int y)
 {
     if (shownImage.isNull() || sourceImage.isNull())
         return;
-    setFixedSize(shownImage.size());
+    setFixedSize(shownImage.width(), viewHeight(sourceImage.size(), shownImage.width()));
     const QSize zoomed(displayWidth, zoomedHeight());
     panX = clampPan(panAfterZoom(panX, x, zoom), shownImage.width(), zoomed.width());
     panY = clampPan(panAfterZoom(panY, y, zoom), shownImage.height(), zoomed.height());
@@ -660,7 +660,7 @@ bool ResultDisplay::BackdropView::operator==(const BackdropView &o) const
     return picture == o.picture && size == o.size && pixelRatio == o.pixelRatio && displayWidth == o.displayWidth &&
            panX == o.panX && panY == o.panY && grid == o.grid && fieldOfViewWidth == o.fieldOfViewWidth &&
            fieldOfViewHeight == o.fieldOfViewHeight && inch == o.inch && outline == o.outline && mark == o.mark &&
-           window == o.window && caption == o.caption && measurementView == o.measurementView;
+           caption == o.caption && measurementView == o.measurementView;
 }
 
 bool ResultDisplay::BackdropMarks::operator==(const BackdropMarks &o) const
@@ -684,7 +684,6 @@ ResultDisplay::BackdropView ResultDisplay::backdropView() const
     v.inch = settings().GetInch();
     v.outline = outlineColor.rgba();
     v.mark = markColor.rgba();
-    v.window = palette().window();
     v.caption = caption;
     v.measurementView = measurementView;
     return v;
@@ -774,9 +773,10 @@ void ResultDisplay::renderBackdrop(const BackdropView &view, const BackdropMarks
         const QRect inImage = rect().intersected(shownImage.rect());
         if (!inImage.isEmpty())
             painter.drawImage(inImage.topLeft(), shownImage, inImage);
-        // Before the first image the widget may be larger than the shown picture.
+        // Before the first image the widget may be larger than the shown picture, and a picture wider than the
+        // view's shape leaves the view plain below it.
         for (const QRect &rest : QRegion(rect()).subtracted(QRegion(inImage)))
-            painter.fillRect(rest, view.window);
+            painter.fillRect(rest, emptyViewColour);
     }
     paintCaption(painter);
     if (gridVisible)

@@ -12,7 +12,6 @@
 #include "results/resulttypes.h"
 #include "results/viewgeometry.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QLine>
@@ -190,7 +189,6 @@ private:
         bool inch = false;
         QRgb outline = 0;
         QRgb mark = 0;
-        QBrush window;
         QString caption;
         bool measurementView = false;
         bool operator==(const BackdropView &other) const;

@@ -620,6 +620,43 @@ private slots:
         }
     }
 
+    // A measurement of one row or one column is shown in every view: each keeps at least the size a camera frame
+    // takes in it, with the picture's pixels in their palette's colours and the rest plain.
+    void measurementOfOneRowOrColumnIsShownInEveryView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("960 x 1") << QSize(960, 1);
+        QTest::newRow("1 x 960") << QSize(1, 960);
+    }
+    void measurementOfOneRowOrColumnIsShownInEveryView()
+    {
+        QFETCH(QSize, size);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->Load(fixture("thin.kvx", stream(true, true, 10, {}, Images{size.width(), size.height(), {}})), 1);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).size(), size);
+        QCoreApplication::processEvents();
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            const QString name = view->objectName();
+            QVERIFY2(view->height() >= view->width() * 3 / 4, qPrintable(name));
+            const QImage shown = view->grab().toImage();
+            // Three quarters across, away from the marks: the top row shows the picture's pixel there in the view's
+            // colours; a row of pixels leaves the view plain below it.
+            const int x = view->width() * 3 / 4;
+            const QColor pixel = view->SourceImage().pixelColor(int((x + 0.5) * size.width() / view->width()), 0);
+            QVERIFY2(QColor(shown.pixel(x, 0)) == pixel, qPrintable(name));
+            const QColor bottom(shown.pixel(x, view->height() - 1));
+            if (size.height() == 1) {
+                QVERIFY2(bottom == QColor(0x60, 0x60, 0x60), qPrintable(name));
+            } else {
+                // A column of pixels fills the view, each pixel as tall as the view is wide.
+                const int row = int((view->height() - 0.5) / view->width());
+                QVERIFY2(bottom == view->SourceImage().pixelColor(0, row), qPrintable(name));
+            }
+        }
+    }
+
     void regionAtTheIntLimitsLoadsClampedIntoTheWindowAndEveryView()
     {
         Region far;

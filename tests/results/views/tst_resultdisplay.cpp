@@ -514,7 +514,10 @@ void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh()
     view.SetDisplayWidth(widgetWidth);
     QVERIFY(view.SetImage(uniformImage(source.width(), source.height(), 5)));
     QCOMPARE(view.ShownImage().size(), shown);
-    QCOMPARE(view.size(), shown);
+    // The view is never lower than a 4:3 frame fitted to its width; a strip is shown from its top.
+    const QSize viewSize(widgetWidth, qMax(shown.height(), widgetWidth * 3 / 4));
+    QCOMPARE(viewHeight(source, widgetWidth), viewSize.height());
+    QCOMPARE(view.size(), viewSize);
 }
 
 void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
@@ -612,7 +615,8 @@ void TestResultDisplay::setImageKeepsZoomAndPan()
     QVERIFY(view.SetImage(patternImage(960, 600))); // a lower image: the pan is clamped again
     QCOMPARE(view.DisplayWidth(), 1000);
     QCOMPARE(view.PanX(), 300.0);
-    QCOMPARE(view.size(), QSize(214, 134));
+    QCOMPARE(view.ShownImage().size(), QSize(214, 134));
+    QCOMPARE(view.size(), QSize(214, 160)); // a 4:3 frame's height, plain below the picture
     QCOMPARE(view.PanY(), 625.0 - 134);
     QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
 }
