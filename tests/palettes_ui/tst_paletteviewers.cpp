@@ -553,10 +553,7 @@ void TestPaletteViewers::closedViewerIsDeleted()
 
 void TestPaletteViewers::escapeClosesTheViewer_data()
 {
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("direction") << Kind::Direction;
-    QTest::newRow("magnitude") << Kind::Magnitude;
-    QTest::newRow("combined") << Kind::Combined;
+    legendFollowsTheWindowSize_data();
 }
 
 // Escape closes a viewer, as it does a dialog, whichever of its widgets has the focus.
