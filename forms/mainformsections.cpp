@@ -19,8 +19,11 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -213,6 +216,31 @@ void setMainWindowLook(QMainWindow *window)
     window->setPalette(paletteFromTable(windowPalette));
     setPointSize(window, 16);
     window->setFocusPolicy(Qt::WheelFocus);
+}
+
+QWidget *makeScrolledCentral(QMainWindow *window)
+{
+    auto *scroll = makeWidget<QScrollArea>(window, "formScrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The form keeps its place and size; the area around it takes what the window gives.
+    scroll->setWidgetResizable(true);
+    auto *central = makeWidget<QWidget>(scroll, "qt_central_widget");
+    scroll->setWidget(central);
+    window->setCentralWidget(scroll);
+    return central;
+}
+
+void fitScrolledCentral(QTabWidget *tab)
+{
+    int pagesBottom = 0;
+    for (int i = 0; i < tab->count(); ++i)
+        pagesBottom = std::max(pagesBottom, tab->widget(i)->childrenRect().bottom() + 1);
+    // A page starts below the tab bar and the frame's top line; its lowest widget is followed by the frame's
+    // bottom line.
+    const int frame = tab->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tab);
+    const QRect area = tab->geometry();
+    const int needed = area.top() + tab->tabBar()->sizeHint().height() + frame + pagesBottom + frame;
+    tab->parentWidget()->setMinimumSize(area.right() + 1, std::min(area.bottom() + 1, needed));
 }
 
 QTabWidget *makeMainTab(QWidget *central, const QRect &geometry, int pointSize)

@@ -31,6 +31,14 @@ namespace forms
 // The window's orange palette, its 16 pt font and wheel focus.
 void setMainWindowLook(QMainWindow *window);
 
+// The window's central widget: a frameless scroll area around the widget the form's pages are placed on. Where the
+// window is smaller than the form, the form scrolls; where it fits, it shows as placed and no scroll bar shows.
+// Returns the widget the pages go on.
+QWidget *makeScrolledCentral(QMainWindow *window);
+// Once the pages are built: the form takes the width of the tab widget and the height down to the lowest widget on
+// any page (the tab's frame below that holds nothing to reach), at most the tab's.
+void fitScrolledCentral(QTabWidget *tab);
+
 // The tab widget of the three pages, on the central widget, in bold at the given size.
 QTabWidget *makeMainTab(QWidget *central, const QRect &geometry, int pointSize);
 

@@ -21,9 +21,7 @@ VindaloDlg::VindaloDlg(QWidget *parent, const char *name, Qt::WindowFlags fl) : 
     setMaximumSize(1280, 1024);
     setBaseSize(1280, 1024);
     setMainWindowLook(this);
-    auto *central = makeWidget<QWidget>(this, "qt_central_widget");
-    setCentralWidget(central);
-    _tab = makeMainTab(central, QRect(10, 10, 1260, 980), 16);
+    _tab = makeMainTab(makeScrolledCentral(this), QRect(10, 10, 1260, 980), 16);
 
     buildInitPage();
     buildMeasurePage();
@@ -34,6 +32,7 @@ VindaloDlg::VindaloDlg(QWidget *parent, const char *name, Qt::WindowFlags fl) : 
     _tab->addTab(_tab_result, QString());
 
     languageChange();
+    fitScrolledCentral(_tab);
     resize(QSize(1280, 1024).expandedTo(minimumSizeHint()));
 
     Sections::connectWidgets(*this);

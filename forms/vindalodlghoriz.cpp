@@ -16,9 +16,7 @@ VindaloDlgHoriz::VindaloDlgHoriz(QWidget *parent, const char *name, Qt::WindowFl
     statusBar();
     setObjectName(QString::fromLatin1(name ? name : "VindaloDlgHoriz"));
     setWindowProperties();
-    auto *central = makeWidget<QWidget>(this, "qt_central_widget");
-    setCentralWidget(central);
-    _tab = makeMainTab(central, QRect(10, 0, 1260, 970), 12);
+    _tab = makeMainTab(makeScrolledCentral(this), QRect(10, 0, 1260, 970), 12);
     buildInitPage();
     buildMeasurePage();
 
@@ -30,6 +28,7 @@ VindaloDlgHoriz::VindaloDlgHoriz(QWidget *parent, const char *name, Qt::WindowFl
     _tab->addTab(_tab_result, QString());
 
     languageChange();
+    fitScrolledCentral(_tab);
     resize(QSize(1280, 992).expandedTo(minimumSizeHint()));
 
     Sections::connectWidgets(*this);

@@ -8,6 +8,7 @@
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/model/readout.h"
 #include "results/result.h"
+#include "results/viewgeometry.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 
@@ -331,8 +332,14 @@ void ResultPage::SetGraphPointer(int x, int y)
 void ResultPage::SetPointerFromGraph(int x)
 {
     TRACE_SLOT("slotSetPointerFromGraph");
-    const QPoint p = readout::pointOnLine(x, state.LineStart(), state.LineEnd());
-    SetPointer(p.x(), p.y());
+    // The image pixel of the sample the graph reads there, as the result scanned it: a line that runs beyond the
+    // picture is scanned only up to its edge, and its samples do not lie where they would on the line as drawn.
+    // Within that pixel, the point nearest to the graph position's place on the line as drawn.
+    const QPoint pixel = result->LineScanPixel(w.lineScanMagnitude->Model().IndexAt(x));
+    const QPoint along = readout::pointOnLine(x, state.LineStart(), state.LineEnd());
+    const int imageWidth = result->GetImage(ImageDirection).width();
+    SetPointer(resultview::logicalSpanOfPixel(pixel.x(), imageWidth).nearest(along.x()),
+               resultview::logicalSpanOfPixel(pixel.y(), imageWidth).nearest(along.y()));
 }
 
 // ---- Line scan, histogram and graph windows

@@ -164,7 +164,8 @@ public:
     // --- Pointer read-out.
     void SetPointer(int x, int y);
     void SetGraphPointer(int x, int y);
-    // A position along the line-scan graphs, 0 to 10000 across, moves the pointer along the line.
+    // A position along the line-scan graphs, 0 to 10000 across, moves the pointer onto the pixel the line scan
+    // reads there.
     void SetPointerFromGraph(int x);
 
     // --- Line scan, histogram and graph windows.

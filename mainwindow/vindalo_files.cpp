@@ -8,6 +8,9 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/measurementfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace mf = measurementfile;
@@ -68,6 +71,13 @@ bool vindalo::LoadFile(const QString &file, unsigned kind)
     TRACE_FUNC("Load file");
     bool loaded = false;
     if (!file.isEmpty()) {
+        // A file of the recent-file list may have been moved or deleted since: that is no fault of the file.
+        if (!QFileInfo::exists(file)) {
+            dialogs::showWarning(
+                palette(), tr("Loading File Failed"),
+                tr("Loading file failed.\nThe file %1 does not exist.").arg(QDir::toNativeSeparators(file)));
+            return false;
+        }
         MeasurementRecord record;
         QString error;
         if (!mf::load(file, &record, &error)) {

@@ -5,8 +5,10 @@
 // failure told to the operator.
 
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
+#include <QShortcut>
 #include <QSize>
 #include <QString>
 
@@ -52,6 +54,9 @@ protected:
     {
         this->setWindowModality(Qt::ApplicationModal);
         this->setAttribute(Qt::WA_DeleteOnClose);
+        // A modal window of its own closes with Escape, as a dialog does, whichever of its widgets has the focus.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
     }
 
     // The legend for a place of the given size; a null image leaves the legend shown as it was.

@@ -242,6 +242,12 @@ void GraphModel::HoldXTicksToBins()
         xTickCount = n;
 }
 
+int GraphModel::IndexAt(int x) const
+{
+    const int n = values.size();
+    return std::clamp(SaturatingTrunc(n / 10000.0 * x), 0, std::max(0, n - 1));
+}
+
 void GraphModel::SetPointer(int x, int y)
 {
     pointerX = x;

@@ -73,6 +73,8 @@ public:
     double LineScanMean() const { return lineScanMean; }
     int MaxIndex() const { return maxIndex; }
     int MinIndex() const { return minIndex; }
+    // The sample (line scan) or bin (histogram) at plot position x, within the values (0 without any).
+    int IndexAt(int x) const;
     // Whether sample k has a value: a line scan's samples that were cut off or lie beyond the image have none.
     bool HasValue(int k) const;
     // The pixels a histogram's statistics are taken over. Without any there is no mean and no deviation: both

@@ -5,6 +5,7 @@
 #include "app/workerevents.h"
 #include "results/greytable.h"
 #include "results/magnitudeunits.h"
+#include "results/viewgeometry.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -20,12 +21,6 @@ namespace
 int PixelAt(const QImage &image, int x, int y)
 {
     return image.valid(x, y) ? image.constScanLine(y)[x] : -1;
-}
-
-// Whole number toward zero of a coordinate; -1 (no pixel) when it does not fit an int.
-int TruncatedCoordinate(double v)
-{
-    return v > -2147483648.0 && v < 2147483647.0 ? int(v) : -1;
 }
 
 // The result images are read byte by byte: keep every stored image at 8 bits per pixel. An image of another
@@ -504,7 +499,7 @@ double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) con
 QPoint Result::ImagePixel(int x, int y) const
 {
     const int w = directionImage.width();
-    return QPoint(TruncatedCoordinate(x / 960.0 * w), TruncatedCoordinate(double(y) * w / 960.0));
+    return QPoint(resultview::imagePixel(x, w), resultview::imagePixel(y, w));
 }
 
 int Result::CorrectedMagnitudeIndex(int n, int x, int y) const

@@ -125,6 +125,9 @@ public:
     // Samples direction and signed magnitude along a line given in display coordinates, averaging a square
     // window of `width` image pixels; writes one GraphData record into each array.
     void ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width);
+    // The image pixel the last line scan reads at sample `sample` (the centre of its window), the sample taken
+    // within the scan.
+    QPoint LineScanPixel(int sample) const;
     // Counts the pixels of a rectangle (top-left, bottom-right corner in display coordinates) per direction
     // degree and per magnitude index; writes one GraphData record into each array.
     void ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude);

@@ -179,7 +179,19 @@ template <std::size_t N> QVector<double> Stretch(const std::array<int, N> &bins,
     return values;
 }
 
+// The image pixel sample t of a line scan reads: t pixels from the line's start along its angle, truncated.
+QPoint SamplePixel(QPoint start, double cosine, double sine, int t)
+{
+    return {SaturatingTrunc(start.x() + t * cosine), SaturatingTrunc(start.y() + t * sine)};
+}
+
 } // namespace
+
+QPoint Result::LineScanPixel(int sample) const
+{
+    return SamplePixel(line.p1(), std::cos(lineAngle), std::sin(lineAngle),
+                       std::clamp(sample, 0, std::max(0, lineLength - 1)));
+}
 
 void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width)
 {
@@ -220,8 +232,9 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const Rows measuredDirections(directionImage);
     const Rows magnitudes(magnitudeDisplayImage);
     for (int t = 0; t < lineLength; ++t) {
-        const int px = SaturatingTrunc(line.x1() + t * cosine);
-        const int py = SaturatingTrunc(line.y1() + t * sine);
+        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
+        const int px = pixel.x();
+        const int py = pixel.y();
         const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
         // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
         const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;

@@ -22,6 +22,11 @@ QSize shownSize(QSize source, int widgetWidth)
     return {width, int(qMin<qint64>(scaledHeight(source, width), qint64(maxShownHeightPerWidth) * width))};
 }
 
+int viewHeight(QSize source, int widgetWidth)
+{
+    return qMax(shownSize(source, widgetWidth).height(), qMax(0, widgetWidth) * 3 / 4);
+}
+
 double panAfterZoom(double pan, int point, double zoom)
 {
     if (zoom <= 0.0)
@@ -39,6 +44,34 @@ double clampPan(double pan, int shownLength, int zoomedLength)
     if (pan < 0.0)
         pan = 0.0;
     return pan;
+}
+
+int imagePixel(int logical, int imageWidth)
+{
+    if (imageWidth <= 0)
+        return -1;
+    // Exact in integers: a unit that starts a pixel must give that pixel, not the one before it.
+    const qint64 pixel = qint64(logical) * imageWidth / logicalWidth;
+    return pixel >= INT_MIN && pixel <= INT_MAX ? int(pixel) : -1;
+}
+
+LogicalSpan logicalSpanOfPixel(int pixel, int imageWidth)
+{
+    if (imageWidth <= 0 || pixel < 0)
+        return {0, -1};
+    // The first unit l with l * imageWidth >= pixel * logicalWidth, and the last one before the next pixel's first.
+    const auto firstOf = [imageWidth](qint64 p) { return (p * logicalWidth + imageWidth - 1) / imageWidth; };
+    const qint64 first = firstOf(pixel);
+    const qint64 last = firstOf(qint64(pixel) + 1) - 1;
+    return {int(qMin<qint64>(first, INT_MAX)), int(qMin<qint64>(last, INT_MAX))};
+}
+
+int shownSourceIndex(qint64 zoomed, int sourceLength, int zoomedLength)
+{
+    if (zoomed < 0 || zoomed >= zoomedLength || sourceLength <= 0)
+        return -1;
+    // Both lengths below 2^31: the numerator stays below 2^64.
+    return int((2 * quint64(zoomed) + 1) * quint64(sourceLength) / (2 * quint64(zoomedLength)));
 }
 
 ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor)

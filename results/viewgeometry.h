@@ -28,6 +28,11 @@ int scaledHeight(QSize source, int width);
 // fitted picture, cut at maxShownHeightPerWidth widget widths.
 QSize shownSize(QSize source, int widgetWidth);
 
+// The height of a view of the given widget width showing a picture of size `source`: the shown part's, but never
+// lower than a 4:3 frame fitted to the width. A picture of a wider shape (a measurement of one row, say) is shown
+// from the view's top, plain below, and the view and the form around it keep their place.
+int viewHeight(QSize source, int widgetWidth);
+
 // Pan after a zoom by `zoom` that keeps the zoomed-image point `point` in place (zoom <= 0: back to 0).
 double panAfterZoom(double pan, int point, double zoom);
 // Pan clamped so the shown part stays inside the zoomed image: the far edge first, then never negative. A pan
@@ -39,6 +44,28 @@ struct ZoomStep {
     int displayWidth;
     double factor;
 };
+
+// Image pixels and logical units. A picture `imageWidth` pixels wide spans logicalWidth units across and, at the
+// same scale, down. The pixel (column or row) at logical coordinate l is l * imageWidth / logicalWidth, truncated
+// toward zero without rounding the fraction first; -1 (no pixel) where that does not fit an int or the picture
+// has no width.
+int imagePixel(int logical, int imageWidth);
+// The logical units whose pixel is `pixel` (>= 0): first to last. Where a pixel is narrower than a unit (pictures
+// wider than logicalWidth) no unit has it, and first is the unit after it (first > last).
+struct LogicalSpan {
+    int first;
+    int last;
+    // The unit of the span nearest to `unit` (first where the span is empty).
+    int nearest(int unit) const { return unit < first ? first : unit > last ? qMax(first, last) : unit; }
+};
+LogicalSpan logicalSpanOfPixel(int pixel, int imageWidth);
+
+// The source pixel a view shows at index `zoomed` of an axis of `sourceLength` pixels scaled to `zoomedLength`:
+// the pixel the middle of the zoomed pixel lies in, (zoomed + 1/2) * sourceLength / zoomedLength truncated, in
+// exact arithmetic, so that however far the view is zoomed each image pixel is shown where the logical units of the
+// marks put it. -1 outside the zoomed axis.
+int shownSourceIndex(qint64 zoomed, int sourceLength, int zoomedLength);
+
 // factor > 0 multiplies the display width while it stays below ten widget widths (else width kept, factor 1);
 // factor <= 0 fits the widget width. The display width never falls below the widget width.
 ZoomStep zoomStep(int displayWidth, int widgetWidth, double factor);

@@ -428,8 +428,7 @@ void GraphDisplay::PaintTicks()
 
 int GraphDisplay::PointerIndex() const
 {
-    const int n = model.Values().size();
-    return std::clamp(SaturatingTrunc(n / 10000.0 * model.PointerX()), 0, std::max(0, n - 1));
+    return model.IndexAt(model.PointerX());
 }
 
 int GraphDisplay::PointerColumn() const

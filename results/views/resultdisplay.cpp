@@ -24,17 +24,6 @@
 namespace resultview
 {
 
-// The fixed-point stepping of Qt's nearest-neighbour scaler: the inverse scale in 1/4096 steps, truncated, and
-// the sample taken at the middle of each target pixel.
-AxisMap::AxisMap(int sourceLength, int scaledLength)
-{
-    const double scale = double(scaledLength) / double(sourceLength);
-    const double inverse = 1.0 / scale;
-    const int step = int(inverse * 4096.0);
-    m_step = unsigned(step);
-    m_start = unsigned(step / 2);
-}
-
 namespace
 {
 
@@ -42,14 +31,8 @@ namespace
 std::vector<int> axisTable(int sourceLength, int zoomedLength, int offset, int shownLength)
 {
     std::vector<int> table(size_t(qMax(0, shownLength)), -1);
-    if (sourceLength <= 0 || zoomedLength <= 0)
-        return table;
-    const AxisMap map(sourceLength, zoomedLength);
-    for (int i = 0; i < shownLength; ++i) {
-        const int z = offset + i;
-        if (z >= 0 && z < zoomedLength)
-            table[size_t(i)] = map.sourceIndex(z);
-    }
+    for (int i = 0; i < shownLength; ++i)
+        table[size_t(i)] = shownSourceIndex(qint64(offset) + i, sourceLength, zoomedLength);
     return table;
 }
 
@@ -301,7 +284,7 @@ void ResultDisplay::Rescale(double zoom, int x, int y)
 {
     if (shownImage.isNull() || sourceImage.isNull())
         return;
-    setFixedSize(shownImage.size());
+    setFixedSize(shownImage.width(), viewHeight(sourceImage.size(), shownImage.width()));
     const QSize zoomed(displayWidth, zoomedHeight());
     panX = clampPan(panAfterZoom(panX, x, zoom), shownImage.width(), zoomed.width());
     panY = clampPan(panAfterZoom(panY, y, zoom), shownImage.height(), zoomed.height());
@@ -422,6 +405,23 @@ QPoint ResultDisplay::logicalTruncated(const QPointF &pos) const
             widgetToLogicalTruncated(pos.y(), panY, displayWidth)};
 }
 
+QPoint ResultDisplay::pointerAt(const QPointF &pos) const
+{
+    const QPoint near = logicalTruncated(pos);
+    const QSize source = sourceImage.size();
+    if (source.isEmpty() || shownImage.isNull() || renderedWidth <= 0)
+        return near;
+    // The zoomed-picture pixel drawn under the pointer: the shown image starts at the whole pans it was rendered
+    // with.
+    const auto zoomedAt = [](double p, double pan) { return qint64(std::floor(p)) + qint64(pan); };
+    const int column = shownSourceIndex(zoomedAt(pos.x(), renderedPanX), source.width(), renderedWidth);
+    const int row =
+        shownSourceIndex(zoomedAt(pos.y(), renderedPanY), source.height(), scaledHeight(source, renderedWidth));
+    // Logical units run at the width's scale down the picture too.
+    return {column < 0 ? near.x() : logicalSpanOfPixel(column, source.width()).nearest(near.x()),
+            row < 0 ? near.y() : logicalSpanOfPixel(row, source.width()).nearest(near.y())};
+}
+
 void ResultDisplay::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = logicalRounded(event->position());
@@ -461,7 +461,8 @@ void ResultDisplay::pressLeft(QMouseEvent *event, QPoint p)
         panLast = panPress;
     } else {
         pointerDrag = true;
-        emit signalPointer(p.x(), p.y());
+        const QPoint at = pointerAt(event->position());
+        emit signalPointer(at.x(), at.y());
     }
 }
 
@@ -530,7 +531,7 @@ void ResultDisplay::releaseLeft(QMouseEvent *event, QPoint p)
 
 void ResultDisplay::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = logicalTruncated(event->position());
+    const QPoint p = pointerAt(event->position());
     emit signalPointer(p.x(), p.y());
     emit signalDoubleClick(this, event);
 }
@@ -552,8 +553,9 @@ bool ResultDisplay::moveDrag(QMouseEvent *event, QPoint p)
         SetRect(qMin(rectStart.x(), p.x()), qMin(rectStart.y(), p.y()), qMax(rectStart.x(), p.x()),
                 qMax(rectStart.y(), p.y()));
     } else if (pointerDrag) {
-        SetPointer(p.x(), p.y());
-        emit signalPointer(p.x(), p.y());
+        const QPoint at = pointerAt(event->position());
+        SetPointer(at.x(), at.y());
+        emit signalPointer(at.x(), at.y());
     } else if (rectMove) {
         const QRect moved = selection.translated(p - rectMoveLast);
         rectMoveLast = p;
@@ -658,7 +660,7 @@ bool ResultDisplay::BackdropView::operator==(const BackdropView &o) const
     return picture == o.picture && size == o.size && pixelRatio == o.pixelRatio && displayWidth == o.displayWidth &&
            panX == o.panX && panY == o.panY && grid == o.grid && fieldOfViewWidth == o.fieldOfViewWidth &&
            fieldOfViewHeight == o.fieldOfViewHeight && inch == o.inch && outline == o.outline && mark == o.mark &&
-           window == o.window && caption == o.caption && measurementView == o.measurementView;
+           caption == o.caption && measurementView == o.measurementView;
 }
 
 bool ResultDisplay::BackdropMarks::operator==(const BackdropMarks &o) const
@@ -682,7 +684,6 @@ ResultDisplay::BackdropView ResultDisplay::backdropView() const
     v.inch = settings().GetInch();
     v.outline = outlineColor.rgba();
     v.mark = markColor.rgba();
-    v.window = palette().window();
     v.caption = caption;
     v.measurementView = measurementView;
     return v;
@@ -772,9 +773,10 @@ void ResultDisplay::renderBackdrop(const BackdropView &view, const BackdropMarks
         const QRect inImage = rect().intersected(shownImage.rect());
         if (!inImage.isEmpty())
             painter.drawImage(inImage.topLeft(), shownImage, inImage);
-        // Before the first image the widget may be larger than the shown picture.
+        // Before the first image the widget may be larger than the shown picture, and a picture wider than the
+        // view's shape leaves the view plain below it.
         for (const QRect &rest : QRegion(rect()).subtracted(QRegion(inImage)))
-            painter.fillRect(rest, view.window);
+            painter.fillRect(rest, emptyViewColour);
     }
     paintCaption(painter);
     if (gridVisible)

@@ -12,7 +12,6 @@
 #include "results/resulttypes.h"
 #include "results/viewgeometry.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QLine>
@@ -30,23 +29,11 @@ class QMouseEvent;
 namespace resultview
 {
 
-// Nearest-neighbour scaling of one axis of `sourceLength` pixels to `scaledLength` pixels, the same mapping
-// QImage::scaled uses with Qt::FastTransformation.
-class AxisMap
-{
-public:
-    AxisMap(int sourceLength, int scaledLength);
-    int sourceIndex(int scaledIndex) const { return int((m_start + unsigned(scaledIndex) * m_step) >> 12); }
-
-private:
-    unsigned m_step;
-    unsigned m_start;
-};
-
-// The part of `source` scaled to `zoomed` that starts at `offset` and has size `shown`: the same pixels as
-// source.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(QRect(offset, shown)), but only the
-// shown pixels are computed. Pixels outside the zoomed image are index 0 (transparent for 32-bit images).
-// Indexed images keep their colour table; pictures of other formats are sampled with the same mapping.
+// The part of `source` scaled to `zoomed` that starts at `offset` and has size `shown`, nearest neighbour: each
+// zoomed pixel shows the source pixel of shownSourceIndex on each axis (Qt's fast scaling steps in 1/4096 of a
+// pixel and drifts by whole pixels at a high zoom), and only the shown pixels are computed.
+// Pixels outside the zoomed image are index 0 (transparent for 32-bit images). Indexed images keep their colour
+// table; pictures of other formats are sampled with the same mapping.
 QImage renderVisible(const QImage &source, QSize zoomed, QPoint offset, QSize shown);
 
 // The coordinates a view computes, logical and widget, are held within +-coordinateLimit (a value that is no number
@@ -58,9 +45,9 @@ constexpr int coordinateLimit = 1 << 29;
 // Logical unit to widget pixel: trunc(l * displayWidth / 960 - pan).
 int logicalToWidget(int logical, int displayWidth, double pan);
 // Widget pixel to logical unit, (pos + pan) * 960 / displayWidth, to the nearest unit with halves away from zero
-// (mouse presses and releases) ...
+// (the presses and releases that draw the line and the rectangle) ...
 int widgetToLogicalRounded(double pos, double pan, int displayWidth);
-// ... or truncated (mouse moves and double clicks).
+// ... or truncated (the moves of those drags). The pointer is set within the pixel shown under the mouse instead.
 int widgetToLogicalTruncated(double pos, double pan, int displayWidth);
 
 // Polariser direction of a drag from start to end (y grows downward) in 0..pi: 0 for a vertical drag or a click,
@@ -179,6 +166,9 @@ protected:
 private:
     QPoint logicalRounded(const QPointF &pos) const;
     QPoint logicalTruncated(const QPointF &pos) const;
+    // The pointer a press, a drag or a double click at `pos` sets: a logical point within the image pixel shown
+    // under it, nearest to where the pointer lies.
+    QPoint pointerAt(const QPointF &pos) const;
     int zoomedHeight() const;
     void pressLeft(QMouseEvent *event, QPoint p);
     void releaseLeft(QMouseEvent *event, QPoint p);
@@ -199,7 +189,6 @@ private:
         bool inch = false;
         QRgb outline = 0;
         QRgb mark = 0;
-        QBrush window;
         QString caption;
         bool measurementView = false;
         bool operator==(const BackdropView &other) const;

@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -231,7 +232,7 @@ void TestMainForms::frame_data()
     row(Portrait, "tab") << QRect(10, 10, 1260, 980) << 16;
 }
 
-// The tab widget of the three pages, fixed on the central widget.
+// The tab widget of the three pages, fixed on the form's widget, which a scroll area of the central widget holds.
 void TestMainForms::frame()
 {
     FormUnderTest &f = form();
@@ -239,8 +240,18 @@ void TestMainForms::frame()
     QFETCH(int, pointSize);
     QTabWidget *tab = f.w->_tab;
     QCOMPARE(tab->objectName(), QStringLiteral("_tab"));
-    QCOMPARE(tab->parentWidget(), f.window->centralWidget());
+    auto *scroll = qobject_cast<QScrollArea *>(f.window->centralWidget());
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), tab->parentWidget());
     QCOMPARE(tab->parentWidget()->objectName(), QStringLiteral("qt_central_widget"));
+    // The form is as wide as the tab widget, and reaches below the lowest widget of every page.
+    QCOMPARE(tab->parentWidget()->minimumWidth(), geometry.right() + 1);
+    QVERIFY(tab->parentWidget()->minimumHeight() <= geometry.bottom() + 1);
+    for (QWidget *page : {f.w->_tab_init, f.w->_tab_measure, f.w->_tab_result}) {
+        const QRect lowest = page->childrenRect();
+        QVERIFY2(tab->parentWidget()->minimumHeight() > geometry.top() + lowest.bottom(),
+                 qPrintable(page->objectName()));
+    }
     QCOMPARE(tab->geometry(), geometry);
     QCOMPARE(tab->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QCOMPARE(tab->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);

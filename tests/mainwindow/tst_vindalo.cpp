@@ -8,6 +8,7 @@
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/filefixtures.h"
+#include "tests/support/graphtexts.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
@@ -21,9 +22,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +183,16 @@ int graphWindowCount()
     const QWidgetList windows = QApplication::topLevelWidgets();
     return int(std::count_if(windows.begin(), windows.end(),
                              [](QWidget *w) { return qobject_cast<GraphDisplay *>(w) && w->isVisible(); }));
+}
+
+// The pointer read-out of a graph: the text above its plot, right of its title.
+QString graphReadout(const GraphDisplay *graph)
+{
+    for (const GraphDisplay::Text &t : graph->TextLayout()) {
+        if (t.rect.bottom() < fixtures::graphMargin && t.rect.left() > 2 && t.text.contains(QStringLiteral(" at ")))
+            return t.text;
+    }
+    return QString();
 }
 
 // The number of captured lines that end with the text (a trace's entry line, not its "END" line).
@@ -444,6 +458,7 @@ private slots:
 
     void lineScanGraphPointerMovesTheImagePointer()
     {
+        window->Load(fixture("line.kvx", stream(true, true, 10, {}, Images{96, 72, {}})), 1);
         window->slotLineScan(QPoint(100, 100), QPoint(301, 100));
         emit window->_linescan_magnitude->signalPointer(5000, 40);
         QCOMPARE(shared().Pointer(), QPoint(200, 100));
@@ -451,6 +466,45 @@ private slots:
         QCOMPARE(window->result_magnified->PointerX(), 200);
         emit window->_histogram_direction->signalPointer(9000, 40);
         QCOMPARE(shared().Pointer().x(), 200);
+    }
+
+    // A line drawn beyond the picture is scanned up to its edge. A place on the line-scan graph puts the pointer on
+    // the pixel the graph reads there: the title reads the graph's value, and the cross lies on the scanned line.
+    void clippedLineScanPlaceReadsWhatTheGraphReads()
+    {
+        window->Load(qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx"),
+                     ResultFileAll);
+        window->_display_mode->setCurrentIndex(UnitNanometre);
+        window->slotDisplayMode(UnitNanometre);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // One pixel a sample, as the title reads one.
+        window->lineAvgSpinner->setValue(1);
+        window->slotLineWidth(1);
+        // From the middle of the disc's left half to the right, 60 % of it beyond the picture's edge.
+        const QPoint start(240, 300), end(2400, 300);
+        window->slotLineScan(start, end);
+        GraphDisplay *graph = window->_linescan_magnitude;
+        const int samples = graph->Model().Values().size();
+        QVERIFY(samples > 0 && samples < 960 - 240 + 2);
+        for (const int x : {500, 2500, 5000, 7500, 9990}) {
+            emit graph->signalPointer(x, 5000);
+            const QString graphText = graphReadout(graph);
+            const QString title = window->magnitudeBox->ShownTitle();
+            const QString where = QStringLiteral("graph at %1: \"%2\", title \"%3\", pointer %4, %5")
+                                      .arg(x)
+                                      .arg(graphText, title)
+                                      .arg(shared().Pointer().x())
+                                      .arg(shared().Pointer().y());
+            QVERIFY2(graphText.contains(QStringLiteral(" at ")), qPrintable(where));
+            QVERIFY2(title == QStringLiteral("Magnitude - ") + graphText.section(QStringLiteral(" at "), 0, 0),
+                     qPrintable(where));
+            // The sample's place along the scanned line: one pixel a sample, from the line's start.
+            const int sample = std::clamp(int(samples / 10000.0 * x), 0, samples - 1);
+            QVERIFY2(std::abs(shared().Pointer().x() - (start.x() + sample)) <= 1 && shared().Pointer().y() == 300,
+                     qPrintable(where));
+            QCOMPARE(window->result_magnified->PointerX(), shared().Pointer().x());
+        }
     }
 
     void rectanglesOnEveryResultViewReachTheHistogram()
@@ -563,6 +617,43 @@ private slots:
             QCOMPARE(view->SourceImage().size(), QSize(1, 8192));
             QCOMPARE(view->ShownImage().size(), QSize(view->width(), 2 * view->width()));
             QCOMPARE(view->size(), view->ShownImage().size());
+        }
+    }
+
+    // A measurement of one row or one column is shown in every view: each keeps at least the size a camera frame
+    // takes in it, with the picture's pixels in their palette's colours and the rest plain.
+    void measurementOfOneRowOrColumnIsShownInEveryView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("960 x 1") << QSize(960, 1);
+        QTest::newRow("1 x 960") << QSize(1, 960);
+    }
+    void measurementOfOneRowOrColumnIsShownInEveryView()
+    {
+        QFETCH(QSize, size);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->Load(fixture("thin.kvx", stream(true, true, 10, {}, Images{size.width(), size.height(), {}})), 1);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).size(), size);
+        QCoreApplication::processEvents();
+        for (ResultDisplay *view : {window->_result_direction, window->_result_magnitude, window->_result_intensity,
+                                    window->_result_user, window->result_magnified}) {
+            const QString name = view->objectName();
+            QVERIFY2(view->height() >= view->width() * 3 / 4, qPrintable(name));
+            const QImage shown = view->grab().toImage();
+            // Three quarters across, away from the marks: the top row shows the picture's pixel there in the view's
+            // colours; a row of pixels leaves the view plain below it.
+            const int x = view->width() * 3 / 4;
+            const QColor pixel = view->SourceImage().pixelColor(int((x + 0.5) * size.width() / view->width()), 0);
+            QVERIFY2(QColor(shown.pixel(x, 0)) == pixel, qPrintable(name));
+            const QColor bottom(shown.pixel(x, view->height() - 1));
+            if (size.height() == 1) {
+                QVERIFY2(bottom == QColor(0x60, 0x60, 0x60), qPrintable(name));
+            } else {
+                // A column of pixels fills the view, each pixel as tall as the view is wide.
+                const int row = int((view->height() - 0.5) / view->width());
+                QVERIFY2(bottom == view->SourceImage().pixelColor(0, row), qPrintable(name));
+            }
         }
     }
 
@@ -901,8 +992,12 @@ private slots:
         driver.answer("Ok");
         window->Load(path, 1);
         QVERIFY(driver.done());
-        QVERIFY(driver.seen.value(0).startsWith(
-            QStringLiteral("box:Loading File Failed|Loading file failed.\nThe file may be corrupted.")));
+        // A missing file is told as missing, any other as perhaps corrupted.
+        const QString told = content == "-" ? QStringLiteral("The file %1 does not exist.").arg(path)
+                                            : QStringLiteral("The file may be corrupted.");
+        QVERIFY2(
+            driver.seen.value(0).startsWith(QStringLiteral("box:Loading File Failed|Loading file failed.\n") + told),
+            qPrintable(driver.seen.value(0)));
         QVERIFY(snapshot(window) == before);
     }
 
@@ -1048,6 +1143,87 @@ private slots:
         entry->trigger();
         QCOMPARE(window->_name->text(), QStringLiteral("R&D"));
         QVERIFY(!window->ResultWorker()->GetImage(ImageIntensity).isNull());
+    }
+
+    // A recent file that was moved or deleted since is told as missing; a file that is there but cannot be read is
+    // still told as perhaps corrupted.
+    void recentFileThatIsGoneSaysSo_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("gone") << false << "Loading file failed.\nThe file %1 does not exist.";
+        QTest::newRow("corrupted") << true << "Loading file failed.\nThe file may be corrupted.\n\n";
+    }
+    void recentFileThatIsGoneSaysSo()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, told);
+        const QString path = work.filePath(QStringLiteral("moved.kvx"));
+        QFile::remove(path);
+        if (exists)
+            QVERIFY(writeFile(path, "not a measurement"));
+        settings().AddRecentFile(path);
+        window->InitRecentFilesMenu();
+        const Snapshot before = snapshot(window);
+        ModalDriver driver;
+        driver.answer("Ok");
+        window->RecentFilesMenu()->actions().value(0)->trigger();
+        QVERIFY(driver.done());
+        const QString box = driver.seen.value(0);
+        const QString text = exists ? told : told.arg(QDir::toNativeSeparators(path));
+        QVERIFY2(box.startsWith(QStringLiteral("box:Loading File Failed|") + text), qPrintable(box));
+        QCOMPARE(box.contains(QStringLiteral("corrupted")), exists);
+        QVERIFY(snapshot(window) == before);
+    }
+
+    // Where the window is smaller than its form (a laptop's 1366 x 768 screen), the form scrolls and every control
+    // can be brought into view; at the form's own size nothing scrolls.
+    void everyControlIsReachableInASmallWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1280 x 740") << QSize(1280, 740) << true;
+        QTest::newRow("640 x 480") << QSize(640, 480) << true;
+        QTest::newRow("the form's own size") << QSize(1280, 992) << false;
+    }
+    void everyControlIsReachableInASmallWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        window->_tab->setCurrentWidget(window->_tab_result);
+        window->resize(size);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(window->size(), size);
+        auto *scroll = qobject_cast<QScrollArea *>(window->centralWidget());
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const QList<QWidget *> controls{window->pushButton39,         window->noteEditor,
+                                        window->_histogram_direction, window->_histogram_magnitude,
+                                        window->result_magnified,     window->lineAvgSpinner,
+                                        window->_tab->tabBar()};
+        for (QWidget *control : controls) {
+            // Its far corner, then its near one: a control larger than the view shows from its top left.
+            // (ensureWidgetVisible() would bring only a line edit's cursor into view.)
+            const QRect inForm(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+            scroll->ensureVisible(inForm.right(), inForm.bottom(), 1, 1);
+            scroll->ensureVisible(inForm.left(), inForm.top(), 0, 0);
+            QCoreApplication::processEvents();
+            const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            // A control larger than the window shows as much of it as fits, from its top left.
+            const QRect fits = shown.intersected(scroll->viewport()->rect());
+            QVERIFY2(fits.topLeft() == shown.topLeft() &&
+                         (fits == shown || control->width() > scroll->viewport()->width() ||
+                          control->height() > scroll->viewport()->height()),
+                     qPrintable(QStringLiteral("%1 at %2, %3 of a %4 x %5 view")
+                                    .arg(control->objectName())
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(scroll->viewport()->width())
+                                    .arg(scroll->viewport()->height())));
+        }
     }
 
     void failedSaveReportsAndRecordsNothing()

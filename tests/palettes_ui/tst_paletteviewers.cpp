@@ -184,6 +184,8 @@ private slots:
     void failedExportIsShown();
     void closedViewerIsDeleted_data();
     void closedViewerIsDeleted();
+    void escapeClosesTheViewer_data();
+    void escapeClosesTheViewer();
     void screenshots();
 };
 
@@ -547,6 +549,24 @@ void TestPaletteViewers::closedViewerIsDeleted()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(viewer.window.isNull());
     QCOMPARE(capture.lines(), (QStringList{"DESTRUCTOR " + name, "DESTRUCTOR " + name + " end"}));
+}
+
+void TestPaletteViewers::escapeClosesTheViewer_data()
+{
+    legendFollowsTheWindowSize_data();
+}
+
+// Escape closes a viewer, as it does a dialog, whichever of its widgets has the focus.
+void TestPaletteViewers::escapeClosesTheViewer()
+{
+    QFETCH(Kind, kind);
+    Viewer viewer(kind);
+    viewer.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus && viewer.window->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTRY_VERIFY(viewer.window.isNull() || !viewer.window->isVisible());
 }
 
 void TestPaletteViewers::screenshots()

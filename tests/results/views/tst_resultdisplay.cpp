@@ -1,5 +1,5 @@
 // The result view's arithmetic (zoom, pan, clamps, logical coordinates), its rendering of the visible part
-// against a full rescale and crop, and what its paint event draws.
+// against the pixel each zoomed pixel's middle lies in, and what its paint event draws.
 
 #include "app/settings.h"
 #include "results/views/resultdisplay.h"
@@ -30,6 +30,25 @@ QImage patternImage(int w, int h)
             line[x] = uchar((x * 31 + y * 17 + (x ^ y)) & 0xff);
     }
     return image;
+}
+
+// The part of `source` scaled to `zoomed` from `offset` and of size `shown` as a nearest-neighbour scaling takes it:
+// each zoomed pixel the source pixel its middle lies in (index 0 outside the zoomed image).
+QImage scaledByMiddles(const QImage &source, QSize zoomed, QPoint offset, QSize shown)
+{
+    QImage expected(shown, QImage::Format_Indexed8);
+    expected.setColorTable(source.colorTable());
+    const auto sourceAt = [](int z, int sourceLength, int zoomedLength) {
+        return z < 0 || z >= zoomedLength ? -1 : int(std::floor((z + 0.5) * sourceLength / zoomedLength));
+    };
+    for (int r = 0; r < shown.height(); ++r) {
+        for (int c = 0; c < shown.width(); ++c) {
+            const int x = sourceAt(offset.x() + c, source.width(), zoomed.width());
+            const int y = sourceAt(offset.y() + r, source.height(), zoomed.height());
+            expected.setPixel(c, r, x < 0 || y < 0 ? 0 : source.pixelIndex(x, y));
+        }
+    }
+    return expected;
 }
 
 QImage uniformImage(int w, int h, uchar index)
@@ -91,9 +110,11 @@ private slots:
         QSettings::setDefaultFormat(QSettings::IniFormat);
     }
 
-    void visiblePartEqualsRescaleAndCrop_data();
-    void visiblePartEqualsRescaleAndCrop();
+    void visiblePartIsThePixelUnderEachMiddle_data();
+    void visiblePartIsThePixelUnderEachMiddle();
     void visiblePartOutsideTheImageIsIndexZero();
+    void imagePixelsAndLogicalUnitsRoundTrip_data();
+    void imagePixelsAndLogicalUnitsRoundTrip();
     void thirtyTwoBitImagesRenderToo();
 
     void zoomStepLimitsAndFits_data();
@@ -143,7 +164,7 @@ private:
     QTemporaryDir settingsDir;
 };
 
-void TestResultDisplay::visiblePartEqualsRescaleAndCrop_data()
+void TestResultDisplay::visiblePartIsThePixelUnderEachMiddle_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QSize>("zoomed");
@@ -161,10 +182,12 @@ void TestResultDisplay::visiblePartEqualsRescaleAndCrop_data()
     QTest::newRow("same size") << QSize(214, 171) << QSize(214, 171) << QPoint(0, 0) << QSize(214, 171);
     QTest::newRow("shrinking") << QSize(960, 768) << QSize(200, 160) << QPoint(0, 0) << QSize(200, 160);
     QTest::newRow("exact multiple") << QSize(100, 80) << QSize(400, 320) << QPoint(123, 77) << QSize(150, 120);
+    QTest::newRow("96x72 at 26 screen pixels a pixel")
+        << QSize(96, 72) << QSize(2496, 1872) << QPoint(1200, 301) << QSize(250, 188);
     QTest::newRow("portrait view") << QSize(768, 960) << QSize(4559, 5699) << QPoint(1001, 3003) << QSize(456, 570);
 }
 
-void TestResultDisplay::visiblePartEqualsRescaleAndCrop()
+void TestResultDisplay::visiblePartIsThePixelUnderEachMiddle()
 {
     QFETCH(QSize, source);
     QFETCH(QSize, zoomed);
@@ -172,8 +195,7 @@ void TestResultDisplay::visiblePartEqualsRescaleAndCrop()
     QFETCH(QSize, shown);
 
     const QImage image = patternImage(source.width(), source.height());
-    const QImage expected =
-        image.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::FastTransformation).copy(QRect(offset, shown));
+    const QImage expected = scaledByMiddles(image, zoomed, offset, shown);
     const QImage rendered = renderVisible(image, zoomed, offset, shown);
 
     QCOMPARE(rendered.format(), QImage::Format_Indexed8);
@@ -182,6 +204,45 @@ void TestResultDisplay::visiblePartEqualsRescaleAndCrop()
     for (int y = 0; y < shown.height(); ++y)
         QVERIFY2(std::memcmp(rendered.constScanLine(y), expected.constScanLine(y), size_t(shown.width())) == 0,
                  qPrintable(QStringLiteral("row %1 differs").arg(y)));
+}
+
+void TestResultDisplay::imagePixelsAndLogicalUnitsRoundTrip_data()
+{
+    QTest::addColumn<int>("imageWidth");
+    QTest::newRow("960, a unit a pixel") << 960;
+    QTest::newRow("640, a pixel and a half a unit") << 640;
+    QTest::newRow("96") << 96;
+    QTest::newRow("181") << 181;
+    QTest::newRow("1920, pixels narrower than a unit") << 1920;
+}
+
+// Every logical unit lies in the span of its pixel, and each pixel's span gives back that pixel (a pixel narrower
+// than a unit has none, and its span starts at the next unit's).
+void TestResultDisplay::imagePixelsAndLogicalUnitsRoundTrip()
+{
+    QFETCH(int, imageWidth);
+    for (int unit = 0; unit < logicalWidth; ++unit) {
+        const int pixel = imagePixel(unit, imageWidth);
+        QCOMPARE(pixel, int(qint64(unit) * imageWidth / logicalWidth));
+        const LogicalSpan span = logicalSpanOfPixel(pixel, imageWidth);
+        QVERIFY2(span.first <= unit && unit <= span.last, qPrintable(QString::number(unit)));
+    }
+    for (int pixel = 0; pixel < imageWidth; ++pixel) {
+        const LogicalSpan span = logicalSpanOfPixel(pixel, imageWidth);
+        if (imageWidth <= logicalWidth) {
+            QVERIFY(span.first <= span.last);
+            QCOMPARE(imagePixel(span.first, imageWidth), pixel);
+            QCOMPARE(imagePixel(span.last, imageWidth), pixel);
+            QCOMPARE(imagePixel(span.last + 1, imageWidth), pixel + 1);
+        } else if (span.first > span.last) {
+            QVERIFY(imagePixel(span.first, imageWidth) > pixel);
+        }
+        QCOMPARE(span.nearest(-5), span.first);
+        QCOMPARE(span.nearest(INT_MAX), qMax(span.first, span.last));
+    }
+    QCOMPARE(imagePixel(-1, imageWidth), imageWidth >= logicalWidth ? -imageWidth / logicalWidth : 0);
+    QCOMPARE(imagePixel(INT_MAX, imageWidth), imageWidth > logicalWidth ? -1 : int(qint64(INT_MAX) * imageWidth / 960));
+    QCOMPARE(imagePixel(100, 0), -1);
 }
 
 void TestResultDisplay::visiblePartOutsideTheImageIsIndexZero()
@@ -423,8 +484,7 @@ void TestResultDisplay::setImageFitsTheWidgetAndStaysIndexed()
     const QImage &shown = view.ShownImage();
     QCOMPARE(shown.format(), QImage::Format_Indexed8);
     QCOMPARE(shown.colorCount(), 256);
-    const QImage expected = view.SourceImage().scaled(214, 171, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QCOMPARE(shown, expected);
+    QCOMPARE(shown, scaledByMiddles(view.SourceImage(), QSize(214, 171), QPoint(0, 0), QSize(214, 171)));
 }
 
 void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh_data()
@@ -454,7 +514,10 @@ void TestResultDisplay::shownPartIsAtMostTwoWidgetWidthsHigh()
     view.SetDisplayWidth(widgetWidth);
     QVERIFY(view.SetImage(uniformImage(source.width(), source.height(), 5)));
     QCOMPARE(view.ShownImage().size(), shown);
-    QCOMPARE(view.size(), shown);
+    // The view is never lower than a 4:3 frame fitted to its width; a strip is shown from its top.
+    const QSize viewSize(widgetWidth, qMax(shown.height(), widgetWidth * 3 / 4));
+    QCOMPARE(viewHeight(source, widgetWidth), viewSize.height());
+    QCOMPARE(view.size(), viewSize);
 }
 
 void TestResultDisplay::stripOfOnePixelIsShownFromItsTopAndPannedToItsEnd()
@@ -552,7 +615,8 @@ void TestResultDisplay::setImageKeepsZoomAndPan()
     QVERIFY(view.SetImage(patternImage(960, 600))); // a lower image: the pan is clamped again
     QCOMPARE(view.DisplayWidth(), 1000);
     QCOMPARE(view.PanX(), 300.0);
-    QCOMPARE(view.size(), QSize(214, 134));
+    QCOMPARE(view.ShownImage().size(), QSize(214, 134));
+    QCOMPARE(view.size(), QSize(214, 160)); // a 4:3 frame's height, plain below the picture
     QCOMPARE(view.PanY(), 625.0 - 134);
     QCOMPARE(view.ShownImage(), renderVisible(view.SourceImage(), QSize(1000, 625), QPoint(300, 491), QSize(214, 134)));
 }

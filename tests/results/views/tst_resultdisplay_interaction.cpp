@@ -1,6 +1,7 @@
 // The result view driven by mouse, wheel and keys: which drag each press starts, what moves do, what releases
 // report, and the zoom requests of the wheel and the keys.
 
+#include "results/result.h"
 #include "results/views/resultdisplay.h"
 
 #include <QSettings>
@@ -75,9 +76,11 @@ private slots:
         qRegisterMetaType<QMouseEvent *>();
     }
 
-    void pressPositionIsRoundedToLogicalUnits_data();
-    void pressPositionIsRoundedToLogicalUnits();
-    void doubleClickTruncatesAndReports();
+    void pressSetsThePointerOnTheShownPixel_data();
+    void pressSetsThePointerOnTheShownPixel();
+    void pressOnEveryColumnReadsThePixelShownThere_data();
+    void pressOnEveryColumnReadsThePixelShownThere();
+    void doubleClickSetsThePointerAndReports();
     void leftDragMovesThePointer();
     void rightDragDrawsTheRectangle_data();
     void rightDragDrawsTheRectangle();
@@ -104,7 +107,7 @@ private:
     QTemporaryDir settingsDir;
 };
 
-void TestResultDisplayInteraction::pressPositionIsRoundedToLogicalUnits_data()
+void TestResultDisplayInteraction::pressSetsThePointerOnTheShownPixel_data()
 {
     QTest::addColumn<int>("widgetWidth");
     QTest::addColumn<int>("displayWidth");
@@ -112,14 +115,16 @@ void TestResultDisplayInteraction::pressPositionIsRoundedToLogicalUnits_data()
     QTest::addColumn<QPointF>("pos");
     QTest::addColumn<QPoint>("logical");
 
-    QTest::newRow("small view") << 214 << 214 << 0.0 << QPointF(107, 50) << QPoint(480, 224);
-    QTest::newRow("magnified view") << 610 << 610 << 0.0 << QPointF(305, 100) << QPoint(480, 157);
+    // Fitted, a screen pixel shows the image pixel under its middle: 107.5 x 960 / 214 = 482.2, and the row
+    // 50.5 x 768 / 171 = 226.8.
+    QTest::newRow("small view") << 214 << 214 << 0.0 << QPointF(107, 50) << QPoint(482, 226);
+    QTest::newRow("magnified view") << 610 << 610 << 0.0 << QPointF(305, 100) << QPoint(480, 158);
     QTest::newRow("zoomed twice, panned") << 480 << 960 << 100.0 << QPointF(100, 30) << QPoint(200, 30);
-    QTest::newRow("zoomed, rounds up") << 214 << 1000 << 300.0 << QPointF(10, 10) << QPoint(298, 10);
-    QTest::newRow("half a unit rounds up") << 480 << 480 << 0.0 << QPointF(10.25, 0.75) << QPoint(21, 2);
+    QTest::newRow("zoomed") << 214 << 1000 << 300.0 << QPointF(10, 10) << QPoint(298, 10);
+    QTest::newRow("within a screen pixel") << 480 << 480 << 0.0 << QPointF(10.25, 0.75) << QPoint(21, 1);
 }
 
-void TestResultDisplayInteraction::pressPositionIsRoundedToLogicalUnits()
+void TestResultDisplayInteraction::pressSetsThePointerOnTheShownPixel()
 {
     QFETCH(int, widgetWidth);
     QFETCH(int, displayWidth);
@@ -137,7 +142,70 @@ void TestResultDisplayInteraction::pressPositionIsRoundedToLogicalUnits()
     QCOMPARE(v.view.PointerX(), 0); // the main window answers with SetPointer
 }
 
-void TestResultDisplayInteraction::doubleClickTruncatesAndReports()
+void TestResultDisplayInteraction::pressOnEveryColumnReadsThePixelShownThere_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("widgetWidth");
+    QTest::addColumn<int>("displayWidth");
+    QTest::addColumn<QPoint>("pan");
+
+    QTest::newRow("largest zoom of the magnified view, far corner")
+        << QSize(960, 768) << 610 << 6099 << QPoint(5489, 4391);
+    QTest::newRow("largest zoom of the magnified view, middle") << QSize(960, 768) << 610 << 6099 << QPoint(2711, 1733);
+    QTest::newRow("26 screen pixels a pixel") << QSize(96, 72) << 250 << 2496 << QPoint(1200, 301);
+    QTest::newRow("a pixel and a half a unit") << QSize(640, 512) << 610 << 6099 << QPoint(3001, 2001);
+    QTest::newRow("fitted") << QSize(960, 768) << 214 << 214 << QPoint(0, 0);
+}
+
+// A press on any screen column, its first included, reads out the image pixel the view shows there: the pointer
+// goes through the result's read-out of the intensity, which here is the pixel's code.
+void TestResultDisplayInteraction::pressOnEveryColumnReadsThePixelShownThere()
+{
+    QFETCH(QSize, image);
+    QFETCH(int, widgetWidth);
+    QFETCH(int, displayWidth);
+    QFETCH(QPoint, pan);
+    QImage codes(image, QImage::Format_Indexed8);
+    codes.setColorCount(256);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            codes.setPixel(x, y, uint((x * 7 + y * 3) % 250));
+    Result result;
+    result.SetImage(codes, ImageIntensity);
+    result.SetImage(codes, ImageDirection);
+
+    ResultDisplay view;
+    view.resize(widgetWidth, 100);
+    view.SetDisplayWidth(widgetWidth);
+    view.SetImage(codes);
+    view.SetView(displayWidth, pan.x(), pan.y());
+    QCOMPARE(view.PanX(), double(pan.x()));
+    view.SetRect(5000, 5000, 5001, 5001); // keep the corner squares of the empty rectangle out of the way
+    QSignalSpy pointer(&view, &ResultDisplay::signalPointer);
+    const QImage &shown = view.ShownImage();
+    for (int row : {0, shown.height() / 2, shown.height() - 1}) {
+        for (int column = 0; column < shown.width(); ++column) {
+            for (double within : {0.0, 0.5, 0.99}) {
+                pointer.clear();
+                sendMouse(&view, QEvent::MouseButtonPress, Qt::LeftButton, QPointF(column + within, row + within));
+                sendMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(column + within, row + within));
+                QCOMPARE(pointer.count(), 1);
+                const int x = pointer.at(0).at(0).toInt(), y = pointer.at(0).at(1).toInt();
+                const double read = result.GetValue(ImageIntensity, x, y, UnitNanometre, 0, 0, true);
+                QVERIFY2(read == shown.pixelIndex(column, row),
+                         qPrintable(QStringLiteral("screen %1, %2 shows %3, the pointer %4, %5 reads %6")
+                                        .arg(column + within)
+                                        .arg(row + within)
+                                        .arg(shown.pixelIndex(column, row))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(read)));
+            }
+        }
+    }
+}
+
+void TestResultDisplayInteraction::doubleClickSetsThePointerAndReports()
 {
     View v(480, 480);
     QSignalSpy pointer(&v.view, &ResultDisplay::signalPointer);
@@ -147,7 +215,8 @@ void TestResultDisplayInteraction::doubleClickTruncatesAndReports()
     connect(&v.view, &ResultDisplay::signalDoubleClick, this, [&order] { order << 2; });
     sendMouse(&v.view, QEvent::MouseButtonDblClick, Qt::LeftButton, QPointF(10.3, 20.8));
     QCOMPARE(pointer.count(), 1);
-    QCOMPARE(pointer.at(0), (QVariantList{20, 41}));
+    // Screen pixel (10, 20) of the half-size picture shows image pixel (21, 41) under its middle.
+    QCOMPARE(pointer.at(0), (QVariantList{21, 41}));
     QCOMPARE(doubleClick.count(), 1);
     QCOMPARE(doubleClick.at(0).at(0).value<ResultDisplay *>(), &v.view);
     QCOMPARE(order, (QList<int>{1, 2}));
