@@ -87,14 +87,14 @@ public:
     // the perpendicular of the reference than the reference. A direction that is a code above 180 or below 0
     // gives the sign a code 253 gives.
     double SignedMagnitude(double value, double direction, int mode) const;
-    // The signed modes' magnitudes are negative where the direction reads this whole degree up to 89 more. The
-    // boundaries stay where they were for directions without a polariser direction: 45 ... 134 from the vertical,
-    // the same directions 46 ... 135 from the horizontal.
-    static constexpr int FirstNegativeDegree(int mode) { return IsHorizontalReference(mode) ? 46 : 45; }
     double SignedMagnitude(double value, double direction) const
     {
         return SignedMagnitude(value, direction, referenceMode);
     }
+    // The signed modes' magnitudes are negative where the direction reads this whole degree up to 89 more. The
+    // boundaries stay where they were for directions without a polariser direction: 45 ... 134 from the vertical,
+    // the same directions 46 ... 135 from the horizontal.
+    static constexpr int FirstNegativeDegree(int mode) { return IsHorizontalReference(mode) ? 46 : 45; }
     // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
     // `direction`, a code of the direction image as measured or read (never of the display image, where the
     // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
