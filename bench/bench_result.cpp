@@ -76,8 +76,9 @@ void BM_ApplyUserPalette_960x768_256Rows(benchmark::State &state)
     Result result;
     StoreMeasurement(result);
     WritePalette(QStringLiteral("bench"), UnitNanometre);
+    result.SetPolDirOffset(30 * Result::Pi / 180);
     for (auto _ : state) {
-        result.ApplyUserPalette(QStringLiteral("bench"), 30);
+        result.ApplyUserPalette(QStringLiteral("bench"));
         benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());
     }
 }
@@ -90,8 +91,9 @@ void BM_ApplyUserPalette_960x768_256Rows_ThicknessPerPixel(benchmark::State &sta
     // The slowest case: a palette in MPa, whose ranges each pixel's own thickness moves.
     result.SetThicknessFromImage(true);
     WritePalette(QStringLiteral("bench"), UnitStressMPa);
+    result.SetPolDirOffset(30 * Result::Pi / 180);
     for (auto _ : state) {
-        result.ApplyUserPalette(QStringLiteral("bench"), 30);
+        result.ApplyUserPalette(QStringLiteral("bench"));
         benchmark::DoNotOptimize(result.GetImage(ImageUserClass).constBits());
     }
 }

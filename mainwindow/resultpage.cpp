@@ -104,6 +104,7 @@ void ResultPage::showState()
                       state.LineWidth());
         view->SetRect(state.Rect().left(), state.Rect().top(), state.Rect().right(), state.Rect().bottom());
         view->SetPolDirAngle(state.PolariserDirection());
+        view->SetReferenceMode(result->GetReferenceMode());
         view->SetGridVisible(state.GridOn());
         view->SetPanMode(state.PanMode());
         view->SetFieldOfView(field.width(), field.height());
@@ -207,6 +208,9 @@ void ResultPage::refreshDisplay()
 {
     TRACE_SLOT("slotDisplayResultImage");
     result->ApplyCutoffs();
+    // The direction colours stand for directions as read out in the reference mode.
+    for (ResultDisplay *view : allResultViews())
+        view->SetReferenceMode(result->GetReferenceMode());
     showImage(w.direction, result->GetImage(ImageDirection));
     showImage(w.magnitude, result->GetImage(ImageMagnitude));
     showImage(w.intensity, result->GetImage(ImageIntensity));
@@ -227,7 +231,7 @@ void ResultPage::applyUserClassification()
         deferred.refresh = true;
         return;
     }
-    result->ApplyUserPalette(w.userPalettes->currentText(), state.PolariserDegrees());
+    result->ApplyUserPalette(w.userPalettes->currentText());
 }
 
 void ResultPage::UpdateResults()

@@ -91,11 +91,12 @@ void ResultPage::PolDirChanged(double angle)
     TRACE_SLOT("slotPolDirChanged");
     // The views take the angle from the state and turn their colours with it.
     state.SetPolariserDirection(angle);
+    // The classes follow the directions as read out at the new angle.
+    result->SetPolDirOffset(angle);
     applyUserClassification();
     showImage(w.user, result->GetImage(ImageUserClass));
     if (state.MagnifiedType() == ImageUserClass)
         showImage(w.magnified, result->GetImage(ImageUserClass));
-    result->SetPolDirOffset(angle);
     Histogram(state.Rect());
     LineScan(state.LineStart(), state.LineEnd());
     SetPointer(state.Pointer().x(), state.Pointer().y());

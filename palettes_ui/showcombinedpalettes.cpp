@@ -2,6 +2,7 @@
 
 #include "app/trace.h"
 #include "results/paletteslegend.h"
+#include "results/resulttypes.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -40,5 +41,6 @@ void ShowCombinedPalettes::Update()
 
 QImage ShowCombinedPalettes::drawLegend(QSize area) const
 {
-    return paletteslegend::diskLegend(m_picture, area);
+    // The disk's directions are read-out angles themselves.
+    return paletteslegend::diskLegend(m_picture, area, paletteslegend::diskMarks(RefVertical));
 }

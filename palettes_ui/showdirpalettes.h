@@ -1,8 +1,8 @@
 #pragma once
 
-// The direction palette viewer: a colour disk of the direction palette in use with its degree marks, in a modal
-// window that is deleted when it is closed. The picture follows the window's size and can be exported as a JPEG
-// picture.
+// The direction palette viewer: a colour disk of the direction palette in use with its degree marks in the
+// reference mode chosen in the form, in a modal window that is deleted when it is closed. The picture follows the
+// window's size and can be exported as a JPEG picture.
 
 #include "palettes_ui/legendview.h"
 #include "palettes_ui/showdirpaletteswdgt.h"

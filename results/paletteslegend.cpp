@@ -145,31 +145,47 @@ QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges
     return image;
 }
 
-QImage diskLegend(const QImage &disk, QSize area)
+QList<DiskMark> diskMarks(int referenceMode)
+{
+    const Qt::Alignment top = Qt::AlignTop, bottom = Qt::AlignBottom, middle = Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+    if (IsHorizontalReference(referenceMode))
+        return {{top | centre, 0, 90},      {top | right, 45, 45},      {middle | right, 90, 0},
+                {bottom | right, 135, 135}, {bottom | centre, 180, 90}, {bottom | left, 45, 45},
+                {middle | left, 90, 180},   {top | left, 135, 135}};
+    return {{top | centre, 0, 0},        {top | right, 45, 45},   {middle | right, 90, 90}, {bottom | right, 135, 135},
+            {bottom | centre, 180, 180}, {bottom | left, 45, 45}, {middle | left, 90, 90},  {top | left, 135, 135}};
+}
+
+QImage diskLegend(const QImage &disk, QSize area, const QList<DiskMark> &marks)
 {
     const int s = qMin(area.width(), area.height());
     if (s <= 0)
         return QImage();
+    // The disk keeps 20 pixels to each side, or more where a mark at an edge's middle is wider or higher.
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(legendFont(), &device);
+    int margin = 20;
+    for (const DiskMark &mark : marks) {
+        if (mark.place & Qt::AlignVCenter)
+            margin = qMax(margin, metrics.horizontalAdvance(degrees(mark.degrees)) + MarkGap);
+        if (mark.place & Qt::AlignHCenter)
+            margin = qMax(margin, metrics.height());
+    }
     QImage image = whiteImage(s, s);
     QPainter painter(&image);
-    if (s > 40 && !disk.isNull())
-        painter.drawImage(20, 20, disk.scaledToWidth(s - 40, Qt::SmoothTransformation));
+    if (s > 2 * margin && !disk.isNull())
+        painter.drawImage(margin, margin, disk.scaledToWidth(s - 2 * margin, Qt::SmoothTransformation));
     setLegendFont(painter);
     const QRect place(0, 0, s, s);
-    painter.drawText(place, Qt::AlignTop | Qt::AlignHCenter, degrees(0));
-    painter.drawText(place, Qt::AlignTop | Qt::AlignRight, degrees(45));
-    painter.drawText(place, Qt::AlignVCenter | Qt::AlignRight, degrees(90));
-    painter.drawText(place, Qt::AlignBottom | Qt::AlignRight, degrees(135));
-    painter.drawText(place, Qt::AlignBottom | Qt::AlignHCenter, degrees(180));
-    painter.drawText(place, Qt::AlignBottom | Qt::AlignLeft, degrees(45));
-    painter.drawText(place, Qt::AlignVCenter | Qt::AlignLeft, degrees(90));
-    painter.drawText(place, Qt::AlignTop | Qt::AlignLeft, degrees(135));
+    for (const DiskMark &mark : marks)
+        painter.drawText(place, int(mark.place), degrees(mark.degrees));
     return image;
 }
 
-QImage directionLegend(const QList<QRgb> &colours, QSize area)
+QImage directionLegend(const QList<QRgb> &colours, QSize area, int referenceMode)
 {
-    return diskLegend(directionPicture(colours), area);
+    return diskLegend(directionPicture(colours), area, diskMarks(referenceMode));
 }
 
 QStringList magnitudeMarks(const MagnitudeScale &scale)

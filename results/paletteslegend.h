@@ -43,9 +43,22 @@ QImage magnitudePicture(const QList<QRgb> &colours);
 // holds the pixel's magnitude; row 255's colour where none does; white beyond the rim.
 QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude);
 
-// A disk picture labelled with its directions (0, 45, 90, 135 and 180 degrees around) in the place `area`.
-QImage diskLegend(const QImage &disk, QSize area);
-QImage directionLegend(const QList<QRgb> &colours, QSize area);
+// A degree mark around a disk: where in the legend it stands, the direction of the disk it names (0 up, 90 at
+// both sides, 180 down: the palette entry the direction disk shows there) and the angle it names.
+struct DiskMark {
+    Qt::Alignment place;
+    int direction;
+    int degrees;
+};
+// The marks of the direction disk in a reference mode: each names the angle the read-out gives a pixel that the
+// direction view shows in the colour of the entry under the mark (resultpalettes::directionEntry), whatever the
+// polariser direction: 0, 45, 90, 135 and 180 degrees from the top clockwise in the vertical modes, 0 at the
+// right and 90 at the top counter-clockwise in the horizontal ones. The combined disk, whose directions are
+// read-out angles themselves, has the marks of the vertical modes.
+QList<DiskMark> diskMarks(int referenceMode);
+// A disk picture with its marks in the place `area`; the disk leaves the marks room on every side.
+QImage diskLegend(const QImage &disk, QSize area, const QList<DiskMark> &marks);
+QImage directionLegend(const QList<QRgb> &colours, QSize area, int referenceMode);
 
 // What the marks of the magnitude scale are computed from.
 struct MagnitudeScale {

@@ -41,6 +41,7 @@ Result::Result()
 {
     TRACE_CLASS_CONSTRUCTOR("Result");
     wavelength = settings().GetLambda();
+    NoteSigns();
 }
 
 Result::~Result()
@@ -109,6 +110,7 @@ void Result::SetUnit(int newUnit)
 void Result::SetReferenceMode(int mode)
 {
     referenceMode = mode;
+    NoteSigns();
     emit signalDisplayResultImage(0);
 }
 
@@ -243,6 +245,7 @@ void Result::SelectGlassTypeIndex(int index, const QList<GlassType> &list)
 void Result::SetPolDirOffset(double radians)
 {
     polDirOffset = radians;
+    NoteSigns();
 }
 
 void Result::SetWavelength(double nm)
@@ -372,26 +375,33 @@ int Result::MagnitudeIndex(double value, int fromUnit) const
     return int(index);
 }
 
-int Result::ConvertDirection(int n, int mode) const
+double Result::ConvertDirection(int n, int mode) const
 {
     if (n > PixelMaxValue)
         return SpecialValueOfCode(n);
-    if (!IsHorizontalReference(mode))
-        return n;
-    const int fromHorizontal = 90 - n;
-    return fromHorizontal < 0 ? fromHorizontal + 180 : fromHorizontal;
+    return DirectionReadOut(n, mode, polDirOffset);
 }
 
-double Result::SignedMagnitude(double value, int direction, int mode) const
+void Result::NoteSigns()
 {
-    if (IsSpecialValue(value))
+    for (int code = 0; code <= PixelMaxValue; ++code)
+        negativeAtCode[code] = SignedMagnitude(1.0, code, referenceMode) < 0;
+}
+
+double Result::SignedMagnitude(double value, double direction, int mode) const
+{
+    if (IsSpecialValue(value) || !IsSignedReference(mode))
         return value;
-    const bool nearHorizontal = direction >= 45 && direction <= 134;
-    if (mode == RefVerticalPlusHorizontalMinus)
-        return nearHorizontal ? -value : value;
-    if (mode == RefVerticalMinusHorizontalPlus)
-        return nearHorizontal ? value : -value;
-    return value;
+    // A code in place of a direction keeps the sign it always had: positive in the vertical-plus mode, negative in
+    // the horizontal-plus mode.
+    bool negative = mode == RefVerticalMinusHorizontalPlus;
+    const double r = direction >= 0 && direction <= PixelMaxValue ? DirectionReadOut(direction, mode, polDirOffset)
+                                                                  : double(ValueUndetermined);
+    if (!IsSpecialValue(r)) {
+        const int d = WholeDegrees(r);
+        negative = d >= FirstNegativeDegree(mode) && d < FirstNegativeDegree(mode) + 90;
+    }
+    return negative ? -value : value;
 }
 
 double Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
@@ -400,6 +410,9 @@ double Result::MagnitudeWithSign(int n, double value, int direction, int mode) c
         return value;
     if (direction < 0 && IsSignedReference(mode))
         return ValueUndetermined;
+    // A pointer reads a code of the direction image: its sign was noted when the mode or the polariser changed.
+    if (mode == referenceMode && direction <= PixelMaxValue)
+        return negativeAtCode[direction] ? -value : value;
     return SignedMagnitude(value, direction, mode);
 }
 
@@ -440,18 +453,7 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
     }
     case ImageDirection: {
         const int n = PixelAt(directionImage, x, y);
-        if (n < 0)
-            return ValueUndetermined;
-        const int c = ConvertDirection(n, mode);
-        if (c >= ValueUndetermined)
-            return c;
-        double v = c + 360 - polDirOffset * 180 / Pi;
-        if (!std::isfinite(v))
-            return ValueUndetermined;
-        v = v < 1.0e6 ? v : std::fmod(v, 180.0);
-        while (v >= 180)
-            v -= 180;
-        return v;
+        return n < 0 ? double(ValueUndetermined) : ConvertDirection(n, mode);
     }
     case ImageDirectionError: {
         const int n = PixelAt(directionErrorImage, x, y);

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <array>
+#include <cmath>
 
 class Result : public QThread
 {
@@ -63,7 +64,7 @@ public:
     void SetGlassConstants(double extinction, double brewsterConstant);
     void SelectGlassType(const QString &name, const QList<GlassType> &list);
     void SelectGlassTypeIndex(int index, const QList<GlassType> &list);
-    void SetPolDirOffset(double radians); // does not emit
+    void SetPolDirOffset(double radians); // does not emit; ApplyUserPalette classifies by it
     void SetWavelength(double nm);        // does not emit; notes the wavelength in the debug log
     // Applies a display-settings record (type SettingsRecordDisplay); anything else changes nothing.
     void ApplySettings(int type, const QByteArray &record);
@@ -79,15 +80,32 @@ public:
     double ConvertMagnitude(int n, int unit, int x, int y, bool &measured) const;
     // The reverse conversion at the thickness in use; the sign is dropped.
     int MagnitudeIndex(double value, int unit) const;
-    // A direction index in the frame of a reference mode (the current one without a mode).
-    int ConvertDirection(int n, int mode) const;
-    int ConvertDirection(int n) const { return ConvertDirection(n, referenceMode); }
-    // The magnitude with the sign the reference mode gives it at that direction.
-    double SignedMagnitude(double value, int direction, int mode) const;
-    double SignedMagnitude(double value, int direction) const
+    // --- Direction read-out: the title, both line scans, the histogram bins, the user-palette classes, the colours
+    // of the direction view and the exports all read a pixel's direction through these.
+    // A measured direction `angle` in degrees (0 up, clockwise: a code 0 to 180 of the direction image, or a mean
+    // of such codes) as read out in reference mode `mode` with the polariser direction at polDirRadians: counted
+    // from the horizontal (counter-clockwise) in the horizontal modes, less the polariser direction, brought into
+    // 0 <= r < 180. ValueUndetermined where that is no number.
+    static double DirectionReadOut(double angle, int mode, double polDirRadians);
+    // The whole degree (0 to 180) a direction read-out shows, rounded as the read-outs write it.
+    static int WholeDegrees(double readOut);
+    // The read-out of direction code n in a mode at the polariser direction in use; the codes above 180 read as
+    // their special values.
+    double ConvertDirection(int n, int mode) const;
+    double ConvertDirection(int n) const { return ConvertDirection(n, referenceMode); }
+    // The magnitude with the sign the reference mode gives it at the measured direction `direction` (a code 0 to
+    // 180 or a mean of codes): in the signed modes it is negative where the direction as read out lies nearer
+    // the perpendicular of the reference than the reference. A direction that is a code above 180 or below 0
+    // gives the sign a code 253 gives.
+    double SignedMagnitude(double value, double direction, int mode) const;
+    double SignedMagnitude(double value, double direction) const
     {
         return SignedMagnitude(value, direction, referenceMode);
     }
+    // The signed modes' magnitudes are negative where the direction reads this whole degree up to 89 more. The
+    // boundaries stay where they were for directions without a polariser direction: 45 ... 134 from the vertical,
+    // the same directions 46 ... 135 from the horizontal.
+    static constexpr int FirstNegativeDegree(int mode) { return IsHorizontalReference(mode) ? 46 : 45; }
     // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
     // `direction`, a code of the direction image as measured or read (never of the display image, where the
     // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
@@ -115,9 +133,9 @@ public:
     // --- Cutoffs and user-palette classification.
     // Rebuilds the display images: 253 no defined direction, 254 too dark, 255 overexposed. Does not emit.
     void ApplyCutoffs();
-    // Reads the range table of the named palette and classifies every pixel into userClassImage; polDirDegrees
-    // is the polariser-direction angle in whole degrees. Does not emit.
-    void ApplyUserPalette(const QString &name, int polDirDegrees);
+    // Reads the range table of the named palette and classifies every pixel into userClassImage by its direction
+    // as read out (reference mode and polariser direction in use), its magnitude and its intensity. Does not emit.
+    void ApplyUserPalette(const QString &name);
     // The UserPaletteData record of the table last read.
     QByteArray GetUserPaletteData() const;
 
@@ -189,7 +207,10 @@ private:
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness, bool &measured) const;
-    void ClassifyPixels(int polDirDegrees);
+    void ClassifyPixels();
+    // Notes the sign of a magnitude at each direction code in the reference mode at the polariser direction.
+    void NoteSigns();
+
     // Graph-data export texts (resultgraphs.cpp).
     QString ExportHeader() const;
     QString LineScanExportText() const;
@@ -225,7 +246,8 @@ private:
     double extinction = 0.05;      // per mm
     double magnitudeLimit = 0.0;
     int magnitudeLimitUnit = UnitStressMPa;
-    double polDirOffset = 0.0; // radians
+    double polDirOffset = 0.0;                            // radians
+    std::array<bool, PixelMaxValue + 1> negativeAtCode{}; // per direction code, in referenceMode at polDirOffset
 
     // State of the last line scan and histogram.
     QLine line; // image pixels
@@ -243,3 +265,29 @@ private:
     bool stopRequested = false;
     mutable bool m_correctionNoted = false;
 };
+
+// The read-out of a direction is worked out for every line-scan sample: kept inline.
+inline double Result::DirectionReadOut(double angle, int mode, double polDirRadians)
+{
+    const double fromReference = IsHorizontalReference(mode) ? 90 - angle : angle;
+    double r = fromReference - polDirRadians * (180 / Pi);
+    if (!std::isfinite(r))
+        return ValueUndetermined;
+    // One half turn either way is exact and is what the remainder would give; the line scan folds every sample.
+    if (r < 0 && r > -180)
+        r += 180;
+    else if (r >= 180 && r < 360)
+        r -= 180;
+    else if (r < 0 || r >= 180)
+        r = std::fmod(r, 180.0) + (r < 0 ? 180 : 0);
+    // A tiny negative remainder comes back as 180 itself, which is 0.
+    return r < 180 ? r : 0.0;
+}
+
+inline int Result::WholeDegrees(double readOut)
+{
+    // As numberformat writes it with no decimals: to the nearest, halves up (a read-out is never negative). The
+    // fraction is exact below 2^52.
+    const int whole = int(readOut);
+    return readOut - whole >= 0.5 ? whole + 1 : whole;
+}

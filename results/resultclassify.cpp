@@ -161,37 +161,47 @@ void Result::ApplyCutoffs()
     directionDisplayImage = direction;
 }
 
-void Result::ApplyUserPalette(const QString &name, int polDirDegrees)
+void Result::ApplyUserPalette(const QString &name)
 {
     userPaletteUnit = UnitStressMPa;
     for (UserPaletteFile::RangeRow &row : userTable)
         row.fill(0.0);
     if (!name.isEmpty())
         UserPaletteFile::ReadRanges(UserPaletteFile::PathOfName(name), &userTable, &userPaletteUnit);
-    ClassifyPixels(polDirDegrees);
+    ClassifyPixels();
 }
 
-void Result::ClassifyPixels(int polDirDegrees)
+void Result::ClassifyPixels()
 {
     using namespace UserPaletteFile;
     QImage classes = directionImage.copy();
 
-    // Direction classes per delivered direction index, turned by the polariser direction: r = (n - a) mod 180,
-    // and a row holds r when its range holds r or r - 180.
-    std::array<ClassMask, 180> byTurned{};
-    for (int k = 0; k < RowCount; ++k) {
-        const double start = userTable[k][DirStart];
-        const double end = userTable[k][DirEnd];
-        for (int r = 0; r < 180; ++r) {
-            if ((start <= r && r <= end) || (start <= r - 180 && r - 180 <= end))
-                byTurned[r].Set(k);
+    // Direction classes per measured direction code, by the direction as read out: a row holds a whole degree d
+    // when its range holds d or d - 180, and the value of a code above 180 when its range holds that value.
+    auto holding = [this](double d, double turned) {
+        ClassMask rows;
+        for (int k = 0; k < RowCount; ++k) {
+            const double start = userTable[k][DirStart];
+            const double end = userTable[k][DirEnd];
+            if ((start <= d && d <= end) || (start <= turned && turned <= end))
+                rows.Set(k);
         }
-    }
-    const int turn = polDirDegrees % 180;
+        return rows;
+    };
+    std::array<ClassMask, PixelMaxValue + 1> byDegrees{};
+    for (int d = 0; d <= PixelMaxValue; ++d)
+        byDegrees[d] = holding(d, d - 180);
+    const ClassMask undetermined = holding(ValueUndetermined, ValueUndetermined);
+    const ClassMask tooDark = holding(ValueTooDark, ValueTooDark);
+    const ClassMask overexposed = holding(ValueOverexposed, ValueOverexposed);
     std::array<ClassMask, 256> byDirection{};
     std::array<ClassMask, 256> byIntensity{};
     for (int i = 0; i < 256; ++i) {
-        byDirection[i] = byTurned[((i - turn) % 180 + 180) % 180];
+        const double r = ConvertDirection(i);
+        if (!IsSpecialValue(r))
+            byDirection[i] = byDegrees[WholeDegrees(r)];
+        else
+            byDirection[i] = r == ValueTooDark ? tooDark : r == ValueOverexposed ? overexposed : undetermined;
         for (int k = 0; k < RowCount; ++k) {
             if (userTable[k][IntStart] <= i && i <= userTable[k][IntEnd])
                 byIntensity[i].Set(k);

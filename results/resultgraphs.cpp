@@ -54,15 +54,42 @@ const CodeTables &Codes()
     return tables;
 }
 
-// Brings an angle in degrees into 0 ... 180 (180 itself stays) by whole half turns.
-double FoldHalfTurn(double m)
+// The mean direction, in degrees, of the pixels whose cosines and sines were summed. The directions 0 ... 180 all
+// have a sine of 0 or more, so the mean lies in 0 ... 180 too. A window of one pixel gives back its code exactly,
+// so that the line scan reads that pixel as the title does.
+double MeanDirection(double sines, double cosines)
 {
-    if (m > 180)
-        m -= 180 * std::ceil((m - 180) / 180);
-    if (m < 0)
-        m += 180 * std::ceil(-m / 180);
-    return m;
+    const double mean = std::atan2(sines, cosines) * 180 / Result::Pi;
+    const double whole = int(mean + 0.5);
+    return std::fabs(mean - whole) < 1e-9 ? whole : mean;
 }
+
+// The sign of a window's mean magnitude, told from the summed cosines and sines of its measured directions without
+// working out their mean angle: the mean directions whose magnitudes are negative fill a quarter turn (modulo a half
+// turn) from `start`. Within a hair of either end the mean angle itself decides (Undecided).
+class SignQuarter
+{
+public:
+    static constexpr int Undecided = -1;
+    explicit SignQuarter(double startDegrees)
+        : c(std::cos(startDegrees * Result::Pi / 180)), s(std::sin(startDegrees * Result::Pi / 180))
+    {
+    }
+    // 1 negative, 0 positive, or Undecided.
+    int Negative(double sines, double cosines) const
+    {
+        // |v|² sin a cos a for the angle a from the start: positive in the quarter turn and the one opposite.
+        const double along = cosines * c + sines * s;
+        const double across = sines * c - cosines * s;
+        const double q = along * across;
+        const double margin = 1e-9 * (sines * sines + cosines * cosines);
+        return q > margin ? 1 : q < -margin ? 0 : Undecided;
+    }
+
+private:
+    double c;
+    double s;
+};
 
 // What one averaging window of the line scan holds. A pixel the cutoffs removed from an image (or that has no value
 // there for another reason) is no data of that image: it takes no part in its means, so each image counts its own
@@ -227,30 +254,47 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
 
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
-    const double offsetDegrees = polDirOffset * 180 / Pi;
     const Rows shownDirections(directionDisplayImage);
     const Rows measuredDirections(directionImage);
     const Rows magnitudes(magnitudeDisplayImage);
+    // The measured directions that read out negative, from the vertical: the read-out's whole degrees
+    // first ... first + 89 are the read-outs from first - 0.5 up to first + 89.5, which a horizontal mode counts
+    // the other way round.
+    const double offsetDegrees = polDirOffset * (180 / Pi);
+    const int first = FirstNegativeDegree(referenceMode);
+    const bool signedMode = IsSignedReference(referenceMode);
+    const SignQuarter negativeQuarter(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
+                                                                           : offsetDegrees + first - 0.5);
     for (int t = 0; t < lineLength; ++t) {
         const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
         const int px = pixel.x();
         const int py = pixel.y();
         const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
-        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
-        const double meanAngle = std::atan2(sums.sines, sums.cosines) * 180 / Pi;
-        directionRecord.values.append(
-            sums.directionCount > 0 ? ConvertDirection(SaturatingTrunc(FoldHalfTurn(meanAngle - offsetDegrees + 360)))
-                                    : int(ValueUndetermined));
+        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample. The
+        // mean direction reads out as a pixel's does, in the whole degrees the title shows.
+        double shownDirection = ValueUndetermined;
+        if (sums.directionCount > 0) {
+            const double r = DirectionReadOut(MeanDirection(sums.sines, sums.cosines), referenceMode, polDirOffset);
+            shownDirection = IsSpecialValue(r) ? r : WholeDegrees(r);
+        }
+        directionRecord.values.append(shownDirection);
         if (sums.magnitudeCount > 0) {
             const int meanIndex = int(sums.magnitudeSum / sums.magnitudeCount);
-            // Pixels whose measured direction is a code rather than an angle are signed as that code is.
-            const int signDirection = sums.signCount > 0
-                                          ? SaturatingTrunc(std::atan2(sums.signSines, sums.signCosines) * 180 / Pi)
-                                          : int(PixelUndetermined);
             bool isValue = false;
             const double value = ConvertMagnitude(meanIndex, unit, px, py, isValue);
             measured[t] = isValue;
-            magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, signDirection, referenceMode));
+            const int negative = signedMode && isValue && sums.signCount > 0 && meanIndex != 0
+                                     ? negativeQuarter.Negative(sums.signSines, sums.signCosines)
+                                     : SignQuarter::Undecided;
+            if (negative != SignQuarter::Undecided) {
+                magnitudeRecord.values.append(negative ? -value : value);
+            } else if (sums.signCount > 0 && meanIndex != 0) {
+                magnitudeRecord.values.append(
+                    SignedMagnitude(value, MeanDirection(sums.signSines, sums.signCosines), referenceMode));
+            } else {
+                // Pixels whose measured direction is a code rather than an angle are signed as that code is.
+                magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, PixelUndetermined, referenceMode));
+            }
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
@@ -284,43 +328,59 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // An inverted rectangle covers no pixel.
     area = std::max(0.0, double(right) - left) * std::max(0.0, double(bottom) - top) * areaPerPixel;
 
-    // Every pixel adds one to a direction slot and one to a magnitude slot, looked up by its codes; the slot after
-    // the last bin collects the pixels without a value. The direction bin is that of the shown direction, taken
-    // modulo 180 into 0 ... 179 whatever the polariser offset; the magnitude's sign comes from the measured one.
-    const int offsetDegrees = SaturatingTrunc(std::fmod(std::trunc(polDirOffset * 180 / Pi), 180.0));
+    // The pixels are counted by their codes first: by shown direction code, and by magnitude code with the sign
+    // of its measured direction (0 positive, 256 negative) in front. The codes then go to their bins: a direction
+    // to the whole degree it reads out (the slot after the last bin collecting those without a value), a magnitude
+    // to its index, on the side of its sign in the signed modes.
     const bool signedBins = IsSignedReference(referenceMode);
     std::array<int, 256> directionSlot{};
-    std::array<int, 256> negativeAt{};        // per measured direction code: 1 where magnitudes there are negative
-    std::array<int, 2 * 256> magnitudeSlot{}; // per (negative, magnitude code)
+    std::array<int, 256> signOffset{};        // per measured direction code: 256 where magnitudes there are negative
+    std::array<int, 2 * 256> magnitudeSlot{}; // per (sign, magnitude code)
     for (int code = 0; code < 256; ++code) {
-        const int c = ConvertDirection(code);
-        directionSlot[code] = IsSpecialValue(c) ? directionBinCount : ((c - offsetDegrees + 180) % 180 + 180) % 180;
-        negativeAt[code] = SignedMagnitude(1.0, code) < 0 ? 1 : 0;
+        const double r = ConvertDirection(code);
+        directionSlot[code] = IsSpecialValue(r) ? directionBinCount : WholeDegrees(r);
+        signOffset[code] = SignedMagnitude(1.0, code) < 0 ? 256 : 0;
         const bool valid = code <= PixelMaxValue;
         magnitudeSlot[code] = !valid ? magnitudeBinCount : signedBins ? code + signedBinOffset : code;
         magnitudeSlot[256 + code] = !valid ? magnitudeBinCount : signedBins ? signedBinOffset - code : code;
     }
     const bool perPixelThickness = thicknessMode == 1 && IsThicknessUnit(unit);
 
-    std::array<int, directionBinCount + 1> directionCounts{};
-    std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
+    std::array<int, 256> directionCodeCounts{};
+    std::array<int, 2 * 256> magnitudeCodeCounts{};
     BeginMagnitudeCorrectionPass();
     const QImage &magnitudes = magnitudeDisplayImage;
     for (int y = top; y < bottom; ++y) {
         const uchar *shownRow = directionDisplayImage.constScanLine(y);
         const uchar *measuredRow = directionImage.constScanLine(y);
         const uchar *magnitudeRow = y < magnitudes.height() ? magnitudes.constScanLine(y) : nullptr;
-        const int magnitudeEnd = magnitudeRow ? magnitudes.width() : 0;
-        for (int x = left; x < right; ++x) {
-            ++directionCounts[directionSlot[shownRow[x]]];
-            int n = x < magnitudeEnd ? magnitudeRow[x] : int(PixelUndetermined);
-            if (perPixelThickness) {
-                n = CorrectedMagnitudeIndex(n, x, y);
+        // Beyond the magnitude image a pixel has no magnitude.
+        const int magnitudeEnd = std::clamp(magnitudeRow ? magnitudes.width() : 0, left, std::max(left, right));
+        int x = left;
+        if (perPixelThickness) {
+            for (; x < magnitudeEnd; ++x) {
+                ++directionCodeCounts[shownRow[x]];
+                int n = CorrectedMagnitudeIndex(magnitudeRow[x], x, y);
                 n = n >= 0 && n <= PixelMaxValue ? n : int(PixelUndetermined);
+                ++magnitudeCodeCounts[signOffset[measuredRow[x]] + n];
             }
-            ++magnitudeCounts[magnitudeSlot[negativeAt[measuredRow[x]] * 256 + n]];
+        } else {
+            for (; x < magnitudeEnd; ++x) {
+                ++directionCodeCounts[shownRow[x]];
+                ++magnitudeCodeCounts[signOffset[measuredRow[x]] + magnitudeRow[x]];
+            }
+        }
+        for (; x < right; ++x) {
+            ++directionCodeCounts[shownRow[x]];
+            ++magnitudeCodeCounts[PixelUndetermined];
         }
     }
+    std::array<int, directionBinCount + 1> directionCounts{};
+    std::array<int, magnitudeBinCount + 1> magnitudeCounts{};
+    for (int code = 0; code < 256; ++code)
+        directionCounts[directionSlot[code]] += directionCodeCounts[code];
+    for (int slot = 0; slot < 2 * 256; ++slot)
+        magnitudeCounts[magnitudeSlot[slot]] += magnitudeCodeCounts[slot];
     std::copy_n(directionCounts.begin(), directionBinCount, directionHistogram.begin());
     std::copy_n(magnitudeCounts.begin(), magnitudeBinCount, magnitudeHistogram.begin());
     directionUndetermined = directionCounts[directionBinCount];

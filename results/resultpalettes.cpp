@@ -1,5 +1,7 @@
 #include "results/resultpalettes.h"
 
+#include "results/result.h"
+
 #include <cmath>
 
 // The ramps are computed with exact integer arithmetic. The palettes the instrument has always shown were
@@ -198,10 +200,15 @@ std::optional<BuiltInPalette> builtInPalette(int id)
     }
 }
 
-int rotatedDirectionIndex(int i, double polDirAngle)
+int directionEntry(int i, int referenceMode, double polDirAngle)
 {
-    const int k = int(polDirAngle * 180.0 / M_PI);
-    return ((i - k) % 180 + 180) % 180;
+    const double r = Result::DirectionReadOut(i, referenceMode, polDirAngle);
+    // A polariser direction that is no number turns nothing.
+    if (IsSpecialValue(r))
+        return i % 180;
+    const int d = Result::WholeDegrees(r);
+    const int fromVertical = IsHorizontalReference(referenceMode) ? 90 - d : d;
+    return (fromVertical % 180 + 180) % 180;
 }
 
 } // namespace resultpalettes

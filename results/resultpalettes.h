@@ -25,8 +25,10 @@ struct BuiltInPalette {
 // value for any other id.
 std::optional<BuiltInPalette> builtInPalette(int id);
 
-// Entry 0..180 of a direction table seen through a polariser direction of polDirAngle radians: the colour number
-// that entry i shows is (i - trunc(angle in degrees)) modulo 180, taken in 0..179.
-int rotatedDirectionIndex(int i, double polDirAngle);
+// The entry of a direction table that colours direction code i (0..180) in the direction view: the entry of the
+// whole degree the pixel reads out in the reference mode at the polariser direction of polDirAngle radians,
+// counted from the vertical as the tables are (the horizontal modes' degree d is entry 90 - d), taken in 0..179.
+// The colours thus turn with the polariser direction, and a legend names each entry by the read-out it stands for.
+int directionEntry(int i, int referenceMode, double polDirAngle);
 
 } // namespace resultpalettes

@@ -72,11 +72,6 @@ void ResultPageState::SetRect(const QRect &r)
     emit signalRectChanged(rect);
 }
 
-int ResultPageState::PolariserDegrees() const
-{
-    return int(std::trunc(polariserDirection * 180.0 / M_PI));
-}
-
 void ResultPageState::SetPolariserDirection(double radians)
 {
     if (radians == polariserDirection)

@@ -60,10 +60,8 @@ public:
     bool RectSet() const;
     void SetRect(const QRect &r);
 
-    // The polariser direction in radians (0 to π), and in whole degrees truncated toward zero as the user-palette
-    // classification takes it.
+    // The polariser direction in radians (0 to π).
     double PolariserDirection() const { return polariserDirection; }
-    int PolariserDegrees() const;
     void SetPolariserDirection(double radians);
 
     bool GridOn() const { return gridOn; }

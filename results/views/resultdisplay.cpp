@@ -199,7 +199,8 @@ void ResultDisplay::ApplyPalette()
         return;
     sourceImage.setColorCount(256);
     for (int i = 0; i < 256; ++i) {
-        const int from = (paletteMode == 1 && i <= 180) ? resultpalettes::rotatedDirectionIndex(i, polDirAngle) : i;
+        const int from =
+            (paletteMode == 1 && i <= 180) ? resultpalettes::directionEntry(i, referenceMode, polDirAngle) : i;
         sourceImage.setColor(i, paletteImage.color(from));
     }
 }
@@ -371,6 +372,15 @@ void ResultDisplay::SetPanMode(bool on)
 void ResultDisplay::SetPolDirAngle(double radians)
 {
     polDirAngle = radians;
+    ApplyPalette();
+    Rescale(1.0, 0, 0);
+}
+
+void ResultDisplay::SetReferenceMode(int mode)
+{
+    if (mode == referenceMode)
+        return;
+    referenceMode = mode;
     ApplyPalette();
     Rescale(1.0, 0, 0);
 }

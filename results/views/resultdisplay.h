@@ -93,6 +93,9 @@ public:
     void SetPanMode(bool on);
     void SetPolDirAngle(double radians);
     double PolDirAngle() const { return polDirAngle; }
+    // The reference mode the direction colours are read out in (palette mode 1).
+    void SetReferenceMode(int mode);
+    int ReferenceMode() const { return referenceMode; }
     void ClearSelection();
 
     // Palettes
@@ -255,6 +258,7 @@ private:
     QString caption;
     int lineWidth = 1;
     double polDirAngle = 0.0;
+    int referenceMode = 0;
     bool gridVisible = false;
     bool panMode = false;
     int paletteMode = 0;

@@ -141,15 +141,6 @@ private slots:
         QTEST(state.FieldOfView(), "field");
     }
 
-    void polariserDegreesAreTruncated()
-    {
-        ResultPageState state;
-        state.SetPolariserDirection(1.01); // 57.87 degrees
-        QCOMPARE(state.PolariserDegrees(), 57);
-        state.SetPolariserDirection(M_PI / 2);
-        QCOMPARE(state.PolariserDegrees(), 90);
-    }
-
     void zoomAtOneScaleReachesTheOther_data()
     {
         QTest::addColumn<QSize>("picture");

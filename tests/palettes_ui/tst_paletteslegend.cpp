@@ -3,6 +3,7 @@
 // the labelled legends' sizes and the JPEG export.
 
 #include "results/paletteslegend.h"
+#include "results/result.h"
 #include "results/resultpalettes.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace paletteslegend;
 
@@ -52,6 +55,10 @@ private slots:
     void missingPaletteEntriesAreBlack();
     void diskLegendFillsItsPlace_data();
     void diskLegendFillsItsPlace();
+    void directionMarksNameTheReadOut_data();
+    void directionMarksNameTheReadOut();
+    void noMarkRunsOntoTheDisk_data();
+    void noMarkRunsOntoTheDisk();
     void magnitudeLegendFillsItsPlace_data();
     void magnitudeLegendFillsItsPlace();
     void magnitudeMarksInEachUnit_data();
@@ -177,8 +184,8 @@ void TestPalettesLegend::missingPaletteEntriesAreBlack()
     QCOMPARE(coloursOf(QImage()).size(), 256);
 }
 
-// A disk legend is the smaller side square; the disk, scaled to the side less 40, sits 20 pixels in, and the
-// degree marks are black text in the corners and at the edges' middles.
+// A disk legend is the smaller side square with the disk in its middle, and the degree marks are black text in the
+// corners and at the edges' middles.
 void TestPalettesLegend::diskLegendFillsItsPlace_data()
 {
     QTest::addColumn<QSize>("area");
@@ -194,7 +201,7 @@ void TestPalettesLegend::diskLegendFillsItsPlace()
     QFETCH(QSize, area);
     QFETCH(QSize, size);
     const QList<QRgb> colours = indexPalette();
-    const QImage legend = directionLegend(colours, area);
+    const QImage legend = directionLegend(colours, area, RefVertical);
     if (!size.isValid()) {
         QVERIFY(legend.isNull());
         return;
@@ -202,10 +209,9 @@ void TestPalettesLegend::diskLegendFillsItsPlace()
     QCOMPARE(legend.size(), size);
     if (size.width() != 240)
         return;
-    // At side 240 the disk is drawn at its own size.
-    const QImage disk = directionPicture(colours);
-    for (const QPoint p : {QPoint(100, 100), QPoint(150, 50), QPoint(50, 150), QPoint(100, 180)})
-        QCOMPARE(legend.pixel(p + QPoint(20, 20)), disk.pixel(p));
+    // The disk fills the middle.
+    for (const QPoint p : {QPoint(120, 120), QPoint(120, 60), QPoint(120, 180), QPoint(60, 120), QPoint(180, 120)})
+        QVERIFY(entryAt(legend, p.x(), p.y()) >= 0);
     // The marks: some dark text in the top middle ("0°") and the bottom middle ("180°").
     auto darkIn = [&legend](const QRect &r) {
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -216,6 +222,92 @@ void TestPalettesLegend::diskLegendFillsItsPlace()
     };
     QVERIFY(darkIn(QRect(100, 0, 40, 18)));
     QVERIFY(darkIn(QRect(95, 222, 50, 18)));
+}
+
+// Each mark of the direction disk names the angle the read-out gives a pixel that the direction view shows in the
+// colour under the mark, in every reference mode and at any polariser direction.
+void TestPalettesLegend::directionMarksNameTheReadOut_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("polariser");
+    for (int mode = 0; mode < ReferenceModeCount; ++mode)
+        for (double polariser : {0.0, 30.7, 59.9})
+            QTest::addRow("mode %d, polariser %.1f", mode, polariser) << mode << polariser;
+}
+
+void TestPalettesLegend::directionMarksNameTheReadOut()
+{
+    QFETCH(int, mode);
+    QFETCH(double, polariser);
+    const double angle = polariser * Result::Pi / 180;
+    Result result;
+    result.SetReferenceMode(mode);
+    result.SetPolDirOffset(angle);
+    const QImage disk = directionPicture(indexPalette());
+    int named = 0;
+    for (const DiskMark &mark : diskMarks(mode)) {
+        // The disk shows the mark's direction 90 pixels out from its centre towards the mark.
+        const int sx = mark.place & Qt::AlignLeft ? -1 : mark.place & Qt::AlignRight ? 1 : 0;
+        const int sy = mark.place & Qt::AlignTop ? -1 : mark.place & Qt::AlignBottom ? 1 : 0;
+        const double reach = 90 / std::hypot(sx, sy);
+        QCOMPARE(entryAt(disk, 100 + int(sx * reach), 100 + int(sy * reach)), mark.direction);
+        for (int code = 0; code <= 180; ++code) {
+            if (resultpalettes::directionEntry(code, mode, angle) != mark.direction % 180)
+                continue;
+            const int title = Result::WholeDegrees(result.ConvertDirection(code));
+            QVERIFY2(
+                title % 180 == mark.degrees % 180,
+                qPrintable(
+                    QStringLiteral("code %1 reads %2 in the colour marked %3").arg(code).arg(title).arg(mark.degrees)));
+            ++named;
+        }
+    }
+    QVERIFY(named >= 8);
+}
+
+// The marks stand beside the disk, never on it: the rightmost "90°" included.
+void TestPalettesLegend::noMarkRunsOntoTheDisk_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("side");
+    for (int mode : {0, 3})
+        for (int side : {150, 240, 400})
+            QTest::addRow("mode %d, side %d", mode, side) << mode << side;
+}
+
+void TestPalettesLegend::noMarkRunsOntoTheDisk()
+{
+    QFETCH(int, mode);
+    QFETCH(int, side);
+    const QImage marks = directionLegend(QList<QRgb>(256, qRgb(255, 255, 255)), QSize(side, side), mode);
+    const QImage blue = directionLegend(QList<QRgb>(256, qRgb(0, 0, 255)), QSize(side, side), mode);
+    QCOMPARE(marks.size(), blue.size());
+    // The disk's extent, from its blue pixels.
+    int left = side, right = -1, top = side, bottom = -1;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const QRgb p = blue.pixel(x, y);
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0, radius = (right - left + 1) / 2.0;
+    int dark = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (qGray(marks.pixel(x, y)) > 160)
+                continue;
+            ++dark;
+            QVERIFY2(std::hypot(x - cx, y - cy) >= radius,
+                     qPrintable(QStringLiteral("a mark on the disk at %1, %2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(dark > 0);
 }
 
 // The bar legend is (s + m) x s: the bar, scaled to s x s, right of the margin m that holds the marks. The margin
@@ -370,7 +462,7 @@ void TestPalettesLegend::jpegLoadsBackAtItsSize()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("legend.jpg"));
     const QList<QRgb> colours = resultpalettes::builtInPalette(0)->colors;
-    const QImage legend = directionLegend(colours, QSize(260, 300));
+    const QImage legend = directionLegend(colours, QSize(260, 300), RefVertical);
     QString error;
     QVERIFY2(writeJpeg(legend, path, &error), qPrintable(error));
     QImage back;
@@ -395,7 +487,7 @@ void TestPalettesLegend::jpegFailureIsReported()
     QFETCH(QString, file);
     QTemporaryDir dir;
     const QString path = dir.filePath(file);
-    const QImage legend = withPicture ? directionLegend(indexPalette(), QSize(240, 240)) : QImage();
+    const QImage legend = withPicture ? directionLegend(indexPalette(), QSize(240, 240), RefVertical) : QImage();
     QString error;
     QVERIFY(!writeJpeg(legend, path, &error));
     QVERIFY(!error.isEmpty());

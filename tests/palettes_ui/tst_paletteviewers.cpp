@@ -362,7 +362,10 @@ void TestPaletteViewers::directionViewerShowsDisk()
     QCOMPARE(viewer->GetPaletteImage(), paletteslegend::directionPicture(colours));
     const QSize label = viewer->_palette->size();
     QVERIFY(label.width() >= 240 && label.height() >= 240);
-    QCOMPARE(viewer->_palette->pixmap().toImage(), paletteslegend::directionLegend(colours, label));
+    QCOMPARE(viewer->_palette->pixmap().toImage(), paletteslegend::directionLegend(colours, label, RefVertical));
+    // The marks name the directions in the reference mode the viewer shows.
+    viewer->_reference_mode->setCurrentIndex(RefHorizontal);
+    QCOMPARE(viewer->_palette->pixmap().toImage(), paletteslegend::directionLegend(colours, label, RefHorizontal));
 }
 
 // The scale is marked in the unit the window shows, from the wavelength, thickness and Brewster constant given.
@@ -429,7 +432,8 @@ void TestPaletteViewers::combinedViewerTakesPaletteData()
     QCOMPARE(viewer->GetPaletteImage(),
              paletteslegend::combinedPicture(paletteslegend::coloursOf(palette), data.ranges, maximum));
     QCOMPARE(viewer->_palette->pixmap().toImage(),
-             paletteslegend::diskLegend(viewer->GetPaletteImage(), viewer->_palette->size()));
+             paletteslegend::diskLegend(viewer->GetPaletteImage(), viewer->_palette->size(),
+                                        paletteslegend::diskMarks(RefVertical)));
 }
 
 // A new maximum or new colours take effect with the Update button.

@@ -194,7 +194,7 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<double>("expected");
         QTest::newRow("10 and 170 as plain angles") << 10 << 170 << 2 << 0.0 << 3 << 90.0;
-        QTest::newRow("0 reads 180 in mode 0") << 0 << 50 << 0 << 0.0 << 1 << 180.0;
+        QTest::newRow("0 reads 0 in mode 0, as the title") << 0 << 50 << 0 << 0.0 << 1 << 0.0;
         QTest::newRow("horizontal reference") << 30 << 50 << 1 << 0.0 << 1 << 60.0;
         QTest::newRow("polariser offset") << 30 << 50 << 2 << M_PI / 2 << 1 << 120.0;
         QTest::newRow("offset above a half turn") << 30 << 50 << 2 << 3.5 << 1 << 9.0;
@@ -235,6 +235,42 @@ private slots:
         const Records records = LineScan(result, 0, 0, 960, 0, 1);
         QCOMPARE(records.magnitude.values.size(), 4);
         QCOMPARE(records.magnitude.values[1], FETCHED(double, expected));
+    }
+
+    // A one-pixel window signs its magnitude as the read-out signs that pixel, at every direction and at polariser
+    // directions a twentieth of a degree apart, so also right beside the boundaries of the signs.
+    void lineScanSignsAsThePixelReadsOut_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("vertical plus") << int(RefVerticalPlusHorizontalMinus);
+        QTest::newRow("horizontal plus") << int(RefVerticalMinusHorizontalPlus);
+    }
+
+    void lineScanSignsAsThePixelReadsOut()
+    {
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        QImage direction = greyImage(181, 1, 0);
+        for (int code = 0; code <= 180; ++code)
+            Set(direction, code, 0, code);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(greyImage(181, 1, 10), ImageMagnitude);
+        for (int twentieths = 0; twentieths < 3600; ++twentieths) {
+            result.SetPolDirOffset(twentieths / 20.0 * Result::Pi / 180);
+            const Records records = LineScan(result, 0, 0, 959, 0, 1);
+            QCOMPARE(records.magnitude.values.size(), 180);
+            for (int t = 0; t < 180; ++t) {
+                const double title =
+                    result.GetValue(ImageMagnitude, t, 0, UnitNanometre, result.GetReferenceMode(), 0, false);
+                if (records.magnitude.values[t] != title)
+                    QFAIL(qPrintable(QStringLiteral("polariser %1 degrees, code %2: line scan %3, title %4")
+                                         .arg(twentieths / 20.0)
+                                         .arg(t)
+                                         .arg(records.magnitude.values[t])
+                                         .arg(title)));
+            }
+        }
     }
 
     void lineScanAlongTheFarEdgeHasNoWindow()
@@ -385,7 +421,8 @@ private slots:
         QTest::newRow("mode 1 across") << 90 << 10 << 1 << 0.0 << 0 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("mode 2") << 90 << 10 << 2 << 0.0 << 90 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("mode 3") << 30 << 10 << 3 << 0.0 << 60 << 1 << 0 << m10 << m10 << 1 << 0;
-        QTest::newRow("offset above a half turn") << 0 << 10 << 0 << 3.5 << 160 << 1 << 0 << m10 << m10 << 1 << 0;
+        // 0 less 200.5 degrees reads 159.5: bin 159, not the bin of a truncated angle.
+        QTest::newRow("offset above a half turn") << 0 << 10 << 0 << 3.5 << 159 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("offset of a quarter turn") << 30 << 10 << 2 << M_PI / 2 << 120 << 1 << 0 << m10 << m10 << 1 << 0;
         QTest::newRow("no direction") << 254 << 10 << 2 << 0.0 << 0 << 181 << 16 << m10 << m10 << 1 << 0;
         QTest::newRow("no magnitude, signed") << 30 << 254 << 0 << 0.0 << 30 << 1 << 0 << -m180 << m180 << 361 << 16;

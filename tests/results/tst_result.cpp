@@ -1,5 +1,8 @@
 #include "results/result.h"
 
+#include "results/graphdata.h"
+#include "results/numberformat.h"
+
 #include "tests/support/bigendian.h"
 #include "tests/support/messagecapture.h"
 
@@ -373,29 +376,29 @@ private slots:
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("direction");
         for (int mode : {1, 3}) {
             const QByteArray m = QByteArray::number(mode);
-            QTest::newRow("0 horizontal " + m) << 0 << mode << 90;
-            QTest::newRow("30 horizontal " + m) << 30 << mode << 60;
-            QTest::newRow("90 horizontal " + m) << 90 << mode << 0;
-            QTest::newRow("91 horizontal " + m) << 91 << mode << 179;
-            QTest::newRow("180 horizontal " + m) << 180 << mode << 90;
+            QTest::newRow("0 horizontal " + m) << 0 << mode << 90.0;
+            QTest::newRow("30 horizontal " + m) << 30 << mode << 60.0;
+            QTest::newRow("90 horizontal " + m) << 90 << mode << 0.0;
+            QTest::newRow("91 horizontal " + m) << 91 << mode << 179.0;
+            QTest::newRow("180 horizontal " + m) << 180 << mode << 90.0;
         }
-        QTest::newRow("vertical 0") << 30 << 0 << 30;
-        QTest::newRow("vertical 2") << 180 << 2 << 180;
-        QTest::newRow("unknown mode") << 91 << 9 << 91;
-        QTest::newRow("too dark") << 254 << 1 << 100002;
-        QTest::newRow("overexposed") << 255 << 0 << 100001;
-        QTest::newRow("undetermined") << 253 << 3 << 100000;
-        QTest::newRow("above 180") << 181 << 2 << 100000;
+        QTest::newRow("vertical 0") << 30 << 0 << 30.0;
+        QTest::newRow("vertical 180 is 0") << 180 << 2 << 0.0;
+        QTest::newRow("unknown mode") << 91 << 9 << 91.0;
+        QTest::newRow("too dark") << 254 << 1 << 100002.0;
+        QTest::newRow("overexposed") << 255 << 0 << 100001.0;
+        QTest::newRow("undetermined") << 253 << 3 << 100000.0;
+        QTest::newRow("above 180") << 181 << 2 << 100000.0;
     }
 
     void convertDirection()
     {
         QFETCH(int, n);
         QFETCH(int, mode);
-        QFETCH(int, direction);
+        QFETCH(double, direction);
         Result r;
         QCOMPARE(r.ConvertDirection(n, mode), direction);
         r.SetReferenceMode(mode);
@@ -405,26 +408,26 @@ private slots:
     void signedMagnitude_data()
     {
         QTest::addColumn<double>("value");
-        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("direction");
         QTest::addColumn<int>("mode");
         QTest::addColumn<double>("signedValue");
-        QTest::newRow("45 mode 0") << 5.0 << 45 << 0 << -5.0;
-        QTest::newRow("44 mode 0") << 5.0 << 44 << 0 << 5.0;
-        QTest::newRow("134 mode 0") << 5.0 << 134 << 0 << -5.0;
-        QTest::newRow("135 mode 0") << 5.0 << 135 << 0 << 5.0;
-        QTest::newRow("134 mode 1") << 5.0 << 134 << 1 << 5.0;
-        QTest::newRow("135 mode 1") << 5.0 << 135 << 1 << -5.0;
-        QTest::newRow("negative direction mode 1") << 5.0 << -3 << 1 << -5.0;
-        QTest::newRow("code mode 1") << 5.0 << 254 << 1 << -5.0;
-        QTest::newRow("mode 2") << 5.0 << 90 << 2 << 5.0;
-        QTest::newRow("mode 3") << 5.0 << 10 << 3 << 5.0;
-        QTest::newRow("special value") << 100002.0 << 90 << 0 << 100002.0;
+        QTest::newRow("45 mode 0") << 5.0 << 45.0 << 0 << -5.0;
+        QTest::newRow("44 mode 0") << 5.0 << 44.0 << 0 << 5.0;
+        QTest::newRow("134 mode 0") << 5.0 << 134.0 << 0 << -5.0;
+        QTest::newRow("135 mode 0") << 5.0 << 135.0 << 0 << 5.0;
+        QTest::newRow("134 mode 1") << 5.0 << 134.0 << 1 << 5.0;
+        QTest::newRow("135 mode 1") << 5.0 << 135.0 << 1 << -5.0;
+        QTest::newRow("negative direction mode 1") << 5.0 << -3.0 << 1 << -5.0;
+        QTest::newRow("code mode 1") << 5.0 << 254.0 << 1 << -5.0;
+        QTest::newRow("mode 2") << 5.0 << 90.0 << 2 << 5.0;
+        QTest::newRow("mode 3") << 5.0 << 10.0 << 3 << 5.0;
+        QTest::newRow("special value") << 100002.0 << 90.0 << 0 << 100002.0;
     }
 
     void signedMagnitude()
     {
         QFETCH(double, value);
-        QFETCH(int, direction);
+        QFETCH(double, direction);
         QFETCH(int, mode);
         QFETCH(double, signedValue);
         Result r;
@@ -550,6 +553,119 @@ private slots:
         QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
     }
 
+    // One pixel's direction, read in every reference mode at polariser directions of none, a fraction of a degree
+    // and nearly 60 degrees: the title, the line scan at the pixel, the histogram bin it lands in, its user-palette
+    // class and the sign of its magnitude all follow the one read-out.
+    void directionReadsTheSameEverywhere_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("polariser");
+        QTest::addColumn<int>("code");
+        for (int mode = 0; mode < ReferenceModeCount; ++mode)
+            for (double polariser : {0.0, 30.7, 59.9})
+                for (int code : {0, 1, 29, 44, 45, 46, 60, 89, 90, 91, 105, 119, 134, 135, 136, 150, 179, 180})
+                    QTest::addRow("mode %d, polariser %.1f, code %d", mode, polariser, code)
+                        << mode << polariser << code;
+    }
+
+    void directionReadsTheSameEverywhere()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, polariser);
+        QFETCH(int, code);
+        // Row k holds the whole degree k, row 0 also 180 (as 0); a palette has no negative ends.
+        QList<QByteArray> rows;
+        for (int k = 0; k <= 180; ++k)
+            rows.append(QByteArray::number(std::max(k - 0.4, 0.0)) + '\t' + QByteArray::number(k + 0.4) +
+                        "\t0\t1000000\t0\t255");
+        rows.append(noRow);
+        writePalette(QStringLiteral("degrees"), UnitNanometre, rows);
+
+        Result r;
+        storeUniform(r, 8, 8, 40, code, 200);
+        r.SetUnit(UnitNanometre);
+        r.SetReferenceMode(mode);
+        r.SetPolDirOffset(polariser * Result::Pi / 180);
+        r.ApplyCutoffs();
+        const double direction = r.GetShownValue(ImageDirection, 0, 0);
+        QVERIFY(!IsSpecialValue(direction));
+        const int title = numberformat::fixed(direction, 0).toInt();
+        const double magnitude = r.GetShownValue(ImageMagnitude, 0, 0);
+        QVERIFY(!IsSpecialValue(magnitude) && magnitude != 0);
+
+        // Positive where the direction as read out lies nearer the reference than its perpendicular.
+        if (IsSignedReference(mode)) {
+            const bool across =
+                mode == RefVerticalPlusHorizontalMinus ? title >= 45 && title <= 134 : title >= 46 && title <= 135;
+            QCOMPARE(magnitude < 0, across);
+        } else {
+            QVERIFY(magnitude > 0);
+        }
+
+        QByteArray directionRecord, magnitudeRecord;
+        r.ComputeLineScan(0, 0, 959, 0, directionRecord, magnitudeRecord, 1);
+        GraphData scan, scanMagnitude;
+        QVERIFY(GraphData::FromByteArray(directionRecord, scan));
+        QVERIFY(GraphData::FromByteArray(magnitudeRecord, scanMagnitude));
+        QVERIFY(!scan.values.isEmpty());
+        QCOMPARE(scan.values.first(), double(title));
+        QCOMPARE(scanMagnitude.values.first(), magnitude);
+
+        r.ComputeHistogram(0, 0, 959, 767, directionRecord, magnitudeRecord);
+        GraphData bins, magnitudeBins;
+        QVERIFY(GraphData::FromByteArray(directionRecord, bins));
+        QVERIFY(GraphData::FromByteArray(magnitudeRecord, magnitudeBins));
+        QCOMPARE(bins.xMin, double(title));
+        QCOMPARE(bins.xMax, double(title));
+        QCOMPARE(magnitudeBins.xMin, magnitude);
+        QCOMPARE(magnitudeBins.xMax, magnitude);
+
+        r.ApplyUserPalette(QStringLiteral("degrees"));
+        QCOMPARE(r.GetValue(ImageUserClass, 0, 0), double(title % 180));
+    }
+
+    // The issue's own numbers: a pixel read "150 °" beside a line scan's 32, and "29 °" beside a negative magnitude.
+    void directionReadOutAtAPolariserDirection_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("polariser");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<bool>("negative");
+        QTest::newRow("horizontal, 30.7") << int(RefHorizontal) << 30.7 << 89 << 150 << false;
+        QTest::newRow("vertical plus, 59.9") << int(RefVerticalPlusHorizontalMinus) << 59.9 << 89 << 29 << false;
+        QTest::newRow("vertical plus, 59.9, across")
+            << int(RefVerticalPlusHorizontalMinus) << 59.9 << 150 << 90 << true;
+        QTest::newRow("horizontal plus, 45") << int(RefVerticalMinusHorizontalPlus) << 45.0 << 170 << 55 << true;
+        QTest::newRow("horizontal plus, 45, along") << int(RefVerticalMinusHorizontalPlus) << 45.0 << 30 << 15 << false;
+    }
+
+    void directionReadOutAtAPolariserDirection()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, polariser);
+        QFETCH(int, code);
+        Result r;
+        storeUniform(r, 2, 2, 40, code, 200);
+        r.SetReferenceMode(mode);
+        r.SetPolDirOffset(polariser * Result::Pi / 180);
+        QFETCH(int, title);
+        QFETCH(bool, negative);
+        QCOMPARE(numberformat::fixed(r.GetValue(ImageDirection, 0, 0), 0), QString::number(title));
+        QCOMPARE(r.GetValue(ImageMagnitude, 0, 0) < 0, negative);
+    }
+
+    // The whole degree of a read-out is the number the read-out writes, halves included.
+    void wholeDegreesAreWhatTheReadOutWrites()
+    {
+        for (int tenths = 0; tenths < 1800; ++tenths) {
+            for (double v : {tenths / 10.0, tenths / 10.0 + 0.05, std::nextafter(tenths / 10.0, 0.0)}) {
+                const double r = std::max(v, 0.0);
+                QCOMPARE(QString::number(Result::WholeDegrees(r)), numberformat::fixed(r, 0));
+            }
+        }
+    }
+
     void wavelengthIsStoredAndNoted_data()
     {
         QTest::addColumn<double>("nm");
@@ -642,7 +758,7 @@ private slots:
         QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false), value);
         writePalette(QStringLiteral("values"), unit,
                      {"0\t180\t0\t99999\t0\t255", "0\t180\t100000\t100003\t0\t255", noRow});
-        r.ApplyUserPalette(QStringLiteral("values"), 0);
+        r.ApplyUserPalette(QStringLiteral("values"));
         QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), IsSpecialValue(value) ? 1 : 0);
     }
 
@@ -774,7 +890,8 @@ private slots:
         QTest::newRow("intensity row 1") << byIntensity << 0 << 0 << 90 << 30 << 100 << 1;
         QTest::newRow("intensity row 0") << byIntensity << 0 << 0 << 90 << 30 << 99 << 0;
         QTest::newRow("first match wins") << byIntensity << 0 << 0 << 90 << 30 << 101 << 2;
-        QTest::newRow("direction code") << everything << 0 << 0 << 90 << 255 << 100 << 0; // r = 75
+        // A direction that reads "Overexposured" lies in no range of angles.
+        QTest::newRow("direction code") << everything << 0 << 0 << 90 << 255 << 100 << 255;
     }
 
     void classification()
@@ -789,7 +906,8 @@ private slots:
         writePalette(QStringLiteral("case"), unit, rows);
         Result r;
         storeUniform(r, 3, 2, magnitude, direction, intensity);
-        r.ApplyUserPalette(QStringLiteral("case"), turn);
+        r.SetPolDirOffset(turn * Result::Pi / 180);
+        r.ApplyUserPalette(QStringLiteral("case"));
         QCOMPARE(r.GetUserPaletteUnit(), unit);
         const QImage classes = r.GetImage(ImageUserClass);
         QCOMPARE(classes.size(), QSize(3, 2));
@@ -804,7 +922,7 @@ private slots:
         r.SetImage(filled(4, 3, 30), ImageDirection);
         r.SetImage(filled(2, 3, 90), ImageMagnitude);
         r.SetImage(filled(4, 2, 100), ImageIntensity);
-        r.ApplyUserPalette(QStringLiteral("all"), 0);
+        r.ApplyUserPalette(QStringLiteral("all"));
         const QImage classes = r.GetImage(ImageUserClass);
         QCOMPARE(classes.size(), QSize(4, 3));
         QCOMPARE(pixel(classes, 1, 1), 0);
@@ -816,11 +934,11 @@ private slots:
     {
         Result r;
         storeUniform(r, 2, 2, 90, 30, 100);
-        r.ApplyUserPalette(QString(), 0);
+        r.ApplyUserPalette(QString());
         QCOMPARE(r.GetUserPaletteUnit(), 0);
         QVERIFY(r.GetUserTable() == UserPaletteFile::Ranges{});
         QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), 255);
-        r.ApplyUserPalette(QStringLiteral("no such palette"), 0);
+        r.ApplyUserPalette(QStringLiteral("no such palette"));
         QCOMPARE(r.GetUserPaletteUnit(), 4);
         QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), 255);
     }
@@ -873,8 +991,9 @@ private slots:
         r.SetThickness(0.5);
         if (perPixel)
             r.SetThicknessFromImage(true);
-        const int turn = 37;
-        r.ApplyUserPalette(QStringLiteral("random"), turn);
+        r.SetReferenceMode(RefHorizontal);
+        r.SetPolDirOffset(37.4 * Result::Pi / 180);
+        r.ApplyUserPalette(QStringLiteral("random"));
         const QImage classes = r.GetImage(ImageUserClass);
         const UserPaletteFile::Ranges &table = r.GetUserTable();
         QCOMPARE(table[0][0], rows[0].split('\t')[0].toDouble());
@@ -883,7 +1002,9 @@ private slots:
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 const int n = pixel(images[0], x, y), intensity = pixel(images[2], x, y);
-                const int turned = (pixel(images[1], x, y) - turn + 360) % 180;
+                // The direction as the title reads it: whole degrees, or the value of a code.
+                const double title = r.GetValue(ImageDirection, x, y, unit, RefHorizontal, 0, false);
+                const double turned = IsSpecialValue(title) ? title : std::round(title);
                 const double v = r.ConvertMagnitude(n, unit, x, y);
                 int expected = 255;
                 if (intensity <= r.GetIntensityCutoff())
@@ -894,7 +1015,7 @@ private slots:
                     for (int k = 0; k < 256; ++k) {
                         const auto &row = table[k];
                         const bool dir = (row[0] <= turned && turned <= row[1]) ||
-                                         (row[0] <= turned - 180 && turned - 180 <= row[1]);
+                                         (!IsSpecialValue(turned) && row[0] <= turned - 180 && turned - 180 <= row[1]);
                         if (dir && row[2] <= v && v <= row[3] && row[4] <= intensity && intensity <= row[5]) {
                             expected = k;
                             break;
@@ -918,7 +1039,7 @@ private slots:
         writePalette(QStringLiteral("nmzero"), 1, {noRow});
         Result r;
         r.SetUnit(UnitNanometre);
-        r.ApplyUserPalette(QStringLiteral("nmzero"), 0);
+        r.ApplyUserPalette(QStringLiteral("nmzero"));
         const QByteArray bytes = r.GetUserPaletteData();
         QCOMPARE(bytes.size(), 12300);
         QCOMPARE(bytes.mid(12288, 4), QByteArray::fromHex("00000001"));

@@ -56,8 +56,8 @@ private slots:
     void overlayColours_data();
     void overlayColours();
     void unlistedIdsHaveNoTable();
-    void rotatedDirectionIndex_data();
-    void rotatedDirectionIndex();
+    void directionEntry_data();
+    void directionEntry();
 
     void newViewHasGreyTableAndWhiteOverlays();
     void overexposureChangesOnlyEntry255();
@@ -252,27 +252,35 @@ void TestResultPalettes::unlistedIdsHaveNoTable()
         QVERIFY2(!resultpalettes::builtInPalette(id), qPrintable(QString::number(id)));
 }
 
-void TestResultPalettes::rotatedDirectionIndex_data()
+// The entry that colours a direction code is that of the whole degree the pixel reads out, counted from the
+// vertical as the tables are.
+void TestResultPalettes::directionEntry_data()
 {
-    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<double>("angle");
     QTest::addColumn<int>("shown");
 
-    QTest::newRow("no turn") << 10 << 0.0 << 10;
-    QTest::newRow("entry 180 unturned shows colour 0") << 180 << 0.0 << 0;
-    QTest::newRow("quarter turn, entry 0") << 0 << M_PI / 2 << 90;
-    QTest::newRow("quarter turn, entry 90") << 90 << M_PI / 2 << 0;
-    QTest::newRow("quarter turn, entry 180") << 180 << M_PI / 2 << 90;
-    QTest::newRow("degrees truncated") << 50 << 0.7 << 10; // 40.1 degrees
-    QTest::newRow("negative turn") << 10 << -M_PI / 2 << 100;
+    QTest::newRow("no turn") << 10 << 0 << 0.0 << 10;
+    QTest::newRow("entry 180 unturned shows colour 0") << 180 << 2 << 0.0 << 0;
+    QTest::newRow("quarter turn, code 0") << 0 << 2 << M_PI / 2 << 90;
+    QTest::newRow("quarter turn, code 90") << 90 << 2 << M_PI / 2 << 0;
+    QTest::newRow("quarter turn, code 180") << 180 << 2 << M_PI / 2 << 90;
+    QTest::newRow("a fraction reads rounded") << 89 << 0 << 30.7 * M_PI / 180 << 58; // reads 58.3
+    QTest::newRow("negative turn") << 10 << 0 << -M_PI / 2 << 100;
+    QTest::newRow("horizontal, no turn: the vertical entry") << 30 << 3 << 0.0 << 30;
+    QTest::newRow("horizontal, turned") << 89 << 3 << 30.7 * M_PI / 180 << 120; // reads 150.3
+    QTest::newRow("horizontal plus, turned") << 89 << 1 << 30.7 * M_PI / 180 << 120;
+    QTest::newRow("no number turns nothing") << 40 << 3 << std::nan("") << 40;
 }
 
-void TestResultPalettes::rotatedDirectionIndex()
+void TestResultPalettes::directionEntry()
 {
-    QFETCH(int, entry);
+    QFETCH(int, code);
+    QFETCH(int, mode);
     QFETCH(double, angle);
     QFETCH(int, shown);
-    QCOMPARE(resultpalettes::rotatedDirectionIndex(entry, angle), shown);
+    QCOMPARE(resultpalettes::directionEntry(code, mode, angle), shown);
 }
 
 void TestResultPalettes::newViewHasGreyTableAndWhiteOverlays()
@@ -353,6 +361,11 @@ void TestResultPalettes::directionModeTurnsEntries0To180()
         QCOMPARE(view.SourceImage().color(i), palette.color(i));
     QCOMPARE(view.ShownImage().color(0), palette.color(90));
     QCOMPARE(palette.color(0), qRgb(0, 0, 255)); // the table itself is never turned
+
+    // In a horizontal mode code 0 reads 90 - 90 = 0, the colour of entry 90 - 0.
+    view.SetReferenceMode(3);
+    QCOMPARE(view.SourceImage().color(0), palette.color(90));
+    QCOMPARE(view.SourceImage().color(30), palette.color(120));
 
     view.SetPaletteMode(0);
     view.SetPolDirAngle(M_PI / 2);
