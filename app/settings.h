@@ -102,7 +102,7 @@ public:
     // be read at start, in the system's words; empty when it did. What did not reach the file is lost at the end of
     // the run unless a later write succeeds.
     QString WriteError() const { return writeError; }
-    // Where the settings file is kept.
+    // Where the settings file is kept: where Qt's settings class kept it for this user when the store was built.
     QString FileName() const;
 
 private:
@@ -111,6 +111,7 @@ private:
     // its end.
     void writePending();
 
+    QString file;
     int batchDepth = 0;
 
     int displayMode = 0;
@@ -142,6 +143,8 @@ private:
     QStringList recentFiles;
     // Values ("group/key" below the top group) not yet in the file.
     QMap<QString, QVariant> pending;
+    // What the file held at start (invalid: nothing) for each key the start writes back and no setter set since.
+    QMap<QString, QVariant> readAtStart;
     QString writeError;
 };
 
