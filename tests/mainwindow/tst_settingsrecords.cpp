@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "mainwindow/model/settingsrecords.h"
 #include "tests/support/bigendian.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QMap>
 #include <QSettings>
@@ -90,7 +91,7 @@ private slots:
     {
         config = std::make_unique<QTemporaryDir>();
         QVERIFY(config->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config->path());
+        fixtures::SettingsFolder::redirect(config->path());
     }
 
     // Storing a record writes each of its keys; every other key keeps its value.

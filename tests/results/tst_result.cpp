@@ -1,4 +1,5 @@
 #include "results/result.h"
+#include "tests/support/settingsfolder.h"
 
 #include "tests/support/bigendian.h"
 #include "tests/support/messagecapture.h"
@@ -104,7 +105,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        fixtures::SettingsFolder::redirect(m_config.path());
         m_traces = std::make_unique<fixtures::MessageCapture>();
     }
     void cleanupTestCase() { m_traces.reset(); }

@@ -2,6 +2,7 @@
 // report, and the zoom requests of the wheel and the keys.
 
 #include "results/views/resultdisplay.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -71,7 +72,7 @@ class TestResultDisplayInteraction : public QObject
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        fixtures::SettingsFolder::redirect(settingsDir.path());
         qRegisterMetaType<QMouseEvent *>();
     }
 
