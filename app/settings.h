@@ -7,7 +7,9 @@
 // changed into the file as it is on disk (another copy of the program may have written it meanwhile) and replaces
 // the file whole by a complete new one beside it, nothing else on the way: a write that fails keeps the earlier
 // file and the values not written in memory, tried again with the next write; WriteError() tells why, for the
-// window to report. A file that is there but cannot be read is never replaced by one made of defaults.
+// window to report. A file that is there but cannot be read is never replaced by one made of defaults, nor is
+// anything but a regular file (or a link to one) read or replaced. A write waits a few seconds at most for another
+// copy's write (the lock file beside the settings file), then fails and is told.
 
 #include <QMap>
 #include <QString>
