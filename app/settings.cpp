@@ -6,15 +6,21 @@
 #include "app/trace.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
 
 #include <cerrno>
+#include <chrono>
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -22,52 +28,154 @@ namespace
 
 const QString topGroup = QStringLiteral("vindalo");
 
+const QString organization = QStringLiteral("Korvex");
+
+// Where Qt's settings class keeps the program's INI file for this user (also when the folder was moved with
+// QSettings::setPath), found without reading that file: a settings object of the program's own would read and
+// parse it whole. The organisation's common file, which nothing writes, lies in the folder that holds the
+// organisation's folder.
 QString settingsFileName()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"))
-        .fileName();
+    const QString common = QSettings(QSettings::IniFormat, QSettings::UserScope, organization).fileName();
+    return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
 }
 
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
-// but cannot be read: it must not be replaced by one made of defaults.
+// but cannot be read: it must not be replaced by one made of defaults. Only a regular file is read, also where the
+// name is a link: a pipe would hold the start until something writes into it, and a write through a link to a
+// device or a pipe would replace that with a regular file. A link that names nothing is not followed either.
 bool readSettingsFile(const QString &file, QByteArray *bytes, QString *error)
 {
-    QFile in(file);
-    if (!in.exists())
+    const QByteArray name = QFile::encodeName(file);
+    struct stat entry = {};
+    // A missing folder on the way (or a plain file where the folder belongs) means no file as well; the write
+    // tells why it cannot make one.
+    if (::lstat(name.constData(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return true;
-    if (in.open(QIODevice::ReadOnly)) {
+    const auto notRegular = [error] {
+        *error = QCoreApplication::translate("Settings", "The settings could not be read: the settings file is not "
+                                                         "a regular file, nor a link to one.");
+        return false;
+    };
+    if (::stat(name.constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
+        return notRegular();
+    // Opened without waiting, and checked again once open, in case a pipe took the file's place meanwhile.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return notRegular();
+        *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(qt_error_string());
+        return false;
+    }
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    QFile in;
+    if (in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         *bytes = in.readAll();
         if (in.error() == QFileDevice::NoError)
             return true;
+    } else {
+        ::close(fd);
     }
     *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(in.errorString());
     return false;
 }
 
-// The settings folder locked against the other copies of the program while a write reads the file and replaces
-// it, so that neither loses the keys the other wrote. The lock goes with the process, also when it crashes.
-class FolderLock
+// How long a write waits for another copy of the program that is writing the settings. A write takes a moment, so
+// a lock held this long belongs to a copy that hangs or is stopped: the write fails and is told, and its values
+// wait in memory for the next write.
+constexpr std::chrono::milliseconds lockWait{3000};
+
+// The settings file locked against the other copies of the program (and Qt's own settings class, which takes the
+// same lock file) while a write reads the file and replaces it, so that neither loses the keys the other wrote.
+// The lock is a file beside the settings file: making it needs the right to write the folder, as replacing the
+// settings file does, so no account that may only read the folder can hold the program up; and its exclusive
+// creation holds also where the system offers no locks (a share without a lock service). The lock of a copy that
+// died is taken over at once; a lock file that names no running copy, once older than Qt's stale time (30 s). A
+// copy stopped while writing keeps its lock until it goes on or ends: meanwhile every write fails and is told.
+class SettingsLock
 {
 public:
-    explicit FolderLock(const QString &folder)
-        : fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit SettingsLock(const QString &file) : lock(file + QStringLiteral(".lock"))
     {
-        if (fd >= 0) {
-            while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        const QFileInfo earlier(lock.fileName());
+        if (earlier.exists())
+            foundMade = earlier.lastModified();
+        // QLockFile's own wait sleeps ever longer between its tries, from a tenth of a second on: a write would
+        // wait that long after the other copy's write ended. Here it looks again every few milliseconds. QLockFile
+        // tells only that its file could not be made; the system's reason is errno right after.
+        const QDeadlineTimer deadline(lockWait);
+        errno = 0;
+        while (!lock.tryLock(0)) {
+            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+                break;
+            QThread::msleep(5);
+            errno = 0;
+        }
+        if (lock.error() == QLockFile::NoError)
+            return;
+        const int reason = errno;
+        if (lock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host;
+            QString program;
+            const QString seconds = QString::number(lockWait.count() / 1000);
+            if (lock.getLockInfo(&pid, &host, &program))
+                failure = QCoreApplication::translate("Settings", "Another program (%1, process %2 on %3) is writing "
+                                                                  "the settings and did not finish within %4 seconds.")
+                              .arg(program, QString::number(pid), host, seconds);
+            else
+                failure = QCoreApplication::translate("Settings", "The settings stayed locked for %1 seconds by the "
+                                                                  "lock file %2, which names no program.")
+                              .arg(seconds, QDir::toNativeSeparators(lock.fileName()));
+        } else {
+            failure = QCoreApplication::translate("Settings", "The settings could not be locked: %1")
+                          .arg(reason != 0 ? qt_error_string(reason) : lock.fileName());
         }
     }
-    ~FolderLock()
+    SettingsLock(const SettingsLock &) = delete;
+    SettingsLock &operator=(const SettingsLock &) = delete;
+
+    // Empty when the lock is held; else why not, in words for the operator.
+    QString Failure() const { return failure; }
+    // Whether this copy found another's lock and outlasted it (the writer finished or died meanwhile).
+    bool OutlastedAnother() const { return foundMade.isValid(); }
+    // Whether a file changed at `time` was written while the lock that this copy found and has outlasted (the
+    // writer finished or died meanwhile) was held: after it was made, and before it turned stale.
+    bool WhileFoundLockHeld(const QDateTime &time) const
     {
-        if (fd >= 0)
-            ::close(fd);
+        return foundMade.isValid() && time >= foundMade && time <= foundMade.addMSecs(lock.staleLockTime());
     }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
 
 private:
-    int fd;
+    QLockFile lock;
+    QDateTime foundMade;
+    QString failure;
 };
+
+// A write killed after its complete new file got a name of its own ("Vindalo.ini.AbCdEf" beside the file it
+// replaces) and before the renaming leaves that file behind, and its lock. The next write, which finds that lock,
+// removes what is named as a new file is and was written while that lock was held: a copy the operator made
+// under such a name at another time stays.
+void removeLeftOvers(const QString &file, const SettingsLock &lock)
+{
+    if (!lock.OutlastedAnother())
+        return;
+    // The new file is made beside the file the settings' name links to.
+    const QString linked = QFileInfo(file).canonicalFilePath();
+    const QFileInfo target(linked.isEmpty() ? file : linked);
+    const QRegularExpression newFile(QLatin1Char('^') + QRegularExpression::escape(target.fileName()) +
+                                     QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QFileInfoList candidates = QDir(target.absolutePath())
+                                         .entryInfoList({target.fileName() + QStringLiteral(".??????")},
+                                                        QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &candidate : candidates) {
+        if (newFile.match(candidate.fileName()).hasMatch() && lock.WhileFoundLockHeld(candidate.lastModified()))
+            QFile::remove(candidate.filePath());
+    }
+}
 
 constexpr double defaultWavelength = 625;
 
@@ -132,10 +240,10 @@ const QString defaultPdfReader = QStringLiteral("xdg-open");
 
 } // namespace
 
-Settings::Settings()
+Settings::Settings() : file(settingsFileName())
 {
     QByteArray bytes;
-    const bool read = readSettingsFile(settingsFileName(), &bytes, &writeError);
+    const bool read = readSettingsFile(file, &bytes, &writeError);
     readError = writeError;
     const inifile::Document ini(bytes);
     const auto at = [&ini](const QString &key) { return ini.value(topGroup + QLatin1Char('/') + key); };
@@ -207,31 +315,46 @@ Settings::Settings()
 
     // A file that could not be read keeps what it holds: only what the operator sets is written into it, once it
     // reads again.
-    if (!read)
+    if (!read) {
         pending.clear();
-    else if (!pending.isEmpty())
+    } else if (!pending.isEmpty()) {
+        for (auto i = pending.cbegin(); i != pending.cend(); ++i)
+            readAtStart.insert(i.key(), at(i.key()));
         writePending();
+    }
 }
 
 void Settings::writePending()
 {
     if (batchDepth > 0)
         return;
-    // On a first start the settings folder is made as well; where it cannot be, the save tells why.
-    const QString file = settingsFileName();
-    const QString folder = QFileInfo(file).absolutePath();
-    QDir().mkpath(folder);
+    // On a first start the settings folder is made as well; where it cannot be, the lock tells why.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
     // into the file as it is now.
-    const FolderLock lock(folder);
+    const SettingsLock lock(file);
     QByteArray onDisk;
-    QString error;
-    if (readSettingsFile(file, &onDisk, &error)) {
+    QString error = lock.Failure();
+    if (error.isEmpty() && readSettingsFile(file, &onDisk, &error)) {
+        removeLeftOvers(file, lock);
         inifile::Document ini(onDisk);
-        for (auto i = pending.cbegin(); i != pending.cend(); ++i)
-            ini.setValue(topGroup + QLatin1Char('/') + i.key(), i.value());
-        if (savefile::write(file, ini.bytes(), &error))
+        for (auto i = pending.begin(); i != pending.end();) {
+            const QString key = topGroup + QLatin1Char('/') + i.key();
+            // A key the start writes back that another copy wrote since this one read it keeps that copy's value.
+            const auto seen = readAtStart.constFind(i.key());
+            const QVariant now = ini.value(key);
+            if (seen != readAtStart.cend() &&
+                (now.isValid() != seen->isValid() || valueText(now) != valueText(*seen))) {
+                i = pending.erase(i);
+                continue;
+            }
+            ini.setValue(key, i.value());
+            ++i;
+        }
+        if (savefile::write(file, ini.bytes(), &error)) {
             pending.clear();
+            readAtStart.clear();
+        }
     }
     writeError = error;
 }
@@ -249,12 +372,14 @@ Settings::Batch::~Batch()
 
 QString Settings::FileName() const
 {
-    return settingsFileName();
+    return file;
 }
 
 void Settings::writeKey(const char *group, const char *key, const QVariant &value)
 {
-    pending.insert(QLatin1String(group) + QLatin1Char('/') + QLatin1String(key), value);
+    const QString name = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
+    pending.insert(name, value);
+    readAtStart.remove(name);
     writePending();
 }
 

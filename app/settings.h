@@ -7,7 +7,9 @@
 // changed into the file as it is on disk (another copy of the program may have written it meanwhile) and replaces
 // the file whole by a complete new one beside it, nothing else on the way: a write that fails keeps the earlier
 // file and the values not written in memory, tried again with the next write; WriteError() tells why, for the
-// window to report. A file that is there but cannot be read is never replaced by one made of defaults.
+// window to report. A file that is there but cannot be read is never replaced by one made of defaults, nor is
+// anything but a regular file (or a link to one) read or replaced. A write waits a few seconds at most for another
+// copy's write (the lock file beside the settings file), then fails and is told.
 
 #include <QMap>
 #include <QString>
@@ -105,7 +107,7 @@ public:
     // Why the settings file, there at start, could not be read then, in the system's words; empty when it was read
     // or was not there. After such a start every value is its default, whatever the file holds.
     QString ReadError() const { return readError; }
-    // Where the settings file is kept.
+    // Where the settings file is kept: where Qt's settings class kept it for this user when the store was built.
     QString FileName() const;
 
 private:
@@ -114,6 +116,7 @@ private:
     // its end.
     void writePending();
 
+    QString file;
     int batchDepth = 0;
 
     int displayMode = 0;
@@ -145,6 +148,8 @@ private:
     QStringList recentFiles;
     // Values ("group/key" below the top group) not yet in the file.
     QMap<QString, QVariant> pending;
+    // What the file held at start (invalid: nothing) for each key the start writes back and no setter set since.
+    QMap<QString, QVariant> readAtStart;
     QString writeError;
     QString readError;
 };

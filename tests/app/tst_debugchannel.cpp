@@ -2,6 +2,7 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "tests/support/files.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+        fixtures::SettingsFolder::redirect(m_dir.filePath(QStringLiteral("config")));
         settings().SetLogPath(QString());
         qInstallMessageHandler(MessageHandler);
     }

@@ -1,6 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/korvexmain.h"
 #include "mainwindow/vindalo.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -41,7 +42,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        fixtures::SettingsFolder::redirect(m_config.path());
         qInstallMessageHandler(MessageHandler);
     }
 

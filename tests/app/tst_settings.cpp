@@ -1,11 +1,13 @@
 #include "app/inifile.h"
 #include "app/settings.h"
 #include "tests/support/files.h"
+#include "tests/support/settingsfolder.h"
 #include "tests/support/smalldevice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMap>
 #include <QScopeGuard>
 #include <QSettings>
@@ -13,12 +15,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +87,104 @@ const QByteArray sparseFile = "[vindalo]\n"
                               "lightsource\\lambda=632.8\n"
                               "recentFiles\\path0=/data/disc.kvx\n";
 
+// The account a child process takes when the test runs as root, whom folder permissions do not stop.
+constexpr uid_t nobody = 65534;
+
+// Turns the calling (child) process into another account where it can (the test runs as root); true when it did.
+bool becomeAnotherAccount()
+{
+    return geteuid() == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+}
+
+// Runs `act` in a child process (as another account where the test can, when asked) and gives what the child
+// returned (0 to 255), or -1 when it did not end by itself.
+int inChildProcess(bool anotherAccount, const std::function<int()> &act)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (anotherAccount)
+            becomeAnotherAccount();
+        _exit(act());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sets a file's times `seconds` into the past, as if it had been there that long.
+bool age(const QString &path, int seconds)
+{
+    const timespec then{std::time(nullptr) - seconds, 0};
+    const timespec times[2] = {then, then};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Once `patience` has passed, opens the writing end of the pipes again and again until stopped: a reader that
+// waits in opening one goes on, reading nothing, and Unblocked() tells that one had been waiting.
+class PipeUnblocker
+{
+public:
+    PipeUnblocker(const QStringList &pipes, std::chrono::seconds patience)
+        : m_thread([this, pipes, patience] { run(pipes, patience); })
+    {
+    }
+    ~PipeUnblocker() { stop(); }
+    PipeUnblocker(const PipeUnblocker &) = delete;
+    PipeUnblocker &operator=(const PipeUnblocker &) = delete;
+
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Unblocked() const { return m_unblocked; }
+
+private:
+    void run(const QStringList &pipes, std::chrono::seconds patience)
+    {
+        std::unique_lock<std::mutex> guard(m_mutex);
+        const auto stopped = [this] { return m_stopped; };
+        if (m_wake.wait_for(guard, patience, stopped))
+            return;
+        while (!m_wake.wait_for(guard, std::chrono::milliseconds(50), stopped)) {
+            for (const QString &pipe : pipes) {
+                const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    m_unblocked = true;
+                    close(fd);
+                }
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    std::atomic<bool> m_unblocked{false};
+    std::thread m_thread;
+};
+
+// The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
+char kindOf(const QString &path)
+{
+    struct stat entry = {};
+    if (lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return '-';
+    if (S_ISLNK(entry.st_mode))
+        return 'l';
+    if (S_ISFIFO(entry.st_mode))
+        return 'p';
+    if (S_ISCHR(entry.st_mode))
+        return 'c';
+    return S_ISREG(entry.st_mode) ? 'f' : '?';
+}
+
 } // namespace
 
 using fixtures::readFile;
@@ -109,8 +221,11 @@ private slots:
     {
         m_config = std::make_unique<QTemporaryDir>();
         QVERIFY(m_config->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config->path());
+        fixtures::SettingsFolder::redirect(m_config->path());
     }
+
+    QString iniFile() const { return m_config->filePath(QStringLiteral("Korvex/Vindalo.ini")); }
+    QString settingsFolder() const { return m_config->filePath(QStringLiteral("Korvex")); }
 
     void firstStartWritesEveryKeyWithItsDefault()
     {
@@ -330,7 +445,8 @@ private slots:
         QCOMPARE(QFileInfo(s.FileName()).fileName(), QStringLiteral("Vindalo.ini"));
     }
 
-    // A nearly full medium: with one page free the settings file is replaced by a complete one; with no room for
+    // A nearly full medium: with two pages free (the lock file's and the new file's) the settings file is replaced
+    // by a complete one; with no room for
     // a new settings file the file stays byte for byte, at start and at every setter, and the store tells why. A
     // complete file is not written at start at all. Once there is room, the next write brings everything the file
     // missed.
@@ -339,8 +455,8 @@ private slots:
         QTest::addColumn<QByteArray>("earlier");
         QTest::addColumn<qint64>("spare");
         QTest::addColumn<bool>("startWrites");
-        QTest::newRow("complete file, one page free") << completeFile << qint64(4096) << false;
-        QTest::newRow("keys missing, one page free") << sparseFile << qint64(4096) << true;
+        QTest::newRow("complete file, two pages free") << completeFile << qint64(8192) << false;
+        QTest::newRow("keys missing, two pages free") << sparseFile << qint64(8192) << true;
         QTest::newRow("complete file, no room") << completeFile << qint64(0) << false;
         QTest::newRow("keys missing, no room") << sparseFile << qint64(0) << true;
     }
@@ -354,12 +470,12 @@ private slots:
         if (!device.isMounted())
             QSKIP(qPrintable(device.reason()));
         const QString folder = device.filePath(QStringLiteral("config"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        fixtures::SettingsFolder::redirect(folder);
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/Korvex")));
         const QString file = folder + QStringLiteral("/Korvex/Vindalo.ini");
         QVERIFY(writeFile(file, earlier));
         QVERIFY(device.fill(spare));
-        // A new settings file fits in one page.
+        // The lock file and a new settings file fit in a page each.
         const bool fits = spare > 0;
         const auto failedAsExpected = [&](const QString &error, bool written) {
             return written && !fits ? error.contains(qt_error_string(ENOSPC)) : error.isEmpty();
@@ -600,6 +716,262 @@ private slots:
         QCOMPARE(next.GetInch(), true);
         QCOMPARE(next.GetThickness(), 4.5);
         QCOMPARE(next.GetCal1(), 2.5);
+    }
+
+    // Setters called in a batch reach the file together at its end, in one write: until then the file is the one
+    // the store started with, also at the end of an inner batch.
+    void batchWritesOnceAtItsEnd()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        const auto inode = [this] {
+            struct stat entry = {};
+            return stat(QFile::encodeName(iniFile()).constData(), &entry) == 0 ? entry.st_ino : ino_t(0);
+        };
+        const ino_t fileId = inode();
+        Settings s;
+        {
+            const Settings::Batch outer(s);
+            s.SetLambda(546.1);
+            {
+                const Settings::Batch inner(s);
+                s.SetAnalizatorId('7');
+            }
+            s.SetInch(true);
+            QCOMPARE(inode(), fileId);
+            QCOMPARE(readFile(iniFile()), completeFile);
+        }
+        QVERIFY(inode() != fileId);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetAnalizatorId(), '7');
+        QCOMPARE(next.GetInch(), true);
+    }
+
+    // A store writes the file it was built on, wherever Qt's settings class looks later on.
+    void storeKeepsTheFileItWasBuiltOn()
+    {
+        Settings s;
+        QTemporaryDir elsewhere;
+        fixtures::SettingsFolder::redirect(elsewhere.path());
+        s.SetLambda(546.1);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(s.FileName(), iniFile());
+        QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("Korvex/Vindalo.ini"))));
+        QCOMPARE(QSettings(iniFile(), QSettings::IniFormat).value(QStringLiteral("vindalo/lightsource/lambda")),
+                 QVariant(QStringLiteral("546.1")));
+    }
+
+    // Another copy holding the settings' lock, also one stopped while writing, holds a write up for a bounded wait
+    // only: the write then fails, is told, and the values reach the file with the next write once the lock is free,
+    // also the keys a start found missing, unless the other copy wrote them meanwhile. A lock file that names no program holds the settings until
+    // it is older than the stale time, then it is taken over.
+    void writeWaitsForTheLockABoundedTime_data()
+    {
+        QTest::addColumn<QByteArray>("holder");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("told");
+        const QString process = QStringLiteral("process %1 ").arg(QCoreApplication::applicationPid());
+        QTest::newRow("copy writing") << QByteArray("copy") << 0 << process;
+        QTest::newRow("copy stopped for a minute") << QByteArray("copy") << 60 << process;
+        QTest::newRow("garbage just made") << QByteArray("garbage") << 0 << "Vindalo.ini.lock";
+        QTest::newRow("garbage for a minute") << QByteArray("garbage") << 60 << QString();
+    }
+
+    void writeWaitsForTheLockABoundedTime()
+    {
+        QFETCH(QByteArray, holder);
+        QFETCH(int, age);
+        QFETCH(QString, told);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), sparseFile));
+        const QString lockName = iniFile() + QStringLiteral(".lock");
+        QLockFile copy(lockName);
+        QVERIFY(holder == "garbage" ? writeFile(lockName, "\x01\x02 no holder") : copy.tryLock(0));
+        QVERIFY(::age(lockName, age));
+
+        Settings s;
+        if (!told.isEmpty()) {
+            QVERIFY2(s.WriteError().contains(told), qPrintable(s.WriteError()));
+            s.SetLambda(546.1);
+            QVERIFY2(s.WriteError().contains(told), qPrintable(s.WriteError()));
+            QCOMPARE(readFile(iniFile()), sparseFile);
+            // The copy holding the lock writes a key this store's start found missing: that value stays.
+            QVERIFY(writeFile(iniFile(), sparseFile + "resultdisplay\\thickness=9.5\n"));
+            QVERIFY(holder == "garbage" ? QFile::remove(lockName) : (copy.unlock(), true));
+        } else {
+            QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+            s.SetLambda(546.1);
+        }
+        s.SetInch(true);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QVERIFY(!QFile::exists(lockName));
+        const Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetInch(), true);
+        QCOMPARE(next.GetCal1(), 2.5);
+        QCOMPARE(next.GetThickness(), told.isEmpty() ? 3.5 : 9.5);
+        QCOMPARE(inFile().allKeys().size(), 26);
+    }
+
+    // An account that may only read the settings folder cannot hold the program up: while it holds the folder
+    // locked (and tries the lock file beside the settings file), a setter writes at once.
+    void readerOfTheFolderCannotHoldWritesUp()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        QVERIFY(QFile::setPermissions(m_config->path(), QFileDevice::Permissions(0x7755)));
+        Settings s;
+        int ready[2];
+        int done[2];
+        QVERIFY(pipe(ready) == 0 && pipe(done) == 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(done[1]);
+            // Another account holds what it can: the folder's own lock, and the lock file where it may make one.
+            const bool another = becomeAnotherAccount();
+            const int folder = open(QFile::encodeName(settingsFolder()).constData(), O_RDONLY | O_DIRECTORY);
+            QLockFile lockFile(iniFile() + QStringLiteral(".lock"));
+            const char held =
+                char((folder >= 0 && flock(folder, LOCK_EX) == 0 ? 1 : 0) | (another && lockFile.tryLock(0) ? 2 : 0));
+            if (write(ready[1], &held, 1) != 1)
+                _exit(1);
+            pollfd parent{done[0], POLLIN, 0};
+            poll(&parent, 1, 10000);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        char held = 0;
+        QCOMPARE(read(ready[0], &held, 1), ssize_t(1));
+        close(ready[0]);
+        QCOMPARE(held, char(1));
+
+        s.SetLambda(546.1);
+        const bool stillHolding = waitpid(child, nullptr, WNOHANG) == 0;
+        close(done[1]);
+        QVERIFY(!stillHolding || waitpid(child, nullptr, 0) == child);
+        QVERIFY2(stillHolding, "the setter waited until the other account let go");
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(Settings().GetLambda(), 546.1);
+    }
+
+    // A folder the settings cannot be locked in is told, not written unlocked: one that cannot be listed (the
+    // folder's own lock would need that) while a copy is writing, and one without the right to write it.
+    void folderThatCannotBeLockedIsTold_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("folder cannot be listed") << 0300 << "did not finish";
+        QTest::newRow("no right to write the folder") << 0500 << qt_error_string(EACCES);
+    }
+
+    void folderThatCannotBeLockedIsTold()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, told);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        QVERIFY(QFile::setPermissions(m_config->path(), QFileDevice::Permissions(0x7755)));
+        const auto restore = qScopeGuard([this] { chmod(QFile::encodeName(settingsFolder()).constData(), 0700); });
+        if (geteuid() == 0)
+            QCOMPARE(chown(QFile::encodeName(settingsFolder()).constData(), nobody, nobody), 0);
+        QCOMPARE(chmod(QFile::encodeName(settingsFolder()).constData(), mode_t(mode)), 0);
+
+        const int result = inChildProcess(true, [&] {
+            Settings s;
+            QLockFile copy(iniFile() + QStringLiteral(".lock"));
+            if (!s.WriteError().isEmpty() || (mode == 0300 && !copy.tryLock(0)))
+                return 2;
+            s.SetLambda(546.1);
+            return s.WriteError().contains(told) ? 0 : 1;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(iniFile()), completeFile);
+    }
+
+    // A write killed before it renamed its complete new file over the settings file leaves that file and its lock
+    // behind: the next write removes both, and keeps a copy the operator made by hand under such a name.
+    void leftOversOfAKilledWriteAreRemoved()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        const QString operatorsCopy = iniFile() + QStringLiteral(".backup");
+        QVERIFY(writeFile(operatorsCopy, sparseFile));
+        QVERIFY(age(operatorsCopy, 3600));
+        const QString leftOver = iniFile() + QStringLiteral(".AbCdEf");
+        const int killed = inChildProcess(false, [&] {
+            // Ends at once: nothing is unlocked or removed on the way out.
+            QLockFile lock(iniFile() + QStringLiteral(".lock"));
+            _exit(lock.tryLock(0) && writeFile(leftOver, completeFile) ? 0 : 1);
+            return 1;
+        });
+        QCOMPARE(killed, 0);
+        QVERIFY(QFile::exists(iniFile() + QStringLiteral(".lock")));
+
+        Settings s;
+        s.SetLambda(546.1);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(QDir(settingsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("Vindalo.ini"), QStringLiteral("Vindalo.ini.backup")}));
+        QCOMPARE(readFile(operatorsCopy), sparseFile);
+        QCOMPARE(Settings().GetLambda(), 546.1);
+    }
+
+    // The settings are read and written through a regular file only, also where the file's name is a link to one.
+    // A pipe (which would hold the start until something writes into it), a link to a pipe or a device, or a link
+    // to nothing is neither read nor replaced: the start and every write tell that it is no regular file.
+    void onlyARegularFileHoldsTheSettings_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<char>("kind");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("pipe") << QString() << 'p' << false;
+        QTest::newRow("link to a pipe") << "pipe" << 'p' << true;
+        QTest::newRow("link to a device") << "device" << 'c' << true;
+        QTest::newRow("link to nothing") << "gone" << '-' << true;
+        QTest::newRow("link to a regular file") << "kept.ini" << 'f' << true;
+    }
+
+    void onlyARegularFileHoldsTheSettings()
+    {
+        QFETCH(QString, target);
+        QFETCH(char, kind);
+        QFETCH(bool, linked);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        const QString entry = linked ? m_config->filePath(target) : iniFile();
+        const QByteArray name = QFile::encodeName(entry);
+        if (kind == 'p')
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        else if (kind == 'f')
+            QVERIFY(writeFile(entry, sparseFile));
+        // A device of its own, as the null device is: reading it gives nothing, replacing it would break it.
+        else if (kind == 'c' && mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device needs root");
+        if (linked)
+            QCOMPARE(symlink(name.constData(), QFile::encodeName(iniFile()).constData()), 0);
+        const char named = kindOf(iniFile());
+
+        PipeUnblocker unblocker({entry}, std::chrono::seconds(10));
+        Settings s;
+        s.SetThickness(4.5);
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the store waited for something to write into the pipe");
+        QCOMPARE(kindOf(iniFile()), named);
+        QCOMPARE(kindOf(entry), kind);
+        if (kind == 'f') {
+            QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+            QCOMPARE(s.GetCal1(), 2.5);
+            QCOMPARE(Settings().GetThickness(), 4.5);
+            QCOMPARE(QDir(settingsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("Vindalo.ini")});
+        } else {
+            QVERIFY2(s.WriteError().contains(QStringLiteral("not a regular file")), qPrintable(s.WriteError()));
+            QCOMPARE(s.GetThickness(), 4.5);
+            QCOMPARE(Settings().WriteError(), s.WriteError());
+        }
     }
 
     void recentFilesKeepTheTenNewest()

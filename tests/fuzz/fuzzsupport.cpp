@@ -1,4 +1,5 @@
 #include "fuzzsupport.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QFile>
 #include <QSettings>
@@ -35,7 +36,7 @@ QString writeScratchFile(const QString &name, const QByteArray &bytes)
 
 void redirectSettings(const QString &folder)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    fixtures::SettingsFolder::redirect(folder);
 }
 
 } // namespace fuzz

@@ -2,6 +2,7 @@
 #include "instrument/grabimage.h"
 #include "instrument/izator.h"
 #include "simulatedinstrument.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ private:
     std::unique_ptr<SimulatedInstrument> m_bench;
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
+    void initTestCase() { fixtures::SettingsFolder::redirect(m_config.path()); }
 
     void init()
     {

@@ -1,5 +1,6 @@
 #include "instrument/measurement.h"
 #include "instrument/workerevents.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -16,7 +17,7 @@ private:
     QTemporaryDir m_config;
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
+    void initTestCase() { fixtures::SettingsFolder::redirect(m_config.path()); }
 
     void eventTypesAreTheFirstUserTypes()
     {

@@ -17,6 +17,7 @@
 #include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/settingsfolder.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -169,7 +170,7 @@ private slots:
     // the base images), waits that return at once and a window of its own.
     void init()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        fixtures::SettingsFolder::redirect(work.filePath("config"));
         QFile::remove(settings().FileName());
         settings() = Settings();
         rig = std::make_unique<fixtures::BenchInUse>();

@@ -10,6 +10,7 @@
 #include "results/userpalettefile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
+#include "tests/support/settingsfolder.h"
 #include "tests/support/smalldevice.h"
 #include "tests/support/windowworkspace.h"
 
@@ -93,7 +94,7 @@ QStringList pressSet(vindalo *window, const std::function<void(QWidget *)> &edit
 // Points the settings at a folder on the device; gives the settings file's path there.
 QString settingsOn(const SmallDevice &device)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, device.filePath(QStringLiteral("config")));
+    fixtures::SettingsFolder::redirect(device.filePath(QStringLiteral("config")));
     return device.filePath(QStringLiteral("config/Korvex/Vindalo.ini"));
 }
 
@@ -173,10 +174,10 @@ private slots:
         QCOMPARE(device.entries(), entries);
     }
 
-    // The settings file on a medium with one page free, as the operator's older program left it (some keys only):
-    // the window's start completes it and a "Set" in Properties keeps the operator's values. On the medium full to
-    // the last page, a "Set" that changed a field tells, with the system's reason, that the file could not be
-    // written, and the file stays as it was.
+    // The settings file on a medium with a page free beside the one its lock file takes, as the operator's older
+    // program left it (some keys only): the window's start completes it and a "Set" in Properties keeps the
+    // operator's values. On the medium full to the last page, a "Set" that changed a field tells, with the system's
+    // reason, that the file could not be written, and the file stays as it was.
     void settingsFileOnANearlyFullMediumKeepsTheOperatorsValues()
     {
         work.reset();
@@ -190,7 +191,7 @@ private slots:
             QVERIFY(settingsFile.open(QIODevice::WriteOnly));
             QVERIFY(settingsFile.write("[vindalo]\ncalibration\\cal1=2.5\nlightsource\\lambda=546.1\n") > 0);
         }
-        QVERIFY(device.fill(4096));
+        QVERIFY(device.fill(8192));
 
         // The program starts.
         std::unique_ptr<vindalo> window = startWindow();
@@ -216,9 +217,9 @@ private slots:
     }
 
     // One "Set" is one write of the settings file. Here the file fills a page to the last byte and the medium has
-    // one page free: the new intensity cutoff alone would still fit, with the longer magnitude cutoff the file needs
-    // a second page. The Set is told once, with the system's reason, and the file holds the earlier values of both;
-    // once there is room, a Set stores both.
+    // one page free beside the one the lock file takes: the new intensity cutoff alone would still fit, with the
+    // longer magnitude cutoff the file needs a second page. The Set is told once, with the system's reason, and the
+    // file holds the earlier values of both; once there is room, a Set stores both.
     void setReachesTheFileWholeOrNotAtAll()
     {
         work.reset();
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(earlier.size(), 4096);
         std::unique_ptr<vindalo> window = startWindow();
         QVERIFY(window);
-        QVERIFY(device.fill(4096));
+        QVERIFY(device.fill(8192));
 
         const auto newCutoffs = [](QWidget *dialog) {
             fixtures::operate(dialog->findChild<QSpinBox *>(QStringLiteral("_intensity_cutoff_init")), "20");

@@ -5,6 +5,7 @@
 #include "results/resulttypes.h"
 #include "tests/support/bigendian.h"
 #include "tests/support/inikeys.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QMap>
 #include <QSettings>
@@ -122,7 +123,7 @@ private slots:
     {
         config = std::make_unique<QTemporaryDir>();
         QVERIFY(config->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config->path());
+        fixtures::SettingsFolder::redirect(config->path());
     }
 
     // Storing a record writes each of its keys; every other key keeps its value.

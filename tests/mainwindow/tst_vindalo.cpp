@@ -11,6 +11,7 @@
 #include "tests/support/graphtexts.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/settingsfolder.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -263,7 +264,7 @@ private slots:
     // file), the two glass types, no crash log and a window of its own.
     void init()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        fixtures::SettingsFolder::redirect(work.filePath("config"));
         QFile::remove(settings().FileName());
         settings() = Settings();
         settings().SetThickness(12.5);
@@ -380,12 +381,14 @@ private slots:
         // A file where the settings folder belongs: the next write cannot reach the settings file.
         QVERIFY(QDir(work.path()).mkdir("blocked"));
         QVERIFY(writeFile(work.filePath("blocked/Korvex"), ""));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("blocked"));
+        fixtures::SettingsFolder::redirect(work.filePath("blocked"));
+        settings() = Settings();
         settings().SetThickness(12.5);
         ModalDriver driver;
         driver.answer("Ok");
         makeWindow();
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        fixtures::SettingsFolder::redirect(work.filePath("config"));
+        settings() = Settings();
         settings().SetThickness(12.5);
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Saving Settings Failed"));

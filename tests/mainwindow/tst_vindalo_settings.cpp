@@ -13,6 +13,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/properties.h"
+#include "tests/support/settingsfolder.h"
 #include "tests/support/smalldevice.h"
 #include "tests/support/windowworkspace.h"
 
@@ -226,7 +227,7 @@ private slots:
     // types and a window of its own.
     void init()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.filePath("config"));
+        fixtures::SettingsFolder::redirect(work.filePath("config"));
         QFile::remove(settings().FileName());
         settings() = Settings();
         QDir("palettes").removeRecursively();

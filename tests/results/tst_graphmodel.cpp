@@ -5,6 +5,7 @@
 #include "results/graphmodel.h"
 #include "results/numberformat.h"
 #include "tests/support/graphrecords.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QSet>
 #include <QSettings>
@@ -36,7 +37,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        fixtures::SettingsFolder::redirect(m_config.path());
         settings().SetInch(false);
     }
 

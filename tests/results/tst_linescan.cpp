@@ -5,6 +5,7 @@
 #include "results/result.h"
 #include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QFile>
 #include <QSettings>
@@ -114,7 +115,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        fixtures::SettingsFolder::redirect(m_dir.path());
     }
 
     void lineScanSampling_data()

@@ -1,4 +1,5 @@
 #include "results/result.h"
+#include "tests/support/settingsfolder.h"
 
 #include "results/graphdata.h"
 #include "results/numberformat.h"
@@ -107,7 +108,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        fixtures::SettingsFolder::redirect(m_config.path());
         m_traces = std::make_unique<fixtures::MessageCapture>();
     }
     void cleanupTestCase() { m_traces.reset(); }

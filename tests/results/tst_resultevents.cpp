@@ -2,6 +2,7 @@
 // dropped.
 
 #include "results/result.h"
+#include "tests/support/settingsfolder.h"
 
 #include "app/workerevents.h"
 
@@ -20,7 +21,7 @@ private:
     QTemporaryDir m_config;
 
 private slots:
-    void initTestCase() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path()); }
+    void initTestCase() { fixtures::SettingsFolder::redirect(m_config.path()); }
 
     void workerEvents()
     {

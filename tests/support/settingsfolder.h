@@ -16,7 +16,9 @@ public:
     // Redirects the store into a new empty folder, removed with this object.
     SettingsFolder() { redirect(m_folder.path()); }
 
-    // Redirects the store into `folder`; the store's file is "Korvex/Vindalo.ini" below it.
+    // Redirects the store into `folder`; the store's file is "Korvex/Vindalo.ini" below it. Qt's settings class
+    // looks there from now on, and so does every store built from now on; a store built before keeps its file
+    // (the process's store moves with `settings() = Settings()`).
     static void redirect(const QString &folder)
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);

@@ -7,6 +7,7 @@
 #include "tests/support/graphrecords.h"
 #include "tests/support/graphtexts.h"
 #include "tests/support/greyimage.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -155,7 +156,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_config.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        fixtures::SettingsFolder::redirect(m_config.path());
         qRegisterMetaType<QMouseEvent *>();
         settings().SetInch(false);
     }

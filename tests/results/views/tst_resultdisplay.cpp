@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -106,7 +107,7 @@ class TestResultDisplay : public QObject
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        fixtures::SettingsFolder::redirect(settingsDir.path());
         QSettings::setDefaultFormat(QSettings::IniFormat);
     }
 

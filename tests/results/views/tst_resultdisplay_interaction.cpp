@@ -3,6 +3,7 @@
 
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -72,7 +73,7 @@ class TestResultDisplayInteraction : public QObject
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        fixtures::SettingsFolder::redirect(settingsDir.path());
         qRegisterMetaType<QMouseEvent *>();
     }
 

@@ -4,6 +4,7 @@
 #include "results/resultpalettes.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/files.h"
+#include "tests/support/settingsfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ private:
 void TestResultPalettes::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    fixtures::SettingsFolder::redirect(dir.path());
     QDir::setCurrent(dir.path());
     QVERIFY(QDir().mkpath(QStringLiteral("palettes")));
 }
