@@ -49,7 +49,8 @@ void reportFailedSettingsWrite(const QPalette &palette)
     if (reason.isEmpty())
         return;
     showWarning(palette, tr("Saving Settings Failed"),
-                tr("The settings file cannot be written:\n%1\n%2\nChanges to the settings will not be kept.")
+                tr("The settings file cannot be written:\n%1\n%2\nChanges to the settings are kept while the program "
+                   "runs, and written into the file with the next change that can be saved.")
                     .arg(QDir::toNativeSeparators(settings().FileName()), reason));
 }
 

@@ -392,7 +392,8 @@ private slots:
         settings().SetThickness(12.5);
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Saving Settings Failed"));
-        QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("Changes to the settings will not be kept.")));
+        QVERIFY(driver.seen.value(0).endsWith(
+            QStringLiteral("written into the file with the next change that can be saved.")));
         QVERIFY(driver.seen.value(0).contains(QStringLiteral("blocked")));
 
         // Writable again: no box.

@@ -577,7 +577,7 @@ private slots:
         const QString usualCrashLog = vindalo::CrashLogPath();
         vindalo::SetCrashLogPath(crashLog);
         const auto restore = qScopeGuard([&usualCrashLog] { vindalo::SetCrashLogPath(usualCrashLog); });
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDevice.filePath("config"));
+        fixtures::SettingsFolder::redirect(settingsDevice.filePath("config"));
         settings() = Settings();
         QVERIFY2(settings().WriteError().isEmpty(), qPrintable(settings().WriteError()));
         if (settingsFull)
