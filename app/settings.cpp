@@ -40,6 +40,12 @@ QString settingsFileName()
     return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
 }
 
+// A value as the INI file spells it, to compare what the file holds with what the store read at start.
+QString valueText(const QVariant &value)
+{
+    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n')) : value.toString();
+}
+
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
 // but cannot be read: it must not be replaced by one made of defaults. Only a regular file is read, also where the
 // name is a link: a pipe would hold the start until something writes into it, and a write through a link to a

@@ -277,11 +277,11 @@ private slots:
                     it.value()(otherCopy);
             }
         }
-        Keys expected = iniKeys();
+        Keys expected = iniKeys(store.FileName());
         for (auto it = changed.cbegin(); it != changed.cend(); ++it)
             expected[it.key()] = it.value();
         QVERIFY(settingsrecords::Store(store, type, sent, shown));
-        QCOMPARE(iniKeys(), expected);
+        QCOMPARE(iniKeys(store.FileName()), expected);
     }
 
     void storeRefusesWhatIsNoRecord_data()
