@@ -3,28 +3,35 @@
 // and on a magnitude of zero. At the pointer the group titles, the line scans' read-outs, the histograms of the
 // pixel and the result's own value are one number with one sign, or no value together; every graph, enlarged ones
 // included, names the length unit the settings name, and lays its texts out whole, apart and off the plot. Each row
-// opens one measurement in a fresh window and one unit and reference mode; the other states are walked inside it.
+// opens one measurement in a fresh window and one unit and reference mode; the other states are walked inside it,
+// a polariser direction among them, and the exported line scan and histogram are read against the screen. A file
+// saved in such a state opens again reading the same, and gives back what the cutoffs hid once they are lowered;
+// a magnitude without a value is never a number, and a measurement of any size counts every pixel of a rectangle.
 
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
 #include "results/graphmodel.h"
 #include "results/magnitudeunits.h"
 #include "results/result.h"
+#include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/graphtexts.h"
+#include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/properties.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -116,6 +123,39 @@ Shown modelValue(double v)
     return IsSpecialValue(v) ? Shown{} : Shown{true, v, 9};
 }
 
+// A polariser direction drawn at a fractional angle, in degrees.
+constexpr double polariserDegrees = 30.7;
+
+// A number in an exported file: a special value stands for no value.
+Shown exportedNumber(const QString &cell)
+{
+    const Shown shown = numberIn(cell, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?)$"));
+    return shown.hasValue && IsSpecialValue(shown.value) ? Shown{} : shown;
+}
+
+// The columns of both exports after their first ones: each magnitude unit in the files' own order.
+constexpr MagnitudeUnit exportedUnits[] = {UnitStressMPa,       UnitStressPSI,    UnitNanometre,    UnitWavelengths,
+                                           UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
+int exportedUnitPosition(int unit)
+{
+    return int(std::find(std::begin(exportedUnits), std::end(exportedUnits), unit) - std::begin(exportedUnits));
+}
+
+// The rows of an exported file below its header lines, split at the tabs.
+QVector<QStringList> exportedRows(const QString &path, int headerLines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QVector<QStringList> rows;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = headerLines; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            rows.append(QString::fromLatin1(lines[i]).split(QLatin1Char('\t')));
+    }
+    return rows;
+}
+
 } // namespace
 
 class ScenarioAgreement : public QObject
@@ -126,6 +166,19 @@ class ScenarioAgreement : public QObject
     std::unique_ptr<vindalo> window;
     // The state walked now, for failure messages.
     QString state;
+
+    struct Pointer {
+        const char *name;
+        int x;
+    };
+    // On the sample's line at y 384: 1.92 mm into the disc, where its magnitude lies under a cutoff of 30; its right
+    // end, where the magnitude is 0; and beyond its left edge.
+    const QVector<Pointer> samplePointers = {{"inside the disc", 212}, {"on a zero", 799}, {"outside the disc", 60}};
+
+    QString samplePath() const
+    {
+        return qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx");
+    }
 
     QList<GraphDisplay *> graphs() const
     {
@@ -139,6 +192,25 @@ class ScenarioAgreement : public QObject
         driver.choose(path);
         QTest::mouseClick(window->_load_all, Qt::LeftButton);
         QVERIFY(driver.done());
+    }
+
+    void setCutoffs(int magnitudeCutoff, int intensityCutoff)
+    {
+        fixtures::operate(window->_magnitude_cutoff, QString::number(magnitudeCutoff));
+        fixtures::operate(window->_intensity_cutoff, QString::number(intensityCutoff));
+        QCOMPARE(window->ResultWorker()->GetMagnitudeCutoff(), magnitudeCutoff);
+        QCOMPARE(window->ResultWorker()->GetIntensityCutoff(), intensityCutoff);
+    }
+
+    // Puts the pointer where the magnitude line scan is clicked at display column x of a line from 20 to 940.
+    void pointAt(int x)
+    {
+        emit window->_linescan_magnitude->signalPointer(int(std::lround((x - 20) / 920.0 * 10000)), 5000);
+    }
+
+    QPoint pointer() const
+    {
+        return QPoint(window->_result_magnitude->PointerX(), window->_result_magnitude->PointerY());
     }
 
     // The enlarged window of a graph, as a double click opens it.
@@ -194,6 +266,106 @@ class ScenarioAgreement : public QObject
         }
     }
 
+    // The exported line scan's row at the pointer (the row of the length the magnitude line scan reads out, in mm)
+    // holds the direction and magnitude the titles show there.
+    void checkLineScanRow(const QVector<QStringList> &rows, int unit)
+    {
+        const QString line = readout(window->_linescan_magnitude);
+        const QRegularExpressionMatch at = QRegularExpression(QStringLiteral(" at ([0-9.]+) mm$")).match(line);
+        QVERIFY2(at.hasMatch(), qPrintable(state + QStringLiteral(": line scan \"%1\"").arg(line)));
+        // The read-out names the pointer's place on the line to two decimals; the row nearest it is the sample read.
+        const double length = at.captured(1).toDouble();
+        const auto row =
+            std::min_element(rows.begin(), rows.end(), [length](const QStringList &a, const QStringList &b) {
+                return std::fabs(a.value(0).toDouble() - length) < std::fabs(b.value(0).toDouble() - length);
+            });
+        QVERIFY2(row != rows.end(), qPrintable(state + QStringLiteral(": no exported row")));
+        const struct {
+            QString title;
+            QString cell;
+        } columns[] = {{window->directionBox->ShownTitle(), row->value(1)},
+                       {window->magnitudeBox->ShownTitle(), row->value(3 + 2 * exportedUnitPosition(unit))}};
+        for (const auto &column : columns)
+            QVERIFY2(agree(titleNumber(column.title), exportedNumber(column.cell)),
+                     qPrintable(state + QStringLiteral(": title \"%1\", exported row at %2 mm \"%3\"")
+                                            .arg(column.title, at.captured(1), column.cell)));
+    }
+
+    // The exported histogram names the rectangle's area, and each bin of both histograms has the area there that the
+    // graph gives it.
+    void checkHistogramRows(const QString &path)
+    {
+        QVERIFY(window->ResultWorker()->WriteExportFile(GraphHistogram, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const QStringList header = QString::fromLatin1(text.left(text.indexOf('\n', text.indexOf("Area (mm2)"))))
+                                       .section(QStringLiteral("Area (mm2):\t"), 1)
+                                       .split(QLatin1Char('\t'));
+        const GraphModel &magnitudes = window->_histogram_magnitude->Model();
+        const GraphModel &directions = window->_histogram_direction->Model();
+        QVERIFY2(header.value(0) == QString::number(magnitudes.Total(), 'f', 2),
+                 qPrintable(state + QStringLiteral(": exported area %1, graph %2")
+                                        .arg(header.value(0))
+                                        .arg(magnitudes.Total(), 0, 'f', 2)));
+        QVector<QStringList> rows = exportedRows(path, 8);
+        // The last row counts the pixels without a value.
+        QVERIFY2(!rows.isEmpty() && rows.last().value(1) == QStringLiteral("undetermined"), qPrintable(state));
+        rows.removeLast();
+        // Row i is the class of magnitude index i, less 180 in the signed reference modes.
+        const int firstIndex = int(std::lround(magnitudes.XMin() / magnitudes.XStep())) +
+                               (IsSignedReference(window->ResultWorker()->GetReferenceMode()) ? 180 : 0);
+        for (int k = 0; k < magnitudes.Values().size(); ++k) {
+            const QStringList row = rows.value(firstIndex + k);
+            QVERIFY2(std::fabs(row.value(2).toDouble() - magnitudes.BinArea(k)) <= 0.005 + 1e-9,
+                     qPrintable(state + QStringLiteral(": magnitude bin %1 (%2): graph %3 mm², exported row \"%4\"")
+                                            .arg(k)
+                                            .arg(magnitudes.ValueClass(k))
+                                            .arg(magnitudes.BinArea(k))
+                                            .arg(row.join(QLatin1Char(' ')))));
+        }
+        for (int k = 0; k < directions.Values().size(); ++k) {
+            const int degree = int(std::lround(directions.ValueClass(k)));
+            const QStringList row = rows.value(degree);
+            QVERIFY2(row.value(1) == QString::number(degree) &&
+                         std::fabs(row.value(0).toDouble() - directions.BinArea(k)) <= 0.005 + 1e-9,
+                     qPrintable(state + QStringLiteral(": direction bin %1: graph %2 mm², exported row \"%3\"")
+                                            .arg(degree)
+                                            .arg(directions.BinArea(k))
+                                            .arg(row.join(QLatin1Char(' ')))));
+        }
+    }
+
+    // What the page reads at each pointer: the titles, the line scans' read-outs and every histogram text.
+    QStringList readings(const QVector<Pointer> &pointers)
+    {
+        QStringList texts;
+        for (const Pointer &p : pointers) {
+            pointAt(p.x);
+            const QString where = QStringLiteral("%1: ").arg(p.name);
+            texts << where + window->directionBox->ShownTitle() << where + window->magnitudeBox->ShownTitle()
+                  << where + window->intensityBox->ShownTitle() << where + readout(window->_linescan_direction)
+                  << where + readout(window->_linescan_magnitude);
+        }
+        for (const GraphDisplay *histogram : {window->_histogram_direction, window->_histogram_magnitude}) {
+            for (const GraphDisplay::Text &t : histogram->TextLayout())
+                texts << histogram->Model().Title() + QStringLiteral(": ") + t.text;
+        }
+        return texts;
+    }
+
+    void compareReadings(const QStringList &seen, const QStringList &expected, const QString &what)
+    {
+        QVERIFY2(seen.size() == expected.size(), qPrintable(QStringLiteral("%1, %2: %3 texts, expected %4")
+                                                                .arg(state, what)
+                                                                .arg(seen.size())
+                                                                .arg(expected.size())));
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            QVERIFY2(
+                seen[i] == expected[i],
+                qPrintable(QStringLiteral("%1, %2: \"%3\", expected \"%4\"").arg(state, what, seen[i], expected[i])));
+    }
+
 private slots:
     void initTestCase() { QVERIFY(work.isValid()); }
 
@@ -229,18 +401,12 @@ private slots:
         const Result *result = window->ResultWorker();
         // The line runs across the picture, in and out of the disc; the pointers are points of it, in display
         // units along the picture's 960.
-        struct Pointer {
-            const char *name;
-            int x;
-        };
         QVector<Pointer> pointers;
         int lineY = 0;
         if (sample) {
-            open(qEnvironmentVariable("VINDALO_SOURCE_DIR") + QStringLiteral("/data/samples/stressed-disc.kvx"));
+            open(samplePath());
             lineY = 384;
-            // 1.92 mm into the disc, where its magnitude lies under a cutoff of 30; its right end, where the
-            // magnitude is 0; and beyond its left edge.
-            pointers = {{"inside the disc", 212}, {"on a zero", 799}, {"outside the disc", 60}};
+            pointers = samplePointers;
         } else {
             const QString path = work.filePath(QStringLiteral("bands.kvx"));
             QVERIFY(measurementfile::save(path, bandsRecord(), ResultFileAll, nullptr));
@@ -257,6 +423,10 @@ private slots:
         QCOMPARE(result->GetUnit(), unit);
         QCOMPARE(result->GetReferenceMode(), mode);
         const int perPixel = 960 / result->GetImage(ImageMagnitude).width();
+        // The rectangle whose exported histogram is read against the graphs: a band around the line.
+        const QRect band(QPoint(20, lineY - 5 * perPixel), QPoint(940, lineY + 5 * perPixel));
+        const QString lineScanPath = work.filePath(QStringLiteral("pointer.ldt"));
+        const QString histogramPath = work.filePath(QStringLiteral("band.hdt"));
 
         for (bool inch : {false, true}) {
             if (inch)
@@ -264,84 +434,287 @@ private slots:
                     fixtures::operate(dialog->findChild<QWidget *>(QStringLiteral("unitCombobox")), "1");
                     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
                 }));
-            // The magnitude title of each pointer with no cutoff: a magnitude cutoff leaves it as it is.
-            QMap<int, QString> uncut;
-            for (int magnitudeCutoff : {0, 30}) {
-                for (int intensityCutoff : {0, 99}) {
-                    fixtures::operate(window->_magnitude_cutoff, QString::number(magnitudeCutoff));
-                    fixtures::operate(window->_intensity_cutoff, QString::number(intensityCutoff));
-                    QCOMPARE(result->GetMagnitudeCutoff(), magnitudeCutoff);
-                    QCOMPARE(result->GetIntensityCutoff(), intensityCutoff);
-                    for (const Pointer &pointer : pointers) {
-                        emit window->_linescan_magnitude->signalPointer(
-                            int(std::lround((pointer.x - 20) / 920.0 * 10000)), 5000);
-                        const QPoint at(window->_result_magnitude->PointerX(), window->_result_magnitude->PointerY());
-                        state = QStringLiteral("%1, mode %2, Mag. cutoff %3, Int. cutoff %4, %5, pointer %6 at %7,%8")
+            // The polariser direction turns every direction read-out and the sign that follows it; lengths do not
+            // depend on it, so the inch walk keeps none. The exports have their lengths in mm: they are read in mm.
+            for (double polariser : inch ? QVector<double>{0} : QVector<double>{0, polariserDegrees}) {
+                window->slotPolDirChanged(polariser * Result::Pi / 180);
+                // The magnitude title of each pointer with no cutoff: a magnitude cutoff leaves it as it is.
+                QMap<int, QString> uncut;
+                for (int magnitudeCutoff : {0, 30}) {
+                    for (int intensityCutoff : {0, 99}) {
+                        setCutoffs(magnitudeCutoff, intensityCutoff);
+                        state = QStringLiteral("%1, mode %2, polariser %3, Mag. cutoff %4, Int. cutoff %5, %6")
                                     .arg(magnitudeunits::names[unit])
                                     .arg(mode)
+                                    .arg(polariser)
                                     .arg(magnitudeCutoff)
                                     .arg(intensityCutoff)
-                                    .arg(inch ? "inch" : "mm", pointer.name)
-                                    .arg(at.x())
-                                    .arg(at.y());
-                        QVERIFY2(std::abs(at.x() - pointer.x) <= 1 && at.y() == lineY, qPrintable(state));
-                        // The histograms of the pixel under the pointer alone.
-                        const QPoint pixel(at.x() / perPixel, at.y() / perPixel);
-                        window->slotHistogram(QRect(pixel * perPixel, (pixel + QPoint(1, 1)) * perPixel));
-
-                        struct Quantity {
-                            QString title;
-                            GraphDisplay *lineScan;
-                            GraphDisplay *histogram;
-                            int image;
-                        };
-                        const Quantity quantities[] = {{window->directionBox->ShownTitle(), window->_linescan_direction,
-                                                        window->_histogram_direction, ImageDirection},
-                                                       {window->magnitudeBox->ShownTitle(), window->_linescan_magnitude,
-                                                        window->_histogram_magnitude, ImageMagnitude}};
-                        for (const Quantity &q : quantities) {
-                            const Shown title = titleNumber(q.title);
-                            const QString line = readout(q.lineScan);
-                            const Shown lineValue = numberIn(line, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
-                            const GraphModel &histogram = q.histogram->Model();
-                            const Shown model = modelValue(result->GetShownValue(q.image, at.x(), at.y()));
-                            const QString seen =
-                                QStringLiteral("%1: title \"%2\", line scan \"%3\", histogram %4, "
-                                               "result %5")
-                                    .arg(state, q.title, line, described(histogramValue(histogram)), described(model));
-                            QVERIFY2(agree(title, model), qPrintable(seen));
-                            QVERIFY2(agree(title, lineValue), qPrintable(seen));
-                            // A histogram's value is its bin's value class: a bin wide.
-                            QVERIFY2(agree(title, histogramValue(histogram), histogram.XStep()), qPrintable(seen));
-                            QVERIFY2(line.endsWith(inch ? QStringLiteral(" 0.1 inch") : QStringLiteral(" mm")),
-                                     qPrintable(seen));
+                                    .arg(inch ? "inch" : "mm");
+                        QVector<QStringList> lineScanRows;
+                        if (!inch) {
+                            window->slotHistogram(band);
+                            checkHistogramRows(histogramPath);
+                            QVERIFY(result->WriteExportFile(GraphLineScan, lineScanPath));
+                            lineScanRows = exportedRows(lineScanPath, 8);
                         }
-                        const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
-                        if (intensityCutoff == 0 && magnitudeCutoff == 0)
-                            uncut[pointer.x] = magnitudeTitle;
-                        else if (intensityCutoff == 0)
-                            QVERIFY2(magnitudeTitle == uncut[pointer.x],
-                                     qPrintable(state + QStringLiteral(": \"%1\", without the cutoff \"%2\"")
-                                                            .arg(magnitudeTitle, uncut[pointer.x])));
-                        const Shown intensity = titleNumber(window->intensityBox->ShownTitle());
-                        QVERIFY2(agree(intensity, modelValue(result->GetValue(ImageIntensity, at.x(), at.y()))),
-                                 qPrintable(state + QStringLiteral(": ") + window->intensityBox->ShownTitle()));
+                        const QString stateOfCutoffs = state;
+                        for (const Pointer &p : pointers) {
+                            pointAt(p.x);
+                            const QPoint at = pointer();
+                            state = stateOfCutoffs +
+                                    QStringLiteral(", pointer %1 at %2,%3").arg(p.name).arg(at.x()).arg(at.y());
+                            QVERIFY2(std::abs(at.x() - p.x) <= 1 && at.y() == lineY, qPrintable(state));
+                            if (!inch)
+                                checkLineScanRow(lineScanRows, unit);
+                            // The histograms of the pixel under the pointer alone.
+                            const QPoint pixel(at.x() / perPixel, at.y() / perPixel);
+                            window->slotHistogram(QRect(pixel * perPixel, (pixel + QPoint(1, 1)) * perPixel));
 
-                        if (&pointer == &pointers.front()) {
-                            std::unique_ptr<GraphDisplay> line(enlarge(window->_linescan_magnitude));
-                            std::unique_ptr<GraphDisplay> histogram(enlarge(window->_histogram_magnitude));
-                            QVERIFY2(line && histogram, qPrintable(state));
-                            checkGraphs(graphs() + QList<GraphDisplay *>{line.get(), histogram.get()}, inch, unit);
-                        } else {
-                            checkGraphs(graphs(), inch, unit);
+                            struct Quantity {
+                                QString title;
+                                GraphDisplay *lineScan;
+                                GraphDisplay *histogram;
+                                int image;
+                            };
+                            const Quantity quantities[] = {
+                                {window->directionBox->ShownTitle(), window->_linescan_direction,
+                                 window->_histogram_direction, ImageDirection},
+                                {window->magnitudeBox->ShownTitle(), window->_linescan_magnitude,
+                                 window->_histogram_magnitude, ImageMagnitude}};
+                            for (const Quantity &q : quantities) {
+                                const Shown title = titleNumber(q.title);
+                                const QString line = readout(q.lineScan);
+                                const Shown lineValue = numberIn(line, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
+                                const GraphModel &histogram = q.histogram->Model();
+                                const Shown model = modelValue(result->GetShownValue(q.image, at.x(), at.y()));
+                                const QString seen = QStringLiteral("%1: title \"%2\", line scan \"%3\", histogram %4, "
+                                                                    "result %5")
+                                                         .arg(state, q.title, line,
+                                                              described(histogramValue(histogram)), described(model));
+                                QVERIFY2(agree(title, model), qPrintable(seen));
+                                QVERIFY2(agree(title, lineValue), qPrintable(seen));
+                                // A histogram's value is its bin's value class: a bin wide.
+                                QVERIFY2(agree(title, histogramValue(histogram), histogram.XStep()), qPrintable(seen));
+                                QVERIFY2(line.endsWith(inch ? QStringLiteral(" 0.1 inch") : QStringLiteral(" mm")),
+                                         qPrintable(seen));
+                            }
+                            const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
+                            if (intensityCutoff == 0 && magnitudeCutoff == 0)
+                                uncut[p.x] = magnitudeTitle;
+                            else if (intensityCutoff == 0)
+                                QVERIFY2(magnitudeTitle == uncut[p.x],
+                                         qPrintable(state + QStringLiteral(": \"%1\", without the cutoff \"%2\"")
+                                                                .arg(magnitudeTitle, uncut[p.x])));
+                            const Shown intensity = titleNumber(window->intensityBox->ShownTitle());
+                            QVERIFY2(agree(intensity, modelValue(result->GetValue(ImageIntensity, at.x(), at.y()))),
+                                     qPrintable(state + QStringLiteral(": ") + window->intensityBox->ShownTitle()));
+
+                            if (&p == &pointers.front()) {
+                                std::unique_ptr<GraphDisplay> line(enlarge(window->_linescan_magnitude));
+                                std::unique_ptr<GraphDisplay> histogram(enlarge(window->_histogram_magnitude));
+                                QVERIFY2(line && histogram, qPrintable(state));
+                                checkGraphs(graphs() + QList<GraphDisplay *>{line.get(), histogram.get()}, inch, unit);
+                            } else {
+                                checkGraphs(graphs(), inch, unit);
+                            }
+                            // The graph and export checks fail inside their own functions.
+                            if (QTest::currentTestFailed())
+                                return;
                         }
-                        // The graph checks fail inside their own function.
-                        if (QTest::currentTestFailed())
-                            return;
                     }
                 }
             }
         }
+    }
+
+    // A file saved with cutoffs and a polariser direction opens again reading what the page read when it was saved,
+    // and lowering the cutoffs brings back what they hid, as on the measurement it was saved from.
+    void savedFileReadsAsItWasShown_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("polariser");
+        for (int mode = 0; mode < ReferenceModeCount; ++mode)
+            for (double polariser : {0.0, polariserDegrees})
+                QTest::addRow("reference mode %d, polariser %g", mode, polariser) << mode << polariser;
+    }
+
+    void savedFileReadsAsItWasShown()
+    {
+        QFETCH(int, mode);
+        QFETCH(double, polariser);
+        open(samplePath());
+        window->slotLineScan(QPoint(20, 384), QPoint(940, 384));
+        window->slotHistogram(QRect(QPoint(200, 250), QPoint(760, 520)));
+        fixtures::operate(window->_display_mode, QString::number(UnitNanometre));
+        fixtures::operate(window->_reference_mode, QString::number(mode));
+        window->slotPolDirChanged(polariser * Result::Pi / 180);
+        state = QStringLiteral("mode %1, polariser %2").arg(mode).arg(polariser);
+        setCutoffs(0, 0);
+        const QStringList measured = readings(samplePointers);
+        setCutoffs(30, 84);
+        const QStringList shown = readings(samplePointers);
+
+        const QString path = work.filePath(QStringLiteral("saved-%1-%2").arg(mode).arg(polariser));
+        {
+            ModalDriver driver;
+            driver.choose(path);
+            QTest::mouseClick(window->_save_all, Qt::LeftButton);
+            QVERIFY(driver.done());
+            QVERIFY2(driver.seen.size() == 1, qPrintable(driver.seen.join(QLatin1Char('\n'))));
+        }
+        window.reset(fixtures::openWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        open(path + QStringLiteral(".kvx"));
+        const Result *result = window->ResultWorker();
+        QCOMPARE(result->GetReferenceMode(), mode);
+        QCOMPARE(result->GetMagnitudeCutoff(), 30);
+        QCOMPARE(result->GetIntensityCutoff(), 84);
+        QVERIFY2(std::fabs(result->GetPolDirOffset() * 180 / Result::Pi - polariser) < 1e-6,
+                 qPrintable(QString::number(result->GetPolDirOffset())));
+        compareReadings(readings(samplePointers), shown, QStringLiteral("opened again"));
+        if (QTest::currentTestFailed())
+            return;
+        setCutoffs(0, 0);
+        compareReadings(readings(samplePointers), measured, QStringLiteral("opened again, cutoffs lowered"));
+    }
+
+    // A pixel without a magnitude is never drawn, averaged or listed as a number, however thin the glass makes the
+    // numbers; and a magnitude above the special values' range is a value like any other.
+    void specialValuesAreNoNumbers_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("thickness");
+        QTest::addColumn<bool>("hasValues");
+        QTest::newRow("MPa at thickness 0") << int(UnitStressMPa) << QStringLiteral("0.0") << false;
+        QTest::newRow("PSI at thickness 0") << int(UnitStressPSI) << QStringLiteral("0.0") << false;
+        QTest::newRow("PSI at 0.1 mm") << int(UnitStressPSI) << QStringLiteral("0.1") << true;
+    }
+
+    void specialValuesAreNoNumbers()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, thickness);
+        QFETCH(bool, hasValues);
+        open(samplePath());
+        window->slotLineScan(QPoint(20, 384), QPoint(940, 384));
+        fixtures::operate(window->_display_mode, QString::number(unit));
+        FloatSpinBox *box = window->thickness_spinbox;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, thickness);
+        QTest::keyClick(box, Qt::Key_Enter);
+        QCOMPARE(box->text(), thickness);
+        setCutoffs(0, 0);
+        const QRegularExpression special(QStringLiteral("10000[0-3]"));
+        // Besides the sample's pointers, the largest magnitude on the line, which thin glass makes a large number.
+        const QImage magnitudeImage = window->ResultWorker()->GetImage(ImageMagnitude);
+        const int perPixel = 960 / magnitudeImage.width();
+        Pointer largest{"on the largest magnitude", 20};
+        for (int x = 20; x < 940; x += perPixel) {
+            const int code = magnitudeImage.pixelIndex(x / perPixel, 384 / perPixel);
+            if (code <= PixelMaxValue && code > magnitudeImage.pixelIndex(largest.x / perPixel, 384 / perPixel))
+                largest.x = x;
+        }
+        for (const Pointer &p : samplePointers + QVector<Pointer>{largest}) {
+            pointAt(p.x);
+            const QPoint at = pointer();
+            window->slotHistogram(QRect(at, at));
+            state = QStringLiteral("%1, thickness %2, pointer %3").arg(magnitudeunits::names[unit], thickness, p.name);
+            const QString title = window->magnitudeBox->ShownTitle();
+            const QString line = readout(window->_linescan_magnitude);
+            const Shown titleValue = titleNumber(title);
+            const QString seen =
+                QStringLiteral("%1: title \"%2\", line scan \"%3\", histogram %4")
+                    .arg(state, title, line, described(histogramValue(window->_histogram_magnitude->Model())));
+            // Outside the disc the sample has magnitudes too; only the thickness decides whether there are numbers.
+            QVERIFY2(titleValue.hasValue == hasValues, qPrintable(seen));
+            QVERIFY2(agree(titleValue, numberIn(line, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "))), qPrintable(seen));
+            QVERIFY2(agree(titleValue, histogramValue(window->_histogram_magnitude->Model()),
+                           window->_histogram_magnitude->Model().XStep()),
+                     qPrintable(seen));
+        }
+        window->slotHistogram(QRect(QPoint(200, 250), QPoint(760, 520)));
+        if (!hasValues) {
+            for (const GraphDisplay *graph : {window->_linescan_magnitude, window->_histogram_magnitude}) {
+                for (const GraphDisplay::Text &t : graph->TextLayout())
+                    QVERIFY2(!t.text.contains(special), qPrintable(state + QStringLiteral(": ") + t.text));
+            }
+            const QString path = work.filePath(QStringLiteral("thin-%1").arg(QLatin1String(QTest::currentDataTag())));
+            ModalDriver driver;
+            driver.choose(path);
+            QTest::mouseClick(window->_save_all, Qt::LeftButton);
+            QVERIFY(driver.done());
+            for (const char *name : {"korvexdataarea.mdt", "korvexdatalinear.mdt"}) {
+                for (const QString &row : fixtures::listLines(work.filePath(QLatin1String(name))))
+                    QVERIFY2(!row.contains(special),
+                             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), row)));
+            }
+        }
+    }
+
+    // A measurement of any size is shown and counted whole: a rectangle round one pixel counts that pixel, with the
+    // value its title reads and no spread; a rectangle over the whole picture counts every pixel, each of one area,
+    // and the exported histogram names that area.
+    void everySizeCountsItsPixels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (QSize size : {QSize(181, 100), QSize(2, 2), QSize(1, 1), QSize(960, 1), QSize(1, 96)})
+            QTest::addRow("%d x %d", size.width(), size.height()) << size;
+    }
+
+    void everySizeCountsItsPixels()
+    {
+        QFETCH(QSize, size);
+        const QString path = work.filePath(QStringLiteral("sized.kvx"));
+        QVERIFY(measurementfile::save(path, fixtures::discRecord(size.width(), size.height()), ResultFileAll, nullptr));
+        open(path);
+        const Result *result = window->ResultWorker();
+        QCOMPARE(result->GetImage(ImageMagnitude).size(), size);
+        setCutoffs(0, 0);
+        const double perPixel = 960.0 / size.width();
+        const double pixelMm = double(result->GetFieldOfViewWidth()) / size.width();
+        const GraphModel &magnitudes = window->_histogram_magnitude->Model();
+        const GraphModel &directions = window->_histogram_direction->Model();
+        const QPoint corners[] = {{0, 0}, {size.width() - 1, size.height() - 1}, {size.width() / 2, size.height() / 2}};
+        for (const QPoint &pixel : corners) {
+            const QPoint at(int((pixel.x() + 0.5) * perPixel), int((pixel.y() + 0.5) * perPixel));
+            state = QStringLiteral("%1 x %2, pixel %3,%4 at %5,%6")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(pixel.x())
+                        .arg(pixel.y())
+                        .arg(at.x())
+                        .arg(at.y());
+            window->slotSetPointer(at.x(), at.y());
+            window->slotHistogram(QRect(at, at));
+            for (const GraphModel *m : {&magnitudes, &directions})
+                QVERIFY2(m->HistogramPixels() + m->Undetermined() == 1,
+                         qPrintable(state + QStringLiteral(": %1 pixels with a value, %2 without")
+                                                .arg(m->HistogramPixels())
+                                                .arg(m->Undetermined())));
+            QVERIFY2(std::fabs(magnitudes.Total() - pixelMm * pixelMm) < 1e-9,
+                     qPrintable(state + QStringLiteral(": area %1").arg(magnitudes.Total())));
+            const Shown title = titleNumber(window->magnitudeBox->ShownTitle());
+            QVERIFY2(agree(title, histogramValue(magnitudes), magnitudes.XStep()),
+                     qPrintable(state +
+                                QStringLiteral(": title \"%1\", histogram %2")
+                                    .arg(window->magnitudeBox->ShownTitle(), described(histogramValue(magnitudes)))));
+            if (magnitudes.HistogramPixels() > 0)
+                QVERIFY2(magnitudes.HistogramDeviation() == 0,
+                         qPrintable(state + QStringLiteral(": spread %1").arg(magnitudes.HistogramDeviation())));
+        }
+        const QPoint lastPixel(size.width() - 1, size.height() - 1);
+        const QPoint end(int((lastPixel.x() + 0.5) * perPixel), int((lastPixel.y() + 0.5) * perPixel));
+        window->slotHistogram(QRect(QPoint(0, 0), end));
+        state = QStringLiteral("%1 x %2, the whole picture").arg(size.width()).arg(size.height());
+        const double pixels = double(size.width()) * size.height();
+        QVERIFY2(
+            magnitudes.HistogramPixels() + magnitudes.Undetermined() == pixels,
+            qPrintable(state +
+                       QStringLiteral(": %1 pixels").arg(magnitudes.HistogramPixels() + magnitudes.Undetermined())));
+        QVERIFY2(std::fabs(magnitudes.Total() - pixels * pixelMm * pixelMm) < 1e-9 * pixels,
+                 qPrintable(state + QStringLiteral(": area %1").arg(magnitudes.Total())));
+        checkHistogramRows(work.filePath(QStringLiteral("sized.hdt")));
     }
 };
 
