@@ -318,11 +318,13 @@ void ResultPage::showReadout()
     // value to read. The intensity is never cut.
     const double d = result->GetShownValue(ImageDirection, x, y);
     const double e = result->GetValue(ImageDirectionError, x, y);
-    const double m = result->GetShownValue(ImageMagnitude, x, y);
+    bool measured = false;
+    const double m = result->GetShownValue(ImageMagnitude, x, y, measured);
     const double me = result->GetValue(ImageMagnitudeError, x, y);
     const double v = result->GetValue(ImageIntensity, x, y);
     w.directionBox->SetReadout(readout::title(windowText("Direction"), readout::directionReading(d, e)));
-    w.magnitudeBox->SetReadout(readout::title(windowText("Magnitude"), readout::magnitudeReading(m, me, unit)));
+    w.magnitudeBox->SetReadout(
+        readout::title(windowText("Magnitude"), readout::magnitudeReading(m, me, unit, measured)));
     w.intensityBox->SetReadout(readout::title(windowText("Intensity"), readout::intensityReading(v, unit)));
 }
 

@@ -390,7 +390,7 @@ void Result::NoteSigns()
 
 double Result::SignedMagnitude(double value, double direction, int mode) const
 {
-    if (IsSpecialValue(value) || !IsSignedReference(mode))
+    if (!IsSignedReference(mode))
         return value;
     // A code in place of a direction keeps the sign it always had: positive in the vertical-plus mode, negative in
     // the horizontal-plus mode.
@@ -406,7 +406,7 @@ double Result::SignedMagnitude(double value, double direction, int mode) const
 
 double Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
 {
-    if (n == 0 || IsSpecialValue(value))
+    if (n == 0)
         return value;
     if (direction < 0 && IsSignedReference(mode))
         return ValueUndetermined;
@@ -433,20 +433,41 @@ double Result::ThicknessAt(int intensity, int reference, int mode) const
 
 double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
 {
+    bool measured = false;
+    return GetValue(type, x, y, toUnit, mode, pixelThicknessMode, scale, measured);
+}
+
+double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale,
+                        bool &measured) const
+{
+    measured = false;
+    if (type == ImageMagnitude) {
+        if (scale) {
+            const QPoint pixel = ImagePixel(x, y);
+            x = pixel.x();
+            y = pixel.y();
+        }
+        const int n = PixelAt(magnitudeImage, x, y);
+        if (n < 0)
+            return ValueUndetermined;
+        if (n > PixelMaxValue)
+            return SpecialValueOfCode(n);
+        const double value = ConvertMagnitude(n, toUnit, x, y, measured);
+        return measured ? MagnitudeWithSign(n, value, PixelAt(directionImage, x, y), mode) : value;
+    }
+    const double value = ValueAt(type, x, y, toUnit, mode, pixelThicknessMode, scale);
+    measured = !IsSpecialValue(value);
+    return value;
+}
+
+double Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
+{
     if (scale) {
         const QPoint pixel = ImagePixel(x, y);
         x = pixel.x();
         y = pixel.y();
     }
     switch (type) {
-    case ImageMagnitude: {
-        const int n = PixelAt(magnitudeImage, x, y);
-        if (n < 0)
-            return ValueUndetermined;
-        if (n > PixelMaxValue)
-            return SpecialValueOfCode(n);
-        return MagnitudeWithSign(n, ConvertMagnitude(n, toUnit, x, y), PixelAt(directionImage, x, y), mode);
-    }
     case ImageMagnitudeError: {
         const int n = PixelAt(magnitudeErrorImage, x, y);
         return n < 0 ? double(ValueUndetermined) : ConvertMagnitude(n, toUnit, -1, -1);
@@ -486,6 +507,18 @@ double Result::GetShownValue(int type, int x, int y) const
 
 double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) const
 {
+    bool measured = false;
+    return GetShownValue(type, x, y, toUnit, scale, measured);
+}
+
+double Result::GetShownValue(int type, int x, int y, bool &measured) const
+{
+    return GetShownValue(type, x, y, unit, true, measured);
+}
+
+double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale, bool &measured) const
+{
+    measured = false;
     const QImage *shown = type == ImageDirection   ? &directionDisplayImage
                           : type == ImageMagnitude ? &magnitudeDisplayImage
                                                    : nullptr;
@@ -495,7 +528,7 @@ double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) con
         if (code > PixelMaxValue)
             return SpecialValueOfCode(code);
     }
-    return GetValue(type, x, y, toUnit, referenceMode, thicknessMode, scale);
+    return GetValue(type, x, y, toUnit, referenceMode, thicknessMode, scale, measured);
 }
 
 QPoint Result::ImagePixel(int x, int y) const

@@ -96,7 +96,8 @@ public:
     // The magnitude with the sign the reference mode gives it at the measured direction `direction` (a code 0 to
     // 180 or a mean of codes): in the signed modes it is negative where the direction as read out lies nearer
     // the perpendicular of the reference than the reference. A direction that is a code above 180 or below 0
-    // gives the sign a code 253 gives.
+    // gives the sign a code 253 gives. `value` is a measured value, however large: thin glass makes stresses of
+    // any size.
     double SignedMagnitude(double value, double direction, int mode) const;
     double SignedMagnitude(double value, double direction) const
     {
@@ -109,12 +110,16 @@ public:
     // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
     // `direction`, a code of the direction image as measured or read (never of the display image, where the
     // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
-    // (-1) the signed modes know no sign and the magnitude has no value. Special values pass unchanged.
+    // (-1) the signed modes know no sign and the magnitude has no value. `value` is a measured value: a special
+    // value that stands in for one is no magnitude to sign.
     double MagnitudeWithSign(int n, double value, int direction, int mode) const;
     // Thickness from absorption (mode 1) or the intensity itself (mode 0).
     double ThicknessAt(int intensity, int reference, int mode) const;
     // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true.
     double GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // The same, saying whether the value is a measurement or a special value that stands in for one: a magnitude
+    // in PSI of thin glass passes the special values' numbers and is still a measurement.
+    double GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale, bool &measured) const;
     double GetValue(int type, int x, int y, int unit) const
     {
         return GetValue(type, x, y, unit, referenceMode, thicknessMode, true);
@@ -125,6 +130,9 @@ public:
     double GetShownValue(int type, int x, int y) const;
     // The same in any unit, at a point in display coordinates when scale is true, else at an image pixel.
     double GetShownValue(int type, int x, int y, int unit, bool scale) const;
+    // The shown value at a point in display coordinates, saying whether it is a measurement.
+    double GetShownValue(int type, int x, int y, bool &measured) const;
+    double GetShownValue(int type, int x, int y, int unit, bool scale, bool &measured) const;
     // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
@@ -204,6 +212,9 @@ private:
     double PixelThickness(int x, int y) const;
     // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
     QPoint ImagePixel(int x, int y) const;
+    // GetValue of every image but the magnitude, whose values are measurements where they are below the special
+    // values.
+    double ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
     // ConvertMagnitude once the thickness is known.
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness, bool &measured) const;

@@ -288,6 +288,8 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
                                      : SignQuarter::Undecided;
             if (negative != SignQuarter::Undecided) {
                 magnitudeRecord.values.append(negative ? -value : value);
+            } else if (!isValue) {
+                magnitudeRecord.values.append(value);
             } else if (sums.signCount > 0 && meanIndex != 0) {
                 magnitudeRecord.values.append(
                     SignedMagnitude(value, MeanDirection(sums.signSines, sums.signCosines), referenceMode));

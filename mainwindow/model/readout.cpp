@@ -46,9 +46,14 @@ QString directionReading(double d, double e)
     return reading(d, e, QStringLiteral("%1 %2").arg(numberformat::fixed(d, 0), degree));
 }
 
-QString magnitudeReading(double m, double me, const Unit &unit)
+QString magnitudeReading(double m, double me, const Unit &unit, bool measured)
 {
-    return reading(m, me, QStringLiteral("%1 %2").arg(numberformat::fixed(m, unit.decimals), unit.text));
+    const QString text = QStringLiteral("%1 %2").arg(numberformat::fixed(m, unit.decimals), unit.text);
+    // A measured magnitude is a number however large thin glass makes it; the special values' words are for
+    // pixels without one.
+    if (measured)
+        return me == ValueTooDark ? QStringLiteral("Undetermined: too high error") : text;
+    return reading(m, me, text);
 }
 
 QString intensityReading(double v, const Unit &unit)

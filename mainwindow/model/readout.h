@@ -20,8 +20,8 @@ Unit unitOfDisplayMode(int displayMode);
 
 // The reading of a direction d with error e ("45 °", the special words, or "no value").
 QString directionReading(double d, double e);
-// The reading of a magnitude m with error me in the unit.
-QString magnitudeReading(double m, double me, const Unit &unit);
+// The reading of a magnitude m with error me in the unit; `measured` says m is a measurement, not a special value.
+QString magnitudeReading(double m, double me, const Unit &unit, bool measured);
 // The reading of an intensity (or per-pixel thickness) with the magnitude's decimals and no unit.
 QString intensityReading(double v, const Unit &unit);
 // "Word" alone without a reading, else "Word - reading".

@@ -19,33 +19,41 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<double>("value");
         QTest::addColumn<double>("error");
+        QTest::addColumn<bool>("measured");
         QTest::addColumn<QString>("title");
-        QTest::newRow("MPa rounds up") << 0 << 12.3456 << 1.0 << "Magnitude - 12.35 MPa";
-        QTest::newRow("MPa rounds down") << 0 << 12.3449 << 1.0 << "Magnitude - 12.34 MPa";
-        QTest::newRow("negative") << 0 << -12.5 << 1.0 << "Magnitude - -12.50 MPa";
-        QTest::newRow("nm") << 1 << 41.6 << 1.0 << "Magnitude - 42 nm";
-        QTest::newRow("wavelengths") << 2 << -3.2101 << 1.0 << "Magnitude - -3.210 wavelenght";
-        QTest::newRow("rotation has no unit") << 3 << 7.6 << 1.0 << "Magnitude - 8 ";
-        QTest::newRow("phase degrees") << 4 << 120.0 << 1.0 << "Magnitude - 120 " + deg + " - degree";
-        QTest::newRow("radians") << 5 << 1.2345 << 1.0 << "Magnitude - 1.23 radian";
-        QTest::newRow("natural") << 6 << 3.0 << 1.0 << "Magnitude - 3 natural unit";
-        QTest::newRow("PSI") << 7 << 1450.4 << 1.0 << "Magnitude - 1450 PSI";
-        QTest::newRow("MPa rounding to zero has no sign") << 0 << -0.004 << 1.0 << "Magnitude - 0.00 MPa";
-        QTest::newRow("nm rounding to zero has no sign") << 1 << -0.4 << 1.0 << "Magnitude - 0 nm";
-        QTest::newRow("smallest shown negative keeps its sign") << 0 << -0.005001 << 1.0 << "Magnitude - -0.01 MPa";
-        QTest::newRow("no mode") << -1 << 7.6 << 1.0 << "Magnitude - 8 ";
-        QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << "Magnitude - no value";
-        QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << "Magnitude - no value";
-        QTest::newRow("too dark") << 0 << 100002.0 << 1.0 << "Magnitude - Undetermined: too dark";
-        QTest::newRow("overexposed") << 0 << 100001.0 << 1.0 << "Magnitude - Overexposured";
-        QTest::newRow("high error") << 0 << 5.0 << 100002.0 << "Magnitude - Undetermined: too high error";
+        QTest::newRow("MPa rounds up") << 0 << 12.3456 << 1.0 << true << "Magnitude - 12.35 MPa";
+        QTest::newRow("MPa rounds down") << 0 << 12.3449 << 1.0 << true << "Magnitude - 12.34 MPa";
+        QTest::newRow("negative") << 0 << -12.5 << 1.0 << true << "Magnitude - -12.50 MPa";
+        QTest::newRow("nm") << 1 << 41.6 << 1.0 << true << "Magnitude - 42 nm";
+        QTest::newRow("wavelengths") << 2 << -3.2101 << 1.0 << true << "Magnitude - -3.210 wavelenght";
+        QTest::newRow("rotation has no unit") << 3 << 7.6 << 1.0 << true << "Magnitude - 8 ";
+        QTest::newRow("phase degrees") << 4 << 120.0 << 1.0 << true << "Magnitude - 120 " + deg + " - degree";
+        QTest::newRow("radians") << 5 << 1.2345 << 1.0 << true << "Magnitude - 1.23 radian";
+        QTest::newRow("natural") << 6 << 3.0 << 1.0 << true << "Magnitude - 3 natural unit";
+        QTest::newRow("PSI") << 7 << 1450.4 << 1.0 << true << "Magnitude - 1450 PSI";
+        QTest::newRow("MPa rounding to zero has no sign") << 0 << -0.004 << 1.0 << true << "Magnitude - 0.00 MPa";
+        QTest::newRow("nm rounding to zero has no sign") << 1 << -0.4 << 1.0 << true << "Magnitude - 0 nm";
+        QTest::newRow("smallest shown negative keeps its sign")
+            << 0 << -0.005001 << 1.0 << true << "Magnitude - -0.01 MPa";
+        QTest::newRow("no mode") << -1 << 7.6 << 1.0 << true << "Magnitude - 8 ";
+        QTest::newRow("too thin") << 0 << 100003.0 << 1.0 << false << "Magnitude - no value";
+        QTest::newRow("undetermined") << 0 << 100000.0 << 1.0 << false << "Magnitude - no value";
+        QTest::newRow("too dark") << 0 << 100002.0 << 1.0 << false << "Magnitude - Undetermined: too dark";
+        QTest::newRow("overexposed") << 0 << 100001.0 << 1.0 << false << "Magnitude - Overexposured";
+        QTest::newRow("PSI of thin glass beyond the special values' numbers")
+            << 7 << -110612.9 << 1.0 << true << "Magnitude - -110613 PSI";
+        QTest::newRow("measured at a special value's number")
+            << 7 << 100002.0 << 1.0 << true << "Magnitude - 100002 PSI";
+        QTest::newRow("high error") << 0 << 5.0 << 100002.0 << true << "Magnitude - Undetermined: too high error";
     }
     void magnitudeTitles()
     {
         QFETCH(int, mode);
         QFETCH(double, value);
         QFETCH(double, error);
-        QTEST(readout::title("Magnitude", readout::magnitudeReading(value, error, readout::unitOfDisplayMode(mode))),
+        QFETCH(bool, measured);
+        QTEST(readout::title("Magnitude",
+                             readout::magnitudeReading(value, error, readout::unitOfDisplayMode(mode), measured)),
               "title");
     }
 

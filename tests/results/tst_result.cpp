@@ -422,7 +422,8 @@ private slots:
         QTest::newRow("code mode 1") << 5.0 << 254.0 << 1 << -5.0;
         QTest::newRow("mode 2") << 5.0 << 90.0 << 2 << 5.0;
         QTest::newRow("mode 3") << 5.0 << 10.0 << 3 << 5.0;
-        QTest::newRow("special value") << 100002.0 << 90.0 << 0 << 100002.0;
+        // Thin glass makes stresses beyond the special values' numbers: they are signed like any other.
+        QTest::newRow("measured beyond the special values' numbers") << 100002.0 << 90.0 << 0 << -100002.0;
     }
 
     void signedMagnitude()

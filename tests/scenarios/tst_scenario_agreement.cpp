@@ -596,6 +596,8 @@ private slots:
         QFETCH(QString, thickness);
         QFETCH(bool, hasValues);
         open(samplePath());
+        // The line scan reads single pixels, as the title does, also on the peak of the magnitude.
+        fixtures::operate(window->findChild<QSpinBox *>(QStringLiteral("lineAvgSpinner")), QStringLiteral("1"));
         window->slotLineScan(QPoint(20, 384), QPoint(940, 384));
         fixtures::operate(window->_display_mode, QString::number(unit));
         FloatSpinBox *box = window->thickness_spinbox;
@@ -606,32 +608,54 @@ private slots:
         QCOMPARE(box->text(), thickness);
         setCutoffs(0, 0);
         const QRegularExpression special(QStringLiteral("10000[0-3]"));
-        // Besides the sample's pointers, the largest magnitude on the line, which thin glass makes a large number.
-        const QImage magnitudeImage = window->ResultWorker()->GetImage(ImageMagnitude);
-        const int perPixel = 960 / magnitudeImage.width();
-        Pointer largest{"on the largest magnitude", 20};
-        for (int x = 20; x < 940; x += perPixel) {
-            const int code = magnitudeImage.pixelIndex(x / perPixel, 384 / perPixel);
-            if (code <= PixelMaxValue && code > magnitudeImage.pixelIndex(largest.x / perPixel, 384 / perPixel))
-                largest.x = x;
+        // The sample's pointers, and the largest magnitude of the picture, which thin glass makes a large number,
+        // on a line of its own through it.
+        const Result *result = window->ResultWorker();
+        const QSize size = result->GetImage(ImageMagnitude).size();
+        const int perPixel = 960 / size.width();
+        QPoint largest;
+        int largestIndex = -1;
+        const QImage magnitudes = result->GetImage(ImageMagnitude);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int index = magnitudes.pixelIndex(x, y);
+                if (index <= PixelMaxValue && index > largestIndex) {
+                    largestIndex = index;
+                    largest = QPoint(x, y);
+                }
+            }
         }
-        for (const Pointer &p : samplePointers + QVector<Pointer>{largest}) {
-            pointAt(p.x);
-            const QPoint at = pointer();
-            window->slotHistogram(QRect(at, at));
-            state = QStringLiteral("%1, thickness %2, pointer %3").arg(magnitudeunits::names[unit], thickness, p.name);
-            const QString title = window->magnitudeBox->ShownTitle();
-            const QString line = readout(window->_linescan_magnitude);
-            const Shown titleValue = titleNumber(title);
-            const QString seen =
-                QStringLiteral("%1: title \"%2\", line scan \"%3\", histogram %4")
-                    .arg(state, title, line, described(histogramValue(window->_histogram_magnitude->Model())));
-            // Outside the disc the sample has magnitudes too; only the thickness decides whether there are numbers.
-            QVERIFY2(titleValue.hasValue == hasValues, qPrintable(seen));
-            QVERIFY2(agree(titleValue, numberIn(line, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "))), qPrintable(seen));
-            QVERIFY2(agree(titleValue, histogramValue(window->_histogram_magnitude->Model()),
-                           window->_histogram_magnitude->Model().XStep()),
-                     qPrintable(seen));
+        const int largestY = largest.y() * perPixel;
+        for (int lineY : {384, largestY}) {
+            window->slotLineScan(QPoint(20, lineY), QPoint(940, lineY));
+            const QVector<Pointer> pointers =
+                lineY == 384 ? samplePointers : QVector<Pointer>{{"on the largest magnitude", largest.x() * perPixel}};
+            for (const Pointer &p : pointers) {
+                // A graph position names a sample: the one nearest the pixel aimed at may lie beside it.
+                for (int dx : {0, 1, -1, 2, -2}) {
+                    pointAt(p.x + dx);
+                    if (pointer().x() == p.x)
+                        break;
+                }
+                const QPoint at = pointer();
+                window->slotHistogram(QRect(at, at));
+                state = QStringLiteral("%1, thickness %2, pointer %3 at %4,%5")
+                            .arg(magnitudeunits::names[unit], thickness, p.name)
+                            .arg(at.x())
+                            .arg(at.y());
+                const QString title = window->magnitudeBox->ShownTitle();
+                const QString line = readout(window->_linescan_magnitude);
+                const Shown titleValue = titleNumber(title);
+                const GraphModel &histogram = window->_histogram_magnitude->Model();
+                const QString seen = QStringLiteral("%1: title \"%2\", line scan \"%3\", histogram %4")
+                                         .arg(state, title, line, described(histogramValue(histogram)));
+                // Outside the disc the sample has magnitudes too; only the thickness decides whether there are
+                // numbers.
+                QVERIFY2(titleValue.hasValue == hasValues, qPrintable(seen));
+                QVERIFY2(agree(titleValue, numberIn(line, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "))),
+                         qPrintable(seen));
+                QVERIFY2(agree(titleValue, histogramValue(histogram), histogram.XStep()), qPrintable(seen));
+            }
         }
         window->slotHistogram(QRect(QPoint(200, 250), QPoint(760, 520)));
         if (!hasValues) {
