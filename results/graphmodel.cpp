@@ -153,9 +153,15 @@ void GraphModel::ApplyGraphData(const GraphData &data)
         // at a thickness of 0): every pixel of the rectangle is without a value.
         hasData = true;
         maxIndex = 0;
+        // No bin, no area to scale.
+        yMin = 0;
+        yMax = 0;
         histogramPixels = 0;
         histogramMean = -1;
         histogramDeviation = -1;
+        // Still the histogram of that unit: its title and caption name it.
+        if (type == ImageMagnitude)
+            ApplyMagnitudeHistogramTexts();
     }
     ComputeAreaOverLimit();
 }
@@ -435,7 +441,8 @@ void GraphModel::ApplyMagnitudeHistogramTexts()
 
 void GraphModel::SetLimitValue(double value)
 {
-    if (limitValueGiven && value == limitValue)
+    // A limit that has no value in the graph's unit (a stress at a thickness of 0) leaves the limit class's value.
+    if (!std::isfinite(value) || (limitValueGiven && value == limitValue))
         return;
     limitValue = value;
     limitValueGiven = true;

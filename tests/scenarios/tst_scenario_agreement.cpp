@@ -659,10 +659,18 @@ private slots:
         }
         window->slotHistogram(QRect(QPoint(200, 250), QPoint(760, 520)));
         if (!hasValues) {
+            QStringList histogramTexts;
             for (const GraphDisplay *graph : {window->_linescan_magnitude, window->_histogram_magnitude}) {
-                for (const GraphDisplay::Text &t : graph->TextLayout())
+                for (const GraphDisplay::Text &t : graph->TextLayout()) {
                     QVERIFY2(!t.text.contains(special), qPrintable(state + QStringLiteral(": ") + t.text));
+                    if (graph == window->_histogram_magnitude)
+                        histogramTexts << t.text;
+                }
             }
+            // The histogram of the unit shown, saying that no pixel has a value.
+            QVERIFY2(histogramTexts.contains(QStringLiteral("Av: none (no pixel with a value)")) &&
+                         window->_histogram_magnitude->Model().Unit() == unit,
+                     qPrintable(state + QStringLiteral(": ") + histogramTexts.join(QStringLiteral(" / "))));
             const QString path = work.filePath(QStringLiteral("thin-%1").arg(QLatin1String(QTest::currentDataTag())));
             ModalDriver driver;
             driver.choose(path);
