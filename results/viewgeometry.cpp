@@ -46,15 +46,6 @@ double clampPan(double pan, int shownLength, int zoomedLength)
     return pan;
 }
 
-int imagePixel(int logical, int imageWidth)
-{
-    if (imageWidth <= 0)
-        return -1;
-    // Exact in integers: a unit that starts a pixel must give that pixel, not the one before it.
-    const qint64 pixel = qint64(logical) * imageWidth / logicalWidth;
-    return pixel >= INT_MIN && pixel <= INT_MAX ? int(pixel) : -1;
-}
-
 LogicalSpan logicalSpanOfPixel(int pixel, int imageWidth)
 {
     if (imageWidth <= 0 || pixel < 0)

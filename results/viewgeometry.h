@@ -7,6 +7,9 @@
 #include "results/resulttypes.h"
 
 #include <QSize>
+#include <QtGlobal>
+
+#include <climits>
 
 namespace resultview
 {
@@ -49,7 +52,15 @@ struct ZoomStep {
 // same scale, down. The pixel (column or row) at logical coordinate l is l * imageWidth / logicalWidth, truncated
 // toward zero without rounding the fraction first; -1 (no pixel) where that does not fit an int or the picture
 // has no width.
-int imagePixel(int logical, int imageWidth);
+// Inline: every pointer read-out and every pixel of a line scan's mapping goes through it.
+inline int imagePixel(int logical, int imageWidth)
+{
+    if (imageWidth <= 0)
+        return -1;
+    // Exact in integers: a unit that starts a pixel must give that pixel, not the one before it.
+    const qint64 pixel = qint64(logical) * imageWidth / logicalWidth;
+    return pixel >= INT_MIN && pixel <= INT_MAX ? int(pixel) : -1;
+}
 // The logical units whose pixel is `pixel` (>= 0): first to last. Where a pixel is narrower than a unit (pictures
 // wider than logicalWidth) no unit has it, and first is the unit after it (first > last).
 struct LogicalSpan {
