@@ -40,12 +40,6 @@ QString settingsFileName()
     return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
 }
 
-// A value as the INI file spells it, to compare what the file holds with what the store read at start.
-QString valueText(const QVariant &value)
-{
-    return value.userType() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char('\n')) : value.toString();
-}
-
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
 // but cannot be read: it must not be replaced by one made of defaults. Only a regular file is read, also where the
 // name is a link: a pipe would hold the start until something writes into it, and a write through a link to a
@@ -324,8 +318,7 @@ Settings::Settings() : file(settingsFileName())
     if (!read) {
         pending.clear();
     } else if (!pending.isEmpty()) {
-        for (auto i = pending.cbegin(); i != pending.cend(); ++i)
-            readAtStart.insert(i.key(), at(i.key()));
+        startDefaults = QSet<QString>(pending.keyBegin(), pending.keyEnd());
         writePending();
     }
 }
@@ -346,11 +339,8 @@ void Settings::writePending()
         inifile::Document ini(onDisk);
         for (auto i = pending.begin(); i != pending.end();) {
             const QString key = topGroup + QLatin1Char('/') + i.key();
-            // A key the start writes back that another copy wrote since this one read it keeps that copy's value.
-            const auto seen = readAtStart.constFind(i.key());
-            const QVariant now = ini.value(key);
-            if (seen != readAtStart.cend() &&
-                (now.isValid() != seen->isValid() || valueText(now) != valueText(*seen))) {
+            // A default the start writes for a key the file lacked gives way to the value another copy wrote since.
+            if (startDefaults.contains(i.key()) && ini.contains(key)) {
                 i = pending.erase(i);
                 continue;
             }
@@ -359,7 +349,7 @@ void Settings::writePending()
         }
         if (savefile::write(file, ini.bytes(), &error)) {
             pending.clear();
-            readAtStart.clear();
+            startDefaults.clear();
         }
     }
     writeError = error;
@@ -385,7 +375,7 @@ void Settings::writeKey(const char *group, const char *key, const QVariant &valu
 {
     const QString name = QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
     pending.insert(name, value);
-    readAtStart.remove(name);
+    startDefaults.remove(name);
     writePending();
 }
 

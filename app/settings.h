@@ -12,6 +12,7 @@
 // copy's write (the lock file beside the settings file), then fails and is told.
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -148,8 +149,8 @@ private:
     QStringList recentFiles;
     // Values ("group/key" below the top group) not yet in the file.
     QMap<QString, QVariant> pending;
-    // What the file held at start (invalid: nothing) for each key the start writes back and no setter set since.
-    QMap<QString, QVariant> readAtStart;
+    // The keys the start writes with their defaults, the file lacking them, that no setter has set since.
+    QSet<QString> startDefaults;
     QString writeError;
     QString readError;
 };

@@ -511,8 +511,9 @@ QString Result::LineScanExportText() const
     const double cosine = std::cos(lineAngle);
     const double sine = std::sin(lineAngle);
     for (int t = 0; t < lineLength; ++t) {
-        const int x = SaturatingTrunc(line.x1() + t * cosine);
-        const int y = SaturatingTrunc(line.y1() + t * sine);
+        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
+        const int x = pixel.x();
+        const int y = pixel.y();
         text += numberformat::fixed(t * lengthMm / lineLength, 2);
         // Each pixel as the views and the read-out show it: where the cutoffs removed a value, the special value
         // that stands in for it.
