@@ -460,15 +460,17 @@ void ResultDisplay::pressLeft(QMouseEvent *event, QPoint p)
         polDirDrag = true;
         polDirStart = p;
         polDirEnd = p;
+    } else if (panMode) {
+        // Pan mode first: zoomed in, the rectangle may cover the whole view with its edges out of sight, and a
+        // drag meant to pan would move it, changing the histograms with nothing on screen to show why.
+        panDrag = true;
+        panPress = event->position().toPoint();
+        panLast = panPress;
     } else if (selection.contains(p)) {
         rectMove = true;
         rectMoveLast = p;
     } else if (const Corner corner = cornerAt(selection, p); corner != NoCorner) {
         resizeCorner = corner;
-    } else if (panMode) {
-        panDrag = true;
-        panPress = event->position().toPoint();
-        panLast = panPress;
     } else {
         pointerDrag = true;
         const QPoint at = pointerAt(event->position());
@@ -541,8 +543,12 @@ void ResultDisplay::releaseLeft(QMouseEvent *event, QPoint p)
 
 void ResultDisplay::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QPoint p = pointerAt(event->position());
-    emit signalPointer(p.x(), p.y());
+    // In pan mode a press only pans: the double click still opens the enlarged view, but leaves the pointer and
+    // its read-out where they were.
+    if (!panMode) {
+        const QPoint p = pointerAt(event->position());
+        emit signalPointer(p.x(), p.y());
+    }
     emit signalDoubleClick(this, event);
 }
 
@@ -604,6 +610,10 @@ bool ResultDisplay::moveDrag(QMouseEvent *event, QPoint p)
 
 void ResultDisplay::updateCursor(QPoint p)
 {
+    if (panMode) {
+        setCursor(Qt::SizeAllCursor); // a left press anywhere pans
+        return;
+    }
     if (selection.contains(p)) {
         setCursor(Qt::PointingHandCursor);
         return;
@@ -618,7 +628,7 @@ void ResultDisplay::updateCursor(QPoint p)
         setCursor(Qt::SizeBDiagCursor);
         break;
     default:
-        setCursor(panMode ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        setCursor(Qt::ArrowCursor);
         break;
     }
 }

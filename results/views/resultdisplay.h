@@ -90,6 +90,9 @@ public:
 
     // Display settings
     void SetGridVisible(bool visible);
+    // In pan mode a left drag pans wherever it starts, on the rectangle and its corners too, and a double click
+    // leaves the pointer: only Ctrl (the polariser direction) and the right and middle buttons (the rectangle and
+    // the line, drawn where the operator sees them) keep their meaning.
     void SetPanMode(bool on);
     void SetPolDirAngle(double radians);
     double PolDirAngle() const { return polDirAngle; }

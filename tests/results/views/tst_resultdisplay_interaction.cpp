@@ -93,6 +93,8 @@ private slots:
     void cornerDragResizesAndNormalises();
     void pressInsideTheRectangleMovesIt();
     void panDragMovesThePictureAndReportsOnRelease();
+    void panModeChangesNoSelection_data();
+    void panModeChangesNoSelection();
     void emptySelectionCornerStartsAResizeAtTheOrigin();
     void cursorFollowsWhatAPressWouldDo_data();
     void cursorFollowsWhatAPressWouldDo();
@@ -373,7 +375,6 @@ void TestResultDisplayInteraction::cornerDragResizesAndNormalises()
 void TestResultDisplayInteraction::pressInsideTheRectangleMovesIt()
 {
     View v(480, 960);
-    v.view.SetPanMode(true);
     v.view.SetPanX(100);
     v.view.SetRect(300, 100, 400, 150); // widget x 200..300 at pan 100
     QSignalSpy right(&v.view, &ResultDisplay::signalRightButtonReleased);
@@ -411,6 +412,107 @@ void TestResultDisplayInteraction::panDragMovesThePictureAndReportsOnRelease()
     QCOMPARE(pointer.count(), 0);
 }
 
+enum Gesture { Drag, Click, DoubleClick };
+
+void TestResultDisplayInteraction::panModeChangesNoSelection_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("gesture");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QPointF>("pan");
+    QTest::addColumn<QRect>("selection");
+    QTest::addColumn<QLine>("line");
+    // Signals: panned, pointer, rectangle, line, polariser direction, double click.
+    QTest::addColumn<QList<int>>("emitted");
+
+    // Zoomed in twice over at pans (100, 100): the press at widget (200, 50) is logical (300, 150), the drag ends
+    // 30 right and 10 down of it.
+    const QRect covering(QPoint(50, 50), QPoint(700, 700)); // every edge out of sight
+    const QRect cornerAtPress(QPoint(50, 50), QPoint(290, 140)); // the press lies in its bottom-right square
+    const QRect away(QPoint(600, 600), QPoint(700, 700));
+    const QPointF panned(70, 90);
+    const QPointF still(100, 100);
+    const QLine line(5, 6, 7, 8);
+    const int left = Qt::LeftButton;
+    QTest::newRow("drag inside the rectangle")
+        << left << 0 << int(Drag) << covering << panned << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("Shift drag inside the rectangle") << left << int(Qt::ShiftModifier) << int(Drag) << covering
+                                                      << panned << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("drag from a corner square")
+        << left << 0 << int(Drag) << cornerAtPress << panned << cornerAtPress << line << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("drag beside the rectangle")
+        << left << 0 << int(Drag) << away << panned << away << line << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("click inside the rectangle")
+        << left << 0 << int(Click) << covering << still << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
+    QTest::newRow("double click inside the rectangle")
+        << left << 0 << int(DoubleClick) << covering << still << covering << line << QList<int>{1, 0, 0, 0, 0, 1};
+    // The gestures of their own: the polariser direction, the rectangle and the line are drawn as they follow
+    // the mouse.
+    QTest::newRow("Ctrl drag draws the polariser direction") << left << int(Qt::ControlModifier) << int(Drag)
+                                                             << covering << still << covering << line
+                                                             << QList<int>{0, 0, 0, 0, 1, 0};
+    QTest::newRow("right drag draws the rectangle")
+        << int(Qt::RightButton) << 0 << int(Drag) << covering << still << QRect(QPoint(300, 150), QPoint(330, 160))
+        << line << QList<int>{0, 0, 1, 0, 0, 0};
+    QTest::newRow("middle drag draws the line") << int(Qt::MiddleButton) << 0 << int(Drag) << covering << still
+                                                << covering << QLine(300, 150, 330, 160)
+                                                << QList<int>{0, 0, 0, 1, 0, 0};
+}
+
+void TestResultDisplayInteraction::panModeChangesNoSelection()
+{
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(int, gesture);
+    QFETCH(QRect, rect);
+    QFETCH(QPointF, pan);
+    QFETCH(QRect, selection);
+    QFETCH(QLine, line);
+    QFETCH(QList<int>, emitted);
+    View v(480, 960);
+    v.view.SetPanX(100);
+    v.view.SetPanY(100);
+    v.view.SetRect(rect.left(), rect.top(), rect.right(), rect.bottom());
+    v.view.SetLine(5, 6, 7, 8, 1);
+    v.view.SetPointer(10, 20);
+    v.view.SetMidButtonLineEnabled(true);
+    v.view.SetPanMode(true);
+    QSignalSpy panned(&v.view, &ResultDisplay::signalPanned);
+    QSignalSpy pointer(&v.view, &ResultDisplay::signalPointer);
+    QSignalSpy right(&v.view, &ResultDisplay::signalRightButtonReleased);
+    QSignalSpy mid(&v.view, &ResultDisplay::signalMidButtonReleased);
+    QSignalSpy pol(&v.view, &ResultDisplay::signalPolDirChanged);
+    QSignalSpy doubleClick(&v.view, &ResultDisplay::signalDoubleClick);
+
+    const auto b = Qt::MouseButton(button);
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    const QPoint press(200, 50);
+    const QPoint end = gesture == Drag ? press + QPoint(30, 10) : press;
+    moveTo(&v.view, press);
+    QCOMPARE(v.view.cursor().shape(), Qt::SizeAllCursor); // what the press will do
+    sendMouse(&v.view, QEvent::MouseButtonPress, b, press, mods);
+    if (gesture == Drag) {
+        moveTo(&v.view, press + QPoint(10, 5));
+        moveTo(&v.view, end);
+    }
+    sendMouse(&v.view, QEvent::MouseButtonRelease, b, end, mods);
+    if (gesture == DoubleClick) {
+        sendMouse(&v.view, QEvent::MouseButtonDblClick, b, press, mods);
+        sendMouse(&v.view, QEvent::MouseButtonRelease, b, press, mods);
+    }
+
+    QCOMPARE(QPointF(v.view.PanX(), v.view.PanY()), pan);
+    QCOMPARE(v.view.Selection(), selection);
+    QCOMPARE(v.view.Line(), line);
+    QCOMPARE(QPoint(v.view.PointerX(), v.view.PointerY()), QPoint(10, 20));
+    QCOMPARE((QList<int>{int(panned.count()), int(pointer.count()), int(right.count()), int(mid.count()),
+                         int(pol.count()), int(doubleClick.count())}),
+             emitted);
+    if (!panned.isEmpty())
+        QCOMPARE(panned.at(0), (QVariantList{100.0 - pan.x(), 100.0 - pan.y()}));
+}
+
 void TestResultDisplayInteraction::emptySelectionCornerStartsAResizeAtTheOrigin()
 {
     View v;
@@ -439,7 +541,8 @@ void TestResultDisplayInteraction::cursorFollowsWhatAPressWouldDo_data()
     QTest::newRow("top-right") << false << QPoint(215, 85) << int(Qt::SizeBDiagCursor);
     QTest::newRow("elsewhere") << false << QPoint(500, 500) << int(Qt::ArrowCursor);
     QTest::newRow("elsewhere, pan mode") << true << QPoint(500, 500) << int(Qt::SizeAllCursor);
-    QTest::newRow("inside, pan mode") << true << QPoint(150, 120) << int(Qt::PointingHandCursor);
+    QTest::newRow("inside, pan mode") << true << QPoint(150, 120) << int(Qt::SizeAllCursor);
+    QTest::newRow("bottom-right, pan mode") << true << QPoint(215, 165) << int(Qt::SizeAllCursor);
 }
 
 void TestResultDisplayInteraction::cursorFollowsWhatAPressWouldDo()
