@@ -38,7 +38,9 @@ QRect Corners(int left, int top, int right, int bottom)
 }
 
 // Every graph's title is set in one size, so the graphs of a page read as one set; the other texts are smaller.
-constexpr double titlePoints = 10;
+// At 9 points the longest histogram title, "Optical phase shift histogram ((0.1 inch)²)", keeps its area unit
+// beside the read-out in the landscape form's graphs.
+constexpr double titlePoints = 9;
 constexpr double textPoints = 8;
 // No text is set smaller than this; below it a label would be a smudge.
 constexpr double smallestLabelPoints = 5.0;
@@ -601,8 +603,8 @@ QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
 QRect GraphDisplay::LayOutTitle(QVector<Text> &texts) const
 {
     // Title on the left, the read-out on the right, both above the plot. The read-out keeps room for its widest
-    // text at the most detail beside which the title still fits in the title size, shortened if need be; the title
-    // takes what is left. So the title neither changes as the pointer moves nor shrinks while it can shorten.
+    // text at the most detail beside which the title still fits in the title size; the title takes what is left.
+    // So the title neither changes as the pointer moves nor shrinks while it can shorten.
     const QRect row(2, 2, width() - 5, margin - 5);
     const QString &title = model.Title();
     QStringList titles{title};
@@ -613,13 +615,22 @@ QRect GraphDisplay::LayOutTitle(QVector<Text> &texts) const
     const QFont titleFont = SizedFont(titlePoints);
     int readoutRoom = 0;
     if (!model.Values().isEmpty()) {
+        const QFontMetrics titleMetrics(titleFont, this);
         const QFontMetrics readoutMetrics(SizedFont(textPoints), this);
-        const int shortTitle = TextSize(QFontMetrics(titleFont, this), titles.last()).width();
-        for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
-            readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
-            if (shortTitle <= row.width() - readoutRoom)
-                break;
-        }
+        // A histogram's title names the area unit (mm² or (0.1 inch)²) that its read-out only repeats: the
+        // read-out gives up detail before the title its unit. A line scan's read-out is what names the unit of
+        // the values, so there the title shortens first.
+        const QStringList kept = model.Kind() == GraphHistogram ? titles : QStringList{titles.last()};
+        [&] {
+            for (const QString &candidate : kept) {
+                const int titleWidth = TextSize(titleMetrics, candidate).width();
+                for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
+                    readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
+                    if (titleWidth <= row.width() - readoutRoom)
+                        return;
+                }
+            }
+        }();
     }
     const QRect titleBox(row.left(), row.top(), std::max(0, row.width() - readoutRoom), row.height());
     const Fitted<QSize> fitted = FitText(titles, titleFont, titleBox.size(), this);
