@@ -1,5 +1,7 @@
-// The result model's per-refresh passes on a high-quality measurement (960 x 768) and the pointer read-out.
+// The result model's per-refresh passes on a high-quality measurement (960 x 768) and the pointer read-out; the
+// combined palette's legend disk, drawn at the start and whenever a load brings another user palette.
 
+#include "results/paletteslegend.h"
 #include "results/result.h"
 
 #include <QDir>
@@ -110,6 +112,51 @@ void BM_GetValue_Point(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GetValue_Point);
+
+// The combined disk of a user palette's range table, as the Result page draws it: "black" (one empty row
+// throughout, the start's palette), "step4_7_10" (four bands, then empty rows) and a band a row.
+void CombinedLegend(benchmark::State &state, const UserPaletteFile::Ranges &ranges)
+{
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours << qRgb(i, 255 - i, 0);
+    const int maxMagnitude = paletteslegend::maxMagnitudeFor(ranges);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(paletteslegend::combinedPicture(colours, ranges, maxMagnitude));
+}
+
+UserPaletteFile::Ranges FilledRanges(const UserPaletteFile::RangeRow &row)
+{
+    UserPaletteFile::Ranges ranges;
+    ranges.fill(row);
+    return ranges;
+}
+
+void BM_CombinedLegend_Black(benchmark::State &state)
+{
+    CombinedLegend(state, FilledRanges({0, 180, 0, 0, 0, 255}));
+}
+BENCHMARK(BM_CombinedLegend_Black)->Unit(benchmark::kMillisecond);
+
+void BM_CombinedLegend_Steps(benchmark::State &state)
+{
+    UserPaletteFile::Ranges ranges = FilledRanges({0, 180, 0, 0, 0, 255});
+    ranges[0] = {0, 180, 0, 4, 0, 255};
+    ranges[1] = {0, 180, 4, 7, 0, 255};
+    ranges[2] = {0, 180, 7, 10, 0, 255};
+    ranges[3] = {0, 180, 10, 99999, 0, 255};
+    CombinedLegend(state, ranges);
+}
+BENCHMARK(BM_CombinedLegend_Steps)->Unit(benchmark::kMillisecond);
+
+void BM_CombinedLegend_BandARow(benchmark::State &state)
+{
+    UserPaletteFile::Ranges ranges;
+    for (int i = 0; i < UserPaletteFile::RowCount; ++i)
+        ranges[i] = {0, 180, 2.0 * i, 2.0 * i + 2, 0, 255};
+    CombinedLegend(state, ranges);
+}
+BENCHMARK(BM_CombinedLegend_BandARow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -105,12 +105,34 @@ QImage magnitudePicture(const QList<QRgb> &colours)
 
 QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude)
 {
+    using Row = UserPaletteFile::RangeRow;
+    // A pixel takes the first row whose ranges hold it. A row whose direction and magnitude ranges lie within an
+    // earlier row's can never be that first row, and one whose magnitude range is empty (or no number) holds no
+    // pixel: neither needs testing. Palettes repeat one row many times (the empty rows of "black" and of most
+    // user palettes), which would otherwise be tested at every pixel.
+    auto within = [](const Row &row, const Row &outer) {
+        return outer[UserPaletteFile::DirStart] <= row[UserPaletteFile::DirStart] &&
+               row[UserPaletteFile::DirEnd] <= outer[UserPaletteFile::DirEnd] &&
+               outer[UserPaletteFile::MagStart] <= row[UserPaletteFile::MagStart] &&
+               row[UserPaletteFile::MagEnd] <= outer[UserPaletteFile::MagEnd];
+    };
+    std::vector<int> tested;
+    for (int j = 0; j < UserPaletteFile::RowCount - 1; ++j) {
+        const Row &row = ranges[j];
+        if (!(row[UserPaletteFile::MagStart] <= row[UserPaletteFile::MagEnd]))
+            continue;
+        bool hidden = false;
+        for (int earlier = 0; earlier < j && !hidden; ++earlier)
+            hidden = within(row, ranges[earlier]);
+        if (!hidden)
+            tested.push_back(j);
+    }
     // The rows whose direction range holds each whole direction, in row order, so a pixel only tests the
     // magnitude ranges of its candidates.
     std::array<std::vector<int>, DirectionCount> candidates;
     for (int k = 0; k < DirectionCount; ++k) {
-        for (int j = 0; j < UserPaletteFile::RowCount - 1; ++j) {
-            const UserPaletteFile::RangeRow &row = ranges[j];
+        for (int j : tested) {
+            const Row &row = ranges[j];
             const bool holds = row[UserPaletteFile::DirStart] <= k && k <= row[UserPaletteFile::DirEnd];
             const bool holdsTurned =
                 row[UserPaletteFile::DirStart] <= k - 180 && k - 180 <= row[UserPaletteFile::DirEnd];
@@ -122,24 +144,34 @@ QImage combinedPicture(const QList<QRgb> &colours, const UserPaletteFile::Ranges
     const double m = maxMagnitude;
     const QRgb fallback = colours.value(UserPaletteFile::RowCount - 1);
     QImage image = whiteImage(PictureSide, PictureSide);
+    // A pixel's colour depends on its distance from the vertical through the centre, not on its side: each row
+    // works out the colours of those distances once.
+    const int widest = std::max(Centre, PictureSide - 1 - Centre);
+    std::vector<QRgb> byDistance(widest + 1);
+    std::vector<bool> onDisk(widest + 1);
     for (int y = 0; y < PictureSide; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < PictureSide; ++x) {
-            const int dx = std::abs(x - Centre);
-            const int dy = Centre - y;
+        const int dy = Centre - y;
+        for (int dx = 0; dx <= widest; ++dx) {
             const double r = std::sqrt(double(dx * dx + dy * dy)) / Centre * m;
-            if (r > m)
+            onDisk[dx] = !(r > m);
+            if (!onDisk[dx])
                 continue;
             const int k = wholeDegrees(std::atan2(double(dx), double(dy)));
             QRgb colour = fallback;
             for (int j : candidates[k]) {
-                const UserPaletteFile::RangeRow &row = ranges[j];
+                const Row &row = ranges[j];
                 if (row[UserPaletteFile::MagStart] <= r && r <= row[UserPaletteFile::MagEnd]) {
                     colour = colours.value(j);
                     break;
                 }
             }
-            line[x] = colour;
+            byDistance[dx] = colour;
+        }
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < PictureSide; ++x) {
+            const int dx = std::abs(x - Centre);
+            if (onDisk[dx])
+                line[x] = byDistance[dx];
         }
     }
     return image;

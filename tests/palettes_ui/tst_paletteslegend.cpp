@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace paletteslegend;
 
@@ -39,6 +41,36 @@ int entryAt(const QImage &image, int x, int y)
     return qGreen(pixel) == 0 && qBlue(pixel) == 0 ? qRed(pixel) : -2;
 }
 
+// The combined disk by its rule, pixel by pixel: white beyond the rim; else the colour of the first row in row
+// order whose direction range holds the pixel's whole degree (or that degree less 180) and whose magnitude range
+// holds its magnitude; else row 255's.
+QImage combinedDiskByTheRule(const QList<QRgb> &colours, const UserPaletteFile::Ranges &ranges, int maxMagnitude)
+{
+    const int centre = PictureSide / 2;
+    QImage image(PictureSide, PictureSide, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < PictureSide; ++y) {
+        for (int x = 0; x < PictureSide; ++x) {
+            const int dx = std::abs(x - centre), dy = centre - y;
+            const double r = std::sqrt(double(dx * dx + dy * dy)) / centre * maxMagnitude;
+            if (r > maxMagnitude)
+                continue;
+            const int k = int(std::atan2(double(dx), double(dy)) / 3.14159265 * 180);
+            QRgb colour = colours.value(255);
+            for (int j = 0; j < 255; ++j) {
+                const UserPaletteFile::RangeRow &row = ranges[j];
+                const bool direction = (row[0] <= k && k <= row[1]) || (row[0] <= k - 180 && k - 180 <= row[1]);
+                if (direction && row[2] <= r && r <= row[3]) {
+                    colour = colours.value(j);
+                    break;
+                }
+            }
+            image.setPixel(x, y, colour);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 class TestPalettesLegend : public QObject
@@ -52,6 +84,8 @@ private slots:
     void magnitudeBarColours();
     void combinedDiskColours_data();
     void combinedDiskColours();
+    void combinedDiskFollowsTheRule_data();
+    void combinedDiskFollowsTheRule();
     void missingPaletteEntriesAreBlack();
     void diskLegendFillsItsPlace_data();
     void diskLegendFillsItsPlace();
@@ -169,6 +203,71 @@ void TestPalettesLegend::combinedDiskColours()
     const QImage disk = combinedPicture(indexPalette(), ranges, 20);
     QCOMPARE(disk.size(), QSize(PictureSide, PictureSide));
     QCOMPARE(entryAt(disk, x, y), entry);
+}
+
+// The combined disk skips the rows that cannot colour a pixel; it still shows what the rule gives, row for row,
+// whatever the table holds.
+void TestPalettesLegend::combinedDiskFollowsTheRule_data()
+{
+    QTest::addColumn<UserPaletteFile::Ranges>("ranges");
+    QTest::addColumn<int>("maxMagnitude");
+    using Ranges = UserPaletteFile::Ranges;
+    auto filled = [](UserPaletteFile::RangeRow row) {
+        Ranges ranges;
+        ranges.fill(row);
+        return ranges;
+    };
+    QTest::newRow("one empty row throughout (black)") << filled({0, 180, 0, 0, 0, 255}) << 2;
+    Ranges steps = filled({0, 180, 0, 0, 0, 255});
+    steps[0] = {0, 180, 0, 4, 0, 255};
+    steps[1] = {0, 180, 4, 7, 0, 255};
+    steps[2] = {0, 180, 7, 10, 0, 255};
+    steps[3] = {0, 180, 10, 99999, 0, 255};
+    QTest::newRow("steps, then empty rows (step4_7_10)") << steps << 13;
+    Ranges bands{};
+    for (int i = 0; i < 256; ++i)
+        bands[i] = {0, 180, 2.0 * i, 2.0 * i + 2, 0, 255};
+    QTest::newRow("a band a row") << bands << 510;
+    Ranges nested{};
+    nested[0] = {10, 50, 2, 8, 0, 255};
+    nested[1] = {20, 40, 3, 7, 0, 255};   // within row 0: never first
+    nested[2] = {20, 60, 3, 7, 0, 255};   // reaches past row 0's directions
+    nested[3] = {10, 50, 1, 8, 0, 255};   // reaches below row 0's magnitudes
+    nested[4] = {-170, -100, 0, 9, 0, 255}; // held through the degree less 180
+    nested[5] = {0, 180, 5, 5, 0, 255};   // a single magnitude
+    QTest::newRow("rows within and beside earlier rows") << nested << 10;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Ranges odd{};
+    odd[0] = {0, 180, 6, 2, 0, 255};   // empty magnitude range
+    odd[1] = {0, 180, nan, 9, 0, 255}; // no number
+    odd[2] = {nan, 180, 0, 9, 0, 255};
+    odd[3] = {90, 45, 0, 9, 0, 255};   // empty direction range
+    odd[4] = {0, 180, 1, 9, 0, 255};
+    odd[5] = {0, 180, 0, 9, 0, 255};
+    QTest::newRow("empty and no-number ranges") << odd << 9;
+    std::mt19937 random(7);
+    Ranges scattered{};
+    for (UserPaletteFile::RangeRow &row : scattered) {
+        const int dir = int(random() % 361) - 180, mag = int(random() % 30);
+        row = {double(dir), double(dir + int(random() % 120)), double(mag), double(mag + int(random() % 12)), 0, 255};
+    }
+    QTest::newRow("scattered rows") << scattered << 40;
+}
+
+void TestPalettesLegend::combinedDiskFollowsTheRule()
+{
+    QFETCH(UserPaletteFile::Ranges, ranges);
+    QFETCH(int, maxMagnitude);
+    const QImage expected = combinedDiskByTheRule(indexPalette(), ranges, maxMagnitude);
+    const QImage disk = combinedPicture(indexPalette(), ranges, maxMagnitude).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < PictureSide; ++y)
+        for (int x = 0; x < PictureSide; ++x)
+            QVERIFY2(disk.pixel(x, y) == expected.pixel(x, y),
+                     qPrintable(QStringLiteral("(%1, %2): entry %3, the rule gives %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(entryAt(disk, x, y))
+                                    .arg(entryAt(expected, x, y))));
 }
 
 // A palette image without a full colour table (or none at all) draws its missing entries black.
