@@ -1,6 +1,7 @@
 // The main window's interactive paths at the high-quality result size: loading a 960 x 768 ".kvx" file until the
 // window shows it, one pointer move with its read-out, and the files of "Export All". Also the load of a file of
-// 1 x 8192 strips, whose pictures fitted to the views' widths would be millions of pixels high.
+// 1 x 8192 strips, whose pictures fitted to the views' widths would be millions of pixels high, and the start and
+// the first load of a program just started, each timed in a process of its own.
 
 #include "app/settings.h"
 #include "mainwindow/model/measurementfile.h"
@@ -16,11 +17,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -176,6 +179,81 @@ void BM_ExportAll_960x768(benchmark::State &state)
 }
 BENCHMARK(BM_ExportAll_960x768)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The argument that makes this executable the fresh program of the two benchmarks below.
+const char freshProgramArgument[] = "--fresh-program";
+
+// The fresh program: in `folder` (its palettes, its settings), builds the main window and shows it maximized, as the
+// program starts, then loads `file` until the window shows it. Prints the two times in nanoseconds.
+int runFreshProgram(const QString &folder, const QString &file)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    QDir::setCurrent(folder);
+    QElapsedTimer timer;
+    timer.start();
+    vindalo window(nullptr, "Vindalo");
+    window.showMaximized();
+    QApplication::processEvents();
+    const qint64 start = timer.nsecsElapsed();
+    timer.restart();
+    window.Load(file, 1);
+    window.repaint();
+    QApplication::processEvents();
+    const qint64 firstLoad = timer.nsecsElapsed();
+    std::printf("%lld %lld\n", static_cast<long long>(start), static_cast<long long>(firstLoad));
+    return 0;
+}
+
+// Runs the fresh program once on the sample measurement, in a folder with the program's own palettes and settings
+// of defaults: the start (which 0) or the first load (which 1) in seconds, or a negative number when it failed.
+double freshProgramTime(int which)
+{
+    const QString data = QStringLiteral(VINDALO_DATA_DIR);
+    static QTemporaryDir folder;
+    static const bool laid = [&] {
+        QDir(folder.path()).mkdir("palettes");
+        for (const QString &name : QDir(data + "/palettes").entryList({"*.pal"}, QDir::Files))
+            QFile::copy(data + "/palettes/" + name, folder.filePath("palettes/" + name));
+        return QFile::copy(data + "/glasstypes.dat", folder.filePath("glasstypes.dat"));
+    }();
+    if (!laid)
+        return -1;
+    QDir(folder.filePath("config")).removeRecursively();
+    QProcess program;
+    program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(freshProgramArgument), folder.path(),
+                                                            data + QStringLiteral("/samples/stressed-disc.kvx")});
+    if (!program.waitForFinished(60000) || program.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> times = program.readAllStandardOutput().trimmed().split(' ');
+    return times.size() == 2 ? times[which].toLongLong() / 1e9 : -1;
+}
+
+void freshProgram(benchmark::State &state, int which)
+{
+    for (auto _ : state) {
+        const double seconds = freshProgramTime(which);
+        if (seconds < 0) {
+            state.SkipWithError("the fresh program failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// From the main window's construction until it is shown.
+void BM_StartInAFreshProgram(benchmark::State &state)
+{
+    freshProgram(state, 0);
+}
+BENCHMARK(BM_StartInAFreshProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The first load of the program, the sample measurement of 960 x 768 with a user palette of its own, until the
+// window shows it.
+void BM_FirstLoadInAFreshProgram_960x768(benchmark::State &state)
+{
+    freshProgram(state, 1);
+}
+BENCHMARK(BM_FirstLoadInAFreshProgram_960x768)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -184,6 +262,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], freshProgramArgument) == 0)
+        return runFreshProgram(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fixture().window.reset();
