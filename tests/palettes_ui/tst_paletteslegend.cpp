@@ -230,18 +230,18 @@ void TestPalettesLegend::combinedDiskFollowsTheRule_data()
     QTest::newRow("a band a row") << bands << 510;
     Ranges nested{};
     nested[0] = {10, 50, 2, 8, 0, 255};
-    nested[1] = {20, 40, 3, 7, 0, 255};   // within row 0: never first
-    nested[2] = {20, 60, 3, 7, 0, 255};   // reaches past row 0's directions
-    nested[3] = {10, 50, 1, 8, 0, 255};   // reaches below row 0's magnitudes
+    nested[1] = {20, 40, 3, 7, 0, 255};     // within row 0: never first
+    nested[2] = {20, 60, 3, 7, 0, 255};     // reaches past row 0's directions
+    nested[3] = {10, 50, 1, 8, 0, 255};     // reaches below row 0's magnitudes
     nested[4] = {-170, -100, 0, 9, 0, 255}; // held through the degree less 180
-    nested[5] = {0, 180, 5, 5, 0, 255};   // a single magnitude
+    nested[5] = {0, 180, 5, 5, 0, 255};     // a single magnitude
     QTest::newRow("rows within and beside earlier rows") << nested << 10;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Ranges odd{};
     odd[0] = {0, 180, 6, 2, 0, 255};   // empty magnitude range
     odd[1] = {0, 180, nan, 9, 0, 255}; // no number
     odd[2] = {nan, 180, 0, 9, 0, 255};
-    odd[3] = {90, 45, 0, 9, 0, 255};   // empty direction range
+    odd[3] = {90, 45, 0, 9, 0, 255}; // empty direction range
     odd[4] = {0, 180, 1, 9, 0, 255};
     odd[5] = {0, 180, 0, 9, 0, 255};
     QTest::newRow("empty and no-number ranges") << odd << 9;

@@ -545,7 +545,8 @@ private slots:
     // In every magnitude unit (and for directions), both length units and both kinds, at the sizes of the main
     // forms, over values of both signs and over none above zero: every text lies whole inside the widget and apart
     // from every other; the read-out keeps its number and sign, the graph its title (a histogram's with its area
-    // unit), and the x axis at least two labels. The labels lie outside the plot, and the lowest y label and the first x label keep two digits apart.
+    // unit), and the x axis at least two labels. The labels lie outside the plot, and the lowest y label and the first
+    // x label keep two digits apart.
     void textsLieWholeAndApart_data()
     {
         QTest::addColumn<QSize>("size");
@@ -608,8 +609,8 @@ private slots:
         // A histogram's title names its area unit whole; a line scan's may give up the unit its read-out names.
         const QString title = graph.Model().Title();
         QVERIFY2(any([&](const GraphDisplay::Text &t) {
-                     return t.rect.left() == 2 && (lineScan ? title.startsWith(t.text.section(QStringLiteral(" ("), 0, 0))
-                                                            : t.text == title);
+                     return t.rect.left() == 2 &&
+                            (lineScan ? title.startsWith(t.text.section(QStringLiteral(" ("), 0, 0)) : t.text == title);
                  }),
                  qPrintable(title));
         const QRegularExpression label(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));

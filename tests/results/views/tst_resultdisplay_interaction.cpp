@@ -428,7 +428,7 @@ void TestResultDisplayInteraction::panModeChangesNoSelection_data()
 
     // Zoomed in twice over at pans (100, 100): the press at widget (200, 50) is logical (300, 150), the drag ends
     // 30 right and 10 down of it.
-    const QRect covering(QPoint(50, 50), QPoint(700, 700)); // every edge out of sight
+    const QRect covering(QPoint(50, 50), QPoint(700, 700));      // every edge out of sight
     const QRect cornerAtPress(QPoint(50, 50), QPoint(290, 140)); // the press lies in its bottom-right square
     const QRect away(QPoint(600, 600), QPoint(700, 700));
     const QPointF panned(70, 90);
@@ -438,7 +438,7 @@ void TestResultDisplayInteraction::panModeChangesNoSelection_data()
     QTest::newRow("drag inside the rectangle")
         << left << 0 << int(Drag) << covering << panned << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
     QTest::newRow("Shift drag inside the rectangle") << left << int(Qt::ShiftModifier) << int(Drag) << covering
-                                                      << panned << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
+                                                     << panned << covering << line << QList<int>{1, 0, 0, 0, 0, 0};
     QTest::newRow("drag from a corner square")
         << left << 0 << int(Drag) << cornerAtPress << panned << cornerAtPress << line << QList<int>{1, 0, 0, 0, 0, 0};
     QTest::newRow("drag beside the rectangle")
@@ -449,15 +449,15 @@ void TestResultDisplayInteraction::panModeChangesNoSelection_data()
         << left << 0 << int(DoubleClick) << covering << still << covering << line << QList<int>{1, 0, 0, 0, 0, 1};
     // The gestures of their own: the polariser direction, the rectangle and the line are drawn as they follow
     // the mouse.
-    QTest::newRow("Ctrl drag draws the polariser direction") << left << int(Qt::ControlModifier) << int(Drag)
-                                                             << covering << still << covering << line
-                                                             << QList<int>{0, 0, 0, 0, 1, 0};
+    QTest::newRow("Ctrl drag draws the polariser direction")
+        << left << int(Qt::ControlModifier) << int(Drag) << covering << still << covering << line
+        << QList<int>{0, 0, 0, 0, 1, 0};
     QTest::newRow("right drag draws the rectangle")
         << int(Qt::RightButton) << 0 << int(Drag) << covering << still << QRect(QPoint(300, 150), QPoint(330, 160))
         << line << QList<int>{0, 0, 1, 0, 0, 0};
-    QTest::newRow("middle drag draws the line") << int(Qt::MiddleButton) << 0 << int(Drag) << covering << still
-                                                << covering << QLine(300, 150, 330, 160)
-                                                << QList<int>{0, 0, 0, 1, 0, 0};
+    QTest::newRow("middle drag draws the line")
+        << int(Qt::MiddleButton) << 0 << int(Drag) << covering << still << covering << QLine(300, 150, 330, 160)
+        << QList<int>{0, 0, 0, 1, 0, 0};
 }
 
 void TestResultDisplayInteraction::panModeChangesNoSelection()
