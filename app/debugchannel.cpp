@@ -110,6 +110,8 @@ void openLog(const std::shared_ptr<Opening> &opening)
                     .arg(QDir::toNativeSeparators(QFile::decodeName(o.previous)), keepError, qt_error_string(errno));
     } else {
         size = startAnew ? 0 : entry.st_size;
+        // A regular file it is: its writes may wait for the medium as any file's do.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     if (!error.isEmpty() && fd >= 0) {
         ::close(fd);

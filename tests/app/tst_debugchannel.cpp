@@ -683,8 +683,20 @@ private slots:
         QVERIFY(fileLines.at(0).endsWith(": line 0\r"));
     }
 
+    // Also while the parts change under both threads: the lines that come while the next part is being opened
+    // follow in their order.
+    void twoThreadsKeepOneOrderEverywhere_data()
+    {
+        QTest::addColumn<qint64>("part");
+        QTest::newRow("one part") << defaultDebugLogPartLimit;
+        QTest::newRow("many parts") << qint64(5000);
+    }
+
     void twoThreadsKeepOneOrderEverywhere()
     {
+        QFETCH(qint64, part);
+        setDebugLogPartLimit(part);
+        const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
         const int first = lineCount();
         auto traceMany = [](const char *who) {
             for (int i = 0; i < 1000; ++i)
@@ -697,9 +709,15 @@ private slots:
 
         const QStringList lines = linesSince(first);
         QCOMPARE(lines.size(), 2000);
-        QStringList fileLines = QString::fromLocal8Bit(readFile(logFile())).split(QStringLiteral("\r\n"));
+        const QByteArray previous = readFile(logFile() + QStringLiteral(".1"));
+        QVERIFY(readFile(logFile()).size() <= part);
+        QStringList fileLines =
+            QString::fromLocal8Bit((previous == fixtures::noFile ? QByteArray() : previous) + readFile(logFile()))
+                .split(QStringLiteral("\r\n"));
         QCOMPARE(fileLines.takeLast(), QString());
-        QCOMPARE(fileLines, lines);
+        // All of them in one part; in small parts, at least a part's worth.
+        QVERIFY(part == defaultDebugLogPartLimit ? fileLines.size() == 2000 : fileLines.size() > part / 100);
+        QCOMPARE(fileLines, lines.mid(lines.size() - fileLines.size()));
 
         int nextA = 0;
         for (const QString &line : lines) {
