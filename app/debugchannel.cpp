@@ -133,8 +133,9 @@ void openLog(const std::shared_ptr<Opening> &opening)
 }
 
 // How long the line that started an opening waits for it (outside the lock, the other lines go on meanwhile): long
-// enough for any working folder, so that the line is in the file when it returns.
-constexpr std::chrono::milliseconds openingWait{250};
+// enough for any working folder on a busy computer, so that the line is in the file when it returns; a share that
+// hangs holds that one line up this long, once.
+constexpr std::chrono::milliseconds openingWait{1000};
 // The most bytes of lines kept while the file is being opened; later ones are missing from it, and it says so.
 constexpr qsizetype heldLimit = 1 << 20;
 
