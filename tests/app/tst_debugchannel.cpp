@@ -399,6 +399,8 @@ private slots:
 
         QVERIFY(ended);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        if (child.exitCode() == 2)
+            QSKIP("The superuser's child could not become an unprivileged user.");
         QCOMPARE(child.exitCode(), 0);
         const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(pipe)) +
                                   " cannot be opened: it is not a regular file, nor a link to one.";
