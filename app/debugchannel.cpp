@@ -10,9 +10,20 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QStringList debugLines;
 QMutex debugLinesMutex;
@@ -27,11 +38,137 @@ namespace
 // A message raised while the handler runs (by the settings store, say) must not lock the mutex again.
 thread_local bool insideHandler = false;
 
-// Guarded by debugLinesMutex, like the list.
-qsizetype lineLimit = defaultDebugLineLimit;
-QFile logFile;
 // The name last opened or tried: a folder that cannot be written to is not tried again for every line.
 QString logFileName;
+
+// The previous part of the log `name`, which the full part becomes.
+QString previousPartName(const QString &name)
+{
+    return name + QStringLiteral(".1");
+}
+
+// One opening of the log file, on a thread of its own: a share that hangs, say, holds up that thread only. It
+// shares nothing with the rest of the channel but this object, so one that never ends harms nobody.
+struct Opening {
+    // Set before the thread starts.
+    QByteArray name;
+    QByteArray previous;
+    // Removed first: the previous session's log and its previous part.
+    bool fresh = false;
+    // Made the previous part first: the log is full.
+    bool full = false;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    // Guarded by the mutex.
+    bool done = false;
+    // Nobody waits for the file any more (the log path changed meanwhile): the thread closes it.
+    bool abandoned = false;
+    int fd = -1;
+    qint64 size = 0;
+    // Why the file cannot be used; empty when fd is open.
+    QString error;
+    // Why a full part could not be kept as the previous one (the file was started anew all the same).
+    QString keepError;
+};
+
+QString notRegularText()
+{
+    return QStringLiteral("it is not a regular file, nor a link to one");
+}
+
+// Runs on the opening's thread. Only a regular file is opened, and without waiting: a pipe in the log's place would
+// otherwise hold the opening until something reads it.
+void openLog(const std::shared_ptr<Opening> &opening)
+{
+    Opening &o = *opening;
+    if (o.fresh) {
+        ::unlink(o.name.constData());
+        ::unlink(o.previous.constData());
+    }
+    bool startAnew = false;
+    QString keepError;
+    if (o.full && ::rename(o.name.constData(), o.previous.constData()) != 0) {
+        // The bound holds all the same: the full part is started anew.
+        keepError = qt_error_string(errno);
+        startAnew = true;
+    }
+    int fd = -1;
+    qint64 size = 0;
+    QString error;
+    struct stat entry = {};
+    if (::stat(o.name.constData(), &entry) == 0 && !S_ISREG(entry.st_mode)) {
+        error = notRegularText();
+    } else if ((fd = ::open(o.name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            0666)) < 0) {
+        error = errno == ENXIO ? notRegularText() : qt_error_string(errno);
+    } else if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        // Something else took the file's place meanwhile.
+        error = notRegularText();
+    } else if (startAnew && ::ftruncate(fd, 0) != 0) {
+        error = QStringLiteral("the full log could neither be kept as %1 (%2) nor started anew (%3)")
+                    .arg(QDir::toNativeSeparators(QFile::decodeName(o.previous)), keepError, qt_error_string(errno));
+    } else {
+        size = startAnew ? 0 : entry.st_size;
+        // A regular file it is: its writes may wait for the medium as any file's do.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (!error.isEmpty() && fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+
+    std::lock_guard<std::mutex> lock(o.mutex);
+    if (o.abandoned) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    o.fd = fd;
+    o.size = size;
+    o.error = error;
+    o.keepError = keepError;
+    o.done = true;
+    o.finished.notify_all();
+}
+
+// How long the line that started an opening waits for it (outside the lock, the other lines go on meanwhile): long
+// enough for any working folder on a busy computer, so that the line is in the file when it returns; a share that
+// hangs holds that one line up this long, once.
+constexpr std::chrono::milliseconds openingWait{1000};
+// The most bytes of lines kept while the file is being opened; later ones are missing from it, and it says so.
+constexpr qsizetype heldLimit = 1 << 20;
+
+// The log file's state, guarded by debugLinesMutex like the list.
+struct LogFile {
+    int fd = -1;
+    // The bytes in the part being written.
+    qint64 size = 0;
+    // The opening under way, if any: the lines meanwhile wait in `held`.
+    std::shared_ptr<Opening> opening;
+    QByteArray held;
+    qint64 heldLines = 0;
+    // Lines that found `held` full, from the line with the timestamp `heldDroppedSince` on.
+    qint64 heldDropped = 0;
+    QByteArray heldDroppedSince;
+    // Lines of this file that could not be written since the last one that was, from the line with the timestamp
+    // `missingSince` on, and why.
+    qint64 missing = 0;
+    QByteArray missingSince;
+    QString missingWhy;
+    // A write failed and none has worked since: told once.
+    bool failing = false;
+    // The file ends in a line that could be written only in part and not be cut off again.
+    bool midLine = false;
+};
+
+qsizetype lineLimit = defaultDebugLineLimit;
+qint64 partLimit = defaultDebugLogPartLimit;
+LogFile logState;
+std::function<void(const QString &)> problemHandler;
+// What was told and not yet handed to a handler.
+QStringList untold;
+
 // The lock beside the log this copy writes to, so that another copy started in the same folder leaves it alone.
 std::unique_ptr<QLockFile> logLock;
 
@@ -44,14 +181,286 @@ void keepLine(const QString &line)
     debugLines.append(line);
 }
 
-// How old a lock that names no running copy on this computer must be before it is taken over: another copy may be
-// writing it this instant (its process id follows its creation), and one on another computer starting now.
-constexpr qint64 lockTakeOverMs = 10000;
+QString timestampNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "));
+}
 
 QString nativePath(const QString &name)
 {
     return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
 }
+
+// Starts opening the log `name` (after removing the previous session's log when `fresh`, after making the full part
+// the previous one when `full`); the lines wait for it in `held` meanwhile.
+void startOpening(const QString &name, bool fresh, bool full)
+{
+    auto opening = std::make_shared<Opening>();
+    opening->name = QFile::encodeName(name);
+    opening->previous = QFile::encodeName(previousPartName(name));
+    opening->fresh = fresh;
+    opening->full = full;
+    logState.opening = opening;
+    try {
+        std::thread(openLog, opening).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: opened here, still without waiting for a pipe.
+        openLog(opening);
+    }
+}
+
+// Stops writing the log: the file is closed, an opening under way is left to close its file itself, and the lines
+// held for it are dropped (they are in the list and on standard output).
+void closeLogFile()
+{
+    if (const std::shared_ptr<Opening> opening = std::exchange(logState.opening, nullptr)) {
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        if (opening->done && opening->fd >= 0)
+            ::close(opening->fd);
+        opening->abandoned = true;
+    }
+    if (logState.fd >= 0)
+        ::close(logState.fd);
+    logState = LogFile();
+}
+
+// Counts `lines` lines as missing from the file, the first of them `first` (a line, its timestamp first).
+void countMissing(const QByteArray &first, qint64 lines, const QString &why)
+{
+    if (lines <= 0)
+        return;
+    if (logState.missing == 0) {
+        logState.missingSince = first.left(23);
+        logState.missingWhy = why;
+    }
+    logState.missing += lines;
+}
+
+QByteArray missingNote()
+{
+    const qint64 n = logState.missing;
+    const QString text = QStringLiteral("%1 %2 since %3 %4 missing here: the debug log could not be written (%5).")
+                             .arg(n)
+                             .arg(n == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                             .arg(QString::fromLocal8Bit(logState.missingSince))
+                             .arg(n == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                             .arg(logState.missingWhy);
+    return (timestampNow() + QStringLiteral("Warning: ") + text).toLocal8Bit() + "\r\n";
+}
+
+void tell(const QString &text);
+
+// Appends `lines` whole lines, `bytes` with their line ends, to the open log. What a failed write leaves of them is
+// cut off again, so that the file ends on a whole line; the lines count as missing, and the first line written
+// again is preceded by a note that says how many.
+void writeLines(const QByteArray &bytes, qint64 lines)
+{
+    QByteArray noted;
+    if (logState.midLine)
+        noted += "\r\n";
+    if (logState.missing > 0)
+        noted += missingNote();
+    const qsizetype noteEnd = noted.size();
+    if (noteEnd > 0)
+        noted += bytes;
+    const QByteArray &all = noteEnd > 0 ? noted : bytes;
+
+    qsizetype written = 0;
+    int error = 0;
+    while (written < all.size()) {
+        const ssize_t n = ::write(logState.fd, all.constData() + written, size_t(all.size() - written));
+        if (n > 0) {
+            written += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+    }
+    if (written == all.size()) {
+        logState.size += written;
+        logState.missing = 0;
+        logState.midLine = false;
+        logState.failing = false;
+        return;
+    }
+
+    if (written > 0) {
+        // The file offset is the end of what this write appended.
+        const off_t end = ::lseek(logState.fd, 0, SEEK_CUR);
+        if (end >= written && ::ftruncate(logState.fd, end - written) == 0)
+            written = 0;
+    }
+    qint64 lost = lines;
+    qsizetype firstLost = 0;
+    if (written > 0) {
+        // Could not be cut: the next write first ends the line it left.
+        logState.size += written;
+        logState.midLine = all.at(written - 1) != '\n';
+        if (written >= noteEnd) {
+            logState.missing = 0;
+            const qsizetype done = written - noteEnd;
+            const qsizetype lastEnd = done > 0 ? bytes.lastIndexOf('\n', done - 1) : -1;
+            if (lastEnd >= 0) {
+                lost -= bytes.left(lastEnd + 1).count('\n');
+                firstLost = lastEnd + 1;
+            }
+        }
+    }
+    const QString why = qt_error_string(error);
+    countMissing(bytes.mid(firstLost), lost, why);
+    if (!logState.failing) {
+        logState.failing = true;
+        tell(QStringLiteral("The debug log %1 cannot be written: %2. Its lines are kept in memory for \"Save Log\" "
+                            "and go to standard output; once the log can be written again, it says how many lines it "
+                            "misses.")
+                 .arg(nativePath(logFileName), why));
+    }
+}
+
+// Keeps `lines` lines, `bytes` with their line ends, for the file being opened.
+void holdLines(const QByteArray &bytes, qint64 lines)
+{
+    if (logState.held.size() + bytes.size() > heldLimit) {
+        if (logState.heldDropped == 0)
+            logState.heldDroppedSince = bytes.left(23);
+        logState.heldDropped += lines;
+        return;
+    }
+    logState.held += bytes;
+    logState.heldLines += lines;
+}
+
+void collectOpening();
+void openLogFile(const QString &name, bool fresh, DebugLogStart *start);
+
+// Sends `bytes`, a line with its line end, towards the log file: written at once, or held while the file is being
+// opened. Returns the opening this line started, which the caller waits for once the lock is released.
+std::shared_ptr<Opening> appendToLogFile(const QByteArray &bytes)
+{
+    collectOpening();
+    const std::shared_ptr<Opening> before = logState.opening;
+    const QString name = debugLogFileName();
+    if (name != logFileName) {
+        DebugLogStart ignored;
+        openLogFile(name, false, &ignored);
+    } else if (logState.fd >= 0 && logState.size > 0 && logState.size + bytes.size() > partLimit) {
+        // The part is full: it becomes the previous one, and this line begins the next.
+        ::close(logState.fd);
+        logState.fd = -1;
+        startOpening(name, false, true);
+    }
+    if (logState.opening)
+        holdLines(bytes, 1);
+    else if (logState.fd >= 0)
+        writeLines(bytes, 1);
+    return logState.opening != before ? logState.opening : nullptr;
+}
+
+// Puts a line into the list, on standard output and towards the log file; returns the opening it started, if any.
+std::shared_ptr<Opening> addLine(const QString &line)
+{
+    keepLine(line);
+    QByteArray bytes = line.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    bytes += "\r\n";
+    return appendToLogFile(bytes);
+}
+
+// A warning line of the channel's own, about its log.
+void ownLine(const QString &text)
+{
+    addLine(timestampNow() + QStringLiteral("Warning: ") + text);
+}
+
+// Tells that the log cannot be used: a warning line, also on standard error, and the text for the problem handler.
+void tell(const QString &text)
+{
+    ownLine(text);
+    const QByteArray bytes = debugLines.constLast().toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    untold.append(text);
+    // A handler that never comes needs only the latest.
+    if (untold.size() > 10)
+        untold.removeFirst();
+}
+
+// Takes the file of an opening that has ended: the held lines go into it, or, where it could not be opened, that is
+// told.
+void collectOpening()
+{
+    const std::shared_ptr<Opening> opening = logState.opening;
+    if (!opening)
+        return;
+    QString error;
+    QString keepError;
+    {
+        std::lock_guard<std::mutex> lock(opening->mutex);
+        if (!opening->done)
+            return;
+        logState.fd = opening->fd;
+        logState.size = opening->size;
+        error = opening->error;
+        keepError = opening->keepError;
+    }
+    logState.opening.reset();
+    const QByteArray held = std::exchange(logState.held, QByteArray());
+    const qint64 heldLines = std::exchange(logState.heldLines, 0);
+    const qint64 dropped = std::exchange(logState.heldDropped, 0);
+    const QByteArray droppedSince = std::exchange(logState.heldDroppedSince, QByteArray());
+    if (logState.fd < 0) {
+        tell(QStringLiteral("The debug log %1 cannot be opened: %2. Its lines are kept in memory for \"Save Log\" and "
+                            "go to standard output only.")
+                 .arg(nativePath(logFileName), error));
+        return;
+    }
+    if (!keepError.isEmpty()) {
+        ownLine(QStringLiteral("The full debug log could not be kept as %1 (%2): its lines are gone, and %3 begins "
+                               "anew.")
+                    .arg(nativePath(previousPartName(logFileName)), keepError, nativePath(logFileName)));
+    }
+    if (heldLines > 0)
+        writeLines(held, heldLines);
+    if (dropped > 0 && logState.fd >= 0) {
+        countMissing(droppedSince, dropped, QStringLiteral("they came while the file was being opened"));
+        writeLines(QByteArray(), 0);
+    }
+}
+
+struct Problems {
+    std::function<void(const QString &)> handler;
+    QStringList texts;
+
+    void hand() const
+    {
+        for (const QString &text : texts)
+            handler(text);
+    }
+};
+
+// What there is to hand to the problem handler, taken under the lock and handed once it is released.
+Problems takeProblems()
+{
+    if (!problemHandler || untold.isEmpty())
+        return {};
+    return {problemHandler, std::exchange(untold, QStringList())};
+}
+
+// Waits a moment for an opening; the lock must not be held.
+void awaitOpening(Opening &opening)
+{
+    std::unique_lock<std::mutex> lock(opening.mutex);
+    opening.finished.wait_for(lock, openingWait, [&opening] { return opening.done; });
+}
+
+// How old a lock that names no running copy on this computer must be before it is taken over: another copy may be
+// writing it this instant (its process id follows its creation), and one on another computer starting now.
+constexpr qint64 lockTakeOverMs = 10000;
 
 // Tries to take over the lock `lock` could not get, which no running copy on this computer holds: a holder that
 // cannot be read, one on `host`, or a folder in the lock's place. True when the lock is this copy's; false, with
@@ -102,7 +511,7 @@ bool takeOverLock(QLockFile &lock, const QString &lockName, const QString &host,
 // it is.
 void openLogFile(const QString &name, bool fresh, DebugLogStart *start)
 {
-    logFile.close();
+    closeLogFile();
     logLock.reset();
     logFileName = name;
     const QString lockName = name + QStringLiteral(".lock");
@@ -133,21 +542,7 @@ void openLogFile(const QString &name, bool fresh, DebugLogStart *start)
             return;
         }
     }
-    if (fresh)
-        QFile::remove(name);
-    logFile.setFileName(name);
-    logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-}
-
-void appendToLogFile(const QByteArray &bytes)
-{
-    const QString name = debugLogFileName();
-    if (name != logFileName) {
-        DebugLogStart ignored;
-        openLogFile(name, false, &ignored);
-    }
-    if (logFile.isOpen())
-        logFile.write(bytes + "\r\n");
+    startOpening(name, fresh, false);
 }
 
 QString prefixFor(QtMsgType type)
@@ -168,9 +563,20 @@ QString prefixFor(QtMsgType type)
 
 DebugLogStart startDebugLog()
 {
-    QMutexLocker locker(&debugLinesMutex);
     DebugLogStart start;
-    openLogFile(debugLogFileName(), true, &start);
+    Problems problems;
+    {
+        QMutexLocker locker(&debugLinesMutex);
+        openLogFile(debugLogFileName(), true, &start);
+        if (const std::shared_ptr<Opening> started = logState.opening) {
+            locker.unlock();
+            awaitOpening(*started);
+            locker.relock();
+            collectOpening();
+        }
+        problems = takeProblems();
+    }
+    problems.hand();
     return start;
 }
 
@@ -178,6 +584,23 @@ void setDebugLineLimit(qsizetype lines)
 {
     QMutexLocker locker(&debugLinesMutex);
     lineLimit = std::max<qsizetype>(1, lines);
+}
+
+void setDebugLogPartLimit(qint64 bytes)
+{
+    QMutexLocker locker(&debugLinesMutex);
+    partLimit = std::max<qint64>(1, bytes);
+}
+
+void setDebugLogProblemHandler(std::function<void(const QString &)> handler)
+{
+    Problems problems;
+    {
+        QMutexLocker locker(&debugLinesMutex);
+        problemHandler = std::move(handler);
+        problems = takeProblems();
+    }
+    problems.hand();
 }
 
 void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &msg)
@@ -188,19 +611,23 @@ void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
         return;
     }
     insideHandler = true;
+    Problems problems;
     {
         QMutexLocker locker(&debugLinesMutex);
-        const QString line =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) + prefixFor(type) + msg;
-        keepLine(line);
-
-        const QByteArray bytes = line.toLocal8Bit();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-
-        appendToLogFile(bytes);
+        std::shared_ptr<Opening> started = addLine(timestampNow() + prefixFor(type) + msg);
+        // The process ends after a fatal line: it waits for the file whoever began opening it.
+        if (type == QtFatalMsg)
+            started = logState.opening;
+        if (started) {
+            // The other lines go on meanwhile, held for the file.
+            locker.unlock();
+            awaitOpening(*started);
+            locker.relock();
+            collectOpening();
+        }
+        problems = takeProblems();
     }
+    problems.hand();
     insideHandler = false;
     if (type == QtFatalMsg)
         std::abort();

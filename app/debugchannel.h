@@ -2,14 +2,28 @@
 
 // The process-wide debug channel: every debug, warning and fatal message becomes one timestamped line in
 // the in-memory list, on standard output and appended to the debug log file "<log path>log.txt". The file is
-// opened at the first line and again only when the log path changes; each line reaches it at once, so a crash
-// leaves it complete up to its last line. A log file that another running copy of the program writes to is left to
+// opened at the first line and again only when the log path changes or a part is full (below); each line reaches
+// it at once, so a crash leaves it complete up to its last line. A log file that another running copy of the program writes to is left to
 // that copy.
+//
+// Nothing the channel opens can hold a line up: the log is only ever a regular file (a pipe, a device or a link to
+// one is refused), and it is opened on a thread of its own while the lines go on; those that come meanwhile wait
+// for it in memory and reach it in their order. A log that cannot be opened, or whose writing fails (a full
+// medium), is told once, as a warning line, on standard error and to the problem handler: the lines still reach
+// the list and standard output. The file holds whole lines only: a line that could be written only in part is cut
+// off again (or, where the file cannot be cut, ended before the next line), and once writing works again a line in
+// the file says how many lines are missing there and since when.
+//
+// The log on disk is bounded: once log.txt would pass defaultDebugLogPartLimit bytes (10 MiB), it becomes
+// "log.txt.1" beside it, replacing the part before, and a new log.txt begins; so the log takes at most twice the
+// limit, the newest lines. The start of a session removes both.
 
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 // The newest lines in arrival order, without line ends: what "Save Log" saves. Hold debugLinesMutex while
 // reading it.
@@ -21,6 +35,18 @@ extern QMutex debugLinesMutex;
 constexpr qsizetype defaultDebugLineLimit = 100000;
 // Changes the most lines kept (tests use a small limit); the list is trimmed at the next line.
 void setDebugLineLimit(qsizetype lines);
+
+// The most bytes log.txt holds before it becomes the previous part, "log.txt.1"; a single longer line is a part of
+// its own.
+constexpr qint64 defaultDebugLogPartLimit = 10 * 1024 * 1024;
+// Changes the size of a part (tests use a small one); it applies from the next line on.
+void setDebugLogPartLimit(qint64 bytes);
+
+// Hands the operator's side what the channel tells about the log file: that it cannot be opened, or that writing it
+// failed (once until a write works again). Called from the thread that logged, outside the channel's lock; it must
+// not wait for the operator. What was told before a handler was installed is handed to it at once. An empty
+// handler takes it away again.
+void setDebugLogProblemHandler(std::function<void(const QString &text)> handler);
 
 // The handler main installs right after creating the application.
 void MessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
@@ -39,8 +65,8 @@ struct DebugLogStart {
     QString note;
 };
 
-// Starts this session's debug log: the previous session's file is removed and the lines go to a new one, held by
-// this copy of the program (a lock file beside it) until it ends. A log held by another running copy on this
+// Starts this session's debug log: the previous session's file and its previous part are removed and the lines go
+// to a new one, held by this copy of the program (a lock file beside it) until it ends. A log held by another running copy on this
 // computer is left alone: this copy's lines then reach the list and standard output only. A lock that names no
 // such copy (left by a copy that crashed, cut short by a power failure, empty or unreadable, naming another
 // computer, or an empty folder in its place) is taken over once it is older than a few seconds, so the log goes on

@@ -1,4 +1,5 @@
 #include "app/debugchannel.h"
+#include "app/debuglogbox.h"
 #include "app/logarchiver.h"
 #include "app/options.h"
 #include "app/settings.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
 
     auto *window = new vindalo(nullptr, "Vindalo");
     window->showMaximized();
+    // From here on, and for what the start already met, a debug log that stops is told in a box over the window.
+    DebugLogBox logBox(window);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     const int result = app.exec();
     setMessagePresenter(nullptr);

@@ -10,15 +10,23 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using fixtures::readFile;
 
@@ -26,6 +34,9 @@ namespace
 {
 
 const char fatalChildArgument[] = "--fatal-child";
+const char startChildArgument[] = "--start-child";
+
+const QString timestamp = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})");
 
 QStringList linesSince(int first)
 {
@@ -61,6 +72,105 @@ int fatalChild(int argc, char **argv)
     return 0;
 }
 
+
+// Run as a separate process in a folder it may not change: the start of the log, then a trace. Run by the
+// superuser, it first becomes the unprivileged "nobody", for whom the folder is as closed as for an operator.
+int startChild(int argc, char **argv)
+{
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        return 2;
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(MessageHandler);
+    startDebugLog();
+    TRACE(QStringLiteral("after the start"));
+    return 0;
+}
+
+// Standard error of this process goes into a pipe while the capture lives (a pipe knows no file size limit).
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) == 0)
+            ::dup2(m_pipe[1], STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    // Standard error as before; what it caught.
+    QByteArray restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            ::close(m_pipe[1]);
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(m_pipe[0], buffer, sizeof buffer)) > 0)
+                m_caught.append(buffer, n);
+            ::close(m_pipe[0]);
+        }
+        return m_caught;
+    }
+
+private:
+    int m_saved = -1;
+    int m_pipe[2] = {-1, -1};
+    QByteArray m_caught;
+};
+
+// While it lives, no file of this process grows beyond `bytes`: a write there fails ("File too large") as on a full
+// medium, instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = rlim_t(bytes);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved = {};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+// Sets or clears the "append only" attribute of a file (the superuser's, on file systems that have it): what is
+// written stays, the file cannot be cut. False when it cannot be changed.
+bool setAppendOnly(const QString &file, bool on)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 } // namespace
 
 class DebugChannelTest : public QObject
@@ -75,6 +185,16 @@ private:
 
     QString logFile() const { return m_logFolder + QStringLiteral("log.txt"); }
 
+    // What the channel told its problem handler, in order.
+    std::mutex m_toldMutex;
+    QStringList m_told;
+
+    QStringList told()
+    {
+        std::lock_guard<std::mutex> lock(m_toldMutex);
+        return m_told;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -82,13 +202,21 @@ private slots:
         fixtures::SettingsFolder::redirect(m_dir.filePath(QStringLiteral("config")));
         settings().SetLogPath(QString());
         qInstallMessageHandler(MessageHandler);
+        setDebugLogProblemHandler([this](const QString &text) {
+            std::lock_guard<std::mutex> lock(m_toldMutex);
+            m_told << text;
+        });
     }
+
+    void cleanupTestCase() { setDebugLogProblemHandler({}); }
 
     void init()
     {
         m_logFolder = m_dir.filePath(QStringLiteral("run%1/").arg(++m_run));
         QVERIFY(QDir().mkpath(m_logFolder));
         settings().SetLogPath(m_logFolder);
+        std::lock_guard<std::mutex> lock(m_toldMutex);
+        m_told.clear();
     }
 
     void lineHasTimestampAndTypeInAllPlaces_data()
@@ -133,8 +261,20 @@ private slots:
         settings().SetLogPath(m_dir.filePath(QStringLiteral("a")));
         TRACE(QStringLiteral("beside the directory"));
         settings().SetLogPath(m_dir.filePath(QStringLiteral("missing/")));
+        const int nowhere = lineCount();
         TRACE(QStringLiteral("nowhere to write"));
-        QVERIFY(linesSince(lineCount() - 1).value(0).endsWith(QStringLiteral("nowhere to write")));
+        TRACE(QStringLiteral("still nowhere"));
+        // The lines go on; that they miss the log is told once.
+        const QString missing = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("missing/log.txt")));
+        const QString cannot = QStringLiteral("The debug log %1 cannot be opened: No such file or directory. Its lines "
+                                              "are kept in memory for \"Save Log\" and go to standard output only.")
+                                   .arg(missing);
+        const QStringList lines = linesSince(nowhere);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).endsWith(QStringLiteral(": nowhere to write")));
+        QVERIFY2(lines.at(1).endsWith(QStringLiteral(" Warning: ") + cannot), qPrintable(lines.at(1)));
+        QVERIFY(lines.at(2).endsWith(QStringLiteral(": still nowhere")));
+        QCOMPARE(told(), QStringList{cannot});
         settings().SetLogPath(m_logFolder);
         TRACE(QStringLiteral("back again"));
 
@@ -147,6 +287,270 @@ private slots:
         QCOMPARE(inside.count('\n'), 1);
         QVERIFY(readFile(m_dir.filePath(QStringLiteral("alog.txt"))).endsWith(": beside the directory\r\n"));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    // Nothing but a regular file is taken for the log: a pipe in its place (with or without a reader, or behind a
+    // link) or a device is refused at once and told once, and neither the line that meets it nor a line of another
+    // thread waits. The lines go on into the list, and into the log again once the log path is changed back.
+    void logThatIsNoRegularFileIsRefusedWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("pipe with a reader") << "pipe with a reader";
+        QTest::newRow("link to a pipe") << "link to a pipe";
+        QTest::newRow("link to a device") << "link to a device";
+    }
+
+    void logThatIsNoRegularFileIsRefusedWithoutWaiting()
+    {
+        QFETCH(QString, kind);
+        const QString folder = m_logFolder + QStringLiteral("elsewhere/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = folder + QStringLiteral("log.txt");
+        const QString pipe = kind.startsWith(QLatin1String("link")) ? m_logFolder + QStringLiteral("pipe") : name;
+        if (kind == QLatin1String("link to a device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), name));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            if (pipe != name)
+                QVERIFY(QFile::link(pipe, name));
+        }
+        // A reader that never reads: what reaches the pipe stays in it.
+        int reader = -1;
+        if (kind == QLatin1String("pipe with a reader"))
+            QVERIFY((reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) >= 0);
+
+        TRACE(QStringLiteral("before the change"));
+        settings().SetLogPath(folder);
+        const int first = lineCount();
+        std::atomic<int> through{0};
+        std::thread meeting([&through] {
+            TRACE(QStringLiteral("meets the pipe"));
+            ++through;
+        });
+        std::thread meanwhile([&through] {
+            TRACE(QStringLiteral("meanwhile"));
+            ++through;
+        });
+        const bool waitedForNothing = QTest::qWaitFor([&through] { return through == 2; }, 5000);
+        // Where a line hangs in the opening of the pipe, a reader lets it go, so that the test can end.
+        int releaser = -1;
+        if (!waitedForNothing && kind != QLatin1String("link to a device"))
+            releaser = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        meeting.join();
+        meanwhile.join();
+        settings().SetLogPath(m_logFolder);
+        TRACE(QStringLiteral("back"));
+        char byte = 0;
+        const bool pipeEmpty = reader < 0 || ::read(reader, &byte, 1) <= 0;
+        for (int fd : {reader, releaser}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+
+        QVERIFY(waitedForNothing);
+        const QString cannot = QStringLiteral("The debug log %1 cannot be opened: it is not a regular file, nor a link "
+                                              "to one. Its lines are kept in memory for \"Save Log\" and go to "
+                                              "standard output only.")
+                                   .arg(QDir::toNativeSeparators(name));
+        QCOMPARE(told(), QStringList{cannot});
+        const QStringList lines = linesSince(first);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.filter(QStringLiteral(" Warning: ") + cannot).size(), 1);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral(": (meets the pipe|meanwhile|back)$"))).size(), 3);
+        QVERIFY(pipeEmpty);
+        const QList<QByteArray> fileLines = readFile(logFile()).split('\n');
+        QCOMPARE(fileLines.size(), 3);
+        QVERIFY(fileLines.at(0).endsWith(": before the change\r"));
+        QVERIFY(fileLines.at(1).endsWith(": back\r"));
+        QCOMPARE(QFileInfo(name).isSymLink(), pipe != name || kind == QLatin1String("link to a device"));
+    }
+
+    // A pipe in the log's place that the start cannot remove (the folder is not the operator's to change) does not
+    // hold the start: it is told, and the program goes on.
+    void pipeTheStartCannotRemoveIsRefused()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("closed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString pipe = folder + QStringLiteral("/log.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+        QCOMPARE(::chmod(QFile::encodeName(pipe).constData(), 0666), 0);
+        const QString config = m_dir.filePath(QStringLiteral("childconfig"));
+        QVERIFY(QDir().mkpath(config));
+        // The child may pass through the scratch folder and write its settings, but not change the log's folder.
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+        QCOMPARE(::chmod(QFile::encodeName(config).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+        QProcess child;
+        child.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startChildArgument)});
+        const bool ended = child.waitForFinished(20000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+        QVERIFY(ended);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        if (child.exitCode() == 2)
+            QSKIP("The superuser's child could not become an unprivileged user.");
+        QCOMPARE(child.exitCode(), 0);
+        const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(pipe)) +
+                                  " cannot be opened: it is not a regular file, nor a link to one.";
+        const QByteArray out = child.readAllStandardOutput();
+        QVERIFY2(out.contains(cannot) && out.contains(": after the start\n"), out.constData());
+        QCOMPARE(child.readAllStandardError().count(cannot), 1);
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // A write that fails (the medium full, here a file size limit) is told once per failure, on standard error and
+    // to the problem handler, and the lines go on into the list. The log keeps whole lines only: a line written in
+    // part is cut off again, or, where the file cannot be cut, ended before the next one; once writing works
+    // again, a line says how many lines are missing and since when.
+    void failedWritesAreToldAndTheGapIsNamed_data()
+    {
+        QTest::addColumn<int>("room");           // bytes left for the line that fails
+        QTest::addColumn<bool>("appendOnly");    // the file cannot be cut
+        QTest::newRow("full within a line") << 40 << false;
+        QTest::newRow("full at a line end") << 0 << false;
+        QTest::newRow("full within a line that cannot be cut") << 40 << true;
+    }
+
+    void failedWritesAreToldAndTheGapIsNamed()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, appendOnly);
+        TRACE(QStringLiteral("before"));
+        const QByteArray before = readFile(logFile());
+        QVERIFY(before.endsWith(": before\r\n"));
+        if (appendOnly && !setAppendOnly(logFile(), true))
+            QSKIP("The file system or the account cannot make a file append-only.");
+        const auto cleared = qScopeGuard([this, appendOnly] {
+            if (appendOnly)
+                setAppendOnly(logFile(), false);
+        });
+
+        StderrCapture errors;
+        const int first = lineCount();
+        {
+            FileSizeLimit limit(before.size() + room);
+            QVERIFY(limit.isSet());
+            TRACE(QStringLiteral("cut off by the limit"));
+            for (int i = 0; i < 3; ++i)
+                TRACE(QStringLiteral("lost %1").arg(i));
+        }
+        TRACE(QStringLiteral("after"));
+        TRACE(QStringLiteral("after again"));
+        // A second failure is a new one: told again.
+        {
+            FileSizeLimit limit(readFile(logFile()).size());
+            TRACE(QStringLiteral("lost again"));
+        }
+        TRACE(QStringLiteral("last"));
+        const QByteArray errorText = errors.restore();
+
+        const QString cannot = QStringLiteral("The debug log %1 cannot be written: File too large. Its lines are kept "
+                                              "in memory for \"Save Log\" and go to standard output; once the log can "
+                                              "be written again, it says how many lines it misses.")
+                                   .arg(QDir::toNativeSeparators(logFile()));
+        QCOMPARE(told(), QStringList({cannot, cannot}));
+        QVERIFY2(errorText.count(cannot.toLocal8Bit()) == 2, errorText.constData());
+        QCOMPARE(errorText.count('\n'), 2);
+        const QStringList lines = linesSince(first);
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.filter(QStringLiteral(" Warning: ") + cannot).size(), 2);
+
+        // The cut line, the warning and three more are missing from the file; then the line and the warning of
+        // the second failure.
+        QByteArray expected = before;
+        const QByteArray cut = lines.at(0).toLocal8Bit();
+        QVERIFY(cut.endsWith(": cut off by the limit"));
+        if (appendOnly)
+            expected += cut.left(room) + "\r\n";
+        const auto note = [](int count, const QString &since) {
+            return QStringLiteral("%1 Warning: %2 lines since %3 are missing here: the debug log could not be "
+                                  "written \\(File too large\\)\\.\r\n")
+                .arg(timestamp)
+                .arg(count)
+                .arg(QRegularExpression::escape(since));
+        };
+        const QString file = QString::fromLocal8Bit(readFile(logFile()));
+        QVERIFY2(file.startsWith(QString::fromLocal8Bit(expected)), qPrintable(file));
+        const QString rest = file.mid(expected.size());
+        const QRegularExpression after(
+            QStringLiteral("^%1%2\r\n%3\r\n%4%5\r\n$")
+                .arg(note(5, lines.at(0).left(23)), QRegularExpression::escape(lines.at(5)),
+                     QRegularExpression::escape(lines.at(6)), note(2, lines.at(7).left(23)),
+                     QRegularExpression::escape(lines.at(9))));
+        QVERIFY2(after.match(rest).hasMatch(), qPrintable(rest));
+    }
+
+    // log.txt becomes the previous part, "log.txt.1", once it would pass its size, replacing the part before it: the
+    // two hold the newest lines, whole. Where the previous part cannot be replaced (a folder holding a file in its
+    // place), log.txt is started anew and says so. A start removes both parts.
+    void logOnDiskKeepsTwoPartsOfTheNewestLines_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("previous part replaced") << false;
+        QTest::newRow("previous part cannot be replaced") << true;
+    }
+
+    void logOnDiskKeepsTwoPartsOfTheNewestLines()
+    {
+        QFETCH(bool, blocked);
+        const QString previous = logFile() + QStringLiteral(".1");
+        if (blocked) {
+            QVERIFY(QDir().mkpath(previous));
+            QVERIFY(fixtures::writeFile(previous + QStringLiteral("/kept"), "kept"));
+        } else {
+            QVERIFY(fixtures::writeFile(previous, "an older part\r\n"));
+        }
+        const qint64 part = 1000;
+        setDebugLogPartLimit(part);
+        const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
+        const int first = lineCount();
+        for (int i = 0; i < 60; ++i)
+            TRACE(QStringLiteral("line %1").arg(i));
+        const QStringList lines = linesSince(first);
+
+        const QByteArray current = readFile(logFile());
+        QVERIFY2(current.size() <= part && current.size() > 0, current.constData());
+        QVERIFY(current.endsWith(": line 59\r\n"));
+        if (blocked) {
+            QCOMPARE(readFile(previous + QStringLiteral("/kept")), QByteArray("kept"));
+            const QString gone = QStringLiteral("The full debug log could not be kept as %1 (Is a directory): its "
+                                                "lines are gone, and %2 begins anew.")
+                                     .arg(QDir::toNativeSeparators(previous), QDir::toNativeSeparators(logFile()));
+            QList<QByteArray> fileLines = current.split('\n');
+            QCOMPARE(fileLines.takeLast(), QByteArray());
+            QVERIFY2(fileLines.takeFirst().endsWith((QStringLiteral(" Warning: ") + gone).toLocal8Bit() + '\r'),
+                     current.constData());
+            const QStringList traced = lines.filter(QStringLiteral(": line "));
+            for (int i = 0; i < fileLines.size(); ++i)
+                QCOMPARE(fileLines.at(i), traced.at(traced.size() - fileLines.size() + i).toLocal8Bit() + '\r');
+            return;
+        }
+        const QByteArray older = readFile(previous);
+        QVERIFY2(older.size() <= part && older.size() + current.size() > part, older.constData());
+        QVERIFY(older.endsWith("\r\n"));
+        // Both parts together: the newest lines, in order and whole.
+        const QByteArray both = older + current;
+        const QByteArray all = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit();
+        QVERIFY(all.endsWith(both));
+        QCOMPARE(all.at(all.size() - both.size() - 1), '\n');
+
+        startDebugLog();
+        TRACE(QStringLiteral("a new session"));
+        QVERIFY(!QFile::exists(previous));
+        const QByteArray fresh = readFile(logFile());
+        QVERIFY(fresh.endsWith(": a new session\r\n") && fresh.count('\n') == 1);
     }
 
     // A log held by a running copy of the program (its lock beside the log) is left to it at the start: neither
@@ -281,8 +685,20 @@ private slots:
         QVERIFY(fileLines.at(0).endsWith(": line 0\r"));
     }
 
+    // Also while the parts change under both threads: the lines that come while the next part is being opened
+    // follow in their order.
+    void twoThreadsKeepOneOrderEverywhere_data()
+    {
+        QTest::addColumn<qint64>("part");
+        QTest::newRow("one part") << defaultDebugLogPartLimit;
+        QTest::newRow("many parts") << qint64(5000);
+    }
+
     void twoThreadsKeepOneOrderEverywhere()
     {
+        QFETCH(qint64, part);
+        setDebugLogPartLimit(part);
+        const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
         const int first = lineCount();
         auto traceMany = [](const char *who) {
             for (int i = 0; i < 1000; ++i)
@@ -295,9 +711,15 @@ private slots:
 
         const QStringList lines = linesSince(first);
         QCOMPARE(lines.size(), 2000);
-        QStringList fileLines = QString::fromLocal8Bit(readFile(logFile())).split(QStringLiteral("\r\n"));
+        const QByteArray previous = readFile(logFile() + QStringLiteral(".1"));
+        QVERIFY(readFile(logFile()).size() <= part);
+        QStringList fileLines =
+            QString::fromLocal8Bit((previous == fixtures::noFile ? QByteArray() : previous) + readFile(logFile()))
+                .split(QStringLiteral("\r\n"));
         QCOMPARE(fileLines.takeLast(), QString());
-        QCOMPARE(fileLines, lines);
+        // All of them in one part; in small parts, at least a part's worth.
+        QVERIFY(part == defaultDebugLogPartLimit ? fileLines.size() == 2000 : fileLines.size() > part / 100);
+        QCOMPARE(fileLines, lines.mid(lines.size() - fileLines.size()));
 
         int nextA = 0;
         for (const QString &line : lines) {
@@ -337,6 +759,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], fatalChildArgument) == 0)
         return fatalChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], startChildArgument) == 0)
+        return startChild(argc, argv);
     QCoreApplication app(argc, argv);
     DebugChannelTest test;
     return QTest::qExec(&test, argc, argv);

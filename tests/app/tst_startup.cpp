@@ -173,6 +173,31 @@ private slots:
         QVERIFY(!readFile(logName).contains("previous run"));
         QVERIFY(openFiles(program.processId()).contains(logName));
     }
+    // A log the start cannot use (a folder in its place) is told once on standard error, and the program runs on
+    // with its lines on standard output.
+    void unusableLogIsToldAndTheProgramRunsOn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
+        QVERIFY(QDir().mkdir(logName));
+        QProcess program;
+        start(program, dir);
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        QVERIFY(outputUntil(program, "Version").contains("Version"));
+        const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(logName)) +
+                                  " cannot be opened: it is not a regular file, nor a link to one.";
+        QByteArray errors;
+        QTRY_VERIFY2((errors += program.readAllStandardError()).contains(cannot), errors.constData());
+        QTest::qWait(500);
+        errors += program.readAllStandardError();
+        QCOMPARE(errors.count(cannot), 1);
+        QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY(QFileInfo(logName).isDir());
+    }
 };
 
 QTEST_GUILESS_MAIN(StartupTest)
