@@ -36,6 +36,8 @@ public:
 
     // Sets a key to a string, a whole number, a number or a truth value.
     void setValue(const QString &key, const QVariant &value);
+    // Removes a key, in whatever section and spelling the file holds it.
+    void remove(const QString &key) { keys.remove(key); }
 
     QByteArray bytes() const;
 

@@ -370,6 +370,11 @@ void settingsFiles()
     write(t, "edge-typed-item-in-list.ini", "[other]\nl=@Rect(1 2 3 4), b\n");
     write(t, "repro-open-quote-lone-surrogate.ini",
           "[vindalo]\nids\\analizator=4\nlog\\path=\"\\xd800\nresultdisplay\\thickness=9.5\nunits\\inch=true\n");
+    // 500 recent files: all were listed, and adding one rewrote only the first ten.
+    QByteArray recent = "[vindalo/recentFiles]\n";
+    for (int i = 0; i < 500; ++i)
+        recent += "path" + QByteArray::number(i) + "=/data/f" + QByteArray::number(i) + ".kvx\n";
+    write(t, "repro-recent-files-500.ini", iniFile(Ini()) + '\n' + recent);
 }
 
 // ---- binary and text logs ----------------------------------------------------------------------------------
