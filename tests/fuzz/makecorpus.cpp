@@ -370,6 +370,9 @@ void settingsFiles()
     write(t, "edge-typed-item-in-list.ini", "[other]\nl=@Rect(1 2 3 4), b\n");
     write(t, "repro-open-quote-lone-surrogate.ini",
           "[vindalo]\nids\\analizator=4\nlog\\path=\"\\xd800\nresultdisplay\\thickness=9.5\nunits\\inch=true\n");
+    // Another writer's section "general" (spelled with an escape, as a bare "[general]" holds the keys outside any
+    // section): written back as "[%General]", its keys came back under "General".
+    write(t, "repro-section-general.ini", iniFile(Ini()) + "\n[%67eneral]\nz=1\n");
     // 500 recent files: all were listed, and adding one rewrote only the first ten.
     QByteArray recent = "[vindalo/recentFiles]\n";
     for (int i = 0; i < 500; ++i)
