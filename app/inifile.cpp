@@ -521,10 +521,15 @@ QByteArray Document::bytes() const
     for (auto section = grouped.cbegin(); section != grouped.cend(); ++section) {
         if (!file.isEmpty())
             file += '\n';
-        const QByteArray name = escapedKey(section.key());
+        QByteArray name = escapedKey(section.key());
+        // A section spelled "general" in any case would hold the keys outside any section. Qt's writer marks it
+        // "[%General]", which reads back as "General" whatever its case was; any other case is written with its
+        // first letter escaped ("[%67eneral]" for "general"), which reads back as it was.
+        if (name.compare("general", Qt::CaseInsensitive) == 0 && name != "General")
+            name = '%' + QByteArray(1, hexDigits[uchar(name[0]) / 16]) + hexDigits[uchar(name[0]) % 16] + name.mid(1);
         if (name.isEmpty())
             file += "[General]\n";
-        else if (name.compare("general", Qt::CaseInsensitive) == 0)
+        else if (name == "General")
             file += "[%General]\n";
         else
             file += '[' + name + "]\n";

@@ -10,7 +10,8 @@
 // the keys of a section in file order, and the last spelling wins. Writing gives Qt's layout: the sections sorted
 // by name, "[General]" first for keys outside any section, the keys of a section sorted, one blank line between
 // sections. A value the program did not set is written so that it reads back as it read before (spelled anew as
-// Qt spells it, or as the file spelled it where Qt's spelling would change it).
+// Qt spells it, or as the file spelled it where Qt's spelling would change it); so is a section of another
+// writer named "general" in a case other than "General", which Qt's writer renames.
 
 #include <QByteArray>
 #include <QMap>
@@ -36,6 +37,8 @@ public:
 
     // Sets a key to a string, a whole number, a number or a truth value.
     void setValue(const QString &key, const QVariant &value);
+    // Removes a key, in whatever section and spelling the file holds it.
+    void remove(const QString &key) { keys.remove(key); }
 
     QByteArray bytes() const;
 

@@ -2,6 +2,7 @@
 #include "app/debuglogbox.h"
 #include "app/logarchiver.h"
 #include "app/options.h"
+#include "app/savefile.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "instrument/panels/messageboxpresenter.h"
@@ -40,6 +41,9 @@ void configureLevelLog(const Options &options)
 
 int main(int argc, char **argv)
 {
+    // A file-size limit makes a save fail with its reason, told as any failed save is; the earlier file stays.
+    savefile::ignoreFileSizeSignal();
+
     // "-help" only prints: it needs no display and touches neither the settings nor the log.
     if (parseOptions(argumentVector(argc, argv)).help) {
         const QByteArray help = optionHelp();

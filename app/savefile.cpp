@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include <csignal>
+
 namespace savefile
 {
 
@@ -48,6 +50,13 @@ bool commit(QSaveFile &file, QString *error)
 }
 
 } // namespace
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {

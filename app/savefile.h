@@ -15,6 +15,11 @@ class QIODevice;
 namespace savefile
 {
 
+// Makes a write beyond the process's file-size limit (ulimit -f) fail with the system's reason, "File too large",
+// as a write to a full medium fails, instead of ending the process with the signal the system sends it first.
+// The program calls it once at its start.
+void ignoreFileSizeSignal();
+
 // Writes bytes to path. True only when the whole content is in the file under its name. On failure the earlier
 // file is as it was, no temporary file is left behind and *error (when given) tells why in words for the operator
 // (the system's reason, such as "No space left on device").

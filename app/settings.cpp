@@ -228,6 +228,44 @@ QString readString(const QVariant &value, const QString &defaultValue)
     return value.isValid() ? value.toString() : defaultValue;
 }
 
+// The recent-file list: "path0" (the oldest), "path1"... in the group; at most this many are read and kept.
+const QString recentGroup = topGroup + QStringLiteral("/recentFiles");
+constexpr int maxRecentFiles = 10;
+
+QString recentKey(int position)
+{
+    return recentGroup + QStringLiteral("/path%1").arg(position);
+}
+
+// The list as the file holds it: as many entries as its group holds keys, whatever their names, up to the cap.
+QStringList recentFilesIn(const inifile::Document &ini)
+{
+    const int count = int(qMin<qsizetype>(ini.childKeys(recentGroup).size(), maxRecentFiles));
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files.append(readString(ini.value(recentKey(i)), QString()));
+    return files;
+}
+
+// Adds files to the list held in the file and puts the list back, with no other key in its group, so that the
+// file holds what the list shows. A file already listed keeps its place; the oldest go beyond the cap.
+QStringList addRecentFiles(inifile::Document &ini, const QStringList &added)
+{
+    QStringList files = recentFilesIn(ini);
+    for (const QString &file : added) {
+        if (files.contains(file))
+            continue;
+        while (files.size() >= maxRecentFiles)
+            files.removeFirst();
+        files.append(file);
+    }
+    for (const QString &key : ini.childKeys(recentGroup))
+        ini.remove(recentGroup + QLatin1Char('/') + key);
+    for (int i = 0; i < files.size(); ++i)
+        ini.setValue(recentKey(i), files.at(i));
+    return files;
+}
+
 // The program that opens the manual when no reader is set: on Windows the reader's own program; elsewhere the
 // desktop's opener, which hands the PDF to whatever viewer the user has chosen.
 #if defined(Q_OS_WIN)
@@ -309,9 +347,7 @@ Settings::Settings() : file(settingsFileName())
     keptCrashLog = readString(at(QStringLiteral("crashlog/kept")), QString());
 
     // The recent files are only read; they are written when a file is added.
-    const int count = int(ini.childKeys(topGroup + QStringLiteral("/recentFiles")).size());
-    for (int i = 0; i < count; ++i)
-        recentFiles.append(readString(at(QStringLiteral("recentFiles/path%1").arg(i)), QString()));
+    recentFiles = recentFilesIn(ini);
 
     // A file that could not be read keeps what it holds: only what the operator sets is written into it, once it
     // reads again.
@@ -347,9 +383,12 @@ void Settings::writePending()
             ini.setValue(key, i.value());
             ++i;
         }
+        const QStringList recent = recentAdded.isEmpty() ? recentFiles : addRecentFiles(ini, recentAdded);
         if (savefile::write(file, ini.bytes(), &error)) {
             pending.clear();
             startDefaults.clear();
+            recentFiles = recent;
+            recentAdded.clear();
         }
     }
     writeError = error;
@@ -362,7 +401,7 @@ Settings::Batch::Batch(Settings &store) : store(store)
 
 Settings::Batch::~Batch()
 {
-    if (--store.batchDepth == 0 && !store.pending.isEmpty())
+    if (--store.batchDepth == 0 && !(store.pending.isEmpty() && store.recentAdded.isEmpty()))
         store.writePending();
 }
 
@@ -517,14 +556,14 @@ void Settings::SetPdfReaderPath(const QString &value)
 
 void Settings::AddRecentFile(const QString &file)
 {
-    if (recentFiles.contains(file))
-        return;
-    while (recentFiles.size() > 9)
-        recentFiles.removeFirst();
-    recentFiles.append(file);
-
-    for (int i = 0; i < recentFiles.size(); ++i)
-        pending.insert(QStringLiteral("recentFiles/path%1").arg(i), recentFiles.at(i));
+    // Listed at once; the file's own list takes it at the write.
+    if (!recentFiles.contains(file)) {
+        while (recentFiles.size() >= maxRecentFiles)
+            recentFiles.removeFirst();
+        recentFiles.append(file);
+    }
+    if (!recentAdded.contains(file))
+        recentAdded.append(file);
     writePending();
 }
 

@@ -97,7 +97,9 @@ public:
     QString GetKeptCrashLog() const { return keptCrashLog; }
     void SetKeptCrashLog(const QString &value);
 
-    // Recently opened measurement files, oldest first, at most 10.
+    // Recently opened measurement files, oldest first, at most 10: the first ten the file lists at start, then as
+    // the writes leave the list. A file added goes into the list as the file holds it when it is written (another
+    // copy of the program may have added files meanwhile), and the written list is the one kept here.
     QStringList GetRecentFiles() const { return recentFiles; }
     void AddRecentFile(const QString &file);
 
@@ -147,6 +149,8 @@ private:
     double cal3 = 0;
     QString keptCrashLog;
     QStringList recentFiles;
+    // Recent files added since the list was last written, oldest first.
+    QStringList recentAdded;
     // Values ("group/key" below the top group) not yet in the file.
     QMap<QString, QVariant> pending;
     // The keys the start writes with their defaults, the file lacking them, that no setter has set since.

@@ -9,8 +9,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-          libbenchmark-dev zlib1g-dev poppler-utils fonts-dejavu-core python3-numpy qt6-qpa-plugins xvfb xdotool
-          x11-utils xdg-utils)
+          libbenchmark-dev zlib1g-dev libpng-dev poppler-utils fonts-dejavu-core python3-numpy qt6-qpa-plugins xvfb
+          xdotool x11-utils xdg-utils)
 for arg in "$@"; do
     if [ "$arg" = "--fuzz" ]; then
         packages+=(clang libclang-rt-14-dev)

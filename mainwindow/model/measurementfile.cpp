@@ -16,8 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <vector>
+
+#include <png.h>
+#include <zlib.h>
 
 namespace measurementfile
 {
@@ -142,6 +146,7 @@ struct PngHeader {
     quint32 height = 0;
     int bitDepth = 0;
     int colourType = 0;
+    bool interlaced = false;
 };
 
 // Finds the end of the PNG file that starts at pos: walks its chunks up to IEND, and notes what its header declares.
@@ -165,6 +170,7 @@ qsizetype pngEnd(const QByteArray &data, qsizetype pos, PngHeader *header)
             header->height = qFromBigEndian<quint32>(fields + 4);
             header->bitDepth = uchar(fields[8]);
             header->colourType = uchar(fields[9]);
+            header->interlaced = fields[12] != 0;
             first = false;
         }
         at += 12 + qsizetype(length);
@@ -247,6 +253,169 @@ QString checkHeaders(const std::array<QByteArrayView, 6> &pngs, const std::array
     return QString();
 }
 
+// A picture's rows as libpng's progressive reader hands them over, each as soon as its data has been inflated.
+struct PictureRows {
+    QImage image;
+    quint32 width = 0;
+    bool interlaced = false;
+    // Rows of all passes not yet handed over.
+    qint64 left = 0;
+};
+
+void PNGCBAPI takeHeader(png_structp png, png_infop info)
+{
+    // Two and four bits a pixel become a byte each, the code as it stands, as Qt's reader unpacks them.
+    if (png_get_bit_depth(png, info) < 8)
+        png_set_packing(png);
+    png_read_update_info(png, info);
+}
+
+void PNGCBAPI takeRow(png_structp png, png_bytep row, png_uint_32 number, int pass)
+{
+    auto *rows = static_cast<PictureRows *>(png_get_progressive_ptr(png));
+    if (!row || rows->left == 0)
+        return;
+    --rows->left;
+    if (!rows->interlaced) {
+        std::memcpy(rows->image.scanLine(int(number)), row, rows->width);
+        return;
+    }
+    // A row of an interlace pass holds every few pixels of one picture row.
+    uchar *line = rows->image.scanLine(int(PNG_ROW_FROM_PASS_ROW(number, pass)));
+    const png_uint_32 columns = PNG_PASS_COLS(rows->width, pass);
+    for (png_uint_32 c = 0; c < columns; ++c)
+        line[PNG_COL_FROM_PASS_COL(c, pass)] = row[c];
+}
+
+void PNGCBAPI stopDecoding(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PNGCBAPI ignoreWarning(png_structp, png_const_charp) {}
+
+// Feeds the picture's bytes to libpng; false when it finds them damaged. Holds nothing that needs destroying, as
+// an error leaves by a long jump.
+bool feed(png_structp png, png_infop info, QByteArrayView bytes)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char *>(bytes.data())), size_t(bytes.size()));
+    return true;
+}
+
+// The codes of a picture whose header checkHeaders accepted: the rows its header declares, decoded as their data
+// arrives, after which whatever compressed data follows is stepped over uninflated. (Qt's reader inflates all of
+// it before it returns, and a few megabytes of it can hold gigabytes.) Null when the data is damaged or ends before
+// the last row. Texts, colour profiles and unknown chunks are skipped unread: the program keeps none of them, and
+// compressed ones would be inflated in full.
+QImage decodeRows(QByteArrayView png, const PngHeader &header)
+{
+    PictureRows rows;
+    rows.width = header.width;
+    rows.interlaced = header.interlaced;
+    if (!rows.interlaced) {
+        rows.left = header.height;
+    } else {
+        for (int pass = 0; pass < 7; ++pass) {
+            if (PNG_PASS_COLS(header.width, pass) != 0)
+                rows.left += PNG_PASS_ROWS(header.height, pass);
+        }
+    }
+    rows.image = QImage(int(header.width), int(header.height), QImage::Format_Indexed8);
+    if (rows.image.isNull())
+        return QImage();
+    png_structp decoder = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning);
+    png_infop info = decoder ? png_create_info_struct(decoder) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&decoder, nullptr, nullptr);
+        return QImage();
+    }
+    // As Qt's reader does: streams a few old encoders wrote with a too small window size still decode.
+    png_set_option(decoder, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+    static const png_byte skipped[] = "iCCP\0iTXt\0tEXt\0zTXt";
+    png_set_keep_unknown_chunks(decoder, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(decoder, PNG_HANDLE_CHUNK_NEVER, skipped, 4);
+    png_set_progressive_read_fn(decoder, &rows, takeHeader, takeRow, nullptr);
+    const bool whole = feed(decoder, info, png) && rows.left == 0;
+    png_destroy_read_struct(&decoder, &info, nullptr);
+    return whole ? rows.image : QImage();
+}
+
+QByteArray chunk(const char *type, QByteArrayView data)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(data.size()), bytes.data());
+    bytes += type;
+    bytes += data;
+    const auto typed = reinterpret_cast<const Bytef *>(bytes.constData() + 4);
+    char crc[4];
+    qToBigEndian<quint32>(quint32(crc32(0, typed, uInt(bytes.size() - 4))), crc);
+    bytes.append(crc, 4);
+    return bytes;
+}
+
+// The data chunk of a picture of one pixel: one unfiltered row of one byte, code 0.
+const QByteArray &onePixelData()
+{
+    static const QByteArray bytes = chunk("IDAT", qCompress(QByteArray(2, '\0')).sliced(4));
+    return bytes;
+}
+
+// The picture's colour table, resolution, offset and colour space as Qt's reader makes them of its chunks and
+// toIndexed8 keeps them, read from a copy of the PNG file that holds one pixel and no texts. Null when the copy
+// does not decode.
+QImage propertiesOf(QByteArrayView png)
+{
+    QByteArray copy = pngSignature();
+    bool pixel = false;
+    for (qsizetype at = pngSignature().size(); at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.data() + at);
+        const QByteArrayView type = png.sliced(at + 4, 4);
+        const QByteArrayView whole = png.sliced(at, 12 + length);
+        at += 12 + length;
+        if (type == "IHDR") {
+            // One pixel, not interlaced; bit depth, colour type and methods as they are.
+            QByteArray fields = whole.sliced(4, 17).toByteArray();
+            qToBigEndian<quint32>(1, fields.data() + 4);
+            qToBigEndian<quint32>(1, fields.data() + 8);
+            fields[16] = 0;
+            copy += chunk("IHDR", fields.sliced(4));
+        } else if (type == "IDAT") {
+            if (!pixel)
+                copy += onePixelData();
+            pixel = true;
+        } else if (type != "tEXt" && type != "zTXt" && type != "iTXt") {
+            copy += whole;
+        }
+    }
+    return toIndexed8(QImage::fromData(copy, "PNG"));
+}
+
+QImage decodePicture(QByteArrayView png, const PngHeader &header)
+{
+    QImage image = decodeRows(png, header);
+    if (image.isNull())
+        return image;
+    const QImage properties = propertiesOf(png);
+    if (properties.format() != QImage::Format_Indexed8)
+        return QImage();
+    image.setColorTable(properties.colorTable());
+    // A palette code beyond the picture's palette reads as 0, as Qt's reader makes it.
+    const int colours = int(properties.colorCount());
+    if (header.colourType == 3 && colours < 256) {
+        const auto beyond = [colours](uchar code) { return code >= colours; };
+        for (int y = 0; y < image.height(); ++y)
+            std::replace_if(image.scanLine(y), image.scanLine(y) + image.width(), beyond, 0);
+    }
+    image.setDotsPerMeterX(properties.dotsPerMeterX());
+    image.setDotsPerMeterY(properties.dotsPerMeterY());
+    image.setOffset(properties.offset());
+    image.setColorSpace(properties.colorSpace());
+    image.setDevicePixelRatio(properties.devicePixelRatio());
+    return image;
+}
+
 // Decodes the fields' PNG files side by side (parallel::forEach), as the decoding is most of a load's time. False
 // when a picture does not decode to an 8-bit image of the size its header declares.
 bool decodeImages(const std::array<QByteArrayView, 6> &pngs, const std::array<PngHeader, 6> &headers,
@@ -259,7 +428,7 @@ bool decodeImages(const std::array<QByteArrayView, 6> &pngs, const std::array<Pn
     }
     parallel::forEach(fields.size(), [&](size_t k) {
         const size_t i = fields[k];
-        images[i] = toIndexed8(QImage::fromData(pngs[i], "PNG"));
+        images[i] = decodePicture(pngs[i], headers[i]);
     });
     return std::all_of(fields.begin(), fields.end(), [&](size_t i) {
         return images[i].size() == QSize(int(headers[i].width), int(headers[i].height));
@@ -442,6 +611,112 @@ bool readStream(const QByteArray &stream, const QString &suffix, MeasurementReco
     return true;
 }
 
+namespace
+{
+
+// What a stream may hold after its pictures: the region, whose user palette is named by a plain file name, the
+// date, the optics, the polariser direction and the wavelength.
+constexpr qint64 settingsAllowance = 64 * 1024;
+// What a picture's PNG file may hold besides its pixel data: the header, palette, transparency and resolution the
+// program writes, and room for the small chunks of other writers.
+constexpr qint64 otherChunksAllowance = 64 * 1024;
+
+// The most bytes a picture of the declared size can need in its PNG file: twice its rows' bytes, at one byte a pixel
+// and a filter byte a row of each interlace pass (more than any encoder needs, also one that stores them
+// uncompressed in small blocks), and its other chunks. A size no result image can have counts as the largest one.
+qint64 pictureNeed(quint32 width, quint32 height)
+{
+    const qint64 rows = qMin<qint64>(height, maxImageSide);
+    const qint64 pixels = qMin(qint64(qMin<quint32>(width, maxImageSide)) * rows, maxImagePixels);
+    return 2 * (pixels + 2 * rows + 8) + otherChunksAllowance;
+}
+
+constexpr qint64 unknownNeed = -1;
+constexpr qint64 notAMeasurement = -2;
+
+// The most bytes a stream can need, judged from its start: the magic and the version, six image fields whose
+// pictures are of the size the first picture's header declares (the pictures of one measurement are of one size,
+// a file of others is refused anyway) and the settings. unknownNeed while the start is too short to tell, and
+// notAMeasurement once it shows a field the parser refuses.
+qint64 streamNeed(QByteArrayView start, bool images)
+{
+    const qsizetype fixed = magicBytes().size() + 12;
+    if (start.size() >= magicBytes().size() && !start.startsWith(magicBytes()))
+        return notAMeasurement;
+    if (!images)
+        return fixed + settingsAllowance;
+    qsizetype at = fixed;
+    for (int field = 0; field < 6; ++field) {
+        if (start.size() < at + 4)
+            return unknownNeed;
+        const qint32 marker = qFromBigEndian<qint32>(start.data() + at);
+        if (marker == 0) {
+            at += 4;
+            continue;
+        }
+        const qsizetype png = at + 4;
+        if (marker != 1)
+            return notAMeasurement;
+        if (start.size() < png + 24)
+            return unknownNeed;
+        if (start.sliced(png, 8) != pngSignature() || start.sliced(png + 8, 8) != QByteArrayView("\0\0\0\x0dIHDR", 8))
+            return notAMeasurement;
+        const quint32 width = qFromBigEndian<quint32>(start.data() + png + 16);
+        const quint32 height = qFromBigEndian<quint32>(start.data() + png + 20);
+        return at + (6 - field) * (4 + pictureNeed(width, height)) + settingsAllowance;
+    }
+    return at + settingsAllowance;
+}
+
+enum class Uncompressed { Whole, Damaged, TooLong, NotAMeasurement };
+
+// Uncompresses a qCompress block as qUncompress does, into exactly the size the block declares: a stream of another
+// size is damaged, and the inflating stops as soon as it would go beyond. (qUncompress tries again with twice the
+// room, however large the stream turns out.) Nor is a block inflated further than its stream can need: its start
+// comes first, and one that declares more than the pictures its start announces can need is refused then, as is
+// one whose start the parser refuses; *stream is that start.
+Uncompressed uncompress(QByteArrayView block, qint64 declared, bool images, QByteArray *stream)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return Uncompressed::Damaged;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.data() + 4));
+    z.avail_in = uInt(block.size() - 4);
+    QByteArray &out = *stream;
+    int result = Z_OK;
+    // Inflates until the stream holds `size` bytes, ends or shows damage.
+    const auto inflateTo = [&](qint64 size) {
+        out.resize(qsizetype(size));
+        while (result == Z_OK && qint64(z.total_out) < size) {
+            z.next_out = reinterpret_cast<Bytef *>(out.data() + z.total_out);
+            z.avail_out = uInt(size - qint64(z.total_out));
+            result = inflate(&z, Z_NO_FLUSH);
+        }
+        out.resize(qsizetype(z.total_out));
+    };
+    // The start: more than the magic, the version and the first picture's header after five fields without one.
+    constexpr qint64 startSize = 4096;
+    inflateTo(qMin(declared, startSize));
+    Uncompressed outcome = Uncompressed::Whole;
+    const qint64 need = streamNeed(out, images);
+    if (result != Z_OK && result != Z_STREAM_END) {
+        outcome = Uncompressed::Damaged;
+    } else if (need == notAMeasurement) {
+        outcome = Uncompressed::NotAMeasurement;
+    } else if (need >= 0 && declared > need) {
+        outcome = Uncompressed::TooLong;
+    } else {
+        // One byte of room more than declared shows a stream that goes on beyond.
+        inflateTo(declared + 1);
+        if (result != Z_STREAM_END || qint64(z.total_out) != declared)
+            outcome = Uncompressed::Damaged;
+    }
+    inflateEnd(&z);
+    return outcome;
+}
+
+} // namespace
+
 bool load(const QString &path, MeasurementRecord *record, QString *error)
 {
     QFile file(path);
@@ -457,10 +732,24 @@ bool load(const QString &path, MeasurementRecord *record, QString *error)
     const qint64 declared = qFromBigEndian<quint32>(block.constData());
     if (declared == 0 || declared > maxStreamSize || declared > (block.size() - 4) * maxExpansion)
         return fail(error, tr("This is not a measurement file."));
-    const QByteArray stream = qUncompress(block);
-    if (stream.isEmpty() || stream.size() != declared)
-        return fail(error, tr("The file does not uncompress."));
-    return readStream(stream, lowerSuffix(path), record, error);
+    const QString suffix = lowerSuffix(path);
+    QByteArray stream;
+    switch (uncompress(block, declared, hasImages(suffix), &stream)) {
+    case Uncompressed::Whole:
+        return readStream(stream, suffix, record, error);
+    case Uncompressed::NotAMeasurement: {
+        // The parser tells what is wrong with the start.
+        MeasurementRecord ignored;
+        if (readStream(stream, suffix, &ignored, error))
+            return fail(error, tr("The file does not uncompress."));
+        return false;
+    }
+    case Uncompressed::TooLong:
+        return fail(error, tr("The file holds more data than its result images and settings can need."));
+    case Uncompressed::Damaged:
+        break;
+    }
+    return fail(error, tr("The file does not uncompress."));
 }
 
 QImage toIndexed8(QImage image)

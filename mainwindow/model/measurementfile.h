@@ -106,8 +106,12 @@ bool save(const QString &path, const MeasurementRecord &record, int kind, QStrin
 // Parses an uncompressed stream whose sections follow the lower-cased suffix. On failure returns false, sets
 // the reason and leaves record untouched. The region's coordinates are clamped to the logical frame: one before
 // the frame becomes -1 (off the picture; a line with such an end is no line), one beyond its far edge that edge.
+// A picture decodes as Qt's reader decodes it into toIndexed8, but for its texts, which are not kept, and for the
+// data after its last row, which is neither inflated nor needed.
 bool readStream(const QByteArray &stream, const QString &lowerSuffix, MeasurementRecord *record, QString *error);
-// Reads, uncompresses and parses a file; the sections follow its suffix.
+// Reads, uncompresses and parses a file; the sections follow its suffix. The file is uncompressed no further than
+// the size it declares, and a file declaring more than the pictures its stream announces can need is refused
+// before the rest is uncompressed.
 bool load(const QString &path, MeasurementRecord *record, QString *error);
 
 // An 8-bit result image as the program keeps it: indexed, pixel codes unchanged. A greyscale image (what a

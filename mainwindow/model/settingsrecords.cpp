@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <functional>
+
 namespace
 {
 
@@ -66,69 +68,91 @@ bool isDigitCode(qint32 code)
     return code >= '0' && code <= '9';
 }
 
-// True when the field of `now` differs from that of `shown`, or when there is no shown record.
-template <typename Record, typename Field> bool changed(const Record &now, const Record *shown, Field Record::*field)
+// One entry of a record's table: the fields that make one stored value, named once, and the setter that stores
+// them. The value is stored when any of its fields differs from the shown record's, or when there is none; the
+// setter is handed those same fields.
+template <typename Record> class StoredValue
 {
-    return !shown || now.*field != shown->*field;
+public:
+    template <typename Setter, typename... Field>
+    StoredValue(Setter setter, Field Record::*...fields)
+        : differs([fields...](const Record &now, const Record &shown) {
+              return ((now.*fields != shown.*fields) || ...);
+          }),
+          store([setter, fields...](Settings &store, const Record &r) { setter(store, r.*fields...); })
+    {
+    }
+
+    std::function<bool(const Record &, const Record &)> differs;
+    std::function<void(Settings &, const Record &)> store;
+};
+
+// Stores the record's values in the order of its table.
+template <typename Record, size_t N>
+void storeValues(Settings &store, const StoredValue<Record> (&table)[N], const Record &r, const Record *shown)
+{
+    for (const StoredValue<Record> &value : table) {
+        if (!shown || value.differs(r, *shown))
+            value.store(store, r);
+    }
 }
 
 void storeDisplay(Settings &store, const InitialSettingsRecord &r, const InitialSettingsRecord *shown)
 {
     using R = InitialSettingsRecord;
-    if (changed(r, shown, &R::displayMode))
-        store.SetDisplayMode(r.displayMode);
-    if (changed(r, shown, &R::referenceMode))
-        store.SetReferenceMode(r.referenceMode);
-    if (changed(r, shown, &R::objectType))
-        store.SetObjectType(r.objectType);
-    if (changed(r, shown, &R::intensityCutoff))
-        store.SetIntensityCutoff(r.intensityCutoff);
-    if (changed(r, shown, &R::magnitudeCutoff))
-        store.SetMagnitudeCutoff(r.magnitudeCutoff);
-    if (changed(r, shown, &R::thicknessMm) || changed(r, shown, &R::thicknessTenths)) {
-        store.SetThickness(r.thicknessMm);
-        store.SetThickness(ThicknessMm(r.thicknessMm, r.thicknessTenths));
-    }
-    if (changed(r, shown, &R::magnitudeLimit))
-        store.SetMagnitudeLimit(r.magnitudeLimit);
-    if (changed(r, shown, &R::magnitudeLimitUnit))
-        store.SetMagnitudeLimitUnit(r.magnitudeLimitUnit);
-    if (changed(r, shown, &R::wavelength))
-        store.SetLambda(r.wavelength);
-    if (changed(r, shown, &R::inch))
-        store.SetInch(r.inch != 0);
-    if (changed(r, shown, &R::keepROIOnLoad))
-        store.SetKeepROIMeasurement(r.keepROIOnLoad == 1);
-    if (changed(r, shown, &R::keepROIOnNew))
-        store.SetKeepROINewMeasurement(r.keepROIOnNew == 1);
+    static const StoredValue<R> table[] = {
+        {[](Settings &s, qint32 v) { s.SetDisplayMode(v); }, &R::displayMode},
+        {[](Settings &s, qint32 v) { s.SetReferenceMode(v); }, &R::referenceMode},
+        {[](Settings &s, qint32 v) { s.SetObjectType(v); }, &R::objectType},
+        {[](Settings &s, qint32 v) { s.SetIntensityCutoff(v); }, &R::intensityCutoff},
+        {[](Settings &s, qint32 v) { s.SetMagnitudeCutoff(v); }, &R::magnitudeCutoff},
+        // In two steps: the whole millimetres, then with the tenths.
+        {[](Settings &s, qint32 whole, qint32 tenths) {
+             s.SetThickness(whole);
+             s.SetThickness(ThicknessMm(whole, tenths));
+         },
+         &R::thicknessMm, &R::thicknessTenths},
+        {[](Settings &s, double v) { s.SetMagnitudeLimit(v); }, &R::magnitudeLimit},
+        {[](Settings &s, qint32 v) { s.SetMagnitudeLimitUnit(v); }, &R::magnitudeLimitUnit},
+        {[](Settings &s, double v) { s.SetLambda(v); }, &R::wavelength},
+        {[](Settings &s, qint32 v) { s.SetInch(v != 0); }, &R::inch},
+        {[](Settings &s, qint32 v) { s.SetKeepROIMeasurement(v == 1); }, &R::keepROIOnLoad},
+        {[](Settings &s, qint32 v) { s.SetKeepROINewMeasurement(v == 1); }, &R::keepROIOnNew},
+    };
+    storeValues(store, table, r, shown);
 }
 
 void storePalettes(Settings &store, const InitialPalettesRecord &r, const InitialPalettesRecord *shown)
 {
     using R = InitialPalettesRecord;
-    if (changed(r, shown, &R::directionPalette))
-        store.SetDirectionPalette(r.directionPalette);
-    if (changed(r, shown, &R::magnitudePalette))
-        store.SetMagnitudePalette(r.magnitudePalette);
-    if (changed(r, shown, &R::intensityPalette))
-        store.SetIntensityPalette(r.intensityPalette);
-    if (changed(r, shown, &R::userPalette))
-        store.SetUserPalette(r.userPalette);
+    static const StoredValue<R> table[] = {
+        {[](Settings &s, qint32 v) { s.SetDirectionPalette(v); }, &R::directionPalette},
+        {[](Settings &s, qint32 v) { s.SetMagnitudePalette(v); }, &R::magnitudePalette},
+        {[](Settings &s, qint32 v) { s.SetIntensityPalette(v); }, &R::intensityPalette},
+        {[](Settings &s, const QString &v) { s.SetUserPalette(v); }, &R::userPalette},
+    };
+    storeValues(store, table, r, shown);
 }
 
 void storeInputOutput(Settings &store, const InitialIORecord &r, const InitialIORecord *shown)
 {
     using R = InitialIORecord;
-    if (changed(r, shown, &R::keepROI))
-        store.SetKeepROI(r.keepROI == 1);
-    if (changed(r, shown, &R::analizatorId) && isDigitCode(r.analizatorId))
-        store.SetAnalizatorId(char(r.analizatorId));
-    if (changed(r, shown, &R::polarizatorId) && isDigitCode(r.polarizatorId))
-        store.SetPolarizatorId(char(r.polarizatorId));
-    if (changed(r, shown, &R::pdfReaderPath))
-        store.SetPdfReaderPath(r.pdfReaderPath);
-    if (changed(r, shown, &R::logPath))
-        store.SetLogPath(r.logPath);
+    static const StoredValue<R> table[] = {
+        {[](Settings &s, qint32 v) { s.SetKeepROI(v == 1); }, &R::keepROI},
+        {[](Settings &s, qint32 code) {
+             if (isDigitCode(code))
+                 s.SetAnalizatorId(char(code));
+         },
+         &R::analizatorId},
+        {[](Settings &s, qint32 code) {
+             if (isDigitCode(code))
+                 s.SetPolarizatorId(char(code));
+         },
+         &R::polarizatorId},
+        {[](Settings &s, const QString &v) { s.SetPdfReaderPath(v); }, &R::pdfReaderPath},
+        {[](Settings &s, const QString &v) { s.SetLogPath(v); }, &R::logPath},
+    };
+    storeValues(store, table, r, shown);
 }
 
 // Reads the record and the shown one of its type and stores the first; false when the record does not read.

@@ -26,7 +26,9 @@ struct Spelling {
 
 const Spelling sectionSpellings[] = {
     {"[General]", ""},
-    {"[%General]", "general/"},
+    {"[%General]", "General/"},
+    {"[%67eneral]", "general/"},
+    {"[%47ENERAL/x]", "GENERAL/x/"},
     {"[vindalo]", "vindalo/"},
     {"[vindalo/X]", "vindalo/X/"},
     {"[vindalo/calibration]", "vindalo/calibration/"},
@@ -62,7 +64,8 @@ const Spelling keySpellings[] = {
 };
 
 // The groups whose direct keys are compared.
-const char *const groups[] = {"vindalo", "vindalo/recentFiles", "vindalo/ids", "vindalo/calibration", "general"};
+const char *const groups[] = {"vindalo", "vindalo/recentFiles", "vindalo/ids", "vindalo/calibration", "general",
+                              "General", "GENERAL/x"};
 
 // A layout of sections (some named twice, some below others) with keys in several spellings, each value told
 // apart from the others.
@@ -174,6 +177,37 @@ private slots:
                                                   .arg(first)));
     }
 
+    // The same generated layouts, written back after a write of a key of the program's: Qt reads every key the
+    // layout held as it read it before.
+    void writesEveryLayoutSoThatQtReadsItAsBefore()
+    {
+        constexpr int layouts = 400;
+        QRandomGenerator random(37);
+        int disagreeing = 0;
+        QString first;
+        const QString set = QStringLiteral("vindalo/lightsource/lambda");
+        for (int i = 0; i < layouts; ++i) {
+            const QByteArray layout = generatedLayout(random);
+            inifile::Document document(layout);
+            document.setValue(set, 546.1);
+            QMap<QString, QVariant> expected = iniValues(layout);
+            expected.insert(set, QStringLiteral("546.1"));
+            const QMap<QString, QVariant> read = iniValues(document.bytes());
+            if (read != expected && disagreeing++ == 0) {
+                QStringList differing;
+                for (const QString &key : expected.keys() + read.keys()) {
+                    if (read.value(key) != expected.value(key))
+                        differing.append(key);
+                }
+                first = QString::fromUtf8(layout) + QStringLiteral("\n-> ") + differing.join(u' ');
+            }
+        }
+        QVERIFY2(disagreeing == 0, qPrintable(QStringLiteral("%1 of %2 layouts read otherwise once written; the first:\n%3")
+                                                  .arg(disagreeing)
+                                                  .arg(layouts)
+                                                  .arg(first)));
+    }
+
     void readsValueAsQt_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -255,6 +289,10 @@ private slots:
         QTest::newRow("section named slash") << QByteArray("[/]\na=1\n");
         QTest::newRow("key in two sections")
             << QByteArray("[vindalo/ids]\nanalizator=5\n[vindalo]\nids\\analizator=4\n");
+        QTest::newRow("section general") << QByteArray("[%67eneral]\nz=1\n");
+        QTest::newRow("section GENERAL below another") << QByteArray("[%47ENERAL/x]\nz=1\n[General]\nz=2\n");
+        QTest::newRow("section General") << QByteArray("[%General]\nz=1\n");
+        QTest::newRow("key below general outside any section") << QByteArray("general\\z=1\n");
     }
 
     void keysNotSetReadBackAsBefore()

@@ -3,12 +3,19 @@
 #include "tests/support/smalldevice.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::readFile;
 using fixtures::SmallDevice;
@@ -61,6 +68,29 @@ bool save(bool streamed, const QString &path, const QByteArray &content, QString
     source.setData(content);
     source.open(QIODevice::ReadOnly);
     return savefile::write(path, source, error);
+}
+
+// Runs `work` in a child process, which ends with what it returns; how the child ended: its exit code, or the
+// negated number of the signal that ended it.
+template <typename Work> int inChildProcess(const Work &work)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 255;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Limits the size of the files this process writes, as "ulimit -f" does.
+bool limitFileSize(rlim_t bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 } // namespace
@@ -172,6 +202,76 @@ private slots:
         QCOMPARE(error, QStringLiteral("the source broke"));
         QCOMPARE(readFile(path), earlier);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+
+    // Under a file-size limit ("ulimit -f") a save that would go beyond it fails with its reason, as on a full
+    // medium: the earlier file stays and no temporary file is left. Run in a child process that takes the
+    // program's own start-up step, as the system ends a process that writes beyond its limit unless it ignores
+    // the signal that says so.
+    void saveBeyondTheFileSizeLimitFailsWithItsReason_data()
+    {
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<int>("size");
+        for (const bool streamed : {false, true}) {
+            const char *how = streamed ? "streamed" : "from memory";
+            QTest::addRow("%s, far beyond the limit", how) << streamed << 1000000;
+            QTest::addRow("%s, one byte beyond the limit", how) << streamed << 65537;
+        }
+    }
+    void saveBeyondTheFileSizeLimitFailsWithItsReason()
+    {
+        QFETCH(bool, streamed);
+        QFETCH(int, size);
+        const QString path = m_dir.filePath(QStringLiteral("limited.dat"));
+        const QByteArray earlier = pattern(2000);
+        QVERIFY(writeFile(path, earlier));
+        const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray content = pattern(size);
+        const int ended = inChildProcess([&] {
+            savefile::ignoreFileSizeSignal();
+            if (!limitFileSize(65536))
+                return 3;
+            QString error;
+            if (save(streamed, path, content, &error))
+                return 1;
+            return error == qt_error_string(EFBIG) ? 0 : 2;
+        });
+        QVERIFY2(ended >= 0, qPrintable(QStringLiteral("the save ended the process (signal %1)").arg(-ended)));
+        QVERIFY2(ended != 1, "the save succeeded");
+        QVERIFY2(ended != 2, "the save failed with another reason than the limit");
+        QCOMPARE(ended, 0);
+        QCOMPARE(readFile(path), earlier);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+
+    // The program itself under a file-size limit its settings file does not fit in: the start-up write of the
+    // settings fails and is told, and the program runs on; no file is left half-written.
+    void programRunsOnUnderAFileSizeLimit()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] { limitFileSize(100); });
+        program.start(QStringLiteral(VINDALO_EXECUTABLE), QStringList());
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (!out.contains("Version") && program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            program.waitForReadyRead(100);
+            out += program.readAllStandardOutput();
+        }
+        const bool running = program.state() == QProcess::Running;
+        const QProcess::ExitStatus status = program.exitStatus();
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(running, status == QProcess::CrashExit ? "the program was ended by a signal" : "the program ended");
+        QVERIFY(out.contains("Version"));
+        const QString settingsFolder = dir.filePath(QStringLiteral("config/Korvex"));
+        QCOMPARE(QDir(settingsFolder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

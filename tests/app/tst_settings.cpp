@@ -1008,6 +1008,75 @@ private slots:
         QCOMPARE(files.at(0), QStringLiteral("a.kvx"));
         QVERIFY(files.at(1).isEmpty());
     }
+
+    // Two copies of the program, each with the list it read at start, add a file each: the later write adds its file
+    // to the list as the earlier one left it in the file, and takes that list for its menu.
+    void recentFilesOfTwoCopiesAreKept()
+    {
+        QStringList earlier;
+        for (int i = 0; i < 9; ++i)
+            earlier.append(QStringLiteral("/data/f%1.kvx").arg(i));
+        {
+            Settings first;
+            for (const QString &file : earlier)
+                first.AddRecentFile(file);
+        }
+        Settings one;
+        Settings other;
+        one.AddRecentFile(QStringLiteral("/data/one.kvx"));
+        other.AddRecentFile(QStringLiteral("/data/other.kvx"));
+        QVERIFY2(other.WriteError().isEmpty(), qPrintable(other.WriteError()));
+        const QStringList expected = earlier.mid(1) + QStringList{"/data/one.kvx", "/data/other.kvx"};
+        QCOMPARE(other.GetRecentFiles(), expected);
+        QCOMPARE(Settings().GetRecentFiles(), expected);
+        // A file the other copy pushed out of the file's list goes back in when added again here.
+        one.AddRecentFile(earlier.first());
+        QCOMPARE(one.GetRecentFiles(), expected.mid(1) + QStringList{earlier.first()});
+        QCOMPARE(Settings().GetRecentFiles(), one.GetRecentFiles());
+    }
+
+    // A list longer than its cap (an older version, another program, a hand edit) is read up to the cap, and the
+    // write of an added file leaves the group with the keys of the list alone: file and menu then agree.
+    void recentFileListIsKeptToItsCap_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QStringList>("read");
+        QStringList tenOldest;
+        QByteArray five00;
+        for (int i = 0; i < 500; ++i)
+            five00 += QStringLiteral("path%1=/data/f%1.kvx\n").arg(i).toUtf8();
+        for (int i = 0; i < 10; ++i)
+            tenOldest.append(QStringLiteral("/data/f%1.kvx").arg(i));
+        QTest::newRow("500 entries") << five00 << tenOldest;
+        QByteArray eleven;
+        for (int i = 0; i < 11; ++i)
+            eleven += QStringLiteral("path%1=/data/f%1.kvx\n").arg(i).toUtf8();
+        QTest::newRow("11 entries") << eleven << tenOldest;
+        QTest::newRow("a key of another name") << QByteArray("note=x\npath0=/data/f0.kvx\npath1=/data/f1.kvx\n")
+                                               << QStringList{"/data/f0.kvx", "/data/f1.kvx", QString()};
+    }
+    void recentFileListIsKeptToItsCap()
+    {
+        QFETCH(QByteArray, group);
+        QFETCH(QStringList, read);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile + "[vindalo/recentFiles]\n" + group));
+        Settings s;
+        QCOMPARE(s.GetRecentFiles(), read);
+        s.AddRecentFile(QStringLiteral("/data/new.kvx"));
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const QStringList expected = (read + QStringList{"/data/new.kvx"}).mid(read.size() == 10 ? 1 : 0);
+        QCOMPARE(s.GetRecentFiles(), expected);
+        QSettings file = inFile();
+        file.beginGroup(QStringLiteral("vindalo/recentFiles"));
+        QStringList keys;
+        for (int i = 0; i < expected.size(); ++i)
+            keys.append(QStringLiteral("path%1").arg(i));
+        QCOMPARE(file.childKeys(), keys);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(file.value(keys[i]).toString(), expected[i]);
+        QCOMPARE(Settings().GetRecentFiles(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -145,6 +145,7 @@ void checkRead(const Settings &read, const Expected &expected)
     FUZZ_CHECK(std::isfinite(read.GetLambda()) && read.GetLambda() > 0);
     FUZZ_CHECK(expected.lambda == 0 || read.GetLambda() == expected.lambda);
     FUZZ_CHECK(std::isfinite(read.GetThickness()) && std::isfinite(read.GetMagnitudeLimit()));
+    FUZZ_CHECK(read.GetRecentFiles().size() <= 10);
 }
 
 void checkSame(const Settings &a, const Settings &b)

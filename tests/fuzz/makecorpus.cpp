@@ -5,6 +5,7 @@
 
 #include "tests/support/bigendian.h"
 #include "tests/support/filefixtures.h"
+#include "tests/support/pngfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,21 @@ void measurementFiles()
     std::copy(std::begin(rect), std::end(rect), huge.rect);
     write(t, "repro-huge-coordinates.kvx", fixtures::qCompressLayout(kvx(8, 6, huge)));
     write(t, "repro-huge-coordinates.roi", fixtures::qCompressLayout(roi(huge)));
+    // Pictures of zeros whose data goes on after their rows: each one's reading inflated all of it. Six 64 x 48
+    // pictures with 256 MB each in a file of a few kilobytes (the file is refused before that is inflated), and
+    // six 256 x 192 pictures with 128 MB each whose streams never end, within what such pictures may hold (the
+    // pictures decode without it).
+    fixtures::PngLayout small;
+    small.width = 64;
+    small.height = 48;
+    const QByteArray farBeyond = fixtures::pngAround(small, fixtures::zerosBeyondTheRows(65 * 48, 256 << 20));
+    write(t, "repro-data-far-beyond-the-rows.kvx", fixtures::qCompressLayout(kvxOf(farBeyond)));
+    fixtures::PngLayout larger;
+    larger.width = 256;
+    larger.height = 192;
+    write(t, "repro-data-beyond-the-rows-unended.kvx",
+          fixtures::qCompressLayout(
+              kvxOf(fixtures::pngAround(larger, fixtures::zerosBeyondTheRows(257 * 192, 128 << 20, false)))));
 }
 
 // ---- palette files -----------------------------------------------------------------------------------------
@@ -354,6 +370,14 @@ void settingsFiles()
     write(t, "edge-typed-item-in-list.ini", "[other]\nl=@Rect(1 2 3 4), b\n");
     write(t, "repro-open-quote-lone-surrogate.ini",
           "[vindalo]\nids\\analizator=4\nlog\\path=\"\\xd800\nresultdisplay\\thickness=9.5\nunits\\inch=true\n");
+    // Another writer's section "general" (spelled with an escape, as a bare "[general]" holds the keys outside any
+    // section): written back as "[%General]", its keys came back under "General".
+    write(t, "repro-section-general.ini", iniFile(Ini()) + "\n[%67eneral]\nz=1\n");
+    // 500 recent files: all were listed, and adding one rewrote only the first ten.
+    QByteArray recent = "[vindalo/recentFiles]\n";
+    for (int i = 0; i < 500; ++i)
+        recent += "path" + QByteArray::number(i) + "=/data/f" + QByteArray::number(i) + ".kvx\n";
+    write(t, "repro-recent-files-500.ini", iniFile(Ini()) + '\n' + recent);
 }
 
 // ---- binary and text logs ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "mainwindow/model/measurementfile.h"
 #include "tests/support/filefixtures.h"
 #include "tests/support/files.h"
+#include "tests/support/pngfixtures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -700,6 +701,265 @@ private slots:
         QCOMPARE(mf::nameLabelForLoad("/d/plain"), QStringLiteral("plain"));
         QCOMPARE(mf::nameLabelForSave("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
         QCOMPARE(mf::nameLabelForLoad("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
+    }
+
+    // The pictures decode as Qt's reader decodes them and toIndexed8 keeps them: the codes, the colour table, the
+    // resolution, the offset and the colour space, down to the PNG file each writes; only the picture's texts,
+    // which Qt's reader would keep, are not read. Pictures of every bit depth, colour type and interlacing a
+    // result image may have, with the chunks other writers add; and pictures both refuse.
+    void picturesDecodeAsQtsReaderDecodesThem_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QRandomGenerator random(7);
+        const auto layout = [&random](int width, int height, int bitDepth, int colourType, int codeLimit = 0) {
+            fixtures::PngLayout l;
+            l.width = width;
+            l.height = height;
+            l.bitDepth = bitDepth;
+            l.colourType = colourType;
+            const int limit = codeLimit > 0 ? codeLimit : 1 << bitDepth;
+            for (int i = 0; i < width * height; ++i)
+                l.codes.append(quint8(random.bounded(limit)));
+            if (colourType == 3) {
+                QByteArray table;
+                for (int i = 0; i < qMin(256, 1 << bitDepth); ++i)
+                    table.append(char(i)).append(char(255 - i)).append(char(i * 7));
+                l.before.append(fixtures::chunk("PLTE", table));
+            }
+            return l;
+        };
+        const auto encoded = [](const fixtures::PngLayout &l) { return fixtures::encodedPng(l); };
+        const auto with = [](fixtures::PngLayout l, const char *type, const QByteArray &data) {
+            l.before.append(fixtures::chunk(type, data));
+            return fixtures::encodedPng(l);
+        };
+        const auto interlaced = [](fixtures::PngLayout l) {
+            l.interlaced = true;
+            return l;
+        };
+
+        QTest::newRow("grey, 8 bits") << encoded(layout(13, 7, 8, 0));
+        QTest::newRow("grey, 4 bits") << encoded(layout(13, 7, 4, 0));
+        QTest::newRow("grey, 2 bits, odd width") << encoded(layout(5, 3, 2, 0));
+        QTest::newRow("grey, 8 bits, a transparent level")
+            << with(layout(13, 7, 8, 0), "tRNS", QByteArray("\0\x05", 2));
+        QTest::newRow("grey, 4 bits, a transparent level")
+            << with(layout(13, 7, 4, 0), "tRNS", QByteArray("\0\x03", 2));
+        QTest::newRow("palette, 8 bits") << encoded(layout(13, 7, 8, 3));
+        QTest::newRow("palette, 4 bits") << encoded(layout(13, 7, 4, 3));
+        QTest::newRow("palette, 2 bits, odd width") << encoded(layout(7, 3, 2, 3));
+        QTest::newRow("palette, 8 bits, transparent entries")
+            << with(layout(13, 7, 8, 3), "tRNS", QByteArray("\x00\x40\x80", 3));
+        fixtures::PngLayout shortPalette = layout(13, 7, 8, 3);
+        shortPalette.before = {fixtures::chunk("PLTE", QByteArray(7 * 3, '\x33'))};
+        QTest::newRow("palette of 7 entries, codes beyond it") << encoded(shortPalette);
+        QTest::newRow("interlaced grey, 8 bits") << encoded(interlaced(layout(21, 17, 8, 0)));
+        QTest::newRow("interlaced palette, 4 bits") << encoded(interlaced(layout(13, 11, 4, 3)));
+        QTest::newRow("interlaced grey, 2 bits, odd width") << encoded(interlaced(layout(9, 10, 2, 0)));
+        for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(1, 9), QSize(9, 1), QSize(4, 4), QSize(5, 5)})
+            QTest::addRow("interlaced, %d x %d", size.width(), size.height())
+                << encoded(interlaced(layout(size.width(), size.height(), 8, 0)));
+        fixtures::PngLayout pieces = layout(31, 9, 8, 3);
+        pieces.dataChunks = 9;
+        QTest::newRow("data in nine chunks") << encoded(pieces);
+        const fixtures::PngLayout grey = layout(13, 7, 8, 0);
+        const fixtures::PngLayout palette = layout(13, 7, 8, 3);
+        for (const auto &[name, l] : {std::pair{"grey", grey}, std::pair{"palette", palette}}) {
+            QTest::addRow("%s, resolution in metres", name)
+                << with(l, "pHYs", BigEndian().u32(5000).u32(6000).raw("\x01").bytes);
+            QTest::addRow("%s, resolution without a unit", name)
+                << with(l, "pHYs", BigEndian().u32(5000).u32(6000).raw(QByteArray(1, '\0')).bytes);
+            QTest::addRow("%s, offset in pixels", name)
+                << with(l, "oFFs", BigEndian().i32(3).i32(-4).raw(QByteArray(1, '\0')).bytes);
+            QTest::addRow("%s, offset in micrometres", name)
+                << with(l, "oFFs", BigEndian().i32(3).i32(4).raw("\x01").bytes);
+            QTest::addRow("%s, gamma", name) << with(l, "gAMA", BigEndian().u32(45455).bytes);
+            QTest::addRow("%s, sRGB", name) << with(l, "sRGB", QByteArray(1, '\0'));
+            fixtures::PngLayout chromaticities = l;
+            chromaticities.before.append(fixtures::chunk("gAMA", BigEndian().u32(45455).bytes));
+            BigEndian points; // white, red, green and blue
+            for (quint32 v : {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000})
+                points.u32(v);
+            QTest::addRow("%s, gamma and chromaticities", name) << with(chromaticities, "cHRM", points.bytes);
+            const QByteArray profile = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+            QTest::addRow("%s, colour profile", name)
+                << with(l, "iCCP", QByteArray("profile\0\0", 9) + fixtures::zlibCompress(profile));
+            fixtures::PngLayout texts = l;
+            texts.before.append(fixtures::chunk("tEXt", QByteArray("Title\0disc", 10)));
+            texts.after.append(fixtures::chunk("zTXt", QByteArray("Comment\0\0", 9) + fixtures::zlibCompress("later")));
+            texts.after.append(fixtures::chunk("iTXt", QByteArray("Author\0\0\0\0\0lab", 14)));
+            QTest::addRow("%s, texts before and after the data", name) << encoded(texts);
+            fixtures::PngLayout unknown = l;
+            unknown.after.append(fixtures::chunk("teSt", "anything"));
+            QTest::addRow("%s, an unknown chunk", name) << encoded(unknown);
+        }
+        QImage written(97, 61, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, 255 - i, (i * 5) & 0xFF));
+        written.setColorTable(table);
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x)
+                written.setPixel(x, y, (x * y + random.bounded(3)) & 0xFF);
+        QTest::newRow("palette picture written by Qt") << pngBytes(written);
+        table.clear();
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, i, i));
+        written.setColorTable(table);
+        QTest::newRow("grey picture written by Qt") << pngBytes(written);
+
+        // Refused by both.
+        fixtures::PngLayout few = layout(13, 7, 8, 0);
+        QTest::newRow("data ends before the last row")
+            << fixtures::pngAround(few, fixtures::zlibCompress(fixtures::packedRows(few, 0, 1, 0, 1).chopped(14)));
+        QByteArray badCrc = encoded(layout(13, 7, 8, 0));
+        const qsizetype idat = badCrc.indexOf("IDAT");
+        badCrc[idat + 6] = char(badCrc[idat + 6] ^ 0x10);
+        QTest::newRow("data fails its checksum") << badCrc;
+    }
+    void picturesDecodeAsQtsReaderDecodesThem()
+    {
+        QFETCH(QByteArray, png);
+        const QImage qt = mf::toIndexed8(QImage::fromData(png, "PNG"));
+        MeasurementRecord record;
+        QString error;
+        const bool loaded = mf::readStream(pdtOf(png), ".pdt", &record, &error);
+        QCOMPARE(loaded, !qt.isNull());
+        if (!loaded)
+            return;
+        const QImage &ours = record.images[0];
+        QCOMPARE(ours.format(), qt.format());
+        QCOMPARE(ours.size(), qt.size());
+        QCOMPARE(ours.colorTable(), qt.colorTable());
+        QCOMPARE(ours, qt);
+        QCOMPARE(ours.dotsPerMeterX(), qt.dotsPerMeterX());
+        QCOMPARE(ours.dotsPerMeterY(), qt.dotsPerMeterY());
+        QCOMPARE(ours.offset(), qt.offset());
+        QCOMPARE(ours.colorSpace(), qt.colorSpace());
+        QCOMPARE(ours.devicePixelRatio(), qt.devicePixelRatio());
+        QVERIFY(ours.textKeys().isEmpty());
+        if (qt.textKeys().isEmpty())
+            QCOMPARE(pngBytes(ours), pngBytes(qt));
+    }
+
+    // A picture's rows decode without the data that follows them in its file: it is neither inflated nor needed.
+    // Each of these six 64 x 48 pictures of zeros goes on for 4 GB of compressed zeros, in 4 MB, and its stream
+    // never ends; inflating that took seconds, and the missing end then refused the picture.
+    void rowsDecodeWithoutTheDataBeyondThem()
+    {
+        constexpr int width = 64;
+        constexpr int height = 48;
+        fixtures::PngLayout l;
+        l.width = width;
+        l.height = height;
+        const QByteArray data = fixtures::zerosBeyondTheRows((width + 1) * height, qint64(4) << 30, false);
+        QVERIFY(data.size() < 5 * 1024 * 1024);
+        MeasurementRecord record;
+        QString error;
+        QVERIFY2(mf::readStream(pdtOf(fixtures::pngAround(l, data)), ".pdt", &record, &error), qPrintable(error));
+        for (const QImage &image : record.images) {
+            QCOMPARE(image.size(), QSize(width, height));
+            QCOMPARE(image.format(), QImage::Format_Indexed8);
+            for (int y = 0; y < height; ++y)
+                QVERIFY(std::all_of(image.constScanLine(y), image.constScanLine(y) + width,
+                                    [](uchar c) { return c == 0; }));
+        }
+    }
+
+    // A file whose stream declares more than its pictures can need is refused before the rest is inflated: here
+    // six 64 x 48 pictures, each with 256 MB of compressed zeros after its rows, in a file of a few kilobytes.
+    // The same goes for a file that declares a stream shorter than it holds: its inflating stops at the declared
+    // size.
+    void fileLongerThanItsPicturesNeedIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("reason");
+        fixtures::PngLayout l;
+        l.width = 64;
+        l.height = 48;
+        const QByteArray png = fixtures::pngAround(l, fixtures::zerosBeyondTheRows(65 * 48, qint64(256) << 20));
+        BigEndian stream;
+        header(stream);
+        for (int i = 0; i < 6; ++i)
+            stream.i32(1).raw(png);
+        region(stream);
+        tail(stream);
+        stream.f64(0.5).f64(632.8);
+        const QByteArray file = fixtures::qCompressLayout(stream.bytes);
+        QVERIFY(file.size() < 100 * 1024);
+        QTest::newRow("pictures with data far beyond their rows")
+            << file << "The file holds more data than its result images and settings can need.";
+        QByteArray understated = file;
+        qToBigEndian(quint32(fullKvx().size()), understated.data());
+        QTest::newRow("a stream longer than declared") << understated << "The file does not uncompress.";
+    }
+    void fileLongerThanItsPicturesNeedIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.kvx");
+        QVERIFY(fixtures::writeFile(path, file));
+        MeasurementRecord record;
+        QString error;
+        QVERIFY(!mf::load(path, &record, &error));
+        QTEST(error, "reason");
+        QVERIFY(record.images[0].isNull());
+    }
+
+    // The file's block uncompresses as qUncompress uncompresses it, and a stream of another size than the block
+    // declares is refused as before.
+    void blockUncompressesAsQUncompress_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("suffix");
+        const QByteArray block = fixtures::qCompressLayout(fullKvx());
+        const auto declaring = [&block](qint64 size) {
+            QByteArray lying = block;
+            qToBigEndian(quint32(size), lying.data());
+            return lying;
+        };
+        const qint64 size = fullKvx().size();
+        QTest::newRow("whole") << block << ".kvx";
+        QTest::newRow("declared one byte short") << declaring(size - 1) << ".kvx";
+        QTest::newRow("declared one byte long") << declaring(size + 1) << ".kvx";
+        QTest::newRow("declared a tenth") << declaring(size / 10) << ".kvx";
+        QTest::newRow("bytes after the zlib stream") << block + "trailing" << ".kvx";
+        QByteArray checksum = block;
+        checksum[checksum.size() - 1] = char(checksum.back() ^ 1);
+        QTest::newRow("checksum wrong") << checksum << ".kvx";
+        QTest::newRow("cut before the checksum") << block.chopped(4) << ".kvx";
+        QByteArray corrupt = block;
+        corrupt[block.size() / 2] = char(corrupt[block.size() / 2] ^ 0x40);
+        QTest::newRow("corrupt in the middle") << corrupt << ".kvx";
+        BigEndian roi;
+        header(roi);
+        region(roi);
+        tail(roi);
+        QTest::newRow("region file") << fixtures::qCompressLayout(roi.bytes) << ".roi";
+        QTest::newRow("images file") << fixtures::qCompressLayout(pdtOf(fixtures::png(W, H, codes(0), true))) << ".pdt";
+        QTest::newRow("no measurement stream") << fixtures::qCompressLayout(QByteArray(5000, 'x')) << ".kvx";
+        QTest::newRow("a damaged field after the magic")
+            << fixtures::qCompressLayout(fullKvx().replace(24, 4, "\0\0\0\7")) << ".kvx";
+    }
+    void blockUncompressesAsQUncompress()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("block" + suffix);
+        QVERIFY(fixtures::writeFile(path, file));
+        const QByteArray stream = qUncompress(file);
+        MeasurementRecord expected;
+        QString expectedError;
+        const bool whole = stream.size() == qint64(qFromBigEndian<quint32>(file.constData()));
+        const bool expectedLoaded = whole && mf::readStream(stream, suffix, &expected, &expectedError);
+        MeasurementRecord record;
+        QString error;
+        QCOMPARE(mf::load(path, &record, &error), expectedLoaded);
+        if (expectedLoaded)
+            QCOMPARE(mf::writeStream(record, ResultFileAll), mf::writeStream(expected, ResultFileAll));
+        else
+            QCOMPARE(error, whole ? expectedError : QStringLiteral("The file does not uncompress."));
     }
 };
 
