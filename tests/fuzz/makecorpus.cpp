@@ -125,6 +125,22 @@ void measurementFiles()
     huge.coordinates = {big, -big, -big, big, big, -big, -big, -big, big, big};
     write(t, "repro-huge-coordinates.kvx", fixtures::qCompressLayout(kvx(8, 6, huge)));
     write(t, "repro-huge-coordinates.roi", fixtures::qCompressLayout(roi(huge)));
+    // Cutoffs beyond their boxes' ranges: the boxes showed their ends, the results used the file's values, and the
+    // next save wrote the boxes'.
+    const struct {
+        const char *name;
+        qint32 intensity;
+        qint32 magnitude;
+    } cutoffs[] = {{"repro-intensity-cutoff-minus-5.kvx", -5, 12},
+                   {"repro-intensity-cutoff-300.kvx", 300, 12},
+                   {"repro-magnitude-cutoff-500.roi", 10, 500}};
+    for (const auto &c : cutoffs) {
+        fixtures::RegionFields r = corpusRegion();
+        r.intensityCutoff = c.intensity;
+        r.magnitudeCutoff = c.magnitude;
+        const bool images = QByteArray(c.name).endsWith(".kvx");
+        write(t, c.name, fixtures::qCompressLayout(images ? kvx(8, 6, r) : roi(r)));
+    }
 }
 
 // ---- palette files -----------------------------------------------------------------------------------------

@@ -431,6 +431,46 @@ private slots:
         QVERIFY(record.images[0].isNull());
     }
 
+    // The cutoffs a file may hold are those the boxes show, which are all the program writes: the intensity
+    // from 0 to 255, the magnitude index from 0 to 180. Any other is refused, in a ".kvx" as in a ".roi".
+    void cutoffsOutsideTheBoxesAreRefused_data()
+    {
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("both 0") << 0 << 0 << true;
+        QTest::newRow("intensity 255, magnitude 180") << 255 << 180 << true;
+        QTest::newRow("intensity -5") << -5 << 10 << false;
+        QTest::newRow("intensity 256") << 256 << 10 << false;
+        QTest::newRow("intensity 300") << 300 << 10 << false;
+        QTest::newRow("magnitude -1") << 10 << -1 << false;
+        QTest::newRow("magnitude 181") << 10 << 181 << false;
+        QTest::newRow("magnitude 500") << 10 << 500 << false;
+    }
+    void cutoffsOutsideTheBoxesAreRefused()
+    {
+        QFETCH(int, intensity);
+        QFETCH(int, magnitude);
+        QFETCH(bool, loads);
+        fixtures::RegionFields fields;
+        fields.intensityCutoff = intensity;
+        fields.magnitudeCutoff = magnitude;
+        const QByteArray roi = MeasurementStream().region(fields).tail().f64(0.5).bytes;
+        const QByteArray kvx = MeasurementStream().pictures(images()).region(fields).tail().f64(0.5).f64(632.8).bytes;
+        for (const auto &[stream, suffix] : {std::pair(roi, ".roi"), std::pair(kvx, ".kvx")}) {
+            MeasurementRecord record;
+            record.region.pointerX = 77;
+            QString error;
+            QCOMPARE(mf::readStream(stream, suffix, &record, &error), loads);
+            QCOMPARE(error, loads ? QString() : QStringLiteral("The intensity or magnitude cutoff is out of range."));
+            QCOMPARE(record.region.pointerX, loads ? 10 : 77);
+            if (loads) {
+                QCOMPARE(record.region.intensityCutoff, intensity);
+                QCOMPARE(record.region.magnitudeCutoff, magnitude);
+            }
+        }
+    }
+
     // A grey PNG, as a result image of the grey ramp is written, becomes indexed where it was decoded; it is then
     // what its lines copied under the grey table into a fresh image are, down to the file it writes. A picture
     // with texts of its own is copied, as only a fresh image has none.

@@ -1040,6 +1040,17 @@ private slots:
         region(sizes);
         sizes.u32(0).u32(0).i32(35).i32(28).i32(10);
         QTest::newRow("images of two sizes") << fixtures::qCompressLayout(sizes.bytes);
+        // A cutoff its box cannot show.
+        fixtures::RegionFields cutoff;
+        cutoff.intensityCutoff = 300;
+        QTest::newRow("intensity cutoff 300") << fixtures::qCompressLayout(
+            fixtures::MeasurementStream()
+                .pictures(fixtures::alternatingPictures(W, H, [](int i) { return codes(i); }))
+                .region(cutoff)
+                .tail()
+                .f64(0.5)
+                .f64(632.8)
+                .bytes);
     }
     void badFilesChangeNothing()
     {
