@@ -89,15 +89,16 @@ QStringList areaCells(const Row &row, const QString &point)
     const int directionDecimals = direction ? direction->decimals : 0;
     const auto mean = [](const HistogramStatistics &h) { return h.mean; };
     const auto peak = [](const HistogramStatistics &h) { return h.peakIndex * h.xStep + h.xMin; };
+    const std::optional<double> limit = magnitude ? magnitude->limitValue : std::nullopt;
     std::optional<double> overLimitShare;
-    // The share of an area that is not there yet is no number.
-    if (magnitude && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
+    // The share of an area that is not there yet is no number, nor the share over a limit that has no value.
+    if (limit && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
         overLimitShare = magnitude->areaOverLimit / row.areaOfInterest * 100;
     return {
         shown(row.areaOfInterest, areaDecimals, point),
         shown(take(magnitude, magnitudeValues, mean), magnitudeDecimals, point),
         shown(take(magnitude, magnitudeValues, peak), magnitudeDecimals, point),
-        shown(take(magnitude, true, [](const HistogramStatistics &h) { return h.limitValue; }), magnitudeDecimals),
+        shown(limit, magnitudeDecimals),
         shown(overLimitShare, areaDecimals, point),
         shown(take(direction, directionValues, mean), directionDecimals),
         shown(take(direction, directionValues, peak), directionDecimals),

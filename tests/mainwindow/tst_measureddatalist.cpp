@@ -304,6 +304,16 @@ private slots:
         QCOMPARE(mdl::cells(row, mdl::List::Linear, ".").mid(7, 7), QStringList({"12.35", "", "", "", "", "", ""}));
     }
 
+    // A limit without a value (a stress at a thickness of 0) is an empty cell, as is the share over it; the
+    // area stands.
+    void limitWithoutAValueIsAnEmptyCell()
+    {
+        mdl::Row row = fullRow();
+        row.magnitudeHistogram->limitValue.reset();
+        row.magnitudeHistogram->pixels = 0;
+        QCOMPARE(mdl::cells(row, mdl::List::Area, ".").mid(7, 7), QStringList({"12.50", "", "", "", "", "90", "90"}));
+    }
+
     void shareOverTheLimitOfNoAreaIsEmpty_data()
     {
         QTest::addColumn<double>("area");

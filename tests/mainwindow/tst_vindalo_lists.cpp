@@ -184,7 +184,8 @@ private slots:
     }
 
     // At a thickness of 0 a stress has no value: the magnitude graphs hold none, and the lists write none as a
-    // minimum, maximum, average or peak (nor the special value that stands in for it).
+    // minimum, maximum, average, peak or stress limit (nor the special value that stands in for it, nor the limit
+    // at the thickness before), and no share over the limit.
     void stressAtThicknessZeroIsNoStatistic_data()
     {
         QTest::addColumn<int>("intensityCutoff");
@@ -197,7 +198,11 @@ private slots:
         QFETCH(int, intensityCutoff);
         fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
         window->_intensity_cutoff->setValue(qMin(intensityCutoff, window->_intensity_cutoff->maximum()));
-        window->thickness_spinbox->setValue(0);
+        fixtures::operate(window->thickness_spinbox, QStringLiteral("6.0"));
+        QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
+        QCOMPARE(window->ResultWorker()->GetThickness(), 6.0);
+        fixtures::operate(window->thickness_spinbox, QStringLiteral("0"));
+        QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
         QCOMPARE(window->ResultWorker()->GetThickness(), 0.0);
         const GraphModel &histogram = window->_histogram_magnitude->Model();
         const GraphModel &scan = window->_linescan_magnitude->Model();
@@ -206,7 +211,7 @@ private slots:
             QVERIFY2(!scan.HasValue(k), qPrintable(QString::number(scan.Values()[k])));
         const QStringList area = saveCaseRow(QStringLiteral("thin"), "area");
         QCOMPARE(area.size(), 15);
-        QCOMPARE(area.mid(8, 2), QStringList(2, QString()));
+        QCOMPARE(area.mid(8, 4), QStringList(4, QString()));
         const QStringList linear = saveCaseRow(QStringLiteral("thin2"), "linear");
         QCOMPARE(linear.size(), 15);
         QCOMPARE(linear.mid(8, 3), QStringList(3, QString()));
