@@ -127,6 +127,30 @@ QStringList linearCells(const Row &row)
     };
 }
 
+// What is typed stays in its cell (a note, or a measurement's name): a tab would start another cell and a line
+// break another row, so each becomes a blank, a CR LF pair one blank.
+QString oneCell(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\t':
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case u'\u0085':
+        case u'\u2028':
+        case u'\u2029':
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 QString line(const QStringList &cells)
 {
     QString text;
@@ -182,6 +206,8 @@ QStringList cells(const Row &row, List list, const QString &point)
     };
     texts << (list == List::Area ? areaCells(row, point) : linearCells(row));
     texts << row.note;
+    for (QString &text : texts)
+        text = oneCell(text);
     return texts;
 }
 

@@ -85,7 +85,8 @@ QStringList header(List list);
 // the local point (the translation of "."); the stress limit of the area list and the statistics of the linear
 // list keep the point. A statistic the graphs have not set, one over no pixel or sample with a value, a number
 // that is not finite, a stress limit without a value and the share over it, and the share over the stress limit
-// of an empty area are empty cells.
+// of an empty area are empty cells. A tab or line break in a text (the note, the name) becomes a blank, so that
+// every row keeps its 15 cells.
 QStringList cells(const Row &row, List list, const QString &point);
 
 // The bytes of what one save appends: the header line unless `header` is empty, and the row line; the byte-order

@@ -14,9 +14,11 @@
 #include "tests/support/properties.h"
 #include "tests/support/windowworkspace.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,26 @@ private slots:
             const QStringList both = fixtures::listLines(inFolder(QString::fromLatin1(name)));
             QCOMPARE(both.size(), 3);
             QVERIFY2(both[2].startsWith(QStringLiteral("sample\t2026.03.04\t")), qPrintable(both[2]));
+        }
+    }
+
+    // A note pasted with a tab and a line break keeps the rows' cells: each becomes a blank.
+    void pastedNoteKeepsTheRowsCells()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("disc\tA\r\nsecond line"));
+        window->noteEditor->setFocus();
+        QTest::keyClick(window->noteEditor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(window->noteEditor->text().contains(QLatin1Char('\t')));
+        ModalDriver driver;
+        driver.choose(inFolder(QStringLiteral("noted")));
+        saveAll(driver);
+        for (const char *list : {"area", "linear"}) {
+            const QStringList lines =
+                fixtures::listLines(inFolder(QStringLiteral("korvexdata%1.mdt").arg(QLatin1String(list))));
+            QCOMPARE(lines.size(), 2);
+            const QStringList row = cellsOf(lines[1]);
+            QCOMPARE(row.size(), 15);
+            QCOMPARE(row[14], QStringLiteral("disc A second line"));
         }
     }
 
