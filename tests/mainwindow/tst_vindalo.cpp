@@ -12,6 +12,7 @@
 #include "tests/support/measurementstream.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/settingsfolder.h"
 #include "tests/support/windowworkspace.h"
 
@@ -555,6 +556,40 @@ private slots:
         QVERIFY(!window->_result_direction->SourceImage().isNull());
         QCOMPARE(window->_result_direction->DisplayWidth(), window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    // A comma typed into Thickness is the decimal point, whatever the locale the window started in: the field
+    // shows the number with a point, and the model and the read-out take that thickness.
+    void decimalCommaTypedIntoThicknessIsThePoint_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        for (const QLocale &locale :
+             {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+              QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Hungarian, QLocale::Hungary)})
+            QTest::newRow(qPrintable(locale.name())) << locale;
+    }
+    void decimalCommaTypedIntoThicknessIsThePoint()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        makeWindow();
+        QLocale::setDefault(before);
+        window->Load(fixture("hand.kvx", stream(true, true)), 1);
+        fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
+        window->slotSetPointer(420, 60); // pixel (3, 0), which has a magnitude
+        auto type = [this](const QString &text) {
+            fixtures::operate(window->thickness_spinbox, text);
+            QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
+        };
+        type(QStringLiteral("2.5"));
+        const QString atPoint = window->magnitudeBox->ShownTitle();
+        type(QStringLiteral("7.5"));
+        QVERIFY2(window->magnitudeBox->ShownTitle() != atPoint, qPrintable(atPoint));
+        type(QStringLiteral("2,5"));
+        QCOMPARE(window->thickness_spinbox->text(), QStringLiteral("2.5"));
+        QCOMPARE(window->ResultWorker()->GetThickness(), 2.5);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), atPoint);
     }
 
     // The enlarged copy of a graph shows the same record, kind and quantity as the graph, limit marker included.
