@@ -186,6 +186,7 @@ QTEST_MAIN(TestFloatSpinBox)
 void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint_data()
 {
     QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("ownLocale");
     QTest::addColumn<int>("divisor");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("taken");
@@ -223,10 +224,12 @@ void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint_data()
                                  QLocale(QLocale::German, QLocale::Germany),
                                  QLocale(QLocale::Hungarian, QLocale::Hungary)};
     for (const QLocale &locale : locales) {
-        for (const auto &c : cases) {
-            QTest::addRow("%s, %s", qPrintable(locale.name()), c.name)
-                << locale << c.divisor << QString::fromLatin1(c.typed) << QString::fromLatin1(c.taken)
-                << (c.value == kept ? 5 * c.divisor : c.value) << QString::fromLatin1(c.shown);
+        for (const bool own : {false, true}) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s %s, %s", own ? "field in" : "default", qPrintable(locale.name()), c.name)
+                    << locale << own << c.divisor << QString::fromLatin1(c.typed) << QString::fromLatin1(c.taken)
+                    << (c.value == kept ? 5 * c.divisor : c.value) << QString::fromLatin1(c.shown);
+            }
         }
     }
 }
@@ -234,15 +237,20 @@ void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint_data()
 void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint()
 {
     QFETCH(QLocale, locale);
+    QFETCH(bool, ownLocale);
     QFETCH(int, divisor);
     QFETCH(QString, typed);
     QFETCH(QString, taken);
     QFETCH(int, value);
     QFETCH(QString, shown);
+    // The program's default locale when the field is made, or the field's own one set afterwards.
     const QLocale before;
-    QLocale::setDefault(locale);
+    if (!ownLocale)
+        QLocale::setDefault(locale);
     FloatSpinBox box(nullptr, "box");
     QLocale::setDefault(before);
+    if (ownLocale)
+        box.setLocale(locale);
     QCOMPARE(box.locale(), locale);
     box.setDivisor(divisor);
     box.setRange(-100000, 100000);
