@@ -87,4 +87,3 @@ QValidator::State FloatSpinBox::validate(QString &text, int &pos) const
     QString number = withDecimalPoint(text);
     return m_validator->validate(number, pos);
 }
-
