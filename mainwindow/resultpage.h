@@ -237,8 +237,9 @@ public:
     void ApplyMagnitudeLimit(const QByteArray &display);
     // The page's result, region, display settings and optics as a measurement file keeps them.
     MeasurementRecord CurrentRecord() const;
-    // Puts a file's record into the model and the page: the images when the kind and the file's suffix have them,
-    // the region and settings likewise, and date, objective zoom and polariser direction always; one refresh.
+    // Puts a file's record into the model and the page: the images, with their date, objective zoom, polariser
+    // direction and wavelength, when the kind and the file's suffix have them, the region and settings likewise;
+    // one refresh.
     void ApplyRecord(const MeasurementRecord &record, const QString &file, unsigned kind);
     // What every load ends with, a cancelled one too: the magnified view shown and the views fitted.
     void ShowLoaded();

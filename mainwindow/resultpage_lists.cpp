@@ -28,8 +28,10 @@ std::optional<mdl::HistogramStatistics> histogramOf(const GraphDisplay *graph)
     const GraphModel &m = graph->Model();
     if (!m.HasData())
         return std::nullopt;
-    return mdl::HistogramStatistics{m.HistogramMean(), m.MaxIndex(),      m.XStep(),           m.XMin(),
-                                    m.LimitValue(),    m.AreaOverLimit(), m.HistogramPixels(), m.XDecimals()};
+    // Without a value class (a stress at a thickness of 0) the limit has no value, and the graph names none.
+    const std::optional<double> limit = m.Values().isEmpty() ? std::nullopt : std::optional(m.LimitValue());
+    return mdl::HistogramStatistics{m.HistogramMean(), m.MaxIndex(),        m.XStep(),    m.XMin(), limit,
+                                    m.AreaOverLimit(), m.HistogramPixels(), m.XDecimals()};
 }
 
 std::optional<mdl::LineScanStatistics> lineScanOf(const GraphDisplay *graph)

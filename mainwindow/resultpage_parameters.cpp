@@ -225,18 +225,19 @@ void ResultPage::ApplyRecord(const MeasurementRecord &record, const QString &fil
     SetPointer(selection.pointerX, selection.pointerY);
     LineScan(selection.lineStart, selection.lineEnd);
     Histogram(selection.histogramRect);
-    SetMeasureDateTime(record.dateTime);
-    ObjectiveZoomChanged(record.objectiveZoom);
-    PolDirChanged(record.polariserAngle);
-    if (mf::hasImages(suffix)) {
+    // Date, objective zoom, polariser direction and wavelength belong to the measurement the images show: a file
+    // whose images are not taken (a region file, or any file loaded for its region) leaves the shown
+    // measurement's own, which its lengths, areas and stresses are read out with and which the next save keeps.
+    if (mf::hasImages(suffix) && takeImages) {
+        SetMeasureDateTime(record.dateTime);
+        ObjectiveZoomChanged(record.objectiveZoom);
+        PolDirChanged(record.polariserAngle);
         result->SetWavelength(record.wavelength);
-        if (takeImages) {
-            showImage(w.direction, result->GetImage(ImageDirection));
-            showImage(w.magnitude, result->GetImage(ImageMagnitude));
-            showImage(w.intensity, result->GetImage(ImageIntensity));
-            applyUserClassification();
-            showImage(w.user, result->GetImage(ImageUserClass));
-        }
+        showImage(w.direction, result->GetImage(ImageDirection));
+        showImage(w.magnitude, result->GetImage(ImageMagnitude));
+        showImage(w.intensity, result->GetImage(ImageIntensity));
+        applyUserClassification();
+        showImage(w.user, result->GetImage(ImageUserClass));
     }
 }
 

@@ -89,15 +89,16 @@ QStringList areaCells(const Row &row, const QString &point)
     const int directionDecimals = direction ? direction->decimals : 0;
     const auto mean = [](const HistogramStatistics &h) { return h.mean; };
     const auto peak = [](const HistogramStatistics &h) { return h.peakIndex * h.xStep + h.xMin; };
+    const std::optional<double> limit = magnitude ? magnitude->limitValue : std::nullopt;
     std::optional<double> overLimitShare;
-    // The share of an area that is not there yet is no number.
-    if (magnitude && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
+    // The share of an area that is not there yet is no number, nor the share over a limit that has no value.
+    if (limit && row.areaOfInterest != 0 && std::isfinite(row.areaOfInterest))
         overLimitShare = magnitude->areaOverLimit / row.areaOfInterest * 100;
     return {
         shown(row.areaOfInterest, areaDecimals, point),
         shown(take(magnitude, magnitudeValues, mean), magnitudeDecimals, point),
         shown(take(magnitude, magnitudeValues, peak), magnitudeDecimals, point),
-        shown(take(magnitude, true, [](const HistogramStatistics &h) { return h.limitValue; }), magnitudeDecimals),
+        shown(limit, magnitudeDecimals),
         shown(overLimitShare, areaDecimals, point),
         shown(take(direction, directionValues, mean), directionDecimals),
         shown(take(direction, directionValues, peak), directionDecimals),
@@ -124,6 +125,30 @@ QStringList linearCells(const Row &row)
         shown(take(direction, directionValues, yMax), directionDecimals),
         shown(take(direction, directionValues, average), directionDecimals),
     };
+}
+
+// What is typed stays in its cell (a note, or a measurement's name): a tab would start another cell and a line
+// break another row, so each becomes a blank, a CR LF pair one blank.
+QString oneCell(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\t':
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case u'\u0085':
+        case u'\u2028':
+        case u'\u2029':
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 QString line(const QStringList &cells)
@@ -181,6 +206,8 @@ QStringList cells(const Row &row, List list, const QString &point)
     };
     texts << (list == List::Area ? areaCells(row, point) : linearCells(row));
     texts << row.note;
+    for (QString &text : texts)
+        text = oneCell(text);
     return texts;
 }
 

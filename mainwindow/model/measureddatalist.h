@@ -28,7 +28,9 @@ struct HistogramStatistics {
     int peakIndex = 0;
     double xStep = 0;
     double xMin = 0;
-    double limitValue = 0;
+    // The magnitude limit in the graph's unit; none where no magnitude index has a value in that unit (a stress
+    // at a thickness of 0), and then no area is over it either.
+    std::optional<double> limitValue = 0.0;
     double areaOverLimit = 0; // mm²
     // The pixels of the rectangle that have a value: over none there is no mean and no peak.
     double pixels = 0;
@@ -82,7 +84,9 @@ QStringList header(List list);
 // graph, and a value that rounds to zero without a sign. `point` replaces the decimal point of the cells that show
 // the local point (the translation of "."); the stress limit of the area list and the statistics of the linear
 // list keep the point. A statistic the graphs have not set, one over no pixel or sample with a value, a number
-// that is not finite, and the share over the stress limit of an empty area are empty cells.
+// that is not finite, a stress limit without a value and the share over it, and the share over the stress limit
+// of an empty area are empty cells. A tab or line break in a text (the note, the name) becomes a blank, so that
+// every row keeps its 15 cells.
 QStringList cells(const Row &row, List list, const QString &point);
 
 // The bytes of what one save appends: the header line unless `header` is empty, and the row line; the byte-order

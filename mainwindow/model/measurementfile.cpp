@@ -130,6 +130,10 @@ QString checkRegion(const MeasurementRegion &r)
     if (outside(r.directionPalette, maxDirectionPalette) || outside(r.magnitudePalette, maxMagnitudePalette) ||
         outside(r.intensityPalette, maxIntensityPalette))
         return tr("A palette index is out of range.");
+    // A box would show a cutoff beyond its range as its end while the results used the file's value, and the
+    // next save would write the box's.
+    if (outside(r.intensityCutoff, maxIntensityCutoff) || outside(r.magnitudeCutoff, maxMagnitudeCutoff))
+        return tr("The intensity or magnitude cutoff is out of range.");
     if (outside(r.thicknessWhole, 99) || outside(r.thicknessTenths, 9))
         return tr("The thickness is out of range.");
     if (!r.userPalette.isEmpty() && !UserPaletteFile::IsPlainName(r.userPalette))

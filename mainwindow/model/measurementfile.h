@@ -64,12 +64,16 @@ struct MeasurementRecord {
 namespace measurementfile
 {
 
-// Highest values of the indexes a file may carry (the combo-box ranges of the main form).
+// Highest values of the indexes and cutoffs a file may carry (the ranges of the main form's boxes).
 constexpr int maxDisplayMode = MagnitudeUnitCount - 1;
 constexpr int maxReferenceMode = ReferenceModeCount - 1;
 constexpr int maxDirectionPalette = 8;
 constexpr int maxMagnitudePalette = 3;
 constexpr int maxIntensityPalette = 3;
+// The ranges of the cutoff boxes, which are all the program ever writes: an intensity from 0 to 255, a magnitude
+// index from 0 to 180.
+constexpr int maxIntensityCutoff = 255;
+constexpr int maxMagnitudeCutoff = 180;
 constexpr int minObjectiveZoom = 10;
 constexpr int maxObjectiveZoom = 60;
 // A polariser direction is drawn as a half turn; a file's angle beyond a full turn either way is not one.

@@ -14,7 +14,8 @@ FloatSpinBox::FloatSpinBox(QWidget *parent, const char *name) : QSpinBox(parent)
     trace::plain(QStringLiteral("CONSTRUCTOR FloatSpinBox start %1").arg(objectName()));
     m_validator = new QDoubleValidator(this);
     m_validator->setObjectName(QStringLiteral("doubleValidator"));
-    // The text is read back with the C locale, so the validator must accept "." whatever the desktop locale.
+    // The text is read back with the C locale, so the validator must accept "." whatever the desktop locale. It
+    // sees the text with a comma as the point (withDecimalPoint), so it never meets a group separator.
     m_validator->setLocale(QLocale::c());
     setDivisor(10);
     // The base class formatted the value before this class could: format it again, as "0.0".
@@ -49,9 +50,21 @@ QString FloatSpinBox::textForValue(int value, int divisor)
     return QStringLiteral("%1").arg(shown, 0, 'f', decimalsFor(divisor));
 }
 
+namespace
+{
+
+// A typed number with a comma as its decimal point, as many operators type it, becomes one with a point: no field
+// of this kind holds thousands, so a comma is never a group separator.
+QString withDecimalPoint(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+} // namespace
+
 int FloatSpinBox::valueForText(const QString &text, int divisor)
 {
-    const double t = text.trimmed().toDouble(); // 0 when the text is not a number
+    const double t = withDecimalPoint(text.trimmed()).toDouble(); // 0 when the text is not a number
     // The validator takes any size of number ("1e30"): beyond the int range the value saturates, and the spin
     // box then bounds it to its range.
     if (divisor == 0)
@@ -71,5 +84,6 @@ int FloatSpinBox::valueFromText(const QString &text) const
 
 QValidator::State FloatSpinBox::validate(QString &text, int &pos) const
 {
-    return m_validator->validate(text, pos);
+    QString number = withDecimalPoint(text);
+    return m_validator->validate(number, pos);
 }

@@ -23,7 +23,8 @@ public:
     static int decimalsFor(int divisor);
     // value / divisor in fixed notation with decimalsFor(divisor) decimals.
     static QString textForValue(int value, int divisor);
-    // trunc((t + 0.5 / divisor) * divisor) for the number t in the text, t = 0 when it is not a number.
+    // trunc((t + 0.5 / divisor) * divisor) for the number t in the text, t = 0 when it is not a number. A comma is
+    // the decimal point as a point is ("7,5" is 7.5), whatever the locale; nothing is a group separator.
     static int valueForText(const QString &text, int divisor);
 
 protected:

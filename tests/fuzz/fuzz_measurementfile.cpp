@@ -76,6 +76,9 @@ void checkLoaded(const MeasurementRecord &record, const Kind &kind)
     FUZZ_CHECK(inFrame(r.histogramRect.topLeft()) && inFrame(r.histogramRect.bottomRight()));
     FUZZ_CHECK(r.displayMode >= 0 && r.displayMode <= mf::maxDisplayMode);
     FUZZ_CHECK(r.referenceMode >= 0 && r.referenceMode <= mf::maxReferenceMode);
+    // The cutoff boxes can show the cutoffs, so the results and the next save take the same ones.
+    FUZZ_CHECK(r.intensityCutoff >= 0 && r.intensityCutoff <= mf::maxIntensityCutoff);
+    FUZZ_CHECK(r.magnitudeCutoff >= 0 && r.magnitudeCutoff <= mf::maxMagnitudeCutoff);
     FUZZ_CHECK(record.objectiveZoom >= mf::minObjectiveZoom && record.objectiveZoom <= mf::maxObjectiveZoom);
     FUZZ_CHECK(std::isfinite(record.polariserAngle) && std::fabs(record.polariserAngle) <= mf::maxPolariserAngle);
     FUZZ_CHECK(std::isfinite(record.wavelength) && record.wavelength > 0.0);

@@ -6,6 +6,7 @@
 #include "tests/support/bigendian.h"
 #include "tests/support/filefixtures.h"
 #include "tests/support/pngfixtures.h"
+#include "tests/support/measurementstream.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <limits>
 
 using fixtures::BigEndian;
+using fixtures::MeasurementStream;
 
 namespace
 {
@@ -36,12 +38,15 @@ void write(const char *target, const char *name, const QByteArray &bytes)
 
 // ---- measurement files -------------------------------------------------------------------------------------
 
-struct Region {
-    qint32 pointerX = 100;
-    qint32 pointerY = 80;
-    qint32 line[4] = {10, 20, 300, 200};
-    qint32 rect[4] = {50, 40, 250, 180}; // x1, y1, x2, y2
-};
+// The region of the corpus files: its own coordinates, user palette and display width.
+fixtures::RegionFields corpusRegion()
+{
+    fixtures::RegionFields r;
+    r.coordinates = {100, 80, 10, 20, 300, 200, 50, 40, 250, 180};
+    r.userPalette = QStringLiteral("step4_7_10");
+    r.displayWidth = 480;
+    return r;
+}
 
 QList<quint8> pattern(int width, int height, int shift)
 {
@@ -52,82 +57,39 @@ QList<quint8> pattern(int width, int height, int shift)
     return pixels;
 }
 
-void header(BigEndian &out)
+// Six pictures of one size, each with its own pattern; the places in `missing` hold none.
+QList<QByteArray> images(int width, int height, const QList<int> &missing = {})
 {
-    out.magic().i32(1).i32(5).i32(13);
+    return fixtures::alternatingPictures(
+        width, height, [=](int i) { return pattern(width, height, i); }, missing);
 }
 
-// Six images of one size, palette and grey PNGs alternating; `present` says which are there at all.
-void images(BigEndian &out, int width, int height, const QList<bool> &present = QList<bool>(6, true))
+QByteArray kvx(int width, int height, const fixtures::RegionFields &r = corpusRegion(), const QList<int> &missing = {})
 {
-    for (int i = 0; i < 6; ++i) {
-        if (present[i])
-            out.i32(1).raw(fixtures::png(width, height, pattern(width, height, i), i % 2 == 0));
-        else
-            out.i32(0);
-    }
-}
-
-void region(BigEndian &out, const Region &r = Region())
-{
-    out.i32(r.pointerX).i32(r.pointerY);
-    for (qint32 v : r.line)
-        out.i32(v);
-    for (qint32 v : r.rect)
-        out.i32(v);
-    out.i32(1).i32(2).i32(10).i32(12); // display and reference mode, intensity and magnitude cutoff
-    out.i32(3).i32(5).i32(0);          // thickness 3.5 mm, not from the image
-    out.i32(20).i32(1);                // limit index, object type
-    out.i32(5).i32(0).i32(1).str(QStringLiteral("step4_7_10"));
-    out.i32(480).i32(12).i32(3); // display width, pan
-}
-
-void tail(BigEndian &out)
-{
-    out.u32(2454905).u32(43200005); // 2009-03-14 12:00:00.005
-    out.i32(35).i32(28).i32(10);    // field of view, objective zoom
-}
-
-QByteArray kvx(int width, int height, const Region &r = Region(), const QList<bool> &present = QList<bool>(6, true))
-{
-    BigEndian out;
-    header(out);
-    images(out, width, height, present);
-    region(out, r);
-    tail(out);
-    out.f64(0.5).f64(632.8);
-    return out.bytes;
+    return MeasurementStream().pictures(images(width, height, missing)).region(r).tail().f64(0.5).f64(632.8).bytes;
 }
 
 // A ".kvx" whose six pictures are all `png`.
 QByteArray kvxOf(const QByteArray &png)
 {
-    BigEndian out;
-    header(out);
-    for (int i = 0; i < 6; ++i)
-        out.i32(1).raw(png);
-    region(out);
-    tail(out);
-    out.f64(0.5).f64(632.8);
-    return out.bytes;
+    return MeasurementStream()
+        .pictures(QList<QByteArray>(6, png))
+        .region(corpusRegion())
+        .tail()
+        .f64(0.5)
+        .f64(632.8)
+        .bytes;
 }
 
 QByteArray pdt(int width, int height)
 {
-    BigEndian out;
-    header(out);
-    images(out, width, height);
-    tail(out);
-    out.f64(1.25).f64(589.0);
-    return out.bytes;
+    return MeasurementStream().pictures(images(width, height)).tail().f64(1.25).f64(589.0).bytes;
 }
 
-QByteArray roi(const Region &r = Region(), bool withAngle = true)
+QByteArray roi(const fixtures::RegionFields &r = corpusRegion(), bool withAngle = true)
 {
-    BigEndian out;
-    header(out);
-    region(out, r);
-    tail(out);
+    MeasurementStream out;
+    out.region(r).tail();
     if (withAngle)
         out.f64(-0.75);
     return out.bytes;
@@ -145,12 +107,11 @@ void measurementFiles()
     write(t, "stream-kvx-1x1", kvx(1, 1));
     write(t, "stream-pdt-8x6", pdt(8, 6));
     write(t, "stream-roi", roi());
-    write(t, "stream-roi-old-without-angle", roi(Region(), false));
-    write(t, "stream-kvx-no-images", kvx(8, 6, Region(), QList<bool>(6, false)));
-    write(t, "edge-some-images-null.kvx",
-          fixtures::qCompressLayout(kvx(8, 6, Region(), {true, false, true, true, false, true})));
+    write(t, "stream-roi-old-without-angle", roi(corpusRegion(), false));
+    write(t, "stream-kvx-no-images", kvx(8, 6, corpusRegion(), {0, 1, 2, 3, 4, 5}));
+    write(t, "edge-some-images-null.kvx", fixtures::qCompressLayout(kvx(8, 6, corpusRegion(), {1, 4})));
     write(t, "edge-empty", QByteArray());
-    write(t, "edge-stream-header-only", BigEndian().magic().i32(1).i32(5).i32(13).bytes);
+    write(t, "edge-stream-header-only", MeasurementStream().bytes);
 
     // A picture one pixel wide and 8192 high in every image: each side within the reader's limit, but a view
     // fitted to its width asks for a picture of millions of rows.
@@ -160,13 +121,9 @@ void measurementFiles()
     write(t, "repro-colour-pictures-8192x4095.kvx",
           fixtures::qCompressLayout(kvxOf(fixtures::zeroPng(8192, 4095, 8, 2))));
     // Pointer, line ends and rectangle far outside any picture: they overflowed the views' coordinate mapping.
-    Region huge;
-    huge.pointerX = 2000000000;
-    huge.pointerY = -2000000000;
-    const qint32 line[4] = {-2000000000, 2000000000, 2000000000, -2000000000};
-    const qint32 rect[4] = {-2000000000, -2000000000, 2000000000, 2000000000};
-    std::copy(std::begin(line), std::end(line), huge.line);
-    std::copy(std::begin(rect), std::end(rect), huge.rect);
+    fixtures::RegionFields huge = corpusRegion();
+    const int big = 2000000000;
+    huge.coordinates = {big, -big, -big, big, big, -big, -big, -big, big, big};
     write(t, "repro-huge-coordinates.kvx", fixtures::qCompressLayout(kvx(8, 6, huge)));
     write(t, "repro-huge-coordinates.roi", fixtures::qCompressLayout(roi(huge)));
     // Pictures of zeros whose data goes on after their rows: each one's reading inflated all of it. Six 64 x 48
@@ -184,6 +141,22 @@ void measurementFiles()
     write(t, "repro-data-beyond-the-rows-unended.kvx",
           fixtures::qCompressLayout(
               kvxOf(fixtures::pngAround(larger, fixtures::zerosBeyondTheRows(257 * 192, 128 << 20, false)))));
+    // Cutoffs beyond their boxes' ranges: the boxes showed their ends, the results used the file's values, and the
+    // next save wrote the boxes'.
+    const struct {
+        const char *name;
+        qint32 intensity;
+        qint32 magnitude;
+    } cutoffs[] = {{"repro-intensity-cutoff-minus-5.kvx", -5, 12},
+                   {"repro-intensity-cutoff-300.kvx", 300, 12},
+                   {"repro-magnitude-cutoff-500.roi", 10, 500}};
+    for (const auto &c : cutoffs) {
+        fixtures::RegionFields r = corpusRegion();
+        r.intensityCutoff = c.intensity;
+        r.magnitudeCutoff = c.magnitude;
+        const bool images = QByteArray(c.name).endsWith(".kvx");
+        write(t, c.name, fixtures::qCompressLayout(images ? kvx(8, 6, r) : roi(r)));
+    }
 }
 
 // ---- palette files -----------------------------------------------------------------------------------------

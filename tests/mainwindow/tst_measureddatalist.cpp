@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -302,6 +303,57 @@ private slots:
         QCOMPARE(mdl::cells(row, mdl::List::Area, ".").mid(7, 7),
                  QStringList({"12.50", "", "", "7.25", "20.00", "", ""}));
         QCOMPARE(mdl::cells(row, mdl::List::Linear, ".").mid(7, 7), QStringList({"12.35", "", "", "", "", "", ""}));
+    }
+
+    // A limit without a value (a stress at a thickness of 0) is an empty cell, as is the share over it; the
+    // area stands.
+    void limitWithoutAValueIsAnEmptyCell()
+    {
+        mdl::Row row = fullRow();
+        row.magnitudeHistogram->limitValue.reset();
+        row.magnitudeHistogram->pixels = 0;
+        QCOMPARE(mdl::cells(row, mdl::List::Area, ".").mid(7, 7), QStringList({"12.50", "", "", "", "", "90", "90"}));
+    }
+
+    // A tab or line break typed into the note, or in the measurement's name, becomes a blank: the row keeps its 15
+    // cells on one line.
+    void typedTextKeepsTheRowsCells_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("tab") << "disc\tA"
+                             << "disc A";
+        QTest::newRow("line feed") << "disc\nA"
+                                   << "disc A";
+        QTest::newRow("carriage return") << "disc\rA"
+                                         << "disc A";
+        QTest::newRow("CR LF as one") << "disc\r\nA"
+                                      << "disc A";
+        QTest::newRow("vertical tab and form feed") << "a\vb\fc"
+                                                    << "a b c";
+        QTest::newRow("next line, line and paragraph separators")
+            << QString::fromUtf8("a\u0085b\u2028c\u2029d") << "a b c d";
+        QTest::newRow("two tabs at the ends") << "\tdisc\t"
+                                              << " disc ";
+        QTest::newRow("plain") << QString::fromUtf8("Glas \u00e4 \u20ac") << QString::fromUtf8("Glas \u00e4 \u20ac");
+    }
+    void typedTextKeepsTheRowsCells()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        mdl::Row row = fullRow();
+        row.note = typed;
+        row.measurement = typed;
+        for (const mdl::List list : {mdl::List::Area, mdl::List::Linear}) {
+            const QStringList cells = mdl::cells(row, list, ".");
+            QCOMPARE(cells.size(), 15);
+            QCOMPARE(cells[0], cell);
+            QCOMPARE(cells[14], cell);
+            const QString line = QStringDecoder(QStringConverter::Utf16LE)(mdl::block({}, cells, false));
+            QCOMPARE(line.split('\t').size(), 15);
+            QCOMPARE(line.count('\n') + line.count('\r'), 1);
+            QVERIFY(line.endsWith('\n'));
+        }
     }
 
     void shareOverTheLimitOfNoAreaIsEmpty_data()

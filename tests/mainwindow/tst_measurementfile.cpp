@@ -2,6 +2,7 @@
 #include "tests/support/filefixtures.h"
 #include "tests/support/files.h"
 #include "tests/support/pngfixtures.h"
+#include "tests/support/measurementstream.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -18,6 +19,8 @@
 #include <sys/resource.h>
 
 using fixtures::BigEndian;
+using fixtures::Coordinates;
+using fixtures::MeasurementStream;
 namespace mf = measurementfile;
 
 namespace
@@ -35,52 +38,19 @@ QList<quint8> codes(int shift)
     return pixels;
 }
 
-void header(BigEndian &out)
+// Six pictures: even ones as palette PNGs, odd ones as grey PNGs, each with its own pixel pattern.
+QList<QByteArray> images()
 {
-    out.magic().i32(1).i32(5).i32(13);
+    return fixtures::alternatingPictures(W, H, codes);
 }
 
-// Six images: odd ones as grey PNGs, even ones as palette PNGs, each with its own pixel pattern.
-void images(BigEndian &out, int heightOfLast = H)
-{
-    for (int i = 0; i < 6; ++i) {
-        const int h = i == 5 ? heightOfLast : H;
-        out.i32(1).raw(fixtures::png(W, h, codes(i).mid(0, W * h), i % 2 == 0));
-    }
-}
-
-// Pointer x, y, line start x, y, end x, y and the rectangle's left, top, right, bottom.
-using Coordinates = QList<int>;
-const Coordinates knownCoordinates{10, 20, 1, 2, 3, 4, 5, 6, 7, 8};
-
-// Fields 11 to 31 with the given display mode, palette index, user palette name and coordinates.
-void region(BigEndian &out, int displayMode = 1, int directionPalette = 5, const QString &user = "black",
-            const Coordinates &coordinates = knownCoordinates)
-{
-    for (int c : coordinates)
-        out.i32(c);                              // pointer, line start, end, rectangle
-    out.i32(displayMode).i32(2).i32(10).i32(12); // display, reference, cutoffs
-    out.i32(3).i32(5).i32(0);                    // thickness 3.5, not from the image
-    out.i32(20).i32(1);                          // limit index, object type
-    out.i32(directionPalette).i32(0).i32(1).str(user);
-    out.i32(214).i32(12).i32(3); // width, pan
-}
-
-void tail(BigEndian &out, int zoom = 10)
-{
-    out.u32(0x00257579).u32(0x02932E05); // 2009-03-14 12:00:00.005
-    out.i32(35).i32(28).i32(zoom);
-}
+const Coordinates knownCoordinates = fixtures::RegionFields().coordinates;
 
 QByteArray fullKvx(int zoom = 10)
 {
-    BigEndian out;
-    header(out);
-    images(out);
-    region(out);
-    tail(out, zoom);
-    out.f64(0.5).f64(632.8);
-    return out.bytes;
+    fixtures::TailFields tail;
+    tail.objectiveZoom = zoom;
+    return MeasurementStream().pictures(images()).region().tail(tail).f64(0.5).f64(632.8).bytes;
 }
 
 MeasurementRecord knownRecord()
@@ -139,12 +109,7 @@ QByteArray pngBytes(const QImage &image)
 // A ".pdt" stream whose six pictures are all `png`.
 QByteArray pdtOf(const QByteArray &png)
 {
-    BigEndian out;
-    header(out);
-    for (int i = 0; i < 6; ++i)
-        out.i32(1).raw(png);
-    tail(out);
-    return out.f64(0.5).f64(632.8).bytes;
+    return MeasurementStream().pictures(QList<QByteArray>(6, png)).tail().f64(0.5).f64(632.8).bytes;
 }
 
 // `png` with a header that declares another size; the picture's data stays as it is.
@@ -245,11 +210,8 @@ private slots:
 
     void roiStreamMatchesTheLayoutByteForByte()
     {
-        BigEndian expected;
-        header(expected);
-        region(expected);
-        tail(expected);
-        expected.f64(0.5);
+        MeasurementStream expected;
+        expected.region().tail().f64(0.5);
         QCOMPARE(expected.bytes.size(), 166);
         QCOMPARE(mf::writeStream(knownRecord(), ResultFileRoi), expected.bytes);
 
@@ -271,9 +233,7 @@ private slots:
         record.images[5] = record.images[4]; // the intensity travels twice
         const QByteArray stream = mf::writeStream(record, ResultFileImages);
 
-        BigEndian start;
-        header(start);
-        QCOMPARE(stream.left(24), start.bytes);
+        QCOMPARE(stream.left(24), MeasurementStream().bytes);
         qsizetype at = 24;
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(qFromBigEndian<qint32>(stream.constData() + at), 1);
@@ -285,9 +245,9 @@ private slots:
                     QCOMPARE(qRed(image.pixel(x, y)), qRed(record.images[i].pixel(x, y)));
             at = end;
         }
-        BigEndian end;
-        tail(end);
-        end.f64(0.5).f64(632.8);
+        MeasurementStream end;
+        end.tail().f64(0.5).f64(632.8);
+        end.bytes.remove(0, 24);
         QCOMPARE(stream.mid(at), end.bytes);
         QCOMPARE(end.bytes.right(8), QByteArray("\x40\x83\xC6\x66\x66\x66\x66\x66", 8));
     }
@@ -363,37 +323,23 @@ private slots:
 
     void suffixDecidesTheSections()
     {
-        BigEndian roi;
-        header(roi);
-        region(roi);
-        tail(roi);
-        roi.f64(0.25);
         MeasurementRecord record;
-        QVERIFY(mf::readStream(roi.bytes, ".roi", &record, nullptr));
+        QVERIFY(mf::readStream(MeasurementStream().region().tail().f64(0.25).bytes, ".roi", &record, nullptr));
         QVERIFY(record.images[0].isNull());
         QCOMPARE(record.region.pointerY, 20);
         QCOMPARE(record.polariserAngle, 0.25);
 
-        BigEndian pdt;
-        header(pdt);
-        images(pdt);
-        tail(pdt);
-        pdt.f64(0.5).f64(625.0);
-        QVERIFY(mf::readStream(pdt.bytes, ".pdt", &record, nullptr));
+        const QByteArray pdt = MeasurementStream().pictures(images()).tail().f64(0.5).f64(625.0).bytes;
+        QVERIFY(mf::readStream(pdt, ".pdt", &record, nullptr));
         QCOMPARE(record.wavelength, 625.0);
         QCOMPARE(mf::lowerSuffix("/x/Sample.KVX"), QStringLiteral(".kvx"));
     }
 
     void nullImageMarkersAreAccepted()
     {
-        BigEndian out;
-        header(out);
-        for (int i = 0; i < 6; ++i)
-            out.i32(0);
-        tail(out);
-        out.f64(0.0).f64(600.0);
+        const QByteArray pdt = MeasurementStream().pictures(QList<QByteArray>(6)).tail().f64(0.0).f64(600.0).bytes;
         MeasurementRecord record;
-        QVERIFY(mf::readStream(out.bytes, ".pdt", &record, nullptr));
+        QVERIFY(mf::readStream(pdt, ".pdt", &record, nullptr));
         QVERIFY(record.images[3].isNull());
     }
 
@@ -423,36 +369,29 @@ private slots:
         corruptData[idat + 6] = corruptData[idat + 6] ^ 0x55;
         QTest::newRow("a later picture's data corrupt") << corruptData << ".kvx";
 
-        BigEndian sizes;
-        header(sizes);
-        images(sizes, H - 1);
-        region(sizes);
-        tail(sizes);
-        QTest::newRow("images of two sizes") << sizes.bytes << ".kvx";
+        QList<QByteArray> twoSizes = images();
+        twoSizes[5] = fixtures::png(W, H - 1, codes(5).mid(0, W * (H - 1)), false);
+        QTest::newRow("images of two sizes") << MeasurementStream().pictures(twoSizes).region().tail().bytes << ".kvx";
 
         // A measurement brings all six images or none.
         auto withNullImages = [](const QList<int> &missing) {
-            BigEndian out;
-            header(out);
-            for (int i = 0; i < 6; ++i) {
-                if (missing.contains(i))
-                    out.i32(0);
-                else
-                    out.i32(1).raw(fixtures::png(W, H, codes(i), true));
-            }
-            tail(out);
-            return out.f64(0.5).f64(632.8).bytes;
+            return MeasurementStream()
+                .pictures(fixtures::alternatingPictures(W, H, codes, missing))
+                .tail()
+                .f64(0.5)
+                .f64(632.8)
+                .bytes;
         };
         QTest::newRow("one image null") << withNullImages({2}) << ".pdt";
         QTest::newRow("the reference intensity null") << withNullImages({5}) << ".pdt";
         QTest::newRow("only the first image") << withNullImages({1, 2, 3, 4, 5}) << ".pdt";
 
         auto withRegion = [](int mode, int palette, const QString &name) {
-            BigEndian out;
-            header(out);
-            region(out, mode, palette, name);
-            tail(out);
-            return out.bytes;
+            fixtures::RegionFields r;
+            r.displayMode = mode;
+            r.directionPalette = palette;
+            r.userPalette = name;
+            return MeasurementStream().region(r).tail().bytes;
         };
         QTest::newRow("display mode 8") << withRegion(8, 5, "black") << ".roi";
         QTest::newRow("display mode -1") << withRegion(-1, 5, "black") << ".roi";
@@ -461,35 +400,18 @@ private slots:
         QTest::newRow("palette name a/b") << withRegion(1, 5, "a/b") << ".roi";
         QTest::newRow("palette name c:x") << withRegion(1, 5, "c:x") << ".roi";
 
-        BigEndian rgb;
-        header(rgb);
         QImage colour(W, H, QImage::Format_RGB32);
         colour.fill(Qt::red);
-        const QByteArray rgbPng = pngBytes(colour);
-        for (int i = 0; i < 6; ++i)
-            rgb.i32(1).raw(rgbPng);
-        tail(rgb);
-        QTest::newRow("colour image") << rgb.bytes << ".pdt";
+        QTest::newRow("colour image")
+            << MeasurementStream().pictures(QList<QByteArray>(6, pngBytes(colour))).tail().bytes << ".pdt";
 
-        auto roiWithAngle = [](double angle) {
-            BigEndian out;
-            header(out);
-            region(out);
-            tail(out);
-            return out.f64(angle).bytes;
-        };
+        auto roiWithAngle = [](double angle) { return MeasurementStream().region().tail().f64(angle).bytes; };
         const double inf = std::numeric_limits<double>::infinity();
         const double nan = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("angle not a number") << roiWithAngle(nan) << ".roi";
         QTest::newRow("angle infinite") << roiWithAngle(-inf) << ".roi";
         QTest::newRow("angle of 1e12 radians") << roiWithAngle(1e12) << ".roi";
-        BigEndian noImages;
-        header(noImages);
-        for (int i = 0; i < 6; ++i)
-            noImages.i32(0);
-        region(noImages);
-        tail(noImages);
-        const QByteArray kvxTail = noImages.bytes;
+        const QByteArray kvxTail = MeasurementStream().pictures(QList<QByteArray>(6)).region().tail().bytes;
         QTest::newRow("wavelength not a number") << kvxTail + BigEndian().f64(0.5).f64(nan).bytes << ".kvx";
         QTest::newRow("wavelength infinite") << kvxTail + BigEndian().f64(0.5).f64(inf).bytes << ".kvx";
         QTest::newRow("wavelength zero") << kvxTail + BigEndian().f64(0.5).f64(0.0).bytes << ".kvx";
@@ -508,6 +430,46 @@ private slots:
         QCOMPARE(record.wavelength, 123.0);
         QCOMPARE(record.region.pointerX, 77);
         QVERIFY(record.images[0].isNull());
+    }
+
+    // The cutoffs a file may hold are those the boxes show, which are all the program writes: the intensity
+    // from 0 to 255, the magnitude index from 0 to 180. Any other is refused, in a ".kvx" as in a ".roi".
+    void cutoffsOutsideTheBoxesAreRefused_data()
+    {
+        QTest::addColumn<int>("intensity");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("both 0") << 0 << 0 << true;
+        QTest::newRow("intensity 255, magnitude 180") << 255 << 180 << true;
+        QTest::newRow("intensity -5") << -5 << 10 << false;
+        QTest::newRow("intensity 256") << 256 << 10 << false;
+        QTest::newRow("intensity 300") << 300 << 10 << false;
+        QTest::newRow("magnitude -1") << 10 << -1 << false;
+        QTest::newRow("magnitude 181") << 10 << 181 << false;
+        QTest::newRow("magnitude 500") << 10 << 500 << false;
+    }
+    void cutoffsOutsideTheBoxesAreRefused()
+    {
+        QFETCH(int, intensity);
+        QFETCH(int, magnitude);
+        QFETCH(bool, loads);
+        fixtures::RegionFields fields;
+        fields.intensityCutoff = intensity;
+        fields.magnitudeCutoff = magnitude;
+        const QByteArray roi = MeasurementStream().region(fields).tail().f64(0.5).bytes;
+        const QByteArray kvx = MeasurementStream().pictures(images()).region(fields).tail().f64(0.5).f64(632.8).bytes;
+        for (const auto &[stream, suffix] : {std::pair(roi, ".roi"), std::pair(kvx, ".kvx")}) {
+            MeasurementRecord record;
+            record.region.pointerX = 77;
+            QString error;
+            QCOMPARE(mf::readStream(stream, suffix, &record, &error), loads);
+            QCOMPARE(error, loads ? QString() : QStringLiteral("The intensity or magnitude cutoff is out of range."));
+            QCOMPARE(record.region.pointerX, loads ? 10 : 77);
+            if (loads) {
+                QCOMPARE(record.region.intensityCutoff, intensity);
+                QCOMPARE(record.region.magnitudeCutoff, magnitude);
+            }
+        }
     }
 
     // A grey PNG, as a result image of the grey ramp is written, becomes indexed where it was decoded; it is then
@@ -586,13 +548,12 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(Coordinates, given);
         QFETCH(Coordinates, loaded);
-        BigEndian out;
-        header(out);
+        MeasurementStream out;
         if (suffix == ".kvx")
-            images(out);
-        region(out, 1, 5, "black", given);
-        tail(out);
-        out.f64(0.5).f64(632.8);
+            out.pictures(images());
+        fixtures::RegionFields fields;
+        fields.coordinates = given;
+        out.region(fields).tail().f64(0.5).f64(632.8);
         MeasurementRecord record;
         QString error;
         QVERIFY2(mf::readStream(out.bytes, suffix, &record, &error), qPrintable(error));
@@ -878,14 +839,8 @@ private slots:
         l.width = 64;
         l.height = 48;
         const QByteArray png = fixtures::pngAround(l, fixtures::zerosBeyondTheRows(65 * 48, qint64(256) << 20));
-        BigEndian stream;
-        header(stream);
-        for (int i = 0; i < 6; ++i)
-            stream.i32(1).raw(png);
-        region(stream);
-        tail(stream);
-        stream.f64(0.5).f64(632.8);
-        const QByteArray file = fixtures::qCompressLayout(stream.bytes);
+        const QByteArray file = fixtures::qCompressLayout(
+            MeasurementStream().pictures(QList<QByteArray>(6, png)).region().tail().f64(0.5).f64(632.8).bytes);
         QVERIFY(file.size() < 100 * 1024);
         QTest::newRow("pictures with data far beyond their rows")
             << file << "The file holds more data than its result images and settings can need.";
@@ -931,11 +886,7 @@ private slots:
         QByteArray corrupt = block;
         corrupt[block.size() / 2] = char(corrupt[block.size() / 2] ^ 0x40);
         QTest::newRow("corrupt in the middle") << corrupt << ".kvx";
-        BigEndian roi;
-        header(roi);
-        region(roi);
-        tail(roi);
-        QTest::newRow("region file") << fixtures::qCompressLayout(roi.bytes) << ".roi";
+        QTest::newRow("region file") << fixtures::qCompressLayout(MeasurementStream().region().tail().bytes) << ".roi";
         QTest::newRow("images file") << fixtures::qCompressLayout(pdtOf(fixtures::png(W, H, codes(0), true))) << ".pdt";
         QTest::newRow("no measurement stream") << fixtures::qCompressLayout(QByteArray(5000, 'x')) << ".kvx";
         QTest::newRow("a damaged field after the magic")

@@ -417,6 +417,13 @@ private slots:
             << "57.3" << 1 << display([](DisplayFields &r) { r.mm = 57, r.tenths = 3; });
         QTest::newRow("magnitude limit") << "magnitudeLimitFloatSpinBox"
                                          << "35.5" << 1 << display([](DisplayFields &r) { r.limit = 35.5; });
+        // A comma typed is the decimal point.
+        QTest::newRow("thickness with a comma")
+            << "thickness_spinbox"
+            << "4,5" << 1 << display([](DisplayFields &r) { r.mm = 4, r.tenths = 5; });
+        QTest::newRow("magnitude limit with a comma")
+            << "magnitudeLimitFloatSpinBox"
+            << "12,5" << 1 << display([](DisplayFields &r) { r.limit = 12.5; });
         QTest::newRow("magnitude limit unit") << "_magnitude_limit_unit"
                                               << "4" << 1 << display([](DisplayFields &r) { r.limitUnit = 4; });
         QTest::newRow("length unit") << "unitCombobox"

@@ -9,8 +9,10 @@
 #include "results/views/resultdisplay.h"
 #include "tests/support/filefixtures.h"
 #include "tests/support/graphtexts.h"
+#include "tests/support/measurementstream.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
 #include "tests/support/settingsfolder.h"
 #include "tests/support/windowworkspace.h"
 
@@ -556,6 +558,40 @@ private slots:
         QVERIFY(window->_result_direction->PanX() == 0.0);
     }
 
+    // A comma typed into Thickness is the decimal point, whatever the locale the window started in: the field
+    // shows the number with a point, and the model and the read-out take that thickness.
+    void decimalCommaTypedIntoThicknessIsThePoint_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        for (const QLocale &locale :
+             {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+              QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Hungarian, QLocale::Hungary)})
+            QTest::newRow(qPrintable(locale.name())) << locale;
+    }
+    void decimalCommaTypedIntoThicknessIsThePoint()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        makeWindow();
+        QLocale::setDefault(before);
+        window->Load(fixture("hand.kvx", stream(true, true)), 1);
+        fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
+        window->slotSetPointer(420, 60); // pixel (3, 0), which has a magnitude
+        auto type = [this](const QString &text) {
+            fixtures::operate(window->thickness_spinbox, text);
+            QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
+        };
+        type(QStringLiteral("2.5"));
+        const QString atPoint = window->magnitudeBox->ShownTitle();
+        type(QStringLiteral("7.5"));
+        QVERIFY2(window->magnitudeBox->ShownTitle() != atPoint, qPrintable(atPoint));
+        type(QStringLiteral("2,5"));
+        QCOMPARE(window->thickness_spinbox->text(), QStringLiteral("2.5"));
+        QCOMPARE(window->ResultWorker()->GetThickness(), 2.5);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), atPoint);
+    }
+
     // The enlarged copy of a graph shows the same record, kind and quantity as the graph, limit marker included.
     void enlargedGraphShowsWhatTheGraphShows()
     {
@@ -754,15 +790,72 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, imagesTaken);
         QFETCH(bool, regionTaken);
+        // The measurement shown: measured on another day, at objective zoom 20, polariser direction and light
+        // source of its own.
+        fixtures::TailFields measured;
+        measured.julianDay = quint32(QDate(2021, 6, 1).toJulianDay());
+        measured.objectiveZoom = 20;
+        window->Load(fixture("measured.kvx",
+                             fixtures::MeasurementStream()
+                                 .pictures(fixtures::alternatingPictures(W, H, [](int i) { return codes(i + 1); }))
+                                 .region()
+                                 .tail(measured)
+                                 .f64(1.0)
+                                 .f64(546.1)
+                                 .bytes),
+                     1);
+        const QImage intensity = window->ResultWorker()->GetImage(ImageIntensity);
         window->_display_mode->setCurrentIndex(0);
         window->slotSetPointer(77, 66);
         window->Load(fixture(file, stream(images, withRegion, 10, Region{3})), unsigned(kind));
-        QCOMPARE(!window->ResultWorker()->GetImage(ImageIntensity).isNull(), imagesTaken);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageIntensity) != intensity, imagesTaken);
         QCOMPARE(window->_display_mode->currentIndex(), regionTaken ? 3 : 0);
         QCOMPARE(shared().Pointer().x(), regionTaken ? 10 : 77);
-        // Date, objective zoom and polariser direction come with every kind.
-        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2009-03-14 12:00:00"));
-        QCOMPARE(window->ResultWorker()->GetPolDirOffset(), 0.5);
+        // Date, objective zoom (the field of view), polariser direction and wavelength come with the images.
+        QCOMPARE(window->_measure_datetime_label->text(),
+                 imagesTaken ? QStringLiteral("2009-03-14 12:00:00") : QStringLiteral("2021-06-01 12:00:00"));
+        QCOMPARE(shared().ObjectiveZoom(), imagesTaken ? 10 : 20);
+        QCOMPARE(window->ResultWorker()->GetFieldOfViewWidth(), imagesTaken ? 35 : 19);
+        QCOMPARE(window->ResultWorker()->GetPolDirOffset(), imagesTaken ? 0.5 : 1.0);
+        QCOMPARE(window->ResultWorker()->GetWavelength(), imagesTaken ? 632.8 : 546.1);
+    }
+
+    // Load ROI of a template taken on another day at another zoom: the pointer, line and rectangle move, and
+    // Save All then writes the measurement's own date, field of view, objective zoom, polariser direction and
+    // wavelength, and lengths and areas are still read out on its field of view.
+    void regionFileLeavesTheMeasurementItsOwn()
+    {
+        fixtures::TailFields measured;
+        measured.julianDay = quint32(QDate(2021, 6, 1).toJulianDay());
+        measured.objectiveZoom = 20;
+        window->Load(
+            fixture("measured.kvx", fixtures::MeasurementStream()
+                                        .pictures(fixtures::alternatingPictures(W, H, [](int i) { return codes(i); }))
+                                        .region()
+                                        .tail(measured)
+                                        .f64(1.0)
+                                        .f64(546.1)
+                                        .bytes),
+            1);
+        QVERIFY(window->SaveFile(work.filePath("before.kvx"), 1));
+
+        fixtures::RegionFields moved;
+        moved.coordinates = {400, 300, 100, 100, 700, 500, 120, 110, 840, 600};
+        window->Load(fixture("template.roi", fixtures::MeasurementStream().region(moved).tail().f64(0.5).bytes), 3);
+        QCOMPARE(shared().Pointer(), QPoint(400, 300));
+        QCOMPARE(shared().LineEnd(), QPoint(700, 500));
+        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2021-06-01 12:00:00"));
+        QVERIFY(window->SaveFile(work.filePath("after.kvx"), 1));
+        const QByteArray before = uncompress(readFile(work.filePath("before.kvx")));
+        const QByteArray after = uncompress(readFile(work.filePath("after.kvx")));
+        QVERIFY(!before.isEmpty());
+        // Date, field of view, objective zoom, polariser direction and wavelength: the last 36 bytes.
+        QCOMPARE(after.right(36), before.right(36));
+        QCOMPARE(qFromBigEndian<qint32>(after.constData() + after.size() - 20), 20);
+        QVERIFY(after.left(after.size() - 36) != before.left(before.size() - 36));
+        // The lengths and areas are read out on the measurement's field of view.
+        QCOMPARE(window->ResultWorker()->GetFieldOfViewWidth(), 19);
+        QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), 15);
     }
 
     void objectTypeBeyondTheListKeepsTheComboAndTakesDefaults()
@@ -982,6 +1075,17 @@ private slots:
         region(sizes);
         sizes.u32(0).u32(0).i32(35).i32(28).i32(10);
         QTest::newRow("images of two sizes") << fixtures::qCompressLayout(sizes.bytes);
+        // A cutoff its box cannot show.
+        fixtures::RegionFields cutoff;
+        cutoff.intensityCutoff = 300;
+        QTest::newRow("intensity cutoff 300") << fixtures::qCompressLayout(
+            fixtures::MeasurementStream()
+                .pictures(fixtures::alternatingPictures(W, H, [](int i) { return codes(i); }))
+                .region(cutoff)
+                .tail()
+                .f64(0.5)
+                .f64(632.8)
+                .bytes);
     }
     void badFilesChangeNothing()
     {

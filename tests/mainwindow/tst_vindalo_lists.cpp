@@ -14,9 +14,11 @@
 #include "tests/support/properties.h"
 #include "tests/support/windowworkspace.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +161,26 @@ private slots:
         }
     }
 
+    // A note pasted with a tab and a line break keeps the rows' cells: each becomes a blank.
+    void pastedNoteKeepsTheRowsCells()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("disc\tA\r\nsecond line"));
+        window->noteEditor->setFocus();
+        QTest::keyClick(window->noteEditor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(window->noteEditor->text().contains(QLatin1Char('\t')));
+        ModalDriver driver;
+        driver.choose(inFolder(QStringLiteral("noted")));
+        saveAll(driver);
+        for (const char *list : {"area", "linear"}) {
+            const QStringList lines =
+                fixtures::listLines(inFolder(QStringLiteral("korvexdata%1.mdt").arg(QLatin1String(list))));
+            QCOMPARE(lines.size(), 2);
+            const QStringList row = cellsOf(lines[1]);
+            QCOMPARE(row.size(), 15);
+            QCOMPARE(row[14], QStringLiteral("disc A second line"));
+        }
+    }
+
     // With every pixel cut off the graphs show no value, and the lists hold no statistic over them: no -1 for a
     // mean, no peak at the end of the range, no axis range for a minimum or maximum.
     void statisticsOverNoPixelAreEmptyCells()
@@ -184,7 +206,8 @@ private slots:
     }
 
     // At a thickness of 0 a stress has no value: the magnitude graphs hold none, and the lists write none as a
-    // minimum, maximum, average or peak (nor the special value that stands in for it).
+    // minimum, maximum, average, peak or stress limit (nor the special value that stands in for it, nor the limit
+    // at the thickness before), and no share over the limit.
     void stressAtThicknessZeroIsNoStatistic_data()
     {
         QTest::addColumn<int>("intensityCutoff");
@@ -197,7 +220,11 @@ private slots:
         QFETCH(int, intensityCutoff);
         fixtures::operate(window->_display_mode, QString::number(UnitStressMPa));
         window->_intensity_cutoff->setValue(qMin(intensityCutoff, window->_intensity_cutoff->maximum()));
-        window->thickness_spinbox->setValue(0);
+        fixtures::operate(window->thickness_spinbox, QStringLiteral("6.0"));
+        QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
+        QCOMPARE(window->ResultWorker()->GetThickness(), 6.0);
+        fixtures::operate(window->thickness_spinbox, QStringLiteral("0"));
+        QTest::keyClick(window->thickness_spinbox, Qt::Key_Return);
         QCOMPARE(window->ResultWorker()->GetThickness(), 0.0);
         const GraphModel &histogram = window->_histogram_magnitude->Model();
         const GraphModel &scan = window->_linescan_magnitude->Model();
@@ -206,7 +233,7 @@ private slots:
             QVERIFY2(!scan.HasValue(k), qPrintable(QString::number(scan.Values()[k])));
         const QStringList area = saveCaseRow(QStringLiteral("thin"), "area");
         QCOMPARE(area.size(), 15);
-        QCOMPARE(area.mid(8, 2), QStringList(2, QString()));
+        QCOMPARE(area.mid(8, 4), QStringList(4, QString()));
         const QStringList linear = saveCaseRow(QStringLiteral("thin2"), "linear");
         QCOMPARE(linear.size(), 15);
         QCOMPARE(linear.mid(8, 3), QStringList(3, QString()));

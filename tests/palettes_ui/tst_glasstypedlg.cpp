@@ -85,6 +85,7 @@ private slots:
     void getterTracesBeforeReading();
     void waysOut_data();
     void waysOut();
+    void acceptedValuesReachTheCaller_data();
     void acceptedValuesReachTheCaller();
     void nameTypedAtOnceIsTheName();
     void refusedInputs_data();
@@ -263,16 +264,29 @@ void TestGlassTypeDlg::waysOut()
     QVERIFY(!dialog.isVisible());
 }
 
-// The main window's use: reset, run, and on 1 read what the operator typed.
+// The main window's use: reset, run, and on 1 read what the operator typed, with a decimal point or a comma.
+void TestGlassTypeDlg::acceptedValuesReachTheCaller_data()
+{
+    QTest::addColumn<QString>("brewster");
+    QTest::addColumn<QString>("extinction");
+    QTest::newRow("points") << "2.7"
+                            << "0.05";
+    QTest::newRow("commas") << "2,7"
+                            << "0,05";
+}
+
 void TestGlassTypeDlg::acceptedValuesReachTheCaller()
 {
+    QFETCH(QString, brewster);
+    QFETCH(QString, extinction);
     GlassTypeDlg dialog(nullptr, "New Glass Type", true);
     dialog.resetValues();
     const int result = execWith(&dialog, [&] {
         QTest::keyClicks(dialog.nameField, QStringLiteral("Lead free glass"));
-        for (auto [field, typed] : {std::pair{dialog.brewsterConstantField, "2.7"}, {dialog.extinctionField, "0.05"}}) {
+        for (auto [field, typed] :
+             {std::pair{dialog.brewsterConstantField, brewster}, {dialog.extinctionField, extinction}}) {
             field->selectAll();
-            QTest::keyClicks(field, QString::fromLatin1(typed));
+            QTest::keyClicks(field, typed);
         }
         QTest::keyClick(dialog.nameField, Qt::Key_Return);
     });

@@ -443,7 +443,8 @@ private slots:
         auto *dateBox = qobject_cast<QGroupBox *>(window->_measure_datetime_label->parentWidget());
         QVERIFY(dateBox);
         QCOMPARE(dateBox->title(), QStringLiteral("Date && time"));
-        QCOMPARE(window->_measure_datetime_label->text(), QStringLiteral("2026-03-04 05:06:07"));
+        // The date comes with the measurement's images; the region alone leaves the window's (none yet).
+        QCOMPARE(window->_measure_datetime_label->text(), images ? QStringLiteral("2026-03-04 05:06:07") : QString());
         QCOMPARE(window->thickness_spinbox->text(), region ? QStringLiteral("3.5") : QStringLiteral("5.0"));
         QCOMPARE(recentFiles(), QStringList{workspace.disc});
     }

@@ -26,6 +26,8 @@ private slots:
     void typedTextBecomesTheScaledValue();
     void divisorShowsAtTheNextFormatting();
     void acceptsThePointUnderAnyLocale();
+    void typedDecimalCommaIsTheDecimalPoint_data();
+    void typedDecimalCommaIsTheDecimalPoint();
 };
 
 void TestFloatSpinBox::decimals_data()
@@ -84,6 +86,10 @@ void TestFloatSpinBox::valueOfText_data()
     QTest::newRow("beyond the int range saturates") << 10 << "1e30" << INT_MAX;
     QTest::newRow("beyond the int range, negative") << 1000 << "-1e30" << INT_MIN;
     QTest::newRow("not a number is 0") << 10 << "nan" << 0;
+    QTest::newRow("a comma is the decimal point") << 10 << "2,26" << 23;
+    QTest::newRow("a comma is no thousands") << 1000 << "1,234" << 1234;
+    QTest::newRow("a comma amid blanks") << 10 << " 7,5 " << 75;
+    QTest::newRow("two commas are no number") << 10 << "1,2,3" << 0;
 }
 
 void TestFloatSpinBox::valueOfText()
@@ -173,3 +179,91 @@ void TestFloatSpinBox::acceptsThePointUnderAnyLocale()
 
 QTEST_MAIN(TestFloatSpinBox)
 #include "tst_floatspinbox.moc"
+
+// A comma typed into a number field is the decimal point, whatever the locale (the program's default and the
+// field's own): no field takes thousands. A key that would make the text no number is refused as it is typed,
+// and a text left unfinished keeps the value. The field shows the number with a point again.
+void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("ownLocale");
+    QTest::addColumn<int>("divisor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    const int kept = INT_MIN;
+    const struct {
+        const char *name;
+        int divisor;
+        const char *typed;
+        const char *taken; // what the field shows before Return
+        int value;         // kept: the value before, 5.0
+        const char *shown;
+    } cases[] = {
+        {"thickness 7,5", 10, "7,5", "7,5", 75, "7.5"},
+        {"thickness 7.5", 10, "7.5", "7.5", 75, "7.5"},
+        {"thickness 4,5", 10, "4,5", "4,5", 45, "4.5"},
+        {"thickness 2,26 rounds", 10, "2,26", "2,26", 23, "2.3"},
+        {"-1,26 toward zero", 10, "-1,26", "-1,26", -12, "-1.2"},
+        {"thickness ,5", 10, ",5", ",5", 5, "0.5"},
+        {"thickness 7,", 10, "7,", "7,", 70, "7.0"},
+        {"Brewster constant 2,8", 100, "2,8", "2,8", 280, "2.800"},
+        {"magnitude limit 12,5", 1000, "12,5", "12,5", 12500, "12.500"},
+        {"1,234 in thousandths", 1000, "1,234", "1,234", 1234, "1.234"},
+        {"1,234 in tenths", 10, "1,234", "1,234", 12, "1.2"},
+        {"second comma refused", 10, "1,2,3", "1,23", 12, "1.2"},
+        {"comma after a point refused", 10, "1.2,3", "1.23", 12, "1.2"},
+        {"point after a comma refused", 10, "1,2.3", "1,23", 12, "1.2"},
+        {"second point refused", 10, "1.234.5", "1.2345", 12, "1.2"},
+        {"letters refused", 10, "x,y", ",", kept, "5.0"},
+        {"a lone comma keeps the value", 10, ",", ",", kept, "5.0"},
+        {"a lone minus keeps the value", 10, "-", "-", kept, "5.0"},
+    };
+    const QList<QLocale> locales{QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                 QLocale(QLocale::German, QLocale::Germany),
+                                 QLocale(QLocale::Hungarian, QLocale::Hungary)};
+    for (const QLocale &locale : locales) {
+        for (const bool own : {false, true}) {
+            for (const auto &c : cases) {
+                QTest::addRow("%s %s, %s", own ? "field in" : "default", qPrintable(locale.name()), c.name)
+                    << locale << own << c.divisor << QString::fromLatin1(c.typed) << QString::fromLatin1(c.taken)
+                    << (c.value == kept ? 5 * c.divisor : c.value) << QString::fromLatin1(c.shown);
+            }
+        }
+    }
+}
+
+void TestFloatSpinBox::typedDecimalCommaIsTheDecimalPoint()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, ownLocale);
+    QFETCH(int, divisor);
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    // The program's default locale when the field is made, or the field's own one set afterwards.
+    const QLocale before;
+    if (!ownLocale)
+        QLocale::setDefault(locale);
+    FloatSpinBox box(nullptr, "box");
+    QLocale::setDefault(before);
+    if (ownLocale)
+        box.setLocale(locale);
+    QCOMPARE(box.locale(), locale);
+    box.setDivisor(divisor);
+    box.setRange(-100000, 100000);
+    box.setValue(5 * divisor);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QLineEdit *edit = box.findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClick(&box, Qt::Key_Delete);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(edit->text(), taken);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.value(), value);
+    QCOMPARE(box.text(), shown);
+}
