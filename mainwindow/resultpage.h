@@ -381,6 +381,8 @@ private:
     ResultPageState state;
     QList<GlassType> glassTypes;
     std::optional<int> unlistedGlass;
+    // The object-type list's own tip, which the explanation of a glass type not in the list stands in for.
+    QString listedGlassToolTip;
     QDateTime measureDateTime;
     int hubPauseDepth = 0;
     Deferred deferred;

@@ -37,6 +37,8 @@ void ResultPage::dismissGlassDialog()
 void ResultPage::SetGlassTypes(const QList<GlassType> &types)
 {
     glassTypes = types;
+    if (unlistedGlass)
+        w.objectType->setToolTip(listedGlassToolTip);
     unlistedGlass.reset();
     w.objectType->clear();
     for (const GlassType &type : types)
@@ -51,6 +53,7 @@ bool ResultPage::chooseListedGlassType(int index)
     if (unlistedGlass) {
         // The item that named the file's glass type follows the list's.
         w.objectType->removeItem(int(glassTypes.size()));
+        w.objectType->setToolTip(listedGlassToolTip);
         unlistedGlass.reset();
     }
     return true;
@@ -69,10 +72,14 @@ void ResultPage::showUnlistedGlassType(int index)
                                 "%2.")
                          .arg(brewster, extinction);
     const int item = int(glassTypes.size());
-    if (!unlistedGlass)
+    if (!unlistedGlass) {
         w.objectType->addItem(QString());
-    w.objectType->setItemText(item, windowText("Not in this list: K %1, extinction %2").arg(brewster, extinction));
+        listedGlassToolTip = w.objectType->toolTip();
+    }
+    // The box is narrow: it shows the Brewster constant, which the stress is worked out with; its tip tells all.
+    w.objectType->setItemText(item, windowText("Not in list: K %1").arg(brewster));
     w.objectType->setItemData(item, explained, Qt::ToolTipRole);
+    w.objectType->setToolTip(explained);
     w.objectType->setCurrentIndex(item);
     unlistedGlass = index;
 }

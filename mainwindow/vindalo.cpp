@@ -198,9 +198,9 @@ void vindalo::readGlassTypes()
         return;
     // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.
     for (const glasstypefile::SkippedLine &line : std::as_const(skipped))
-        logArchiver().Log(WARNING, QStringLiteral("Glass type line %1 skipped (%2): %3")
-                                       .arg(line.number)
-                                       .arg(line.reason, line.text));
+        logArchiver().Log(
+            WARNING,
+            QStringLiteral("Glass type line %1 skipped (%2): %3").arg(line.number).arg(line.reason, line.text));
     dialogs::showWarning(palette(), tr("Glass Types Skipped"),
                          tr("These lines of %1 were left out of the glass-type list; the file keeps them as they "
                             "are:\n%2")

@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<GlassType> types = glasstypefile::read(path);
     for (const GlassType &type : types) {
         FUZZ_CHECK(within(type.extinction, glasstypefile::minExtinction, glasstypefile::maxExtinction));
-        FUZZ_CHECK(within(type.brewsterConstant, glasstypefile::minBrewsterConstant, glasstypefile::maxBrewsterConstant));
+        FUZZ_CHECK(
+            within(type.brewsterConstant, glasstypefile::minBrewsterConstant, glasstypefile::maxBrewsterConstant));
     }
     if (const std::optional<QList<GlassType>> expected = expectedTypes(input)) {
         FUZZ_CHECK(types.size() == expected->size());

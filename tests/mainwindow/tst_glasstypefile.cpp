@@ -54,8 +54,8 @@ private slots:
         QTest::newRow("Brewster constant 1e-300") << around("B\t0.05\t1e-300") << kept << 3.0 << QList<int>{2};
         QTest::newRow("Brewster constant below 0.001") << around("B\t0.05\t0.0009") << kept << 3.0 << QList<int>{2};
         QTest::newRow("extinction 1e300") << around("B\t1e300\t2.8") << kept << 3.0 << QList<int>{2};
-        QTest::newRow("constants at the bounds") << QByteArray("A\t0.00001\t0.001\nB\t1000\t1000\n")
-                                                 << QStringList{"A", "B"} << 1000.0 << QList<int>();
+        QTest::newRow("constants at the bounds")
+            << QByteArray("A\t0.00001\t0.001\nB\t1000\t1000\n") << QStringList{"A", "B"} << 1000.0 << QList<int>();
         QTest::newRow("a decimal comma") << around("Kron\t0,05\t2,8") << kept << 3.0 << QList<int>{2};
     }
     void readsRecordsInFileOrder()
@@ -95,9 +95,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a decimal comma")
-            << QByteArray("Kron\t0,05\t2,8") << "the extinction 0,05 has a decimal comma, where the file needs a "
-                                                 "decimal point";
+        QTest::newRow("a decimal comma") << QByteArray("Kron\t0,05\t2,8")
+                                         << "the extinction 0,05 has a decimal comma, where the file needs a "
+                                            "decimal point";
         QTest::newRow("a word") << QByteArray("Kron\t0.05\tabc") << "the Brewster constant abc is not a number";
         QTest::newRow("not a number") << QByteArray("Kron\tnan\t2") << "the extinction nan is not a number";
         QTest::newRow("1e-300") << QByteArray("Kron\t0.05\t1e-300")
@@ -105,8 +105,8 @@ private slots:
         QTest::newRow("infinite") << QByteArray("Kron\tinf\t2") << "the extinction inf is not within 0.00001 to 1000";
         QTest::newRow("negative") << QByteArray("Kron\t0.05\t-2.8")
                                   << "the Brewster constant -2.8 is not within 0.001 to 1000";
-        QTest::newRow("a name with a blank") << QByteArray("Float glass\t0.05\t2.8")
-                                             << "not a name, a tab and two numbers";
+        QTest::newRow("a name with a blank")
+            << QByteArray("Float glass\t0.05\t2.8") << "not a name, a tab and two numbers";
     }
     void skippedLinesSayWhy()
     {

@@ -81,8 +81,9 @@ private slots:
                                      << QByteArray("First_one\t0.01\t0.01\n") << QStringList{"First one"};
         // Lines the program cannot read, blank lines and carriage returns stay as they were.
         const QByteArray unread = "Kron\t0,05\t2,8\r\nA_b\t0.05\t2.8\r\n\r\nTiny\t0.05\t1e-300\r\n";
-        QTest::newRow("unread lines kept") << unread << GlassType{"Float", 0.05, 2.8} << Outcome::Written
-                                           << unread + "Float\t0.05\t2.8\n" << QStringList{"A b", "Float"};
+        QTest::newRow("unread lines kept")
+            << unread << GlassType{"Float", 0.05, 2.8} << Outcome::Written << unread + "Float\t0.05\t2.8\n"
+            << QStringList{"A b", "Float"};
         QTest::newRow("a last line without its line feed")
             << QByteArray("A_b\t0.05\t2.8") << GlassType{"C", 0.1, 3} << Outcome::Written
             << QByteArray("A_b\t0.05\t2.8\nC\t0.1\t3\n") << QStringList{"A b", "C"};
@@ -92,9 +93,9 @@ private slots:
         QTest::newRow("underscore for a listed blank")
             << twoTypes << GlassType{"A_b", 0.2, 2} << Outcome::NameExists << twoTypes << two;
         const QByteArray typed = "Glas-\xc3\xa4\t0.05\t2.8\n";
-        QTest::newRow("same name typed in UTF-8") << typed << GlassType{QString::fromUtf8("Glas-\u00e4"), 0.2, 2}
-                                                  << Outcome::NameExists << typed
-                                                  << QStringList{QString::fromUtf8("Glas-\u00e4")};
+        QTest::newRow("same name typed in UTF-8")
+            << typed << GlassType{QString::fromUtf8("Glas-\u00e4"), 0.2, 2} << Outcome::NameExists << typed
+            << QStringList{QString::fromUtf8("Glas-\u00e4")};
         QTest::newRow("same name in another case")
             << twoTypes << GlassType{"c", 0.2, 2} << Outcome::Written << twoTypes + "c\t0.2\t2\n"
             << QStringList{"A b", "C", "c"};
@@ -167,8 +168,8 @@ private slots:
         QTest::newRow("a name with blanks")
             << twoTypes << 0 << Outcome::Written << QByteArray("C\t0.1\t3\n") << QStringList{"C"};
         const QByteArray unread = "Kron\t0,05\t2,8\r\nA_b\t0.05\t2.8\r\n\r\nC\t0.1\t3";
-        QTest::newRow("unread lines kept") << unread << 0 << Outcome::Written
-                                           << QByteArray("Kron\t0,05\t2,8\r\n\r\nC\t0.1\t3") << QStringList{"C"};
+        QTest::newRow("unread lines kept")
+            << unread << 0 << Outcome::Written << QByteArray("Kron\t0,05\t2,8\r\n\r\nC\t0.1\t3") << QStringList{"C"};
         QTest::newRow("the last line without its line feed")
             << unread << 1 << Outcome::Written << QByteArray("Kron\t0,05\t2,8\r\nA_b\t0.05\t2.8\r\n\r\n")
             << QStringList{"A b"};
@@ -222,9 +223,12 @@ private slots:
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<QString>("told");
-        QTest::newRow("folder missing") << "missing/glasstypes.dat" << "";
-        QTest::newRow("a folder in the file's place") << "folder/glasstypes.dat" << "is not a file";
-        QTest::newRow("another copy holds the lock") << "glasstypes.dat" << "did not finish within 3 seconds";
+        QTest::newRow("folder missing") << "missing/glasstypes.dat"
+                                        << "";
+        QTest::newRow("a folder in the file's place") << "folder/glasstypes.dat"
+                                                      << "is not a file";
+        QTest::newRow("another copy holds the lock") << "glasstypes.dat"
+                                                     << "did not finish within 3 seconds";
     }
 
     void failedChangeKeepsTheFile()

@@ -151,10 +151,16 @@ private slots:
             QCOMPARE(items(box), (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat"}));
             window->Load(measured, ResultFileAll);
         }
-        const QString notListed = QStringLiteral("Not in this list: K 2.8, extinction 0.05");
+        const QString notListed = QStringLiteral("Not in list: K 2.8");
         QCOMPARE(box->currentText(), notListed);
         QCOMPARE(box->count(), 4);
-        QVERIFY(box->itemData(3, Qt::ToolTipRole).toString().contains(QStringLiteral("number %1").arg(index + 1)));
+        // Its tip tells the whole: the file's glass type by its number, both constants in use.
+        const QString tip = QStringLiteral("The file's glass type, number %1 of the list it was saved with, is not in "
+                                           "this list. In use are the Brewster constant 2.8 and the extinction 0.05; "
+                                           "saving keeps number %1 until a glass type of the list is chosen.")
+                                .arg(index + 1);
+        QCOMPARE(box->toolTip(), tip);
+        QCOMPARE(box->itemData(3, Qt::ToolTipRole).toString(), tip);
         QCOMPARE(result->GetBrewsterConstant(), 2.8);
         QCOMPARE(result->GetExtinction(), 0.05);
         const QString title = window->magnitudeBox->ShownTitle();
@@ -173,6 +179,7 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("Lead free glass"));
         QCOMPARE(result->GetBrewsterConstant(), 2.4);
         QCOMPARE(box->count(), 3);
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
         QVERIFY(window->SaveFile(saved, ResultFileAll));
         QCOMPARE(savedGlassType(saved), 0);
     }
