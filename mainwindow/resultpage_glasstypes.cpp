@@ -77,9 +77,14 @@ void ResultPage::showUnlistedGlassType(int index)
         listedGlassToolTip = w.objectType->toolTip();
     }
     // The box is narrow: it shows the Brewster constant, which the stress is worked out with; its tip tells all.
-    w.objectType->setItemText(item, windowText("Not in list: K %1").arg(brewster));
-    w.objectType->setItemData(item, explained, Qt::ToolTipRole);
-    w.objectType->setToolTip(explained);
+    // A text set again as it was would still lay the box out anew: each file opened would pay for it.
+    const QString text = windowText("Not in list: K %1").arg(brewster);
+    if (w.objectType->itemText(item) != text)
+        w.objectType->setItemText(item, text);
+    if (w.objectType->toolTip() != explained) {
+        w.objectType->setItemData(item, explained, Qt::ToolTipRole);
+        w.objectType->setToolTip(explained);
+    }
     w.objectType->setCurrentIndex(item);
     unlistedGlass = index;
 }
