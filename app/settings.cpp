@@ -1,20 +1,18 @@
 #include "app/settings.h"
 
 #include "app/debugchannel.h"
+#include "app/filelock.h"
 #include "app/inifile.h"
 #include "app/savefile.h"
 #include "app/trace.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QThread>
 
 #include <cerrno>
 #include <chrono>
@@ -92,74 +90,29 @@ constexpr std::chrono::milliseconds lockWait{3000};
 // same lock file) while a write reads the file and replaces it, so that neither loses the keys the other wrote.
 // The lock is a file beside the settings file: making it needs the right to write the folder, as replacing the
 // settings file does, so no account that may only read the folder can hold the program up; and its exclusive
-// creation holds also where the system offers no locks (a share without a lock service). The lock of a copy that
-// died is taken over at once; a lock file that names no running copy, once older than Qt's stale time (30 s). A
-// copy stopped while writing keeps its lock until it goes on or ends: meanwhile every write fails and is told.
-class SettingsLock
+// creation holds also where the system offers no locks (a share without a lock service). A copy stopped while
+// writing keeps its lock until it goes on or ends: meanwhile every write fails and is told.
+QString lockFailure(const FileLock &lock)
 {
-public:
-    explicit SettingsLock(const QString &file) : lock(file + QStringLiteral(".lock"))
-    {
-        const QFileInfo earlier(lock.fileName());
-        if (earlier.exists())
-            foundMade = earlier.lastModified();
-        // QLockFile's own wait sleeps ever longer between its tries, from a tenth of a second on: a write would
-        // wait that long after the other copy's write ended. Here it looks again every few milliseconds. QLockFile
-        // tells only that its file could not be made; the system's reason is errno right after.
-        const QDeadlineTimer deadline(lockWait);
-        errno = 0;
-        while (!lock.tryLock(0)) {
-            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-                break;
-            QThread::msleep(5);
-            errno = 0;
-        }
-        if (lock.error() == QLockFile::NoError)
-            return;
-        const int reason = errno;
-        if (lock.error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString host;
-            QString program;
-            const QString seconds = QString::number(lockWait.count() / 1000);
-            if (lock.getLockInfo(&pid, &host, &program))
-                failure = QCoreApplication::translate("Settings", "Another program (%1, process %2 on %3) is writing "
-                                                                  "the settings and did not finish within %4 seconds.")
-                              .arg(program, QString::number(pid), host, seconds);
-            else
-                failure = QCoreApplication::translate("Settings", "The settings stayed locked for %1 seconds by the "
-                                                                  "lock file %2, which names no program.")
-                              .arg(seconds, QDir::toNativeSeparators(lock.fileName()));
-        } else {
-            failure = QCoreApplication::translate("Settings", "The settings could not be locked: %1")
-                          .arg(reason != 0 ? qt_error_string(reason) : lock.fileName());
-        }
-    }
-    SettingsLock(const SettingsLock &) = delete;
-    SettingsLock &operator=(const SettingsLock &) = delete;
-
-    // Empty when the lock is held; else why not, in words for the operator.
-    QString Failure() const { return failure; }
-    // Whether this copy found another's lock and outlasted it (the writer finished or died meanwhile).
-    bool OutlastedAnother() const { return foundMade.isValid(); }
-    // Whether a file changed at `time` was written while the lock that this copy found and has outlasted (the
-    // writer finished or died meanwhile) was held: after it was made, and before it turned stale.
-    bool WhileFoundLockHeld(const QDateTime &time) const
-    {
-        return foundMade.isValid() && time >= foundMade && time <= foundMade.addMSecs(lock.staleLockTime());
-    }
-
-private:
-    QLockFile lock;
-    QDateTime foundMade;
-    QString failure;
-};
+    if (lock.Held())
+        return QString();
+    if (!lock.Busy())
+        return QCoreApplication::translate("Settings", "The settings could not be locked: %1").arg(lock.Reason());
+    const QString seconds = QString::number(lockWait.count() / 1000);
+    if (const auto holder = lock.BusyHolder())
+        return QCoreApplication::translate("Settings", "Another program (%1, process %2 on %3) is writing the "
+                                                       "settings and did not finish within %4 seconds.")
+            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
+    return QCoreApplication::translate("Settings", "The settings stayed locked for %1 seconds by the lock file %2, "
+                                                   "which names no program.")
+        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
+}
 
 // A write killed after its complete new file got a name of its own ("Vindalo.ini.AbCdEf" beside the file it
 // replaces) and before the renaming leaves that file behind, and its lock. The next write, which finds that lock,
 // removes what is named as a new file is and was written while that lock was held: a copy the operator made
 // under such a name at another time stays.
-void removeLeftOvers(const QString &file, const SettingsLock &lock)
+void removeLeftOvers(const QString &file, const FileLock &lock)
 {
     if (!lock.OutlastedAnother())
         return;
@@ -367,9 +320,9 @@ void Settings::writePending()
     QDir().mkpath(QFileInfo(file).absolutePath());
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
     // into the file as it is now.
-    const SettingsLock lock(file);
+    const FileLock lock(file + QStringLiteral(".lock"), lockWait);
     QByteArray onDisk;
-    QString error = lock.Failure();
+    QString error = lockFailure(lock);
     if (error.isEmpty() && readSettingsFile(file, &onDisk, &error)) {
         removeLeftOvers(file, lock);
         inifile::Document ini(onDisk);

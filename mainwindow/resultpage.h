@@ -38,6 +38,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class FloatSpinBox;
 class GlassTypeDlg;
@@ -219,6 +220,9 @@ public:
     // The glass types in file order; the object-type list shows their names, the first chosen.
     void SetGlassTypes(const QList<GlassType> &types);
     const QList<GlassType> &GlassTypes() const { return glassTypes; }
+    // The glass-type index of the file shown when it names no entry of the list (a type deleted since, or one of
+    // another workstation's longer list); none while the object-type list shows the glass type in use.
+    std::optional<int> UnlistedGlassType() const { return unlistedGlass; }
     void ThicknessChanged();
     void Tickness();
     void ObjectType();
@@ -348,6 +352,11 @@ private:
     // Takes the outcome of a change of the glass-type list: the list that the file now holds, or the reason told
     // to the operator; then the first glass type is applied.
     void takeGlassTypeChange(const glasstypelist::Change &change);
+    // Chooses entry `index` of the glass-type list in the object-type list, when there is one.
+    bool chooseListedGlassType(int index);
+    // A file's glass-type index that names no entry of the list: the object-type list says so, with the constants
+    // in use, in an item after the list's, and a save keeps the index.
+    void showUnlistedGlassType(int index);
     // Hides the non-modal glass-type dialog and lets it go.
     void dismissGlassDialog();
     QWidget *window() const;
@@ -372,6 +381,9 @@ private:
     Result *result;
     ResultPageState state;
     QList<GlassType> glassTypes;
+    std::optional<int> unlistedGlass;
+    // The object-type list's own tip, which the explanation of a glass type not in the list stands in for.
+    QString listedGlassToolTip;
     QDateTime measureDateTime;
     int hubPauseDepth = 0;
     Deferred deferred;

@@ -1,5 +1,6 @@
-// The glass-type list: the glass types of "glasstypes.dat" in file order, their names in the object-type list, and
-// adding and deleting types, each change written into the file and the list read back from it.
+// The glass-type list: the glass types of "glasstypes.dat" in file order, their names in the object-type list (and,
+// after them, a file's glass type that is not in the list), and adding and deleting types, each change made to the
+// file as it is on disk and the list then taken from the file.
 
 #include "mainwindow/resultpage.h"
 
@@ -8,6 +9,7 @@
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/glasstypelist.h"
 #include "palettes_ui/glasstypedlg.h"
+#include "results/result.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,9 +37,56 @@ void ResultPage::dismissGlassDialog()
 void ResultPage::SetGlassTypes(const QList<GlassType> &types)
 {
     glassTypes = types;
+    if (unlistedGlass)
+        w.objectType->setToolTip(listedGlassToolTip);
+    unlistedGlass.reset();
     w.objectType->clear();
     for (const GlassType &type : types)
         w.objectType->addItem(type.name);
+}
+
+bool ResultPage::chooseListedGlassType(int index)
+{
+    if (index < 0 || index >= glassTypes.size())
+        return false;
+    w.objectType->setCurrentIndex(index);
+    if (unlistedGlass) {
+        // The item that named the file's glass type follows the list's.
+        w.objectType->removeItem(int(glassTypes.size()));
+        w.objectType->setToolTip(listedGlassToolTip);
+        unlistedGlass.reset();
+    }
+    return true;
+}
+
+void ResultPage::showUnlistedGlassType(int index)
+{
+    const QString brewster = QString::number(result->GetBrewsterConstant(), 'g', 6);
+    const QString extinction = QString::number(result->GetExtinction(), 'g', 6);
+    const QString explained =
+        index >= 0 ? windowText("The file's glass type, number %1 of the list it was saved with, is not in this list. "
+                                "In use are the Brewster constant %2 and the extinction %3; saving keeps number %1 "
+                                "until a glass type of the list is chosen.")
+                         .arg(QString::number(index + 1), brewster, extinction)
+                   : windowText("The file names no glass type. In use are the Brewster constant %1 and the extinction "
+                                "%2.")
+                         .arg(brewster, extinction);
+    const int item = int(glassTypes.size());
+    if (!unlistedGlass) {
+        w.objectType->addItem(QString());
+        listedGlassToolTip = w.objectType->toolTip();
+    }
+    // The box is narrow: it shows the Brewster constant, which the stress is worked out with; its tip tells all.
+    // A text set again as it was would still lay the box out anew: each file opened would pay for it.
+    const QString text = windowText("Not in list: K %1").arg(brewster);
+    if (w.objectType->itemText(item) != text)
+        w.objectType->setItemText(item, text);
+    if (w.objectType->toolTip() != explained) {
+        w.objectType->setItemData(item, explained, Qt::ToolTipRole);
+        w.objectType->setToolTip(explained);
+    }
+    w.objectType->setCurrentIndex(item);
+    unlistedGlass = index;
 }
 
 QWidget *ResultPage::window() const
@@ -53,14 +102,18 @@ void ResultPage::NewGlassType()
     dialog.resetValues();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    takeGlassTypeChange(glasstypelist::add(glasstypefile::defaultPath(), glassTypes,
+    takeGlassTypeChange(glasstypelist::add(glasstypefile::defaultPath(),
                                            {dialog.getName(), dialog.getExtinction(), dialog.getBrewsterConstant()}));
 }
 
 void ResultPage::DeleteGlassType()
 {
     TRACE_SLOT("slotDeleteGlassType");
-    takeGlassTypeChange(glasstypelist::remove(glasstypefile::defaultPath(), glassTypes, w.objectType->currentText()));
+    // The item of a file's glass type that is not in the list is no entry to delete.
+    const int chosen = w.objectType->currentIndex();
+    if (chosen < 0 || chosen >= glassTypes.size())
+        return;
+    takeGlassTypeChange(glasstypelist::remove(glasstypefile::defaultPath(), glassTypes, chosen));
 }
 
 void ResultPage::GlassAccept()
@@ -69,7 +122,7 @@ void ResultPage::GlassAccept()
     if (!glassDialog)
         return;
     const GlassType type{glassDialog->getName(), glassDialog->getExtinction(), glassDialog->getBrewsterConstant()};
-    const glasstypelist::Change change = glasstypelist::add(glasstypefile::defaultPath(), glassTypes, type);
+    const glasstypelist::Change change = glasstypelist::add(glasstypefile::defaultPath(), type);
     dismissGlassDialog();
     takeGlassTypeChange(change);
 }
@@ -86,6 +139,8 @@ void ResultPage::takeGlassTypeChange(const glasstypelist::Change &change)
     const QPalette palette = window()->palette();
     switch (change.outcome) {
     case glasstypelist::Outcome::Written:
+    case glasstypelist::Outcome::NotListed:
+        // The list the file holds now, with what other copies of the program changed meanwhile.
         SetGlassTypes(change.types);
         ObjectType();
         return;
@@ -96,8 +151,9 @@ void ResultPage::takeGlassTypeChange(const glasstypelist::Change &change)
     case glasstypelist::Outcome::NotHeld:
         dialogs::showWarning(palette, windowText("New Glass Type"),
                              windowText("The glass-type list cannot keep this glass type: its name must not be "
-                                        "empty and may hold no tab, no line break and no letter beyond Latin-1, and "
-                                        "both constants must be greater than 0. Could not create new glass type."));
+                                        "empty and may hold no tab, no line break and no letter beyond Latin-1, the "
+                                        "extinction must lie within 0.00001 to 1000 and the Brewster constant within "
+                                        "0.001 to 1000. Could not create new glass type."));
         return;
     case glasstypelist::Outcome::WriteFailed:
         dialogs::showWarning(palette, windowText("Saving File Failed"),

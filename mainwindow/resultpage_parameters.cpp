@@ -50,7 +50,10 @@ void ResultPage::Tickness()
 void ResultPage::ObjectType()
 {
     TRACE_SLOT("slotObjectType");
-    result->SelectGlassType(w.objectType->currentText(), glassTypes);
+    // The entry chosen, not the first of its name: two entries may share a name.
+    const int index = w.objectType->currentIndex();
+    if (chooseListedGlassType(index))
+        result->SelectGlassTypeIndex(index, glassTypes);
 }
 
 void ResultPage::DisplayMode(int mode)
@@ -117,7 +120,7 @@ void ResultPage::ApplySettingsRecord(int type, const QByteArray &data)
         selectItem(w.displayMode, r.displayMode);
         selectItem(w.referenceMode, r.referenceMode);
         result->SetReferenceMode(r.referenceMode);
-        selectItem(w.objectType, r.objectType);
+        chooseListedGlassType(r.objectType);
         w.intensityCutoff->setValue(r.intensityCutoff);
         w.magnitudeCutoff->setValue(r.magnitudeCutoff);
         w.thickness->setValue(r.thicknessMm * 10);
@@ -180,7 +183,7 @@ MeasurementRecord ResultPage::CurrentRecord() const
     r.thicknessTenths = w.thickness->value() % 10;
     r.thicknessFromImage = 0;
     r.limitIndex = result->GetLimitIndex();
-    r.objectType = w.objectType->currentIndex();
+    r.objectType = unlistedGlass.value_or(w.objectType->currentIndex());
     r.directionPalette = w.directionPalettes->currentIndex();
     r.magnitudePalette = w.magnitudePalettes->currentIndex();
     r.intensityPalette = w.intensityPalettes->currentIndex();
@@ -263,10 +266,10 @@ void ResultPage::applyRegion(const MeasurementRegion &r)
     result->SetThickness(w.thickness->value() * 0.1);
     result->SetThicknessFromImage(false);
     result->SetLimitIndex(r.limitIndex);
-    // A glass type beyond today's list keeps the combo box as it is; the model then takes the default constants.
-    if (r.objectType >= 0 && r.objectType < w.objectType->count())
-        w.objectType->setCurrentIndex(r.objectType);
+    // A glass type beyond today's list takes the default constants, and the object-type list says so.
     result->SelectGlassTypeIndex(r.objectType, glassTypes);
+    if (!chooseListedGlassType(r.objectType))
+        showUnlistedGlassType(r.objectType);
     Result1Changed(r.directionPalette);
     Result2Changed(r.magnitudePalette);
     Result3Changed(r.intensityPalette);

@@ -197,19 +197,14 @@ void vindalo::readGlassTypes()
     if (skipped.isEmpty())
         return;
     // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.
-    QStringList numbers;
-    for (const glasstypefile::SkippedLine &line : std::as_const(skipped)) {
-        logArchiver().Log(WARNING, QStringLiteral("Glass type line %1 skipped: %2").arg(line.number).arg(line.text));
-        numbers << QString::number(line.number);
-    }
-    constexpr int listedLines = 20;
-    QString lines = numbers.mid(0, listedLines).join(QStringLiteral(", "));
-    if (numbers.size() > listedLines)
-        lines += QStringLiteral(", ...");
+    for (const glasstypefile::SkippedLine &line : std::as_const(skipped))
+        logArchiver().Log(
+            WARNING,
+            QStringLiteral("Glass type line %1 skipped (%2): %3").arg(line.number).arg(line.reason, line.text));
     dialogs::showWarning(palette(), tr("Glass Types Skipped"),
-                         tr("These lines of %1 do not hold a name and two positive numbers; they were left out of "
-                            "the glass-type list:\n%2")
-                             .arg(glasstypefile::defaultPath(), lines));
+                         tr("These lines of %1 were left out of the glass-type list; the file keeps them as they "
+                            "are:\n%2")
+                             .arg(glasstypefile::defaultPath(), glasstypefile::skippedReport(skipped)));
 }
 
 void vindalo::setUpMeasureView()

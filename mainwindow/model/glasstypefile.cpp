@@ -2,8 +2,13 @@
 
 #include "app/savefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 
 namespace glasstypefile
@@ -17,38 +22,174 @@ QString defaultPath()
 namespace
 {
 
-// A material constant: extinction and Brewster constant are both finite and positive. Anything else ("nan",
-// "inf", 0, a negative number, "1e400" beyond a double) would reach the stress and thickness conversions.
-bool readConstant(const QByteArray &token, double &value)
+QString tr(const char *text)
 {
+    return QCoreApplication::translate("glasstypefile", text);
+}
+
+bool plainAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The text of bytes of the file. The program writes Latin-1; a name typed into the file with an editor that
+// writes UTF-8 reads as typed. Bytes beyond ASCII that are no valid UTF-8 are Latin-1, and a Latin-1 name forms
+// valid UTF-8 only where a capital with a circumflex or a tilde stands before a sign such as "°" or "©".
+QString decode(const QByteArray &bytes)
+{
+    if (!plainAscii(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// A number shown in a message as the file would hold it, without an exponent.
+QString shown(double value)
+{
+    return QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// Reads one constant of a line; an empty text when it is a number within [min, max], else why not.
+QString readConstant(const QByteArray &token, const QString &what, double min, double max, double &value)
+{
+    const auto outOfBounds = [&] {
+        return tr("the %1 %2 is not within %3 to %4").arg(what, decode(token), shown(min), shown(max));
+    };
     bool ok = false;
     value = token.toDouble(&ok);
-    return ok && std::isfinite(value) && value > 0;
+    if (!ok) {
+        // A number beyond a double (1e400, 1e-400) is out of bounds, not a word; Qt reads it as no number.
+        double beyond = 0;
+        const char *end = token.constData() + token.size();
+        const std::from_chars_result read = std::from_chars(token.constData(), end, beyond);
+        if (read.ptr == end && read.ec == std::errc::result_out_of_range)
+            return outOfBounds();
+    }
+    if (!ok || std::isnan(value)) {
+        bool comma = false;
+        if (token.contains(','))
+            QByteArray(token).replace(',', '.').toDouble(&comma);
+        if (comma)
+            return tr("the %1 %2 has a decimal comma, where the file needs a decimal point").arg(what, decode(token));
+        return tr("the %1 %2 is not a number").arg(what, decode(token));
+    }
+    // Also infinity, zero and negative values: both constants divide or scale the magnitude read-out.
+    if (!(value >= min && value <= max))
+        return outOfBounds();
+    return QString();
+}
+
+Line parseLine(const QByteArray &bytes)
+{
+    Line line{bytes, std::nullopt, QString()};
+    const QList<QByteArray> tokens = bytes.simplified().split(' ');
+    if (tokens.size() == 1 && tokens.first().isEmpty())
+        return line;
+    if (tokens.size() != 3) {
+        line.flaw = tr("not a name, a tab and two numbers");
+        return line;
+    }
+    GlassType type;
+    line.flaw = readConstant(tokens[1], tr("extinction"), minExtinction, maxExtinction, type.extinction);
+    if (line.flaw.isEmpty())
+        line.flaw = readConstant(tokens[2], tr("Brewster constant"), minBrewsterConstant, maxBrewsterConstant,
+                                 type.brewsterConstant);
+    if (!line.flaw.isEmpty())
+        return line;
+    type.name = decode(tokens[0]).replace(QLatin1Char('_'), QLatin1Char(' '));
+    line.type = type;
+    return line;
 }
 
 } // namespace
 
+QList<Line> parse(const QByteArray &bytes)
+{
+    QList<Line> lines;
+    qsizetype from = 0;
+    // The mark an editor may put in front of UTF-8 text stays in the file, in front of the first line.
+    const QByteArray mark("\xEF\xBB\xBF");
+    const bool marked = bytes.startsWith(mark);
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', from);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        const QByteArray text = bytes.mid(from, next - from);
+        Line line = parseLine(from == 0 && marked ? text.mid(mark.size()) : text);
+        line.bytes = text;
+        lines.append(line);
+        from = next;
+    }
+    return lines;
+}
+
+QList<GlassType> types(const QList<Line> &lines)
+{
+    QList<GlassType> list;
+    for (const Line &line : lines) {
+        if (line.type)
+            list.append(*line.type);
+    }
+    return list;
+}
+
+bool readBytes(const QString &path, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (!info.isFile()) {
+        if (error)
+            *error = tr("%1 is not a file.").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
+
 QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped)
 {
-    QList<GlassType> types;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return types;
-    for (int number = 1; !file.atEnd(); ++number) {
-        const QByteArray line = file.readLine();
-        const QList<QByteArray> tokens = line.simplified().split(' ');
-        if (tokens.size() == 1 && tokens.first().isEmpty())
-            continue;
-        GlassType type;
-        if (tokens.size() == 3 && readConstant(tokens[1], type.extinction) &&
-            readConstant(tokens[2], type.brewsterConstant)) {
-            type.name = QString::fromLatin1(tokens[0]).replace(QLatin1Char('_'), QLatin1Char(' '));
-            types.append(type);
-        } else if (skipped) {
-            skipped->append({number, QString::fromLatin1(line).trimmed()});
+    QByteArray bytes;
+    if (!readBytes(path, &bytes))
+        return {};
+    const QList<Line> lines = parse(bytes);
+    if (skipped) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].flaw.isEmpty())
+                skipped->append({int(i + 1), decode(lines[i].bytes).trimmed(), lines[i].flaw});
         }
     }
-    return types;
+    return types(lines);
+}
+
+QString skippedReport(const QList<SkippedLine> &skipped)
+{
+    constexpr int listedLines = 20;
+    QStringList lines;
+    for (const SkippedLine &line : skipped.mid(0, listedLines))
+        lines << tr("line %1: %2").arg(line.number).arg(line.reason);
+    if (skipped.size() > listedLines)
+        lines << QStringLiteral("...");
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool canHold(const GlassType &type)
@@ -61,19 +202,27 @@ bool canHold(const GlassType &type)
         if (c.unicode() > 0xFF || splitting.contains(c))
             return false;
     }
-    return std::isfinite(type.extinction) && type.extinction > 0 && std::isfinite(type.brewsterConstant) &&
-           type.brewsterConstant > 0;
+    return type.extinction >= minExtinction && type.extinction <= maxExtinction &&
+           type.brewsterConstant >= minBrewsterConstant && type.brewsterConstant <= maxBrewsterConstant;
+}
+
+QByteArray line(const GlassType &type)
+{
+    const QString name = QString(type.name).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QByteArray bytes = name.toLatin1();
+    // A Latin-1 name that would read as other letters in UTF-8 is written in UTF-8, so that it reads back as it
+    // was entered.
+    if (decode(bytes) != name)
+        bytes = name.toUtf8();
+    return bytes + '\t' + QByteArray::number(type.extinction, 'g', 6) + '\t' +
+           QByteArray::number(type.brewsterConstant, 'g', 6) + '\n';
 }
 
 QByteArray compose(const QList<GlassType> &types)
 {
     QByteArray text;
-    for (const GlassType &type : types) {
-        QString name = type.name;
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        text += name.toLatin1() + '\t' + QByteArray::number(type.extinction, 'g', 6) + '\t' +
-                QByteArray::number(type.brewsterConstant, 'g', 6) + '\n';
-    }
+    for (const GlassType &type : types)
+        text += line(type);
     return text;
 }
 

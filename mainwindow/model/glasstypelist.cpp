@@ -1,8 +1,14 @@
 #include "mainwindow/model/glasstypelist.h"
 
+#include "app/filelock.h"
+#include "app/savefile.h"
 #include "mainwindow/model/glasstypefile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <algorithm>
+#include <chrono>
 
 namespace glasstypelist
 {
@@ -10,22 +16,64 @@ namespace glasstypelist
 namespace
 {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("glasstypelist", text);
+}
+
+// How long a change waits for another copy that is changing the file. A change takes a moment: a lock held this
+// long belongs to a copy that hangs or is stopped, and the change fails and is told.
+constexpr std::chrono::milliseconds lockWait{3000};
+
 QString asReadBack(const QString &name)
 {
     return QString(name).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-Change unchanged(Outcome outcome, const QList<GlassType> &types, const QString &error = QString())
+bool alike(const GlassType &a, const GlassType &b)
 {
-    return {outcome, types, error};
+    return a.name == b.name && a.extinction == b.extinction && a.brewsterConstant == b.brewsterConstant;
 }
 
-Change rewrite(const QString &path, const QList<GlassType> &before, const QList<GlassType> &after)
+Change failed(const QString &error)
 {
+    return {Outcome::WriteFailed, {}, error};
+}
+
+QString lockFailure(const FileLock &lock)
+{
+    if (!lock.Busy())
+        return tr("The glass-type list could not be locked: %1").arg(lock.Reason());
+    const QString seconds = QString::number(lockWait.count() / 1000);
+    if (const auto holder = lock.BusyHolder())
+        return tr("Another program (%1, process %2 on %3) is changing the glass-type list and did not finish within "
+                  "%4 seconds.")
+            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
+    return tr("The glass-type list stayed locked for %1 seconds by the lock file %2, which names no program.")
+        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
+}
+
+// Takes the lock, reads the file as it is now and hands its lines to `change`, which edits them and says whether
+// there is anything to write; then writes the file whole.
+template <class Edit> Change changeFile(const QString &path, Edit change)
+{
+    const FileLock lock(path + QStringLiteral(".lock"), lockWait);
+    if (!lock.Held())
+        return failed(lockFailure(lock));
+    QByteArray bytes;
     QString error;
-    if (!glasstypefile::write(path, after, &error))
-        return unchanged(Outcome::WriteFailed, before, error);
-    return {Outcome::Written, glasstypefile::read(path), QString()};
+    if (!glasstypefile::readBytes(path, &bytes, &error))
+        return failed(error);
+    QList<glasstypefile::Line> lines = glasstypefile::parse(bytes);
+    const Outcome outcome = change(lines);
+    if (outcome == Outcome::Written) {
+        QByteArray changed;
+        for (const glasstypefile::Line &line : std::as_const(lines))
+            changed += line.bytes;
+        if (!savefile::write(path, changed, &error))
+            return failed(error);
+    }
+    return {outcome, glasstypefile::types(lines), QString()};
 }
 
 } // namespace
@@ -35,26 +83,45 @@ bool sameName(const QString &a, const QString &b)
     return asReadBack(a) == asReadBack(b);
 }
 
-Change add(const QString &path, const QList<GlassType> &types, const GlassType &type)
+Change add(const QString &path, const GlassType &type)
 {
     if (!glasstypefile::canHold(type))
-        return unchanged(Outcome::NotHeld, types);
-    // Two entries that read back alike could not be told apart in the object-type list.
-    if (std::any_of(types.begin(), types.end(), [&type](const GlassType &g) { return sameName(g.name, type.name); }))
-        return unchanged(Outcome::NameExists, types);
-    QList<GlassType> changed = types;
-    changed.append(type);
-    return rewrite(path, types, changed);
+        return {Outcome::NotHeld, {}, QString()};
+    return changeFile(path, [&type](QList<glasstypefile::Line> &lines) {
+        // Two entries that read back alike could not be told apart in the object-type list.
+        if (std::any_of(lines.begin(), lines.end(), [&type](const glasstypefile::Line &line) {
+                return line.type && sameName(line.type->name, type.name);
+            }))
+            return Outcome::NameExists;
+        // A last line without its line end gets one, so that the new line is a line of its own.
+        if (!lines.isEmpty() && !lines.last().bytes.endsWith('\n'))
+            lines.last().bytes += '\n';
+        lines.append(glasstypefile::parse(glasstypefile::line(type)));
+        return Outcome::Written;
+    });
 }
 
-Change remove(const QString &path, const QList<GlassType> &types, const QString &name)
+Change remove(const QString &path, const QList<GlassType> &shown, int index)
 {
-    QList<GlassType> changed = types;
-    const auto found =
-        std::find_if(changed.begin(), changed.end(), [&name](const GlassType &g) { return g.name == name; });
-    if (found != changed.end())
-        changed.erase(found);
-    return rewrite(path, types, changed);
+    if (index < 0 || index >= shown.size())
+        return changeFile(path, [](QList<glasstypefile::Line> &) { return Outcome::NotListed; });
+    const GlassType &chosen = shown[index];
+    const auto before = std::count_if(shown.begin(), shown.begin() + index,
+                                      [&chosen](const GlassType &type) { return alike(type, chosen); });
+    return changeFile(path, [&chosen, before](QList<glasstypefile::Line> &lines) {
+        qsizetype found = -1;
+        qsizetype seen = 0;
+        for (qsizetype i = 0; i < lines.size() && seen <= before; ++i) {
+            if (lines[i].type && alike(*lines[i].type, chosen)) {
+                found = i;
+                ++seen;
+            }
+        }
+        if (found < 0)
+            return Outcome::NotListed;
+        lines.removeAt(found);
+        return Outcome::Written;
+    });
 }
 
 } // namespace glasstypelist

@@ -209,7 +209,7 @@ void glassTypeFiles()
     const QByteArray good = "Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\nBorosilicat\t0.05\t2.8\n";
     write(t, "legal.dat", good);
     write(t, "legal-crlf.dat", QByteArray(good).replace("\n", "\r\n"));
-    write(t, "legal-no-final-line-feed.dat", "A_b\t0.05\t2.8\nC\t1e-07\t12.5");
+    write(t, "legal-no-final-line-feed.dat", "A_b\t0.05\t2.8\nC\t1e-05\t12.5");
     write(t, "edge-damaged-line.dat", "A\t0.05\t2.8\nB\tx\t3\nC\t1\t1\n");
     write(t, "edge-empty.dat", QByteArray());
     // Constants that are no finite positive number: taken into the read-out as they were, and 1e400 (beyond
@@ -221,6 +221,12 @@ void glassTypeFiles()
     write(t, "repro-constant-zero.dat", before + "Bad_glass\t0\t2.8\n" + after);
     write(t, "repro-constant-negative.dat", before + "Bad_glass\t0.05\t-2.8\n" + after);
     write(t, "repro-constant-1e400.dat", before + "Bad_glass\t1e400\t2.8\n" + after);
+    // A constant no glass has, taken in: every stress a number of 300 digits.
+    write(t, "repro-constant-1e-300.dat", before + "Bad_glass\t0.05\t1e-300\n" + after);
+    // A name typed in UTF-8 read as Latin-1 ("Glas-\xc3\xa4" for "Glas-\xe4"); beside it one the program wrote.
+    write(t, "repro-name-utf8.dat", before + "Glas-\xc3\xa4\t0.05\t2.8\nGlas-\xe4_2\t0.05\t2.8\n" + after);
+    // A line the reader skips (a decimal comma) dropped from the file by the next glass type added or deleted.
+    write(t, "repro-unread-line-kept.dat", before + "Kron\t0,05\t2,8\r\n\n" + after.chopped(1));
 }
 
 // ---- settings ----------------------------------------------------------------------------------------------

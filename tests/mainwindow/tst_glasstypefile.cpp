@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class GlassTypeFileTest : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,13 @@ private slots:
         QTest::newRow("a number missing") << around("B\t0.05") << kept << 3.0 << QList<int>{2};
         QTest::newRow("every line bad") << QByteArray("A\t-1\t2\n\nB\t1\tnan\n") << QStringList() << 0.0
                                         << QList<int>{1, 3};
+        // Constants no glass has: a stress or a thickness of hundreds of digits.
+        QTest::newRow("Brewster constant 1e-300") << around("B\t0.05\t1e-300") << kept << 3.0 << QList<int>{2};
+        QTest::newRow("Brewster constant below 0.001") << around("B\t0.05\t0.0009") << kept << 3.0 << QList<int>{2};
+        QTest::newRow("extinction 1e300") << around("B\t1e300\t2.8") << kept << 3.0 << QList<int>{2};
+        QTest::newRow("constants at the bounds")
+            << QByteArray("A\t0.00001\t0.001\nB\t1000\t1000\n") << QStringList{"A", "B"} << 1000.0 << QList<int>();
+        QTest::newRow("a decimal comma") << around("Kron\t0,05\t2,8") << kept << 3.0 << QList<int>{2};
     }
     void readsRecordsInFileOrder()
     {
@@ -71,17 +80,86 @@ private slots:
 
     void writesNameTabNumbersLineFeed()
     {
-        const QList<GlassType> types{{"Float glass", 0.05, 2.8}, {"X", 1e-7, 12.5}};
-        QCOMPARE(glasstypefile::compose(types), QByteArray("Float_glass\t0.05\t2.8\nX\t1e-07\t12.5\n"));
+        const QList<GlassType> types{{"Float glass", 0.05, 2.8}, {"X", 1e-5, 12.5}};
+        QCOMPARE(glasstypefile::compose(types), QByteArray("Float_glass\t0.05\t2.8\nX\t1e-05\t12.5\n"));
         const QString path = dir.filePath("written.dat");
         QVERIFY(glasstypefile::write(path, types));
         const QList<GlassType> back = glasstypefile::read(path);
         QCOMPARE(back.size(), 2);
         QCOMPARE(back[0].name, QStringLiteral("Float glass"));
-        QCOMPARE(back[1].extinction, 1e-7);
+        QCOMPARE(back[1].extinction, 1e-5);
+    }
+
+    // The start box tells each skipped line's number and why it was left out, naming what it found.
+    void skippedLinesSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a decimal comma") << QByteArray("Kron\t0,05\t2,8")
+                                         << "the extinction 0,05 has a decimal comma, where the file needs a "
+                                            "decimal point";
+        QTest::newRow("a word") << QByteArray("Kron\t0.05\tabc") << "the Brewster constant abc is not a number";
+        QTest::newRow("not a number") << QByteArray("Kron\tnan\t2") << "the extinction nan is not a number";
+        QTest::newRow("1e-300") << QByteArray("Kron\t0.05\t1e-300")
+                                << "the Brewster constant 1e-300 is not within 0.001 to 1000";
+        QTest::newRow("infinite") << QByteArray("Kron\tinf\t2") << "the extinction inf is not within 0.00001 to 1000";
+        QTest::newRow("negative") << QByteArray("Kron\t0.05\t-2.8")
+                                  << "the Brewster constant -2.8 is not within 0.001 to 1000";
+        QTest::newRow("a name with a blank")
+            << QByteArray("Float glass\t0.05\t2.8") << "not a name, a tab and two numbers";
+    }
+    void skippedLinesSayWhy()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
+        QList<glasstypefile::SkippedLine> skipped;
+        QVERIFY(glasstypefile::read(fileWith("A\t0.05\t2.8\n" + line + "\n"), &skipped).size() == 1);
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(skipped[0].number, 2);
+        QCOMPARE(skipped[0].text, QString::fromLatin1(line));
+        QCOMPARE(skipped[0].reason, reason);
+        QCOMPARE(glasstypefile::skippedReport(skipped), "line 2: " + reason);
+    }
+
+    // A name typed into the file in UTF-8 reads as typed; names in Latin-1, as the program writes them, read as
+    // before, also beside a UTF-8 name and after the mark an editor puts in front of UTF-8 text.
+    void namesReadAsTheyWereWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        const QString typed = QString::fromUtf8("Glas-\u00e4");
+        QTest::newRow("UTF-8") << QByteArray("Glas-\xc3\xa4\t0.05\t2.8\n") << QStringList{typed};
+        QTest::newRow("Latin-1") << QByteArray("Glas-\xe4\t0.05\t2.8\n") << QStringList{typed};
+        QTest::newRow("both") << QByteArray("Glas-\xe4_1\t0.05\t2.8\nGlas-\xc3\xa4_2\t0.05\t2.8\n")
+                              << QStringList{typed + " 1", typed + " 2"};
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xef\xbb\xbfGlas-\xc3\xa4\t0.05\t2.8\nB\t1\t2\n") << QStringList{typed, "B"};
+        QTest::newRow("cut UTF-8 is Latin-1")
+            << QByteArray("Glas-\xc3\t0.05\t2.8\n") << QStringList{QString::fromUtf8("Glas-\u00c3")};
+    }
+    void namesReadAsTheyWereWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        QStringList read;
+        for (const GlassType &type : glasstypefile::read(fileWith(content)))
+            read << type.name;
+        QCOMPARE(read, names);
     }
 
     void missingFileGivesNothing() { QVERIFY(glasstypefile::read(dir.filePath("none.dat")).isEmpty()); }
+
+    // Only a file is read: a pipe under the name would hold the start until something wrote into it.
+    void pipeIsNotRead()
+    {
+        const QString path = dir.filePath("pipe.dat");
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!glasstypefile::readBytes(path, &bytes, &error));
+        QVERIFY(error.contains("is not a file"));
+        QVERIFY(glasstypefile::read(path).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(GlassTypeFileTest)

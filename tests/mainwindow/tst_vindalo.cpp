@@ -414,7 +414,11 @@ private slots:
         QVERIFY(driver.done());
         QCOMPARE(driver.seen.value(0).section('|', 0, 0), QStringLiteral("box:Glass Types Skipped"));
         QVERIFY(driver.seen.value(0).contains(QStringLiteral("glasstypes.dat")));
-        QVERIFY(driver.seen.value(0).endsWith(QStringLiteral("\n2, 3, 5")));
+        QVERIFY2(
+            driver.seen.value(0).endsWith(QStringLiteral(":\nline 2: the extinction nan is not a number\n"
+                                                         "line 3: the extinction 1e400 is not within 0.00001 to 1000\n"
+                                                         "line 5: the extinction 0 is not within 0.00001 to 1000")),
+            qPrintable(driver.seen.value(0)));
         QCOMPARE(window->_object_type->count(), 2);
         QCOMPARE(window->_object_type->itemText(1), QStringLiteral("C"));
         QCOMPARE(window->GlassTypes().value(1).brewsterConstant, 3.0);
@@ -858,13 +862,16 @@ private slots:
         QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), 15);
     }
 
-    void objectTypeBeyondTheListKeepsTheComboAndTakesDefaults()
+    // The combo box names no glass type of the list, whose constants would not be those in use.
+    void objectTypeBeyondTheListTakesDefaultsAndSaysSo()
     {
         window->_object_type->setCurrentIndex(1);
         window->Load(fixture("far.roi", stream(false, true, 10, Region{1, 99})), 3);
-        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(window->_object_type->currentIndex(), 2);
+        QCOMPARE(window->_object_type->currentText(), QStringLiteral("Not in list: K 2.8"));
         QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
         QCOMPARE(window->ResultWorker()->GetExtinction(), 0.05);
+        QCOMPARE(window->Page().UnlistedGlassType(), 99);
     }
 
     void missingUserPaletteFallsBack()

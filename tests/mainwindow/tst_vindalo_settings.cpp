@@ -780,8 +780,8 @@ private slots:
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n");
-        QTest::newRow("the first of equal names")
-            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.1\t3\n");
+        QTest::newRow("the second of equal names")
+            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.05\t2.8\n");
         QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray();
     }
 

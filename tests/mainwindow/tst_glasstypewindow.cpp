@@ -1,0 +1,272 @@
+// The glass type as the main window shows it and uses it, driven through the real window, headless: a measurement
+// whose glass-type index lies beyond the list, two entries of one name, two copies of the program changing the list
+// in turn, and lines of "glasstypes.dat" that the start left out.
+
+#include "forms/readoutgroupbox.h"
+#include "mainwindow/model/measurementfile.h"
+#include "mainwindow/vindalo.h"
+#include "results/result.h"
+#include "tests/support/modaldriver.h"
+#include "tests/support/operate.h"
+#include "tests/support/windowworkspace.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cmath>
+
+using fixtures::readFile;
+
+namespace
+{
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// The stress the magnitude box's title reads out at the pointer ("Magnitude - -4.24 MPa"); NaN for another title.
+double titleStress(const vindalo *window)
+{
+    const QString title = window->magnitudeBox->ShownTitle();
+    if (!title.startsWith(QStringLiteral("Magnitude - ")) || !title.endsWith(QStringLiteral(" MPa")))
+        return std::nan("");
+    bool ok = false;
+    const double value = title.mid(12, title.size() - 16).toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+// The glass-type index a measurement file holds.
+int savedGlassType(const QString &path)
+{
+    MeasurementRecord record;
+    QString error;
+    return measurementfile::load(path, &record, &error) ? record.region.objectType : -100;
+}
+
+} // namespace
+
+class GlassTypeWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    fixtures::WindowWorkspace work;
+    QList<vindalo *> windows;
+
+    vindalo *openWindow()
+    {
+        windows << fixtures::openWindow();
+        return windows.last();
+    }
+
+    // A small disc measured with glass type `index`, read out in MPa at a pixel with a stress.
+    QString disc(int index)
+    {
+        MeasurementRecord record = fixtures::discRecord(96, 72);
+        record.region.objectType = index;
+        record.region.displayMode = UnitStressMPa;
+        record.region.pointerX = 480;
+        record.region.pointerY = 360;
+        const QString path = work.filePath(QStringLiteral("disc-%1.kvx").arg(index));
+        QString error;
+        if (!measurementfile::save(path, record, ResultFileAll, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return path;
+    }
+
+    // Adds a glass type through the window's button and its dialog; returns the box that followed, if any.
+    static QString addGlassType(vindalo *window, const QString &name, const QString &brewster, bool boxFollows = false)
+    {
+        ModalDriver driver;
+        driver.act([&](QWidget *w) {
+            auto *nameField = w->findChild<QLineEdit *>(QStringLiteral("nameField"));
+            if (!nameField)
+                return false;
+            nameField->insert(name);
+            fixtures::operate(w->findChild<QSpinBox *>(QStringLiteral("extinctionField")), QStringLiteral("0.05"));
+            fixtures::operate(w->findChild<QSpinBox *>(QStringLiteral("brewsterConstantField")), brewster);
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("buttonOk")), Qt::LeftButton);
+            return true;
+        });
+        if (boxFollows)
+            driver.answer(QStringLiteral("Ok"));
+        QTest::mouseClick(window->pushButton41_2, Qt::LeftButton);
+        return driver.done() ? driver.seen.value(0) : QStringLiteral("(not answered)");
+    }
+
+    static void deleteGlassType(vindalo *window, int index)
+    {
+        fixtures::operate(window->_object_type, QString::number(index));
+        QTest::mouseClick(window->pushButton44, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(work.isValid()); }
+
+    void init() { work.reset(); }
+
+    void cleanup()
+    {
+        qDeleteAll(windows);
+        windows.clear();
+    }
+
+    // A measurement saved with a glass type that the list no longer holds (deleted since, or one of another
+    // workstation's longer list) is read out with the constants the window names: the default ones, which the
+    // object-type list says are in use for a glass type not in the list. Saved again, the file keeps its index
+    // and reads out the same; choosing a glass type of the list ends that.
+    void glassTypeBeyondTheListIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("deleted");
+        const QByteArray three = "Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\nBorosilicat\t0.05\t2.8\n";
+        QTest::newRow("the fourth type, deleted since") << three + "GA\t0.05\t5\n" << 3 << 3;
+        QTest::newRow("a longer list elsewhere") << three << 7 << -1;
+    }
+
+    void glassTypeBeyondTheListIsNamedAndKept()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, index);
+        QFETCH(int, deleted);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), list);
+        vindalo *window = openWindow();
+        QComboBox *box = window->_object_type;
+        Result *result = window->ResultWorker();
+        const QString measured = disc(index);
+        window->Load(measured, ResultFileAll);
+        const double inLead = titleStress(window) * result->GetBrewsterConstant();
+        if (deleted >= 0) {
+            QCOMPARE(box->currentText(), QStringLiteral("GA"));
+            QCOMPARE(result->GetBrewsterConstant(), 5.0);
+            deleteGlassType(window, deleted);
+            QCOMPARE(items(box), (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat"}));
+            window->Load(measured, ResultFileAll);
+        }
+        const QString notListed = QStringLiteral("Not in list: K 2.8");
+        QCOMPARE(box->currentText(), notListed);
+        QCOMPARE(box->count(), 4);
+        // Its tip tells the whole: the file's glass type by its number, both constants in use.
+        const QString tip = QStringLiteral("The file's glass type, number %1 of the list it was saved with, is not in "
+                                           "this list. In use are the Brewster constant 2.8 and the extinction 0.05; "
+                                           "saving keeps number %1 until a glass type of the list is chosen.")
+                                .arg(index + 1);
+        QCOMPARE(box->toolTip(), tip);
+        QCOMPARE(box->itemData(3, Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(result->GetBrewsterConstant(), 2.8);
+        QCOMPARE(result->GetExtinction(), 0.05);
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(std::abs(titleStress(window) * 2.8 - inLead) < 0.01 * 5, qPrintable(title));
+
+        const QString saved = work.filePath(QStringLiteral("saved.kvx"));
+        QVERIFY(window->SaveFile(saved, ResultFileAll));
+        QCOMPARE(savedGlassType(saved), index);
+        window->Load(saved, ResultFileAll);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), title);
+        QCOMPARE(box->currentText(), notListed);
+        QCOMPARE(items(box).size(), 4);
+
+        // The operator chooses a glass type of the list: it is in use, saved, and the list is the list again.
+        fixtures::operate(box, QStringLiteral("0"));
+        QCOMPARE(box->currentText(), QStringLiteral("Lead free glass"));
+        QCOMPARE(result->GetBrewsterConstant(), 2.4);
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
+        QVERIFY(window->SaveFile(saved, ResultFileAll));
+        QCOMPARE(savedGlassType(saved), 0);
+    }
+
+    // Of two entries of one name, the one chosen is the one in use, saved and opened again.
+    void chosenEntryOfTwoOfOneNameIsInUse()
+    {
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), "Dup\t0.05\t2.0\nDup\t0.05\t4.0\n");
+        vindalo *window = openWindow();
+        Result *result = window->ResultWorker();
+        window->Load(disc(0), ResultFileAll);
+        QCOMPARE(result->GetBrewsterConstant(), 2.0);
+        const double first = titleStress(window);
+        fixtures::operate(window->_object_type, QStringLiteral("1"));
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(result->GetBrewsterConstant(), 4.0);
+        const double second = titleStress(window);
+        QVERIFY2(std::abs(second * 2 - first) < 0.02, qPrintable(window->magnitudeBox->ShownTitle()));
+
+        const QString saved = work.filePath(QStringLiteral("dup.kvx"));
+        QVERIFY(window->SaveFile(saved, ResultFileAll));
+        QCOMPARE(savedGlassType(saved), 1);
+        window->Load(disc(0), ResultFileAll);
+        window->Load(saved, ResultFileAll);
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(result->GetBrewsterConstant(), 4.0);
+        QCOMPARE(titleStress(window), second);
+
+        // Deleting the second deletes the second.
+        deleteGlassType(window, 1);
+        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), QByteArray("Dup\t0.05\t2.0\n"));
+    }
+
+    // Two copies of the program on one list, each adding a glass type in turn: both stay, and a file saved with the
+    // one copy's new type opens with it in the other.
+    void twoCopiesAddInTurn()
+    {
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), "P\t0.05\t2\n");
+        vindalo *a = openWindow();
+        vindalo *b = openWindow();
+        QVERIFY(addGlassType(a, QStringLiteral("GA"), QStringLiteral("3.00")).isEmpty());
+        QVERIFY(addGlassType(b, QStringLiteral("GB"), QStringLiteral("3.50")).isEmpty());
+        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), QByteArray("P\t0.05\t2\nGA\t0.05\t3\nGB\t0.05\t3.5\n"));
+        QCOMPARE(items(b->_object_type), (QStringList{"P", "GA", "GB"}));
+
+        a->Load(disc(0), ResultFileAll);
+        fixtures::operate(a->_object_type, QStringLiteral("1"));
+        QCOMPARE(a->ResultWorker()->GetBrewsterConstant(), 3.0);
+        const QString saved = work.filePath(QStringLiteral("ga.kvx"));
+        QVERIFY(a->SaveFile(saved, ResultFileAll));
+        b->Load(saved, ResultFileAll);
+        QCOMPARE(b->_object_type->currentText(), QStringLiteral("GA"));
+        QCOMPARE(b->ResultWorker()->GetBrewsterConstant(), 3.0);
+        QCOMPARE(titleStress(b), titleStress(a));
+
+        // A deletes GA; B, still listing GA second, deletes GB, its third: only those two go.
+        deleteGlassType(a, 1);
+        deleteGlassType(b, 2);
+        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), QByteArray("P\t0.05\t2\n"));
+        QCOMPARE(items(b->_object_type), QStringList{"P"});
+    }
+
+    // Lines the start left out are told with the reason, and stay in the file, as they were, through a glass type
+    // added and one deleted; a name typed in UTF-8 shows as typed.
+    void linesTheStartLeftOutStay()
+    {
+        const QByteArray file = "Kron\t0,05\t2,8\nA_b\t0.05\t2.8\nTiny\t0.05\t1e-300\nGlas-\xc3\xa4\t0.05\t3\n";
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), file);
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        vindalo *window = openWindow();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(0),
+                 QStringLiteral("box:Glass Types Skipped|These lines of glasstypes.dat were left out of the glass-type "
+                                "list; the file keeps them as they are:\n"
+                                "line 1: the extinction 0,05 has a decimal comma, where the file needs a decimal "
+                                "point\n"
+                                "line 3: the Brewster constant 1e-300 is not within 0.001 to 1000"));
+        QCOMPARE(items(window->_object_type), (QStringList{"A b", QString::fromUtf8("Glas-\u00e4")}));
+        QVERIFY(addGlassType(window, QStringLiteral("Float"), QStringLiteral("2.80")).isEmpty());
+        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), file + "Float\t0.05\t2.8\n");
+        deleteGlassType(window, 0);
+        QCOMPARE(readFile(QStringLiteral("glasstypes.dat")),
+                 QByteArray("Kron\t0,05\t2,8\nTiny\t0.05\t1e-300\nGlas-\xc3\xa4\t0.05\t3\nFloat\t0.05\t2.8\n"));
+        QCOMPARE(items(window->_object_type), (QStringList{QString::fromUtf8("Glas-\u00e4"), "Float"}));
+    }
+};
+
+QTEST_MAIN(GlassTypeWindowTest)
+#include "tst_glasstypewindow.moc"
