@@ -28,9 +28,10 @@ constexpr MagnitudeUnit exportUnits[] = {UnitStressMPa,       UnitStressPSI,    
                                          UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
 
 // What a pixel adds to the sums of a line-scan window, looked up without a branch on the data. Entry counted + code
-// holds what a code adds: cos and sin of a direction value taken as an angle in degrees, the magnitude index, and 1
-// for a value; a code above 180 adds zeros. The entries below `counted` add zeros whatever the code: there a
-// measured direction is looked up that takes no part in the sign, its pixel having no magnitude.
+// holds what a code adds: cos and sin of twice its direction (a direction is an axis: 5 and 175 degrees lie 10
+// apart, and doubling the angle makes them neighbours on the circle), the magnitude index, and 1 for a value; a
+// code above 180 adds zeros. The entries below `counted` add zeros whatever the code: there a measured direction is
+// looked up that takes no part in the sign, its pixel having no magnitude.
 struct CodeTables {
     static constexpr int counted = 256;
     std::array<double, 2 * counted> cosines{};
@@ -40,8 +41,8 @@ struct CodeTables {
     CodeTables()
     {
         for (int code = 0; code <= PixelMaxValue; ++code) {
-            cosines[counted + code] = std::cos(code * Result::Pi / 180);
-            sines[counted + code] = std::sin(code * Result::Pi / 180);
+            cosines[counted + code] = std::cos(2 * code * Result::Pi / 180);
+            sines[counted + code] = std::sin(2 * code * Result::Pi / 180);
             index[counted + code] = code;
             hasValue[counted + code] = 1;
         }
@@ -54,36 +55,39 @@ const CodeTables &Codes()
     return tables;
 }
 
-// The mean direction, in degrees, of the pixels whose cosines and sines were summed. The directions 0 ... 180 all
-// have a sine of 0 or more, so the mean lies in 0 ... 180 too. A window of one pixel gives back its code exactly,
-// so that the line scan reads that pixel as the title does.
-double MeanDirection(double sines, double cosines)
+// The mean axis, in degrees (0 to 180), of the directions whose doubled angles' cosines and sines were summed: half
+// the angle of the summed vector. Directions 5 and 175 have the mean 0 (or 180, the same axis), never 90. A window of
+// one pixel gives back its code exactly, 0 as 0 and 180 as 180, so that the line scan reads that pixel as the title
+// does.
+double MeanAxis(double sines, double cosines)
 {
-    const double mean = std::atan2(sines, cosines) * 180 / Result::Pi;
+    double mean = std::atan2(sines, cosines) * 90 / Result::Pi;
+    // -90 < mean <= 90; a hair below 0 comes back as 180 itself, which is the code 180 of a single pixel.
+    if (mean < 0)
+        mean += 180;
     const double whole = int(mean + 0.5);
     return std::fabs(mean - whole) < 1e-9 ? whole : mean;
 }
 
-// The sign of a window's mean magnitude, told from the summed cosines and sines of its measured directions without
-// working out their mean angle: the mean directions whose magnitudes are negative fill a quarter turn (modulo a half
-// turn) from `start`. Within a hair of either end the mean angle itself decides (Undecided).
-class SignQuarter
+// The sign of a window's mean magnitude, told from the summed cosines and sines of the doubled angles of its measured
+// directions without working out their mean axis: the axes whose magnitudes are negative fill a quarter turn (modulo
+// a half turn) from `start`, which is a half turn of the doubled angles, on one side of a line through the origin.
+// Within a hair of that line the mean axis itself decides (Undecided).
+class SignHalf
 {
 public:
     static constexpr int Undecided = -1;
-    explicit SignQuarter(double startDegrees)
-        : c(std::cos(startDegrees * Result::Pi / 180)), s(std::sin(startDegrees * Result::Pi / 180))
+    explicit SignHalf(double startDegrees)
+        : c(std::cos(startDegrees * Result::Pi / 90)), s(std::sin(startDegrees * Result::Pi / 90))
     {
     }
     // 1 negative, 0 positive, or Undecided.
     int Negative(double sines, double cosines) const
     {
-        // |v|² sin a cos a for the angle a from the start: positive in the quarter turn and the one opposite.
-        const double along = cosines * c + sines * s;
+        // |v| sin(2a - 2 start): positive where the mean axis a lies less than a quarter turn on from the start.
         const double across = sines * c - cosines * s;
-        const double q = along * across;
-        const double margin = 1e-9 * (sines * sines + cosines * cosines);
-        return q > margin ? 1 : q < -margin ? 0 : Undecided;
+        const double margin = 1e-9 * (std::fabs(sines) + std::fabs(cosines));
+        return across > margin ? 1 : across < -margin ? 0 : Undecided;
     }
 
 private:
@@ -94,7 +98,7 @@ private:
 // What one averaging window of the line scan holds. A pixel the cutoffs removed from an image (or that has no value
 // there for another reason) is no data of that image: it takes no part in its means, so each image counts its own
 // pixels with a value. The magnitude cutoff removes directions only; the sign of the mean magnitude comes from the
-// mean measured direction of the pixels with a magnitude.
+// mean axis of the measured directions of the pixels with a magnitude.
 struct WindowSums {
     double cosines = 0;
     double sines = 0;
@@ -263,8 +267,8 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     const double offsetDegrees = polDirOffset * (180 / Pi);
     const int first = FirstNegativeDegree(referenceMode);
     const bool signedMode = IsSignedReference(referenceMode);
-    const SignQuarter negativeQuarter(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
-                                                                           : offsetDegrees + first - 0.5);
+    const SignHalf negativeHalf(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
+                                                                       : offsetDegrees + first - 0.5);
     for (int t = 0; t < lineLength; ++t) {
         const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
         const int px = pixel.x();
@@ -274,7 +278,7 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
         // mean direction reads out as a pixel's does, in the whole degrees the title shows.
         double shownDirection = ValueUndetermined;
         if (sums.directionCount > 0) {
-            const double r = DirectionReadOut(MeanDirection(sums.sines, sums.cosines), referenceMode, polDirOffset);
+            const double r = DirectionReadOut(MeanAxis(sums.sines, sums.cosines), referenceMode, polDirOffset);
             shownDirection = IsSpecialValue(r) ? r : WholeDegrees(r);
         }
         directionRecord.values.append(shownDirection);
@@ -284,15 +288,15 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
             const double value = ConvertMagnitude(meanIndex, unit, px, py, isValue);
             measured[t] = isValue;
             const int negative = signedMode && isValue && sums.signCount > 0 && meanIndex != 0
-                                     ? negativeQuarter.Negative(sums.signSines, sums.signCosines)
-                                     : SignQuarter::Undecided;
-            if (negative != SignQuarter::Undecided) {
+                                     ? negativeHalf.Negative(sums.signSines, sums.signCosines)
+                                     : SignHalf::Undecided;
+            if (negative != SignHalf::Undecided) {
                 magnitudeRecord.values.append(negative ? -value : value);
             } else if (!isValue) {
                 magnitudeRecord.values.append(value);
             } else if (sums.signCount > 0 && meanIndex != 0) {
                 magnitudeRecord.values.append(
-                    SignedMagnitude(value, MeanDirection(sums.signSines, sums.signCosines), referenceMode));
+                    SignedMagnitude(value, MeanAxis(sums.signSines, sums.signCosines), referenceMode));
             } else {
                 // Pixels whose measured direction is a code rather than an angle are signed as that code is.
                 magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, PixelUndetermined, referenceMode));

@@ -194,7 +194,7 @@ private slots:
         QTest::addColumn<double>("offset");
         QTest::addColumn<int>("width");
         QTest::addColumn<double>("expected");
-        QTest::newRow("10 and 170 as plain angles") << 10 << 170 << 2 << 0.0 << 3 << 90.0;
+        QTest::newRow("10 and 170 are axes 20 apart") << 10 << 170 << 2 << 0.0 << 3 << 0.0;
         QTest::newRow("0 reads 0 in mode 0, as the title") << 0 << 50 << 0 << 0.0 << 1 << 0.0;
         QTest::newRow("horizontal reference") << 30 << 50 << 1 << 0.0 << 1 << 60.0;
         QTest::newRow("polariser offset") << 30 << 50 << 2 << M_PI / 2 << 1 << 120.0;
@@ -214,6 +214,82 @@ private slots:
         const Records records = LineScan(result, 0, 0, 960, 0, FETCHED(int, width));
         QCOMPARE(records.direction.values.size(), 2);
         QCOMPARE(records.direction.values[0], FETCHED(double, expected));
+    }
+
+    // A direction is an axis: a window of directions on both sides of 0/180 averages to a direction next to them, and
+    // its magnitude keeps the sign every pixel of the window reads. Columns (or rows) alternate 5 and 175 degrees on
+    // an 8 x 8 image of magnitude 10; the sample is read where the line runs along the left edge (or along row 4 or
+    // row 5).
+    void lineScanAveragesAxes_data()
+    {
+        QTest::addColumn<bool>("alternatingRows");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("magnitude");
+        const int vertical = RefVerticalPlusHorizontalMinus;
+        const int horizontal = RefVerticalMinusHorizontalPlus;
+        const double positive = 10 * nmPerIndex;
+        QTest::newRow("columns, left edge, avg 1") << false << vertical << -1 << 1 << 5.0 << positive;
+        QTest::newRow("columns, left edge, avg 3: 5 and 175 meet at 0") << false << vertical << -1 << 3 << 0.0
+                                                                         << positive;
+        QTest::newRow("columns, left edge, avg 5") << false << vertical << -1 << 5 << 2.0 << positive;
+        QTest::newRow("columns, horizontal reference, avg 3") << false << horizontal << -1 << 3 << 90.0 << -positive;
+        QTest::newRow("rows, row 4 of 5, avg 3") << true << vertical << 4 << 3 << 178.0 << positive;
+        QTest::newRow("rows, row 5 of 175, avg 3") << true << vertical << 5 << 3 << 2.0 << positive;
+        QTest::newRow("rows, row 4 of 5, avg 5") << true << vertical << 4 << 5 << 1.0 << positive;
+        QTest::newRow("rows, horizontal reference, avg 5") << true << horizontal << 4 << 5 << 89.0 << -positive;
+    }
+
+    void lineScanAveragesAxes()
+    {
+        QFETCH(bool, alternatingRows);
+        QFETCH(int, row);
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        QImage direction = greyImage(8, 8, 5);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                Set(direction, x, y, (alternatingRows ? y : x) % 2 ? 175 : 5);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(greyImage(8, 8, 10), ImageMagnitude);
+        // Along the left edge, or along the row.
+        const Records records = row < 0 ? LineScan(result, 0, 0, 0, 959, FETCHED(int, width))
+                                        : LineScan(result, 0, row * 120, 959, row * 120, FETCHED(int, width));
+        QCOMPARE(records.direction.values.size(), 7);
+        for (int t = 1; t < 7; ++t) {
+            QCOMPARE(records.direction.values[t], FETCHED(double, direction));
+            QCOMPARE(records.magnitude.values[t], FETCHED(double, magnitude));
+        }
+    }
+
+    // Where the window's pixels read different signs, the sign is that of their mean axis: 10 and 120 degrees average
+    // to the axis 155, which reads positive in the vertical-plus mode (their plain mean, 65, would read negative).
+    void lineScanSignFollowsTheMeanAxis_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("magnitude");
+        QTest::newRow("vertical plus") << int(RefVerticalPlusHorizontalMinus) << 155.0 << 10 * nmPerIndex;
+        QTest::newRow("horizontal plus") << int(RefVerticalMinusHorizontalPlus) << 115.0 << -10 * nmPerIndex;
+        QTest::newRow("unsigned") << int(RefVertical) << 155.0 << 10 * nmPerIndex;
+    }
+
+    void lineScanSignFollowsTheMeanAxis()
+    {
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        QImage direction = greyImage(2, 1, 10);
+        Set(direction, 1, 0, 120);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(greyImage(2, 1, 10), ImageMagnitude);
+        const Records records = LineScan(result, 0, 0, 960, 0, 3);
+        QCOMPARE(records.direction.values.size(), 2);
+        QCOMPARE(records.direction.values[0], FETCHED(double, direction));
+        QCOMPARE(records.magnitude.values[0], FETCHED(double, magnitude));
     }
 
     void lineScanMagnitudeSign_data()
