@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 class Result : public QThread
 {
@@ -222,6 +223,22 @@ private:
     // Notes the sign of a magnitude at each direction code in the reference mode at the polariser direction.
     void NoteSigns();
 
+    // What the last line scan reads at one sample: the means of the window around its pixel, as its graphs show
+    // them, and the ".ldt" writes them.
+    struct LineSample {
+        QPoint pixel; // the centre of the window
+        // The read-out of the window's mean direction, not rounded; ValueUndetermined where no pixel of the window
+        // has a direction.
+        double direction = ValueUndetermined;
+        // The window's mean magnitude index, -1 where no pixel of the window has a magnitude, and the sign it takes.
+        int magnitudeIndex = -1;
+        bool negative = false;
+    };
+    // The samples of the last line scan, from the images and display settings in use.
+    std::vector<LineSample> LineSamples() const;
+    // A sample's magnitude in a unit, with its sign where it is measured.
+    double LineSampleMagnitude(const LineSample &sample, int toUnit, bool &measured) const;
+
     // Graph-data export texts (resultgraphs.cpp).
     QString ExportHeader() const;
     QString LineScanExportText() const;
@@ -264,6 +281,7 @@ private:
     QLine line; // image pixels
     int lineLength = 0;
     double lineAngle = 0.0;
+    int lineHalf = 0; // the averaging window reaches this many pixels to each side
     QRect rect;                // left, top, right, bottom in image pixels: 0, 0, -1, -1 at first
     double areaPerPixel = 0.0; // mm²
     std::array<int, 181> directionHistogram{};

@@ -224,6 +224,58 @@ QPoint Result::LineScanPixel(int sample) const
                        std::clamp(sample, 0, std::max(0, lineLength - 1)));
 }
 
+std::vector<Result::LineSample> Result::LineSamples() const
+{
+    std::vector<LineSample> samples;
+    samples.reserve(size_t(std::max(0, lineLength)));
+    const double cosine = std::cos(lineAngle);
+    const double sine = std::sin(lineAngle);
+    const Rows shownDirections(directionDisplayImage);
+    const Rows measuredDirections(directionImage);
+    const Rows magnitudes(magnitudeDisplayImage);
+    // The measured directions that read out negative, from the vertical: the read-out's whole degrees
+    // first ... first + 89 are the read-outs from first - 0.5 up to first + 89.5, which a horizontal mode counts
+    // the other way round.
+    const double offsetDegrees = polDirOffset * (180 / Pi);
+    const int first = FirstNegativeDegree(referenceMode);
+    const bool signedMode = IsSignedReference(referenceMode);
+    const SignHalf negativeHalf(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
+                                                                       : offsetDegrees + first - 0.5);
+    // Pixels whose measured direction is a code rather than an angle are signed as that code is.
+    const bool negativeWithoutDirection = SignedMagnitude(1.0, PixelUndetermined) < 0;
+    for (int t = 0; t < lineLength; ++t) {
+        LineSample sample;
+        sample.pixel = SamplePixel(line.p1(), cosine, sine, t);
+        const WindowSums sums =
+            SumWindow(shownDirections, measuredDirections, magnitudes, sample.pixel.x(), sample.pixel.y(), lineHalf);
+        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
+        if (sums.directionCount > 0)
+            sample.direction = DirectionReadOut(MeanAxis(sums.sines, sums.cosines), referenceMode, polDirOffset);
+        if (sums.magnitudeCount > 0) {
+            sample.magnitudeIndex = int(sums.magnitudeSum / sums.magnitudeCount);
+            if (!signedMode || sample.magnitudeIndex == 0) {
+                sample.negative = false;
+            } else if (sums.signCount == 0) {
+                sample.negative = negativeWithoutDirection;
+            } else {
+                const int negative = negativeHalf.Negative(sums.signSines, sums.signCosines);
+                sample.negative = negative != SignHalf::Undecided
+                                      ? negative == 1
+                                      : SignedMagnitude(1.0, MeanAxis(sums.signSines, sums.signCosines)) < 0;
+            }
+        }
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+double Result::LineSampleMagnitude(const LineSample &sample, int toUnit, bool &measured) const
+{
+    const double value =
+        ConvertMagnitude(sample.magnitudeIndex, toUnit, sample.pixel.x(), sample.pixel.y(), measured);
+    return measured && sample.negative ? -value : value;
+}
+
 void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width)
 {
     const int w = directionDisplayImage.width();
@@ -236,7 +288,7 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     lineLength = SaturatingTrunc(std::sqrt(dx * dx + dy * dy));
     lineAngle = std::atan2(dy, dx);
     const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
-    const int half = std::clamp(width / 2, 0, std::max(w, h));
+    lineHalf = std::clamp(width / 2, 0, std::max(w, h));
 
     GraphData directionRecord;
     directionRecord.unit = unit;
@@ -256,51 +308,16 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     // Which magnitude samples are measured values; the others hold the special value that stands in for one.
     std::vector<bool> measured(lineLength, false);
 
-    const double cosine = std::cos(lineAngle);
-    const double sine = std::sin(lineAngle);
-    const Rows shownDirections(directionDisplayImage);
-    const Rows measuredDirections(directionImage);
-    const Rows magnitudes(magnitudeDisplayImage);
-    // The measured directions that read out negative, from the vertical: the read-out's whole degrees
-    // first ... first + 89 are the read-outs from first - 0.5 up to first + 89.5, which a horizontal mode counts
-    // the other way round.
-    const double offsetDegrees = polDirOffset * (180 / Pi);
-    const int first = FirstNegativeDegree(referenceMode);
-    const bool signedMode = IsSignedReference(referenceMode);
-    const SignHalf negativeHalf(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
-                                                                       : offsetDegrees + first - 0.5);
+    const std::vector<LineSample> samples = LineSamples();
     for (int t = 0; t < lineLength; ++t) {
-        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
-        const int px = pixel.x();
-        const int py = pixel.y();
-        const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
-        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample. The
-        // mean direction reads out as a pixel's does, in the whole degrees the title shows.
-        double shownDirection = ValueUndetermined;
-        if (sums.directionCount > 0) {
-            const double r = DirectionReadOut(MeanAxis(sums.sines, sums.cosines), referenceMode, polDirOffset);
-            shownDirection = IsSpecialValue(r) ? r : WholeDegrees(r);
-        }
-        directionRecord.values.append(shownDirection);
-        if (sums.magnitudeCount > 0) {
-            const int meanIndex = int(sums.magnitudeSum / sums.magnitudeCount);
+        const LineSample &sample = samples[size_t(t)];
+        // The mean direction reads out as a pixel's does, in the whole degrees the title shows.
+        directionRecord.values.append(IsSpecialValue(sample.direction) ? sample.direction
+                                                                       : WholeDegrees(sample.direction));
+        if (sample.magnitudeIndex >= 0) {
             bool isValue = false;
-            const double value = ConvertMagnitude(meanIndex, unit, px, py, isValue);
+            magnitudeRecord.values.append(LineSampleMagnitude(sample, unit, isValue));
             measured[t] = isValue;
-            const int negative = signedMode && isValue && sums.signCount > 0 && meanIndex != 0
-                                     ? negativeHalf.Negative(sums.signSines, sums.signCosines)
-                                     : SignHalf::Undecided;
-            if (negative != SignHalf::Undecided) {
-                magnitudeRecord.values.append(negative ? -value : value);
-            } else if (!isValue) {
-                magnitudeRecord.values.append(value);
-            } else if (sums.signCount > 0 && meanIndex != 0) {
-                magnitudeRecord.values.append(
-                    SignedMagnitude(value, MeanAxis(sums.signSines, sums.signCosines), referenceMode));
-            } else {
-                // Pixels whose measured direction is a code rather than an angle are signed as that code is.
-                magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, PixelUndetermined, referenceMode));
-            }
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
@@ -512,18 +529,31 @@ QString Result::LineScanExportText() const
     // The line's length in mm is worked out as lineLength x fieldOfViewWidth / W, in that order, before each
     // sample takes its share of it: through the length of one pixel the last digit moves on exact ties.
     const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
-    const double cosine = std::cos(lineAngle);
-    const double sine = std::sin(lineAngle);
+    // Each row as the line scans show that sample, the mean of its window; a window without a value as the special
+    // value that stands in for it, that of the pixel itself where the cutoffs removed it. The errors and the
+    // intensity are the pixel's.
+    const std::vector<LineSample> samples = LineSamples();
     for (int t = 0; t < lineLength; ++t) {
-        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
-        const int x = pixel.x();
-        const int y = pixel.y();
+        const LineSample &sample = samples[size_t(t)];
+        const int x = sample.pixel.x();
+        const int y = sample.pixel.y();
         text += numberformat::fixed(t * lengthMm / lineLength, 2);
-        // Each pixel as the views and the read-out show it: where the cutoffs removed a value, the special value
-        // that stands in for it.
         for (const Column &column : columns) {
+            double value = ValueUndetermined;
+            if (column.type == ImageDirection && !IsSpecialValue(sample.direction)) {
+                value = sample.direction;
+            } else if (column.type == ImageMagnitude && sample.magnitudeIndex >= 0) {
+                bool measured = false;
+                value = LineSampleMagnitude(sample, column.unit, measured);
+            } else {
+                bool measured = false;
+                value = GetShownValue(column.type, x, y, column.unit, false, measured);
+                // A window without a value whose pixel has one (beyond a smaller image's edge) has none either.
+                if (measured && (column.type == ImageDirection || column.type == ImageMagnitude))
+                    value = ValueUndetermined;
+            }
             text += QLatin1Char('\t');
-            text += numberformat::fixed(GetShownValue(column.type, x, y, column.unit, false), column.decimals);
+            text += numberformat::fixed(value, column.decimals);
         }
         text += QLatin1Char('\n');
     }

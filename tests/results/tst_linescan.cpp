@@ -1,6 +1,7 @@
 // Line scans and area histograms of the result model, and the ".ldt"/".hdt" text written from them.
 
 #include "results/graphdata.h"
+#include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 #include "results/result.h"
 #include "tests/support/greyimage.h"
@@ -736,6 +737,69 @@ private slots:
         // The screen writes the same.
         QCOMPARE(cells[1], numberformat::fixed(result.GetShownValue(ImageDirection, 0, 0), 0));
         QCOMPARE(cells[7], numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true), 0));
+    }
+
+    // Each ".ldt" row writes what the line scans show at its sample, the means of its Line avg window, in every unit:
+    // directions on both sides of 0/180, magnitudes that change from column to column and a cut-off column whose
+    // window has no value at Line avg 1 and one at Line avg 3.
+    void lineScanExportWritesTheGraphsSamples_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("avg 1, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 1 << 5 << 175;
+        QTest::newRow("avg 3, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 3 << 5 << 175;
+        QTest::newRow("avg 5, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 5 << 5 << 175;
+        QTest::newRow("avg 5, horizontal plus") << int(RefVerticalMinusHorizontalPlus) << 5 << 85 << 95;
+        QTest::newRow("avg 3, unsigned vertical") << int(RefVertical) << 3 << 40 << 50;
+        QTest::newRow("avg 7, unsigned horizontal") << int(RefHorizontal) << 7 << 85 << 95;
+    }
+
+    void lineScanExportWritesTheGraphsSamples()
+    {
+        QFETCH(int, width);
+        Result result;
+        result.SetReferenceMode(FETCHED(int, mode));
+        result.SetWavelength(625);
+        QImage direction = greyImage(12, 6, 0), magnitude = greyImage(12, 6, 0);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                Set(direction, x, y, x == 6 ? PixelTooDark : x % 2 ? FETCHED(int, high) : FETCHED(int, low));
+                Set(magnitude, x, y, x == 6 ? PixelTooDark : 10 + 7 * x + y);
+            }
+        }
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        for (int image : {int(ImageDirectionError), int(ImageMagnitudeError)})
+            result.SetImage(greyImage(12, 6, 0), image);
+        result.SetImage(greyImage(12, 6, 100), ImageIntensity);
+        result.SetImage(greyImage(12, 6, 200), ImageReferenceIntensity);
+        // The columns of the units in the file's order, after the length and the direction and its error.
+        const MagnitudeUnit units[] = {UnitStressMPa,       UnitStressPSI,    UnitNanometre,    UnitWavelengths,
+                                       UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
+        for (int u = 0; u < 8; ++u) {
+            result.SetUnit(units[u]);
+            const Records scan = LineScan(result, 0, 160, 959, 160, width);
+            QVERIFY(result.WriteExportFile(0, Path("windows.ldt")));
+            const QStringList rows = Lines(Path("windows.ldt")).mid(8);
+            QCOMPARE(rows.size(), 11);
+            const int decimals = magnitudeunits::units[units[u]].exportDecimals;
+            for (int t = 0; t < rows.size(); ++t) {
+                const QStringList cells = rows[t].split(QLatin1Char('\t'));
+                const QString where = QStringLiteral("unit %1, sample %2: ").arg(units[u]).arg(t);
+                const double d = scan.direction.values[t];
+                const double m = scan.magnitude.values[t];
+                if (d <= scan.direction.yMax)
+                    QCOMPARE(where + cells[1], where + numberformat::fixed(d, 0));
+                else
+                    QVERIFY2(cells[1].toDouble() >= ValueUndetermined, qPrintable(where + cells[1]));
+                if (m <= scan.magnitude.yMax)
+                    QCOMPARE(where + cells[3 + 2 * u], where + numberformat::fixed(m, decimals));
+                else
+                    QVERIFY2(cells[3 + 2 * u].toDouble() >= ValueUndetermined, qPrintable(where + cells[3 + 2 * u]));
+            }
+        }
     }
 
     void repeatedHistogramsCountAlike()
