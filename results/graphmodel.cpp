@@ -36,41 +36,39 @@ double Sum(const QVector<double> &values, int from = 0)
     return sum;
 }
 
-// The mean and spread of directions taken as axes, direction i (0 ... n - 1) weighing weight(i): besides the plain
-// mean, the one with the directions above 90 folded to negative angles, keeping the narrower of the two; a mean
-// below 0 gets a half turn, so it lies in 0 ... 180. Directions 5 and 175 have the mean 0, not 90. The count adds
-// whole weights in a double: a histogram's counts may lie beyond any integer type. Without a count there is no mean
-// and no spread: both read -1.
+// The mean and spread of directions taken as axes: besides the plain mean, the one with the directions above 90
+// folded to negative angles, keeping the narrower of the two; a mean below 0 gets a half turn, so it lies in
+// 0 ... 180. Directions 5 and 175 have the mean 0, not 90. forEach(visit) calls visit(direction, weight) for every
+// direction and its weight, the same ones each time it is called. The count adds whole weights in a double: a
+// histogram's counts may lie beyond any integer type. Without a count there is no mean and no spread: both read -1.
 struct AxialStatistics {
     double count = 0;
     double mean = -1;
     double deviation = -1;
 };
 
-template <typename Direction, typename Weight> AxialStatistics AxialMean(int n, Direction direction, Weight weight)
+template <typename ForEach> AxialStatistics AxialMean(ForEach forEach)
 {
     AxialStatistics statistics;
     double plainSum = 0;
     double foldedSum = 0;
-    for (int i = 0; i < n; ++i) {
-        const double a = direction(i);
+    forEach([&](double a, double weight) {
         const double b = a > 90 ? a - 180 : a;
-        statistics.count += std::trunc(weight(i));
-        plainSum += a * weight(i);
-        foldedSum += b * weight(i);
-    }
+        statistics.count += std::trunc(weight);
+        plainSum += a * weight;
+        foldedSum += b * weight;
+    });
     if (statistics.count == 0)
         return statistics;
     const double plainMean = plainSum / statistics.count;
     const double foldedMean = foldedSum / statistics.count;
     double plainSquares = 0;
     double foldedSquares = 0;
-    for (int i = 0; i < n; ++i) {
-        const double a = direction(i);
+    forEach([&](double a, double weight) {
         const double b = a > 90 ? a - 180 : a;
-        plainSquares += (a - plainMean) * (a - plainMean) * weight(i);
-        foldedSquares += (b - foldedMean) * (b - foldedMean) * weight(i);
-    }
+        plainSquares += (a - plainMean) * (a - plainMean) * weight;
+        foldedSquares += (b - foldedMean) * (b - foldedMean) * weight;
+    });
     const double plainDeviation = std::sqrt(plainSquares / statistics.count);
     const double foldedDeviation = std::sqrt(foldedSquares / statistics.count);
     if (plainDeviation <= foldedDeviation) {
@@ -354,11 +352,13 @@ void GraphModel::ApplyLineScanData(double receivedYMax)
         // Directions are axes: a line's average direction follows the rule of the direction histogram, so that a
         // line and a rectangle over the same pixels have one average.
         if (type == ImageDirection) {
-            const auto valid = [this, receivedYMax](int i) { return values[i] <= receivedYMax; };
-            lineScanMean = areaPerPixel * AxialMean(
-                                              int(values.size()), [&](int i) { return valid(i) ? values[i] : 0.0; },
-                                              [&](int i) { return valid(i) ? 1.0 : 0.0; })
-                                              .mean;
+            const AxialStatistics axial = AxialMean([this, receivedYMax](auto visit) {
+                for (const double v : std::as_const(values)) {
+                    if (v <= receivedYMax)
+                        visit(v, 1.0);
+                }
+            });
+            lineScanMean = areaPerPixel * axial.mean;
         }
     } else {
         lineScanMean = 0;
@@ -418,8 +418,10 @@ void GraphModel::ApplyAreaDecimals()
 void GraphModel::ApplyDirectionStatistics()
 {
     // Bin i holds the pixels of direction xMin + i.
-    const AxialStatistics statistics = AxialMean(
-        int(values.size()), [this](int i) { return xMin + i; }, [this](int i) { return values[i]; });
+    const AxialStatistics statistics = AxialMean([this](auto visit) {
+        for (int i = 0; i < values.size(); ++i)
+            visit(xMin + i, std::as_const(values)[i]);
+    });
     histogramPixels = statistics.count;
     histogramMean = statistics.mean;
     histogramDeviation = statistics.deviation;
