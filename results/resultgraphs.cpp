@@ -240,7 +240,7 @@ std::vector<Result::LineSample> Result::LineSamples() const
     const int first = FirstNegativeDegree(referenceMode);
     const bool signedMode = IsSignedReference(referenceMode);
     const SignHalf negativeHalf(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
-                                                                       : offsetDegrees + first - 0.5);
+                                                                     : offsetDegrees + first - 0.5);
     // Pixels whose measured direction is a code rather than an angle are signed as that code is.
     const bool negativeWithoutDirection = SignedMagnitude(1.0, PixelUndetermined) < 0;
     for (int t = 0; t < lineLength; ++t) {
@@ -269,11 +269,10 @@ std::vector<Result::LineSample> Result::LineSamples() const
     return samples;
 }
 
-double Result::LineSampleMagnitude(const LineSample &sample, int toUnit, bool &measured) const
+Reading Result::LineSampleMagnitude(const LineSample &sample, int toUnit) const
 {
-    const double value =
-        ConvertMagnitude(sample.magnitudeIndex, toUnit, sample.pixel.x(), sample.pixel.y(), measured);
-    return measured && sample.negative ? -value : value;
+    const Reading value = ConvertMagnitude(sample.magnitudeIndex, toUnit, sample.pixel.x(), sample.pixel.y());
+    return value.measured && sample.negative ? Reading{-value.value, true} : value;
 }
 
 void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width)
@@ -298,11 +297,9 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     directionRecord.limitIndex = GetLimitIndex();
     GraphData magnitudeRecord = directionRecord;
     // At a thickness below 0.1 mm a stress has no range at all.
-    bool rangeMeasured = false;
-    magnitudeRecord.yMax = ConvertMagnitude(180, unit, -1, -1, rangeMeasured);
-    magnitudeRecord.yMin = rangeMeasured ? ConvertMagnitude(-180, unit, -1, -1) : 0;
-    if (!rangeMeasured)
-        magnitudeRecord.yMax = 0;
+    const Reading range = ConvertMagnitude(180, unit, -1, -1);
+    magnitudeRecord.yMax = range.measured ? range.value : 0;
+    magnitudeRecord.yMin = range.measured ? ConvertMagnitude(-180, unit, -1, -1).value : 0;
     directionRecord.values.reserve(lineLength);
     magnitudeRecord.values.reserve(lineLength);
     // Which magnitude samples are measured values; the others hold the special value that stands in for one.
@@ -315,9 +312,9 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
         directionRecord.values.append(IsSpecialValue(sample.direction) ? sample.direction
                                                                        : WholeDegrees(sample.direction));
         if (sample.magnitudeIndex >= 0) {
-            bool isValue = false;
-            magnitudeRecord.values.append(LineSampleMagnitude(sample, unit, isValue));
-            measured[t] = isValue;
+            const Reading value = LineSampleMagnitude(sample, unit);
+            magnitudeRecord.values.append(value.value);
+            measured[t] = value.measured;
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
@@ -414,15 +411,10 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     const int indexOffset = signedBins ? signedBinOffset : 0;
     std::array<bool, magnitudeBinCount> binMeasured{};
     bool everyBinMeasured = true;
-    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)}) {
-        bool measured = false;
-        ConvertMagnitude(n, unit, -1, -1, measured);
-        everyBinMeasured = everyBinMeasured && measured;
-    }
+    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)})
+        everyBinMeasured = everyBinMeasured && ConvertMagnitude(n, unit, -1, -1).measured;
     for (int i = 0; i < magnitudeBinCount; ++i) {
-        binMeasured[i] = everyBinMeasured;
-        if (!everyBinMeasured)
-            ConvertMagnitude(i - indexOffset, unit, -1, -1, binMeasured[i]);
+        binMeasured[i] = everyBinMeasured || ConvertMagnitude(i - indexOffset, unit, -1, -1).measured;
         if (!binMeasured[i]) {
             magnitudeUndetermined += magnitudeHistogram[i];
             magnitudeHistogram[i] = 0;
@@ -451,11 +443,12 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // Bins whose value classes have no value in the unit shown have no place on its scale: then the record has
     // no bins.
     if (binMeasured[first] && binMeasured[last] && binMeasured[indexOffset] && binMeasured[indexOffset + 1]) {
-        magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);
-        magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1);
+        magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1).value;
+        magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1).value;
         // A single bin has no span to divide: its width is that of one magnitude index.
-        magnitudeRecord.xStep = last > first ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
-                                             : ConvertMagnitude(1, unit, -1, -1) - ConvertMagnitude(0, unit, -1, -1);
+        magnitudeRecord.xStep = last > first
+                                    ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
+                                    : ConvertMagnitude(1, unit, -1, -1).value - ConvertMagnitude(0, unit, -1, -1).value;
         magnitudeRecord.values = Stretch(magnitudeHistogram, first, last);
     } else {
         magnitudeRecord.xMin = 0;
@@ -543,13 +536,12 @@ QString Result::LineScanExportText() const
             if (column.type == ImageDirection && !IsSpecialValue(sample.direction)) {
                 value = sample.direction;
             } else if (column.type == ImageMagnitude && sample.magnitudeIndex >= 0) {
-                bool measured = false;
-                value = LineSampleMagnitude(sample, column.unit, measured);
+                value = LineSampleMagnitude(sample, column.unit).value;
             } else {
-                bool measured = false;
-                value = GetShownValue(column.type, x, y, column.unit, false, measured);
+                const Reading pixel = GetShownValue(column.type, x, y, column.unit, false);
+                value = pixel.value;
                 // A window without a value whose pixel has one (beyond a smaller image's edge) has none either.
-                if (measured && (column.type == ImageDirection || column.type == ImageMagnitude))
+                if (pixel.measured && (column.type == ImageDirection || column.type == ImageMagnitude))
                     value = ValueUndetermined;
             }
             text += QLatin1Char('\t');
@@ -586,7 +578,7 @@ QString Result::HistogramExportText() const
         // The class bounds in every unit.
         for (MagnitudeUnit magnitudeUnit : exportUnits) {
             text += QLatin1Char('\t');
-            text += numberformat::fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1),
+            text += numberformat::fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1).value,
                                         magnitudeunits::units[magnitudeUnit].exportDecimals);
         }
         text += QLatin1Char('\n');

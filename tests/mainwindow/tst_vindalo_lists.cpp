@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(window->_reference_mode->currentIndex(), FETCHED_INT(mode));
         QCOMPARE(window->_display_mode->currentIndex(), int(UnitStressMPa));
         Result *result = window->ResultWorker();
-        const QString stress = numberformat::fixed(result->ConvertMagnitude(40, UnitStressMPa, -1, -1), 2);
+        const QString stress = numberformat::fixed(result->ConvertMagnitude(40, UnitStressMPa, -1, -1).value, 2);
         QCOMPARE(window->directionBox->ShownTitle(), QStringLiteral("Direction - 5 \u00b0"));
         QCOMPARE(window->magnitudeBox->ShownTitle(), QStringLiteral("Magnitude - %1 MPa").arg(stress));
 
@@ -238,7 +238,8 @@ private slots:
             const QString where = QStringLiteral("Line avg %1: ").arg(at.width);
             QCOMPARE(where + pointerReading(window->_linescan_direction),
                      where + QStringLiteral("%1 \u00b0 at 0.00 mm").arg(QLatin1String(at.direction)));
-            QCOMPARE(where + pointerReading(window->_linescan_magnitude), where + stress + QStringLiteral(" MPa at 0.00 mm"));
+            QCOMPARE(where + pointerReading(window->_linescan_magnitude),
+                     where + stress + QStringLiteral(" MPa at 0.00 mm"));
             // Every sample of the magnitude line scan reads the one magnitude with its sign.
             QVERIFY(lineMagnitude.YMin() == lineMagnitude.YMax());
             QCOMPARE(numberformat::fixed(lineMagnitude.YMin(), 2), stress);
@@ -262,8 +263,8 @@ private slots:
             ModalDriver driver;
             driver.choose(inCase(QStringLiteral("axes%1").arg(at.width)));
             saveAll(driver);
-            const QStringList linear = cellsOf(
-                fixtures::listLines(inCase(QStringLiteral("korvexdatalinear.mdt"))).value(1 + at.width / 2));
+            const QStringList linear =
+                cellsOf(fixtures::listLines(inCase(QStringLiteral("korvexdatalinear.mdt"))).value(1 + at.width / 2));
             QCOMPARE(linear.size(), 15);
             QCOMPARE(where + linear[8], where + stress);
             QCOMPARE(where + linear[9], where + stress);

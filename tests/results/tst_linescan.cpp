@@ -1,6 +1,7 @@
 // Line scans and area histograms of the result model, and the ".ldt"/".hdt" text written from them.
 
 #include "results/graphdata.h"
+#include "results/graphmodel.h"
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 #include "results/result.h"
@@ -233,8 +234,8 @@ private slots:
         const int horizontal = RefVerticalMinusHorizontalPlus;
         const double positive = 10 * nmPerIndex;
         QTest::newRow("columns, left edge, avg 1") << false << vertical << -1 << 1 << 5.0 << positive;
-        QTest::newRow("columns, left edge, avg 3: 5 and 175 meet at 0") << false << vertical << -1 << 3 << 0.0
-                                                                         << positive;
+        QTest::newRow("columns, left edge, avg 3: 5 and 175 meet at 0")
+            << false << vertical << -1 << 3 << 0.0 << positive;
         QTest::newRow("columns, left edge, avg 5") << false << vertical << -1 << 5 << 2.0 << positive;
         QTest::newRow("columns, horizontal reference, avg 3") << false << horizontal << -1 << 3 << 90.0 << -positive;
         QTest::newRow("rows, row 4 of 5, avg 3") << true << vertical << 4 << 3 << 178.0 << positive;
@@ -340,7 +341,7 @@ private slots:
             QCOMPARE(records.magnitude.values.size(), 180);
             for (int t = 0; t < 180; ++t) {
                 const double title =
-                    result.GetValue(ImageMagnitude, t, 0, UnitNanometre, result.GetReferenceMode(), 0, false);
+                    result.GetValue(ImageMagnitude, t, 0, UnitNanometre, result.GetReferenceMode(), 0, false).value;
                 if (records.magnitude.values[t] != title)
                     QFAIL(qPrintable(QStringLiteral("polariser %1 degrees, code %2: line scan %3, title %4")
                                          .arg(twentieths / 20.0)
@@ -679,12 +680,44 @@ private slots:
         const Records histogram = Histogram(result, 0, 0, 959, 959);
         if (measured) {
             QCOMPARE(histogram.magnitude.values.first(), 56.0);
-            QCOMPARE(histogram.magnitude.xMin, result.ConvertMagnitude(120, unit, -1, -1));
+            QCOMPARE(histogram.magnitude.xMin, result.ConvertMagnitude(120, unit, -1, -1).value);
             QCOMPARE(histogram.magnitude.undetermined, 8);
         } else {
             QVERIFY(histogram.magnitude.values.isEmpty());
             QCOMPARE(histogram.magnitude.undetermined, 64);
         }
+    }
+
+    // A magnitude limit is a value the operator asks about, however large: at 0.1 mm every pixel of index 170 reads
+    // 152,880 PSI, beyond the special values' numbers, and a limit below that counts the whole area over it.
+    void limitBeyondTheSpecialValuesNumbersIsAValue_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<bool>("wholeAreaOver");
+        QTest::newRow("90,000 PSI") << 90000.0 << true;
+        QTest::newRow("120,000 PSI") << 120000.0 << true;
+        QTest::newRow("152,000 PSI") << 152000.0 << true;
+        QTest::newRow("153,000 PSI") << 153000.0 << false;
+        QTest::newRow("200,000 PSI") << 200000.0 << false;
+    }
+
+    void limitBeyondTheSpecialValuesNumbersIsAValue()
+    {
+        Result result;
+        result.SetWavelength(625);
+        result.SetUnit(UnitStressPSI);
+        result.SetThickness(0.1);
+        UniformScene(result, 8, 8, 30, 170);
+        result.SetMagnitudeLimit(FETCHED(double, limit), 7);
+        QVERIFY2(std::fabs(result.GetValue(ImageMagnitude, 0, 0) - 152880) < 1,
+                 qPrintable(QString::number(result.GetValue(ImageMagnitude, 0, 0))));
+        QByteArray direction, magnitude;
+        result.ComputeHistogram(0, 0, 959, 959, direction, magnitude);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(histogram.SetGraphData(magnitude));
+        QCOMPARE(histogram.HistogramPixels(), 64.0);
+        QCOMPARE(histogram.AreaOverLimit(), FETCHED(bool, wholeAreaOver) ? result.GetArea() : 0.0);
     }
 
     // An ".ldt" row writes each pixel as the views and the read-out show it: a value the cutoffs removed as the
@@ -736,7 +769,8 @@ private slots:
         QCOMPARE(cells[7], FETCHED(QString, nmCell));
         // The screen writes the same.
         QCOMPARE(cells[1], numberformat::fixed(result.GetShownValue(ImageDirection, 0, 0), 0));
-        QCOMPARE(cells[7], numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true), 0));
+        QCOMPARE(cells[7],
+                 numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true).value, 0));
     }
 
     // Each ".ldt" row writes what the line scans show at its sample, the means of its Line avg window, in every unit:
