@@ -688,6 +688,28 @@ private slots:
         }
     }
 
+    // With a thickness per pixel, a pixel thinner than the thickness in use (3 mm) reads a stress beyond the range of
+    // that thickness: the line scan's range widens to hold it, so that the graph shows the value the title reads.
+    void lineScanRangeHoldsAThinnerPixel()
+    {
+        Result result;
+        result.SetWavelength(625);
+        result.SetReferenceMode(RefVertical);
+        UniformScene(result, 4, 1, 30, 120);
+        result.SetImage(greyImage(4, 1, 100), ImageIntensity);
+        // 13.9 mm, and 1.9 mm at column 2.
+        QImage reference = greyImage(4, 1, 200);
+        Set(reference, 2, 0, 110);
+        result.SetImage(reference, ImageReferenceIntensity);
+        result.SetThicknessFromImage(true);
+        const Records scan = LineScan(result, 0, 0, 960, 0, 1);
+        QCOMPARE(scan.magnitude.values.size(), 4);
+        const double thin = result.GetValue(ImageMagnitude, 2 * 240, 0);
+        QVERIFY(thin > result.ConvertMagnitude(180, UnitStressMPa, -1, -1).value);
+        QCOMPARE(scan.magnitude.values[2], thin);
+        QCOMPARE(scan.magnitude.yMax, thin);
+    }
+
     // A magnitude limit is a value the operator asks about, however large: at 0.1 mm every pixel of index 170 reads
     // 152,880 PSI, beyond the special values' numbers, and a limit below that counts the whole area over it.
     void limitBeyondTheSpecialValuesNumbersIsAValue_data()
