@@ -390,9 +390,10 @@ double Result::SignedMagnitude(double value, double direction, int mode) const
 
 Reading Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
 {
-    if (n == 0)
+    // An unsigned mode needs no direction, whether the direction image has the pixel or not.
+    if (n == 0 || !IsSignedReference(mode))
         return {value, true};
-    if (direction < 0 && IsSignedReference(mode))
+    if (direction < 0)
         return {ValueUndetermined, false};
     // A pointer reads a code of the direction image: its sign was noted when the mode or the polariser changed.
     if (mode == referenceMode && direction <= PixelMaxValue)
@@ -431,23 +432,29 @@ Reading Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixel
         const Reading value = ConvertMagnitude(n, toUnit, x, y);
         return value.measured ? MagnitudeWithSign(n, value.value, PixelAt(directionImage, x, y), mode) : value;
     }
-    // The other images' values all lie below the special values.
-    const double value = ValueAt(type, x, y, toUnit, mode, pixelThicknessMode, scale);
-    return {value, !IsSpecialValue(value)};
+    return ValueAt(type, x, y, toUnit, mode, pixelThicknessMode, scale);
 }
 
-double Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
+Reading Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
 {
     if (scale) {
         const QPoint pixel = ImagePixel(x, y);
         x = pixel.x();
         y = pixel.y();
     }
-    switch (type) {
-    case ImageMagnitudeError: {
+    // A magnitude's error is a magnitude, as large as thin glass makes it; the other images' values all lie below the
+    // special values.
+    if (type == ImageMagnitudeError) {
         const int n = PixelAt(magnitudeErrorImage, x, y);
-        return n < 0 ? double(ValueUndetermined) : ConvertMagnitude(n, toUnit, -1, -1).value;
+        return n < 0 ? Reading{ValueUndetermined, false} : ConvertMagnitude(n, toUnit, -1, -1);
     }
+    const double value = NonMagnitudeAt(type, x, y, mode, pixelThicknessMode);
+    return {value, !IsSpecialValue(value)};
+}
+
+double Result::NonMagnitudeAt(int type, int x, int y, int mode, int pixelThicknessMode) const
+{
+    switch (type) {
     case ImageDirection: {
         const int n = PixelAt(directionImage, x, y);
         return n < 0 ? double(ValueUndetermined) : ConvertDirection(n, mode);

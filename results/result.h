@@ -209,9 +209,11 @@ private:
     double PixelThickness(int x, int y) const;
     // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
     QPoint ImagePixel(int x, int y) const;
-    // GetValue of every image but the magnitude, whose values are measurements where they are below the special
-    // values.
-    double ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // GetValue of every image but the magnitude.
+    Reading ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // The value of an image pixel of the direction, its error, the intensity or the user classes: below the special
+    // values where it is one.
+    double NonMagnitudeAt(int type, int x, int y, int mode, int thicknessMode) const;
     // ConvertMagnitude once the thickness is known.
     Reading MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     void ClassifyPixels();

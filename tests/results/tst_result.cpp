@@ -580,6 +580,25 @@ private slots:
         QCOMPARE(shown.measured, read.measured);
     }
 
+    // A magnitude's error is a magnitude: in PSI of thin glass it passes the special values' numbers as a
+    // measurement, while an error code stands in for one.
+    void magnitudeErrorBeyondTheSpecialValuesNumbersIsMeasured()
+    {
+        Result r;
+        r.SetWavelength(625);
+        r.SetThickness(0.1);
+        storeUniform(r, 2, 1, 90, 30, 100);
+        QImage error = filled(2, 1, 170);
+        setPixel(error, 1, 0, PixelTooDark);
+        r.SetImage(error, ImageMagnitudeError);
+        const Reading measured = r.GetValue(ImageMagnitudeError, 0, 0, UnitStressPSI, 0, 0, false);
+        QVERIFY2(std::fabs(measured.value - 152880) < 1, qPrintable(QString::number(measured.value)));
+        QVERIFY(measured.measured);
+        const Reading standIn = r.GetValue(ImageMagnitudeError, 1, 0, UnitStressPSI, 0, 0, false);
+        QCOMPARE(standIn.value, double(ValueTooDark));
+        QVERIFY(!standIn.measured);
+    }
+
     void directionErrorCodesReadAsTheirOwnValues()
     {
         Result r;
