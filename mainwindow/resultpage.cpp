@@ -318,13 +318,11 @@ void ResultPage::showReadout()
     // value to read. The intensity is never cut.
     const double d = result->GetShownValue(ImageDirection, x, y);
     const double e = result->GetValue(ImageDirectionError, x, y);
-    bool measured = false;
-    const double m = result->GetShownValue(ImageMagnitude, x, y, measured);
+    const Reading m = result->GetShownValue(ImageMagnitude, x, y, result->GetUnit(), true);
     const double me = result->GetValue(ImageMagnitudeError, x, y);
     const double v = result->GetValue(ImageIntensity, x, y);
     w.directionBox->SetReadout(readout::title(windowText("Direction"), readout::directionReading(d, e)));
-    w.magnitudeBox->SetReadout(
-        readout::title(windowText("Magnitude"), readout::magnitudeReading(m, me, unit, measured)));
+    w.magnitudeBox->SetReadout(readout::title(windowText("Magnitude"), readout::magnitudeReading(m, me, unit)));
     w.intensityBox->SetReadout(readout::title(windowText("Intensity"), readout::intensityReading(v, unit)));
 }
 

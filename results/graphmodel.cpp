@@ -36,6 +36,53 @@ double Sum(const QVector<double> &values, int from = 0)
     return sum;
 }
 
+// The mean and spread of directions taken as axes: besides the plain mean, the one with the directions above 90
+// folded to negative angles, keeping the narrower of the two; a mean below 0 gets a half turn, so it lies in
+// 0 ... 180. Directions 5 and 175 have the mean 0, not 90. forEach(visit) calls visit(direction, weight) for every
+// direction and its weight, the same ones each time it is called. The count adds whole weights in a double: a
+// histogram's counts may lie beyond any integer type. Without a count there is no mean and no spread: both read -1.
+struct AxialStatistics {
+    double count = 0;
+    double mean = -1;
+    double deviation = -1;
+};
+
+template <typename ForEach> AxialStatistics AxialMean(ForEach forEach)
+{
+    AxialStatistics statistics;
+    double plainSum = 0;
+    double foldedSum = 0;
+    forEach([&](double a, double weight) {
+        const double b = a > 90 ? a - 180 : a;
+        statistics.count += std::trunc(weight);
+        plainSum += a * weight;
+        foldedSum += b * weight;
+    });
+    if (statistics.count == 0)
+        return statistics;
+    const double plainMean = plainSum / statistics.count;
+    const double foldedMean = foldedSum / statistics.count;
+    double plainSquares = 0;
+    double foldedSquares = 0;
+    forEach([&](double a, double weight) {
+        const double b = a > 90 ? a - 180 : a;
+        plainSquares += (a - plainMean) * (a - plainMean) * weight;
+        foldedSquares += (b - foldedMean) * (b - foldedMean) * weight;
+    });
+    const double plainDeviation = std::sqrt(plainSquares / statistics.count);
+    const double foldedDeviation = std::sqrt(foldedSquares / statistics.count);
+    if (plainDeviation <= foldedDeviation) {
+        statistics.mean = plainMean;
+        statistics.deviation = plainDeviation;
+    } else {
+        statistics.mean = foldedMean;
+        statistics.deviation = foldedDeviation;
+    }
+    if (statistics.mean < 0)
+        statistics.mean += 180;
+    return statistics;
+}
+
 } // namespace
 
 GraphModel::GraphModel() : xCaption(QStringLiteral("%1 - degree").arg(degreeSign)) {}
@@ -302,6 +349,17 @@ void GraphModel::ApplyLineScanData(double receivedYMax)
         yMin = areaPerPixel * values[minIndex];
         yMax = areaPerPixel * values[maxIndex];
         lineScanMean = areaPerPixel * sum / validCount;
+        // Directions are axes: a line's average direction follows the rule of the direction histogram, so that a
+        // line and a rectangle over the same pixels have one average.
+        if (type == ImageDirection) {
+            const AxialStatistics axial = AxialMean([this, receivedYMax](auto visit) {
+                for (const double v : std::as_const(values)) {
+                    if (v <= receivedYMax)
+                        visit(v, 1.0);
+                }
+            });
+            lineScanMean = areaPerPixel * axial.mean;
+        }
     } else {
         lineScanMean = 0;
     }
@@ -359,46 +417,14 @@ void GraphModel::ApplyAreaDecimals()
 
 void GraphModel::ApplyDirectionStatistics()
 {
-    // Directions are axial: besides the plain mean, try the one with the directions above 90 folded to
-    // negative angles, and keep the narrower of the two. The pixel count adds whole pixels bin by bin in a
-    // double: a record's counts may lie beyond any integer type.
-    double count = 0;
-    double plainSum = 0;
-    double foldedSum = 0;
-    for (int i = 0; i < values.size(); ++i) {
-        const double a = xMin + i;
-        const double b = a > 90 ? a - 180 : a;
-        count += std::trunc(values[i]);
-        plainSum += a * values[i];
-        foldedSum += b * values[i];
-    }
-    histogramPixels = count;
-    if (count == 0) {
-        histogramMean = -1;
-        histogramDeviation = -1;
-        return;
-    }
-    const double plainMean = plainSum / count;
-    const double foldedMean = foldedSum / count;
-    double plainSquares = 0;
-    double foldedSquares = 0;
-    for (int i = 0; i < values.size(); ++i) {
-        const double a = xMin + i;
-        const double b = a > 90 ? a - 180 : a;
-        plainSquares += (a - plainMean) * (a - plainMean) * values[i];
-        foldedSquares += (b - foldedMean) * (b - foldedMean) * values[i];
-    }
-    const double plainDeviation = std::sqrt(plainSquares / count);
-    const double foldedDeviation = std::sqrt(foldedSquares / count);
-    if (plainDeviation <= foldedDeviation) {
-        histogramMean = plainMean;
-        histogramDeviation = plainDeviation;
-    } else {
-        histogramMean = foldedMean;
-        histogramDeviation = foldedDeviation;
-    }
-    if (histogramMean < 0)
-        histogramMean += 180;
+    // Bin i holds the pixels of direction xMin + i.
+    const AxialStatistics statistics = AxialMean([this](auto visit) {
+        for (int i = 0; i < values.size(); ++i)
+            visit(xMin + i, std::as_const(values)[i]);
+    });
+    histogramPixels = statistics.count;
+    histogramMean = statistics.mean;
+    histogramDeviation = statistics.deviation;
 }
 
 void GraphModel::ApplyMagnitudeStatistics()

@@ -157,16 +157,15 @@ double Result::GetLimitValue() const
         if (std::isfinite(value) && thickness >= 0.1)
             return value;
     }
-    bool measured = false;
-    const double value = ConvertMagnitude(GetLimitIndex(), unit, -1, -1, measured);
-    return measured ? value : std::numeric_limits<double>::quiet_NaN();
+    const Reading value = ConvertMagnitude(GetLimitIndex(), unit, -1, -1);
+    return value.measured ? value.value : std::numeric_limits<double>::quiet_NaN();
 }
 
 int Result::LimitIndexOf(double value, int fromUnit) const
 {
+    // The limit is a stress or a birefringence the operator asks about, however large: thin glass reaches stresses
+    // in PSI beyond the special values' numbers.
     const double v = std::fabs(value);
-    if (!(v < ValueUndetermined))
-        return MagnitudeIndex(value, fromUnit);
     const double index = magnitudeunits::conversionOf(fromUnit).index(v, wavelength, thickness, brewsterConstant);
     // An index that misses a whole one by no more than the rounding of the conversion is that one.
     const double first = std::ceil(index - 1e-9);
@@ -327,47 +326,32 @@ double Result::PixelThickness(int x, int y) const
     return ThicknessAt(intensity, reference, 1);
 }
 
-double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness) const
+Reading Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness) const
 {
-    bool measured = false;
-    return MagnitudeWithThickness(n, toUnit, d, pixelThickness, measured);
-}
-
-double Result::MagnitudeWithThickness(int n, int toUnit, double d, bool pixelThickness, bool &measured) const
-{
-    measured = false;
     if (d < 0.1)
-        return ValueTooThin;
+        return {ValueTooThin, false};
     if (n > PixelMaxValue)
-        return SpecialValueOfCode(n);
-    // The pixel has no thickness: its value in this unit is what stands in for the thickness.
+        return {double(SpecialValueOfCode(n)), false};
+    // The pixel has no thickness (a thickness is never that large): its value in this unit is what stands in for
+    // the thickness.
     if (pixelThickness && IsSpecialValue(d) && IsThicknessUnit(toUnit))
-        return d;
+        return {d, false};
     const double value = magnitudeunits::conversionOf(toUnit).value(n, wavelength, d, brewsterConstant);
     if (!std::isfinite(value))
-        return ValueUndetermined;
-    measured = true;
-    return value;
+        return {ValueUndetermined, false};
+    return {value, true};
 }
 
-double Result::ConvertMagnitude(int n, int toUnit, int x, int y) const
-{
-    bool measured = false;
-    return ConvertMagnitude(n, toUnit, x, y, measured);
-}
-
-double Result::ConvertMagnitude(int n, int toUnit, int x, int y, bool &measured) const
+Reading Result::ConvertMagnitude(int n, int toUnit, int x, int y) const
 {
     const bool pixelThickness = UsesPixelThickness(x, y);
     const double d = pixelThickness ? PixelThickness(x, y) : thickness;
-    return MagnitudeWithThickness(n, toUnit, d, pixelThickness, measured);
+    return MagnitudeWithThickness(n, toUnit, d, pixelThickness);
 }
 
 int Result::MagnitudeIndex(double value, int fromUnit) const
 {
     const double v = std::fabs(value);
-    if (v >= ValueUndetermined)
-        return v < 2147483647.0 ? int(v) : int(ValueUndetermined);
     const double index = magnitudeunits::conversionOf(fromUnit).index(v, wavelength, thickness, brewsterConstant);
     // A zero wavelength or an unreadable value has no index.
     if (!(index > -2147483648.0 && index < 2147483647.0))
@@ -404,16 +388,17 @@ double Result::SignedMagnitude(double value, double direction, int mode) const
     return negative ? -value : value;
 }
 
-double Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
+Reading Result::MagnitudeWithSign(int n, double value, int direction, int mode) const
 {
-    if (n == 0)
-        return value;
-    if (direction < 0 && IsSignedReference(mode))
-        return ValueUndetermined;
+    // An unsigned mode needs no direction, whether the direction image has the pixel or not.
+    if (n == 0 || !IsSignedReference(mode))
+        return {value, true};
+    if (direction < 0)
+        return {ValueUndetermined, false};
     // A pointer reads a code of the direction image: its sign was noted when the mode or the polariser changed.
     if (mode == referenceMode && direction <= PixelMaxValue)
-        return negativeAtCode[direction] ? -value : value;
-    return SignedMagnitude(value, direction, mode);
+        return {negativeAtCode[direction] ? -value : value, true};
+    return {SignedMagnitude(value, direction, mode), true};
 }
 
 double Result::ThicknessAt(int intensity, int reference, int mode) const
@@ -431,16 +416,8 @@ double Result::ThicknessAt(int intensity, int reference, int mode) const
     return std::isfinite(t) ? t : double(ValueUndetermined);
 }
 
-double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
+Reading Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
 {
-    bool measured = false;
-    return GetValue(type, x, y, toUnit, mode, pixelThicknessMode, scale, measured);
-}
-
-double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale,
-                        bool &measured) const
-{
-    measured = false;
     if (type == ImageMagnitude) {
         if (scale) {
             const QPoint pixel = ImagePixel(x, y);
@@ -449,29 +426,35 @@ double Result::GetValue(int type, int x, int y, int toUnit, int mode, int pixelT
         }
         const int n = PixelAt(magnitudeImage, x, y);
         if (n < 0)
-            return ValueUndetermined;
+            return {ValueUndetermined, false};
         if (n > PixelMaxValue)
-            return SpecialValueOfCode(n);
-        const double value = ConvertMagnitude(n, toUnit, x, y, measured);
-        return measured ? MagnitudeWithSign(n, value, PixelAt(directionImage, x, y), mode) : value;
+            return {double(SpecialValueOfCode(n)), false};
+        const Reading value = ConvertMagnitude(n, toUnit, x, y);
+        return value.measured ? MagnitudeWithSign(n, value.value, PixelAt(directionImage, x, y), mode) : value;
     }
-    const double value = ValueAt(type, x, y, toUnit, mode, pixelThicknessMode, scale);
-    measured = !IsSpecialValue(value);
-    return value;
+    return ValueAt(type, x, y, toUnit, mode, pixelThicknessMode, scale);
 }
 
-double Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
+Reading Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelThicknessMode, bool scale) const
 {
     if (scale) {
         const QPoint pixel = ImagePixel(x, y);
         x = pixel.x();
         y = pixel.y();
     }
-    switch (type) {
-    case ImageMagnitudeError: {
+    // A magnitude's error is a magnitude, as large as thin glass makes it; the other images' values all lie below the
+    // special values.
+    if (type == ImageMagnitudeError) {
         const int n = PixelAt(magnitudeErrorImage, x, y);
-        return n < 0 ? double(ValueUndetermined) : ConvertMagnitude(n, toUnit, -1, -1);
+        return n < 0 ? Reading{ValueUndetermined, false} : ConvertMagnitude(n, toUnit, -1, -1);
     }
+    const double value = NonMagnitudeAt(type, x, y, mode, pixelThicknessMode);
+    return {value, !IsSpecialValue(value)};
+}
+
+double Result::NonMagnitudeAt(int type, int x, int y, int mode, int pixelThicknessMode) const
+{
+    switch (type) {
     case ImageDirection: {
         const int n = PixelAt(directionImage, x, y);
         return n < 0 ? double(ValueUndetermined) : ConvertDirection(n, mode);
@@ -500,25 +483,8 @@ double Result::ValueAt(int type, int x, int y, int toUnit, int mode, int pixelTh
     }
 }
 
-double Result::GetShownValue(int type, int x, int y) const
+Reading Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) const
 {
-    return GetShownValue(type, x, y, unit, true);
-}
-
-double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) const
-{
-    bool measured = false;
-    return GetShownValue(type, x, y, toUnit, scale, measured);
-}
-
-double Result::GetShownValue(int type, int x, int y, bool &measured) const
-{
-    return GetShownValue(type, x, y, unit, true, measured);
-}
-
-double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale, bool &measured) const
-{
-    measured = false;
     const QImage *shown = type == ImageDirection   ? &directionDisplayImage
                           : type == ImageMagnitude ? &magnitudeDisplayImage
                                                    : nullptr;
@@ -526,9 +492,9 @@ double Result::GetShownValue(int type, int x, int y, int toUnit, bool scale, boo
         const QPoint pixel = scale ? ImagePixel(x, y) : QPoint(x, y);
         const int code = PixelAt(*shown, pixel.x(), pixel.y());
         if (code > PixelMaxValue)
-            return SpecialValueOfCode(code);
+            return {double(SpecialValueOfCode(code)), false};
     }
-    return GetValue(type, x, y, toUnit, referenceMode, thicknessMode, scale, measured);
+    return GetValue(type, x, y, toUnit, referenceMode, thicknessMode, scale);
 }
 
 QPoint Result::ImagePixel(int x, int y) const
@@ -546,10 +512,12 @@ int Result::CorrectedMagnitudeIndex(int n, int x, int y) const
         trace::wrapped(__FILE__, 196, QStringLiteral("TORMAG ROSSZ"));
         m_correctionNoted = true;
     }
-    const double v = ConvertMagnitude(n, unit, x, y);
-    if (v < ValueUndetermined)
-        return MagnitudeIndex(v, unit);
-    return v < 2147483647.0 ? int(v) : int(ValueUndetermined);
+    // A measured value, however large, is brought to its index; a special value stays the code above the indexes
+    // it is.
+    const Reading v = ConvertMagnitude(n, unit, x, y);
+    if (v.measured)
+        return MagnitudeIndex(v.value, unit);
+    return v.value < 2147483647.0 ? int(v.value) : int(ValueUndetermined);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -560,6 +528,6 @@ QByteArray Result::GetUserPaletteData() const
     UserPaletteData data;
     data.ranges = userTable;
     data.unit = userPaletteUnit;
-    data.referenceMagnitude = ConvertMagnitude(MagnitudeIndex(100.0, userPaletteUnit), unit, -1, -1);
+    data.referenceMagnitude = ConvertMagnitude(MagnitudeIndex(100.0, userPaletteUnit), unit, -1, -1).value;
     return data.ToByteArray();
 }

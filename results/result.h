@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 class Result : public QThread
 {
@@ -73,12 +74,11 @@ public:
     // --- Unit conversion and read-out. Special values (ResultSpecialValue) stand in where a pixel has no value.
     // The value of magnitude index n in unit; (x, y) is the image pixel whose own thickness applies in the
     // per-pixel thickness mode, or -1, -1. A pixel without a thickness of its own (its reference overexposed or
-    // without light) reads as that special value in the units that depend on the thickness only.
-    double ConvertMagnitude(int n, int unit, int x, int y) const;
-    // The same, and whether it is a measured value rather than a special value standing in for one: a value is
-    // told from a stand-in by how it came about, never by its size (stresses in PSI at thin glass pass 100000).
-    double ConvertMagnitude(int n, int unit, int x, int y, bool &measured) const;
-    // The reverse conversion at the thickness in use; the sign is dropped.
+    // without light) reads as that special value in the units that depend on the thickness only. Whether the value
+    // is a measurement is told by how it came about, never by its size (stresses in PSI at thin glass pass 100000).
+    Reading ConvertMagnitude(int n, int unit, int x, int y) const;
+    // The reverse conversion of a measured value at the thickness in use, however large; the sign is dropped.
+    // ValueUndetermined where the value has no index (a zero wavelength, a thickness without a value).
     int MagnitudeIndex(double value, int unit) const;
     // --- Direction read-out: the title, both line scans, the histogram bins, the user-palette classes, the colours
     // of the direction view and the exports all read a pixel's direction through these.
@@ -110,29 +110,26 @@ public:
     // A magnitude of index n and value `value` with the sign the reference mode gives the measured direction
     // `direction`, a code of the direction image as measured or read (never of the display image, where the
     // magnitude cutoff hides directions). A magnitude of 0 needs no sign. Where the direction image lacks the pixel
-    // (-1) the signed modes know no sign and the magnitude has no value. `value` is a measured value: a special
-    // value that stands in for one is no magnitude to sign.
-    double MagnitudeWithSign(int n, double value, int direction, int mode) const;
+    // (-1) the signed modes know no sign and the magnitude has no value (undetermined, not measured). `value` is a
+    // measured value: a special value that stands in for one is no magnitude to sign.
+    Reading MagnitudeWithSign(int n, double value, int direction, int mode) const;
     // Thickness from absorption (mode 1) or the intensity itself (mode 0).
     double ThicknessAt(int intensity, int reference, int mode) const;
-    // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true.
-    double GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
-    // The same, saying whether the value is a measurement or a special value that stands in for one: a magnitude
-    // in PSI of thin glass passes the special values' numbers and is still a measurement.
-    double GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale, bool &measured) const;
-    double GetValue(int type, int x, int y, int unit) const
+    // The read-out of result image `type` at a point: display coordinates (0 to 959 across) when scale is true. It
+    // says whether the value is a measurement or a special value that stands in for one.
+    Reading GetValue(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // The value alone at a point in display coordinates, in the unit, mode and thickness mode in use: for a caller
+    // that only writes it, or reads an image other than the magnitude, whose values lie below the special values.
+    double GetValue(int type, int x, int y) const
     {
-        return GetValue(type, x, y, unit, referenceMode, thicknessMode, true);
+        return GetValue(type, x, y, unit, referenceMode, thicknessMode, true).value;
     }
-    double GetValue(int type, int x, int y) const { return GetValue(type, x, y, unit); }
-    // The read-out of what the views and graphs show at a point in display coordinates: a pixel the cutoffs removed
-    // from the direction or magnitude image reads as the value its code stands for, anything else as GetValue.
-    double GetShownValue(int type, int x, int y) const;
-    // The same in any unit, at a point in display coordinates when scale is true, else at an image pixel.
-    double GetShownValue(int type, int x, int y, int unit, bool scale) const;
-    // The shown value at a point in display coordinates, saying whether it is a measurement.
-    double GetShownValue(int type, int x, int y, bool &measured) const;
-    double GetShownValue(int type, int x, int y, int unit, bool scale, bool &measured) const;
+    // The read-out of what the views and graphs show at a point (display coordinates when scale is true, else an
+    // image pixel): a pixel the cutoffs removed from the direction or magnitude image reads as the value its code
+    // stands for, anything else as GetValue.
+    Reading GetShownValue(int type, int x, int y, int unit, bool scale) const;
+    // The shown value alone at a point in display coordinates in the unit in use (see GetValue).
+    double GetShownValue(int type, int x, int y) const { return GetShownValue(type, x, y, unit, true).value; }
     // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
@@ -212,15 +209,32 @@ private:
     double PixelThickness(int x, int y) const;
     // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
     QPoint ImagePixel(int x, int y) const;
-    // GetValue of every image but the magnitude, whose values are measurements where they are below the special
-    // values.
-    double ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // GetValue of every image but the magnitude.
+    Reading ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;
+    // The value of an image pixel of the direction, its error, the intensity or the user classes: below the special
+    // values where it is one.
+    double NonMagnitudeAt(int type, int x, int y, int mode, int thicknessMode) const;
     // ConvertMagnitude once the thickness is known.
-    double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
-    double MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness, bool &measured) const;
+    Reading MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
     void ClassifyPixels();
     // Notes the sign of a magnitude at each direction code in the reference mode at the polariser direction.
     void NoteSigns();
+
+    // What the last line scan reads at one sample: the means of the window around its pixel, as its graphs show
+    // them, and the ".ldt" writes them.
+    struct LineSample {
+        QPoint pixel; // the centre of the window
+        // The read-out of the window's mean direction, not rounded; ValueUndetermined where no pixel of the window
+        // has a direction.
+        double direction = ValueUndetermined;
+        // The window's mean magnitude index, -1 where no pixel of the window has a magnitude, and the sign it takes.
+        int magnitudeIndex = -1;
+        bool negative = false;
+    };
+    // The samples of the last line scan, from the images and display settings in use.
+    std::vector<LineSample> LineSamples() const;
+    // A sample's magnitude in a unit, with its sign where it is measured.
+    Reading LineSampleMagnitude(const LineSample &sample, int toUnit) const;
 
     // Graph-data export texts (resultgraphs.cpp).
     QString ExportHeader() const;
@@ -264,6 +278,7 @@ private:
     QLine line; // image pixels
     int lineLength = 0;
     double lineAngle = 0.0;
+    int lineHalf = 0;          // the averaging window reaches this many pixels to each side
     QRect rect;                // left, top, right, bottom in image pixels: 0, 0, -1, -1 at first
     double areaPerPixel = 0.0; // mm²
     std::array<int, 181> directionHistogram{};

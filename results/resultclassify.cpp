@@ -223,7 +223,7 @@ void Result::ClassifyPixels()
     // thickness of 0.1 mm or more gives the same value.
     const double indexThickness = perPixel ? 1.0 : thickness;
     for (int n = 0; n < 256; ++n)
-        byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, indexThickness, false));
+        byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, indexThickness, false).value);
 
     // The magnitude classes of a pixel with its own thickness (table index t of thicknessOf, or 65536 where the
     // reference image lacks the pixel). Only a palette in MPa, natural units or PSI needs the pixel's value;
@@ -240,7 +240,7 @@ void Result::ClassifyPixels()
         const int key = n * 65537 + t;
         if (key != lastKey) {
             lastKey = key;
-            lastFound = &byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true));
+            lastFound = &byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true).value);
         }
         return *lastFound;
     };

@@ -23,7 +23,8 @@ enum ResultPixelCode : int {
     PixelOverexposed = 255,
 };
 
-// Read-out values that stand in for a physical value; every physical value is below them.
+// Read-out values that stand in for a physical value. Every direction, error and intensity is below them; a
+// magnitude may not be (see Reading).
 enum ResultSpecialValue : int {
     ValueUndetermined = 100000,
     ValueOverexposed = 100001,
@@ -35,6 +36,14 @@ constexpr bool IsSpecialValue(double value)
 {
     return !(value < ValueUndetermined);
 }
+
+// A read-out value and how it came about: a measurement, or a special value that stands in for one. Only `measured`
+// tells them apart where the value may be a magnitude: a stress in PSI of thin glass passes the special values'
+// numbers and is still a measurement.
+struct Reading {
+    double value = ValueUndetermined;
+    bool measured = false;
+};
 
 // The special read-out value of a pixel code above 180.
 constexpr int SpecialValueOfCode(int code)

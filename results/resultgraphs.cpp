@@ -28,9 +28,10 @@ constexpr MagnitudeUnit exportUnits[] = {UnitStressMPa,       UnitStressPSI,    
                                          UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
 
 // What a pixel adds to the sums of a line-scan window, looked up without a branch on the data. Entry counted + code
-// holds what a code adds: cos and sin of a direction value taken as an angle in degrees, the magnitude index, and 1
-// for a value; a code above 180 adds zeros. The entries below `counted` add zeros whatever the code: there a
-// measured direction is looked up that takes no part in the sign, its pixel having no magnitude.
+// holds what a code adds: cos and sin of twice its direction (a direction is an axis: 5 and 175 degrees lie 10
+// apart, and doubling the angle makes them neighbours on the circle), the magnitude index, and 1 for a value; a
+// code above 180 adds zeros. The entries below `counted` add zeros whatever the code: there a measured direction is
+// looked up that takes no part in the sign, its pixel having no magnitude.
 struct CodeTables {
     static constexpr int counted = 256;
     std::array<double, 2 * counted> cosines{};
@@ -40,8 +41,8 @@ struct CodeTables {
     CodeTables()
     {
         for (int code = 0; code <= PixelMaxValue; ++code) {
-            cosines[counted + code] = std::cos(code * Result::Pi / 180);
-            sines[counted + code] = std::sin(code * Result::Pi / 180);
+            cosines[counted + code] = std::cos(2 * code * Result::Pi / 180);
+            sines[counted + code] = std::sin(2 * code * Result::Pi / 180);
             index[counted + code] = code;
             hasValue[counted + code] = 1;
         }
@@ -54,36 +55,39 @@ const CodeTables &Codes()
     return tables;
 }
 
-// The mean direction, in degrees, of the pixels whose cosines and sines were summed. The directions 0 ... 180 all
-// have a sine of 0 or more, so the mean lies in 0 ... 180 too. A window of one pixel gives back its code exactly,
-// so that the line scan reads that pixel as the title does.
-double MeanDirection(double sines, double cosines)
+// The mean axis, in degrees (0 to 180), of the directions whose doubled angles' cosines and sines were summed: half
+// the angle of the summed vector. Directions 5 and 175 have the mean 0 (or 180, the same axis), never 90. A window of
+// one pixel gives back its code exactly, 0 as 0 and 180 as 180, so that the line scan reads that pixel as the title
+// does.
+double MeanAxis(double sines, double cosines)
 {
-    const double mean = std::atan2(sines, cosines) * 180 / Result::Pi;
+    double mean = std::atan2(sines, cosines) * 90 / Result::Pi;
+    // -90 < mean <= 90; a hair below 0 comes back as 180 itself, which is the code 180 of a single pixel.
+    if (mean < 0)
+        mean += 180;
     const double whole = int(mean + 0.5);
     return std::fabs(mean - whole) < 1e-9 ? whole : mean;
 }
 
-// The sign of a window's mean magnitude, told from the summed cosines and sines of its measured directions without
-// working out their mean angle: the mean directions whose magnitudes are negative fill a quarter turn (modulo a half
-// turn) from `start`. Within a hair of either end the mean angle itself decides (Undecided).
-class SignQuarter
+// The sign of a window's mean magnitude, told from the summed cosines and sines of the doubled angles of its measured
+// directions without working out their mean axis: the axes whose magnitudes are negative fill a quarter turn (modulo
+// a half turn) from `start`, which is a half turn of the doubled angles, on one side of a line through the origin.
+// Within a hair of that line the mean axis itself decides (Undecided).
+class SignHalf
 {
 public:
     static constexpr int Undecided = -1;
-    explicit SignQuarter(double startDegrees)
-        : c(std::cos(startDegrees * Result::Pi / 180)), s(std::sin(startDegrees * Result::Pi / 180))
+    explicit SignHalf(double startDegrees)
+        : c(std::cos(startDegrees * Result::Pi / 90)), s(std::sin(startDegrees * Result::Pi / 90))
     {
     }
     // 1 negative, 0 positive, or Undecided.
     int Negative(double sines, double cosines) const
     {
-        // |v|² sin a cos a for the angle a from the start: positive in the quarter turn and the one opposite.
-        const double along = cosines * c + sines * s;
+        // |v| sin(2a - 2 start): positive where the mean axis a lies less than a quarter turn on from the start.
         const double across = sines * c - cosines * s;
-        const double q = along * across;
-        const double margin = 1e-9 * (sines * sines + cosines * cosines);
-        return q > margin ? 1 : q < -margin ? 0 : Undecided;
+        const double margin = 1e-9 * (std::fabs(sines) + std::fabs(cosines));
+        return across > margin ? 1 : across < -margin ? 0 : Undecided;
     }
 
 private:
@@ -94,7 +98,7 @@ private:
 // What one averaging window of the line scan holds. A pixel the cutoffs removed from an image (or that has no value
 // there for another reason) is no data of that image: it takes no part in its means, so each image counts its own
 // pixels with a value. The magnitude cutoff removes directions only; the sign of the mean magnitude comes from the
-// mean measured direction of the pixels with a magnitude.
+// mean axis of the measured directions of the pixels with a magnitude.
 struct WindowSums {
     double cosines = 0;
     double sines = 0;
@@ -220,6 +224,57 @@ QPoint Result::LineScanPixel(int sample) const
                        std::clamp(sample, 0, std::max(0, lineLength - 1)));
 }
 
+std::vector<Result::LineSample> Result::LineSamples() const
+{
+    std::vector<LineSample> samples;
+    samples.reserve(size_t(std::max(0, lineLength)));
+    const double cosine = std::cos(lineAngle);
+    const double sine = std::sin(lineAngle);
+    const Rows shownDirections(directionDisplayImage);
+    const Rows measuredDirections(directionImage);
+    const Rows magnitudes(magnitudeDisplayImage);
+    // The measured directions that read out negative, from the vertical: the read-out's whole degrees
+    // first ... first + 89 are the read-outs from first - 0.5 up to first + 89.5, which a horizontal mode counts
+    // the other way round.
+    const double offsetDegrees = polDirOffset * (180 / Pi);
+    const int first = FirstNegativeDegree(referenceMode);
+    const bool signedMode = IsSignedReference(referenceMode);
+    const SignHalf negativeHalf(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
+                                                                     : offsetDegrees + first - 0.5);
+    // Pixels whose measured direction is a code rather than an angle are signed as that code is.
+    const bool negativeWithoutDirection = SignedMagnitude(1.0, PixelUndetermined) < 0;
+    for (int t = 0; t < lineLength; ++t) {
+        LineSample sample;
+        sample.pixel = SamplePixel(line.p1(), cosine, sine, t);
+        const WindowSums sums =
+            SumWindow(shownDirections, measuredDirections, magnitudes, sample.pixel.x(), sample.pixel.y(), lineHalf);
+        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample.
+        if (sums.directionCount > 0)
+            sample.direction = DirectionReadOut(MeanAxis(sums.sines, sums.cosines), referenceMode, polDirOffset);
+        if (sums.magnitudeCount > 0) {
+            sample.magnitudeIndex = int(sums.magnitudeSum / sums.magnitudeCount);
+            if (!signedMode || sample.magnitudeIndex == 0) {
+                sample.negative = false;
+            } else if (sums.signCount == 0) {
+                sample.negative = negativeWithoutDirection;
+            } else {
+                const int negative = negativeHalf.Negative(sums.signSines, sums.signCosines);
+                sample.negative = negative != SignHalf::Undecided
+                                      ? negative == 1
+                                      : SignedMagnitude(1.0, MeanAxis(sums.signSines, sums.signCosines)) < 0;
+            }
+        }
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+Reading Result::LineSampleMagnitude(const LineSample &sample, int toUnit) const
+{
+    const Reading value = ConvertMagnitude(sample.magnitudeIndex, toUnit, sample.pixel.x(), sample.pixel.y());
+    return value.measured && sample.negative ? Reading{-value.value, true} : value;
+}
+
 void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width)
 {
     const int w = directionDisplayImage.width();
@@ -232,7 +287,7 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     lineLength = SaturatingTrunc(std::sqrt(dx * dx + dy * dy));
     lineAngle = std::atan2(dy, dx);
     const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
-    const int half = std::clamp(width / 2, 0, std::max(w, h));
+    lineHalf = std::clamp(width / 2, 0, std::max(w, h));
 
     GraphData directionRecord;
     directionRecord.unit = unit;
@@ -242,61 +297,24 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
     directionRecord.limitIndex = GetLimitIndex();
     GraphData magnitudeRecord = directionRecord;
     // At a thickness below 0.1 mm a stress has no range at all.
-    bool rangeMeasured = false;
-    magnitudeRecord.yMax = ConvertMagnitude(180, unit, -1, -1, rangeMeasured);
-    magnitudeRecord.yMin = rangeMeasured ? ConvertMagnitude(-180, unit, -1, -1) : 0;
-    if (!rangeMeasured)
-        magnitudeRecord.yMax = 0;
+    const Reading range = ConvertMagnitude(180, unit, -1, -1);
+    magnitudeRecord.yMax = range.measured ? range.value : 0;
+    magnitudeRecord.yMin = range.measured ? ConvertMagnitude(-180, unit, -1, -1).value : 0;
     directionRecord.values.reserve(lineLength);
     magnitudeRecord.values.reserve(lineLength);
     // Which magnitude samples are measured values; the others hold the special value that stands in for one.
     std::vector<bool> measured(lineLength, false);
 
-    const double cosine = std::cos(lineAngle);
-    const double sine = std::sin(lineAngle);
-    const Rows shownDirections(directionDisplayImage);
-    const Rows measuredDirections(directionImage);
-    const Rows magnitudes(magnitudeDisplayImage);
-    // The measured directions that read out negative, from the vertical: the read-out's whole degrees
-    // first ... first + 89 are the read-outs from first - 0.5 up to first + 89.5, which a horizontal mode counts
-    // the other way round.
-    const double offsetDegrees = polDirOffset * (180 / Pi);
-    const int first = FirstNegativeDegree(referenceMode);
-    const bool signedMode = IsSignedReference(referenceMode);
-    const SignQuarter negativeQuarter(IsHorizontalReference(referenceMode) ? 90 - offsetDegrees - (first + 89.5)
-                                                                           : offsetDegrees + first - 0.5);
+    const std::vector<LineSample> samples = LineSamples();
     for (int t = 0; t < lineLength; ++t) {
-        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
-        const int px = pixel.x();
-        const int py = pixel.y();
-        const WindowSums sums = SumWindow(shownDirections, measuredDirections, magnitudes, px, py, half);
-        // A window without a pixel that has a value (beyond the image's far edge, or cut off) has no sample. The
-        // mean direction reads out as a pixel's does, in the whole degrees the title shows.
-        double shownDirection = ValueUndetermined;
-        if (sums.directionCount > 0) {
-            const double r = DirectionReadOut(MeanDirection(sums.sines, sums.cosines), referenceMode, polDirOffset);
-            shownDirection = IsSpecialValue(r) ? r : WholeDegrees(r);
-        }
-        directionRecord.values.append(shownDirection);
-        if (sums.magnitudeCount > 0) {
-            const int meanIndex = int(sums.magnitudeSum / sums.magnitudeCount);
-            bool isValue = false;
-            const double value = ConvertMagnitude(meanIndex, unit, px, py, isValue);
-            measured[t] = isValue;
-            const int negative = signedMode && isValue && sums.signCount > 0 && meanIndex != 0
-                                     ? negativeQuarter.Negative(sums.signSines, sums.signCosines)
-                                     : SignQuarter::Undecided;
-            if (negative != SignQuarter::Undecided) {
-                magnitudeRecord.values.append(negative ? -value : value);
-            } else if (!isValue) {
-                magnitudeRecord.values.append(value);
-            } else if (sums.signCount > 0 && meanIndex != 0) {
-                magnitudeRecord.values.append(
-                    SignedMagnitude(value, MeanDirection(sums.signSines, sums.signCosines), referenceMode));
-            } else {
-                // Pixels whose measured direction is a code rather than an angle are signed as that code is.
-                magnitudeRecord.values.append(MagnitudeWithSign(meanIndex, value, PixelUndetermined, referenceMode));
-            }
+        const LineSample &sample = samples[size_t(t)];
+        // The mean direction reads out as a pixel's does, in the whole degrees the title shows.
+        directionRecord.values.append(IsSpecialValue(sample.direction) ? sample.direction
+                                                                       : WholeDegrees(sample.direction));
+        if (sample.magnitudeIndex >= 0) {
+            const Reading value = LineSampleMagnitude(sample, unit);
+            magnitudeRecord.values.append(value.value);
+            measured[t] = value.measured;
         } else {
             magnitudeRecord.values.append(ValueUndetermined);
         }
@@ -393,15 +411,10 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     const int indexOffset = signedBins ? signedBinOffset : 0;
     std::array<bool, magnitudeBinCount> binMeasured{};
     bool everyBinMeasured = true;
-    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)}) {
-        bool measured = false;
-        ConvertMagnitude(n, unit, -1, -1, measured);
-        everyBinMeasured = everyBinMeasured && measured;
-    }
+    for (int n : {-int(PixelMaxValue), -1, 0, 1, int(PixelMaxValue)})
+        everyBinMeasured = everyBinMeasured && ConvertMagnitude(n, unit, -1, -1).measured;
     for (int i = 0; i < magnitudeBinCount; ++i) {
-        binMeasured[i] = everyBinMeasured;
-        if (!everyBinMeasured)
-            ConvertMagnitude(i - indexOffset, unit, -1, -1, binMeasured[i]);
+        binMeasured[i] = everyBinMeasured || ConvertMagnitude(i - indexOffset, unit, -1, -1).measured;
         if (!binMeasured[i]) {
             magnitudeUndetermined += magnitudeHistogram[i];
             magnitudeHistogram[i] = 0;
@@ -430,11 +443,12 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // Bins whose value classes have no value in the unit shown have no place on its scale: then the record has
     // no bins.
     if (binMeasured[first] && binMeasured[last] && binMeasured[indexOffset] && binMeasured[indexOffset + 1]) {
-        magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1);
-        magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1);
+        magnitudeRecord.xMin = ConvertMagnitude(first - indexOffset, unit, -1, -1).value;
+        magnitudeRecord.xMax = ConvertMagnitude(last - indexOffset, unit, -1, -1).value;
         // A single bin has no span to divide: its width is that of one magnitude index.
-        magnitudeRecord.xStep = last > first ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
-                                             : ConvertMagnitude(1, unit, -1, -1) - ConvertMagnitude(0, unit, -1, -1);
+        magnitudeRecord.xStep = last > first
+                                    ? (magnitudeRecord.xMax - magnitudeRecord.xMin) / (last - first)
+                                    : ConvertMagnitude(1, unit, -1, -1).value - ConvertMagnitude(0, unit, -1, -1).value;
         magnitudeRecord.values = Stretch(magnitudeHistogram, first, last);
     } else {
         magnitudeRecord.xMin = 0;
@@ -508,18 +522,30 @@ QString Result::LineScanExportText() const
     // The line's length in mm is worked out as lineLength x fieldOfViewWidth / W, in that order, before each
     // sample takes its share of it: through the length of one pixel the last digit moves on exact ties.
     const double lengthMm = w > 0 ? double(lineLength) * fieldOfViewWidth / w : 0;
-    const double cosine = std::cos(lineAngle);
-    const double sine = std::sin(lineAngle);
+    // Each row as the line scans show that sample, the mean of its window; a window without a value as the special
+    // value that stands in for it, that of the pixel itself where the cutoffs removed it. The errors and the
+    // intensity are the pixel's.
+    const std::vector<LineSample> samples = LineSamples();
     for (int t = 0; t < lineLength; ++t) {
-        const QPoint pixel = SamplePixel(line.p1(), cosine, sine, t);
-        const int x = pixel.x();
-        const int y = pixel.y();
+        const LineSample &sample = samples[size_t(t)];
+        const int x = sample.pixel.x();
+        const int y = sample.pixel.y();
         text += numberformat::fixed(t * lengthMm / lineLength, 2);
-        // Each pixel as the views and the read-out show it: where the cutoffs removed a value, the special value
-        // that stands in for it.
         for (const Column &column : columns) {
+            double value = ValueUndetermined;
+            if (column.type == ImageDirection && !IsSpecialValue(sample.direction)) {
+                value = sample.direction;
+            } else if (column.type == ImageMagnitude && sample.magnitudeIndex >= 0) {
+                value = LineSampleMagnitude(sample, column.unit).value;
+            } else {
+                const Reading pixel = GetShownValue(column.type, x, y, column.unit, false);
+                value = pixel.value;
+                // A window without a value whose pixel has one (beyond a smaller image's edge) has none either.
+                if (pixel.measured && (column.type == ImageDirection || column.type == ImageMagnitude))
+                    value = ValueUndetermined;
+            }
             text += QLatin1Char('\t');
-            text += numberformat::fixed(GetShownValue(column.type, x, y, column.unit, false), column.decimals);
+            text += numberformat::fixed(value, column.decimals);
         }
         text += QLatin1Char('\n');
     }
@@ -552,7 +578,7 @@ QString Result::HistogramExportText() const
         // The class bounds in every unit.
         for (MagnitudeUnit magnitudeUnit : exportUnits) {
             text += QLatin1Char('\t');
-            text += numberformat::fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1),
+            text += numberformat::fixed(ConvertMagnitude(i - indexOffset, magnitudeUnit, -1, -1).value,
                                         magnitudeunits::units[magnitudeUnit].exportDecimals);
         }
         text += QLatin1Char('\n');

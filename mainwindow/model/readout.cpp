@@ -46,14 +46,14 @@ QString directionReading(double d, double e)
     return reading(d, e, QStringLiteral("%1 %2").arg(numberformat::fixed(d, 0), degree));
 }
 
-QString magnitudeReading(double m, double me, const Unit &unit, bool measured)
+QString magnitudeReading(const Reading &m, double me, const Unit &unit)
 {
-    const QString text = QStringLiteral("%1 %2").arg(numberformat::fixed(m, unit.decimals), unit.text);
+    const QString text = QStringLiteral("%1 %2").arg(numberformat::fixed(m.value, unit.decimals), unit.text);
     // A measured magnitude is a number however large thin glass makes it; the special values' words are for
     // pixels without one.
-    if (measured)
+    if (m.measured)
         return me == ValueTooDark ? QStringLiteral("Undetermined: too high error") : text;
-    return reading(m, me, text);
+    return reading(m.value, me, text);
 }
 
 QString intensityReading(double v, const Unit &unit)

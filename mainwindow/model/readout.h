@@ -3,6 +3,8 @@
 // The pointer read-out of the main window: the texts written into the titles of the direction, magnitude and
 // intensity boxes, and the mapping of a line-scan graph position onto the line. Widget-free.
 
+#include "results/resultcodes.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -20,8 +22,9 @@ Unit unitOfDisplayMode(int displayMode);
 
 // The reading of a direction d with error e ("45 °", the special words, or "no value").
 QString directionReading(double d, double e);
-// The reading of a magnitude m with error me in the unit; `measured` says m is a measurement, not a special value.
-QString magnitudeReading(double m, double me, const Unit &unit, bool measured);
+// The reading of a magnitude m with error me in the unit: a number where m is a measurement, however large, and
+// the special value's words where it stands in for one.
+QString magnitudeReading(const Reading &m, double me, const Unit &unit);
 // The reading of an intensity (or per-pixel thickness) with the magnitude's decimals and no unit.
 QString intensityReading(double v, const Unit &unit);
 // "Word" alone without a reading, else "Word - reading".

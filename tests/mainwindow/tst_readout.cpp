@@ -52,8 +52,8 @@ private slots:
         QFETCH(double, value);
         QFETCH(double, error);
         QFETCH(bool, measured);
-        QTEST(readout::title("Magnitude",
-                             readout::magnitudeReading(value, error, readout::unitOfDisplayMode(mode), measured)),
+        QTEST(readout::title("Magnitude", readout::magnitudeReading(Reading{value, measured}, error,
+                                                                    readout::unitOfDisplayMode(mode))),
               "title");
     }
 

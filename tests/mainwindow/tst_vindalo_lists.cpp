@@ -3,11 +3,15 @@
 // the save stands.
 
 #include "app/settings.h"
+#include "forms/readoutgroupbox.h"
+#include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
+#include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 #include "results/result.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
+#include "tests/support/graphtexts.h"
 #include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
@@ -34,6 +38,16 @@ namespace
 QStringList cellsOf(const QString &line)
 {
     return line.split(QLatin1Char('\t'));
+}
+
+// The read-out a line scan shows above its plot at the pointer.
+QString pointerReading(const GraphDisplay *graph)
+{
+    for (const GraphDisplay::Text &t : graph->TextLayout()) {
+        if (t.rect.bottom() < fixtures::graphMargin && t.rect.left() > 2)
+            return t.text;
+    }
+    return QString();
 }
 
 } // namespace
@@ -178,6 +192,106 @@ private slots:
             const QStringList row = cellsOf(lines[1]);
             QCOMPARE(row.size(), 15);
             QCOMPARE(row[14], QStringLiteral("disc A second line"));
+        }
+    }
+
+    // Directions are axes. A measurement whose columns alternate between two directions on both sides of the
+    // reference mode's 0/180 (5 and 175 degrees from the vertical, 85 and 95 from the vertical for the modes that
+    // count from the horizontal, so that every mode reads 5 and 175), all of one magnitude, with the line along a row:
+    // at each Line avg the title, the line scans' read-out, the ".ldt" rows and the linear list agree, a window of
+    // both directions reads a direction next to 0/180 and the magnitude keeps its sign, and the line's average
+    // direction is 0, not 90.
+    void axesAcrossZeroReadAlike_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("vertical plus - horizontal minus") << int(RefVerticalPlusHorizontalMinus) << 5 << 175;
+        QTest::newRow("vertical minus - horizontal plus") << int(RefVerticalMinusHorizontalPlus) << 85 << 95;
+        QTest::newRow("vertical") << int(RefVertical) << 5 << 175;
+        QTest::newRow("horizontal") << int(RefHorizontal) << 85 << 95;
+    }
+
+    void axesAcrossZeroReadAlike()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        MeasurementRecord record = fixtures::discRecord(96, 77);
+        QImage &direction = record.images[0];
+        for (int y = 0; y < direction.height(); ++y)
+            for (int x = 0; x < direction.width(); ++x)
+                direction.scanLine(y)[x] = uchar(x % 2 ? high : low);
+        record.images[1] = fixtures::greyImage(96, 77, 0);
+        record.images[2] = fixtures::greyImage(96, 77, 40);
+        record.images[3] = fixtures::greyImage(96, 77, 0);
+        record.images[4] = fixtures::greyImage(96, 77, 120);
+        record.images[5] = fixtures::greyImage(96, 77, 120);
+        record.region.lineStart = QPoint(0, 400);
+        record.region.lineEnd = QPoint(959, 400);
+        record.region.pointerX = 0;
+        record.region.pointerY = 400;
+        record.region.referenceMode = FETCHED_INT(mode);
+        // A folder of the case's own, for its measurement, exports and lists.
+        const QString caseFolder =
+            inFolder(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QVERIFY(QDir().mkpath(caseFolder));
+        const auto inCase = [&caseFolder](const QString &name) { return caseFolder + QLatin1Char('/') + name; };
+        const QString path = inCase(QStringLiteral("axes.kvx"));
+        QVERIFY(measurementfile::save(path, record, ResultFileAll, nullptr));
+        window->Load(path, 1);
+        QCOMPARE(window->_reference_mode->currentIndex(), FETCHED_INT(mode));
+        QCOMPARE(window->_display_mode->currentIndex(), int(UnitStressMPa));
+        Result *result = window->ResultWorker();
+        const QString stress = numberformat::fixed(result->ConvertMagnitude(40, UnitStressMPa, -1, -1).value, 2);
+        QCOMPARE(window->directionBox->ShownTitle(), QStringLiteral("Direction - 5 \u00b0"));
+        QCOMPARE(window->magnitudeBox->ShownTitle(), QStringLiteral("Magnitude - %1 MPa").arg(stress));
+
+        const GraphModel &lineDirection = window->_linescan_direction->Model();
+        const GraphModel &lineMagnitude = window->_linescan_magnitude->Model();
+        // The sample at the line's start: its window reaches one column (Line avg 3) or two (Line avg 5) to the
+        // right.
+        const struct {
+            int width;
+            const char *direction;
+            const char *average;
+        } widths[] = {{1, "5", "0"}, {3, "0", "0"}, {5, "2", "0"}};
+        for (const auto &at : widths) {
+            window->lineAvgSpinner->setValue(at.width);
+            const QString where = QStringLiteral("Line avg %1: ").arg(at.width);
+            QCOMPARE(where + pointerReading(window->_linescan_direction),
+                     where + QStringLiteral("%1 \u00b0 at 0.00 mm").arg(QLatin1String(at.direction)));
+            QCOMPARE(where + pointerReading(window->_linescan_magnitude),
+                     where + stress + QStringLiteral(" MPa at 0.00 mm"));
+            // Every sample of the magnitude line scan reads the one magnitude with its sign.
+            QVERIFY(lineMagnitude.YMin() == lineMagnitude.YMax());
+            QCOMPARE(numberformat::fixed(lineMagnitude.YMin(), 2), stress);
+
+            // Each ".ldt" row writes what the line scans show at its sample.
+            const QString ldt = inCase(QStringLiteral("axes%1.ldt").arg(at.width));
+            QVERIFY(result->WriteExportFile(0, ldt));
+            QFile file(ldt);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QStringList rows = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n')).mid(8);
+            rows.removeAll(QString());
+            QCOMPARE(rows.size(), lineDirection.Values().size());
+            for (int t = 0; t < rows.size(); ++t) {
+                const QStringList cells = cellsOf(rows[t]);
+                QCOMPARE(where + cells.value(1), where + numberformat::fixed(lineDirection.Values()[t], 0));
+                QCOMPARE(where + cells.value(3),
+                         where + numberformat::fixed(lineMagnitude.Values()[t],
+                                                     magnitudeunits::units[UnitStressMPa].exportDecimals));
+            }
+
+            ModalDriver driver;
+            driver.choose(inCase(QStringLiteral("axes%1").arg(at.width)));
+            saveAll(driver);
+            const QStringList linear =
+                cellsOf(fixtures::listLines(inCase(QStringLiteral("korvexdatalinear.mdt"))).value(1 + at.width / 2));
+            QCOMPARE(linear.size(), 15);
+            QCOMPARE(where + linear[8], where + stress);
+            QCOMPARE(where + linear[9], where + stress);
+            QCOMPARE(where + linear[10], where + stress);
+            QCOMPARE(where + linear[13], where + QLatin1String(at.average));
         }
     }
 

@@ -437,6 +437,36 @@ private slots:
             QCOMPARE(model.HasValue(k), expected[k]);
     }
 
+    // A direction line's average is the average of axes, by the rule of the direction histogram: the histogram of the
+    // same directions has the same average.
+    void lineDirectionAverageIsTheHistogramsAverage_data()
+    {
+        QTest::addColumn<QVector<double>>("directions");
+        QTest::addColumn<double>("average");
+        QTest::newRow("5 and 175 alternate") << QVector<double>{5, 175, 5, 175, 5, 175} << 0.0;
+        QTest::newRow("on both sides of 0/180") << QVector<double>{0, 179, 178, 1} << 179.5;
+        QTest::newRow("all on one side") << QVector<double>{40, 50, 60} << 50.0;
+        QTest::newRow("around 90 stays plain") << QVector<double>{80, 100, 95} << 275.0 / 3;
+        QTest::newRow("samples without a value take no part") << QVector<double>{100000, 10, 100002, 170} << 0.0;
+    }
+
+    void lineDirectionAverageIsTheHistogramsAverage()
+    {
+        QFETCH(QVector<double>, directions);
+        GraphModel line;
+        line.SetType(GraphLineScan, ImageDirection);
+        QVERIFY(line.SetGraphData(lineScanRecord(directions, 0, 180)));
+        QCOMPARE(line.LineScanMean() + 1, FETCHED(double, average) + 1);
+        QVector<double> bins(181, 0);
+        for (double d : directions)
+            if (d <= 180)
+                ++bins[int(d)];
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageDirection);
+        QVERIFY(histogram.SetGraphData(histogramRecord(bins)));
+        QCOMPARE(line.LineScanMean(), histogram.HistogramMean());
+    }
+
     // A histogram of nothing but pixels without a value has no statistics to show.
     void histogramWithoutPixelsHasNoStatistics()
     {

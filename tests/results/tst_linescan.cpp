@@ -1,6 +1,8 @@
 // Line scans and area histograms of the result model, and the ".ldt"/".hdt" text written from them.
 
 #include "results/graphdata.h"
+#include "results/graphmodel.h"
+#include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 #include "results/result.h"
 #include "tests/support/greyimage.h"
@@ -194,7 +196,7 @@ private slots:
         QTest::addColumn<double>("offset");
         QTest::addColumn<int>("width");
         QTest::addColumn<double>("expected");
-        QTest::newRow("10 and 170 as plain angles") << 10 << 170 << 2 << 0.0 << 3 << 90.0;
+        QTest::newRow("10 and 170 are axes 20 apart") << 10 << 170 << 2 << 0.0 << 3 << 0.0;
         QTest::newRow("0 reads 0 in mode 0, as the title") << 0 << 50 << 0 << 0.0 << 1 << 0.0;
         QTest::newRow("horizontal reference") << 30 << 50 << 1 << 0.0 << 1 << 60.0;
         QTest::newRow("polariser offset") << 30 << 50 << 2 << M_PI / 2 << 1 << 120.0;
@@ -214,6 +216,82 @@ private slots:
         const Records records = LineScan(result, 0, 0, 960, 0, FETCHED(int, width));
         QCOMPARE(records.direction.values.size(), 2);
         QCOMPARE(records.direction.values[0], FETCHED(double, expected));
+    }
+
+    // A direction is an axis: a window of directions on both sides of 0/180 averages to a direction next to them, and
+    // its magnitude keeps the sign every pixel of the window reads. Columns (or rows) alternate 5 and 175 degrees on
+    // an 8 x 8 image of magnitude 10; the sample is read where the line runs along the left edge (or along row 4 or
+    // row 5).
+    void lineScanAveragesAxes_data()
+    {
+        QTest::addColumn<bool>("alternatingRows");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("magnitude");
+        const int vertical = RefVerticalPlusHorizontalMinus;
+        const int horizontal = RefVerticalMinusHorizontalPlus;
+        const double positive = 10 * nmPerIndex;
+        QTest::newRow("columns, left edge, avg 1") << false << vertical << -1 << 1 << 5.0 << positive;
+        QTest::newRow("columns, left edge, avg 3: 5 and 175 meet at 0")
+            << false << vertical << -1 << 3 << 0.0 << positive;
+        QTest::newRow("columns, left edge, avg 5") << false << vertical << -1 << 5 << 2.0 << positive;
+        QTest::newRow("columns, horizontal reference, avg 3") << false << horizontal << -1 << 3 << 90.0 << -positive;
+        QTest::newRow("rows, row 4 of 5, avg 3") << true << vertical << 4 << 3 << 178.0 << positive;
+        QTest::newRow("rows, row 5 of 175, avg 3") << true << vertical << 5 << 3 << 2.0 << positive;
+        QTest::newRow("rows, row 4 of 5, avg 5") << true << vertical << 4 << 5 << 1.0 << positive;
+        QTest::newRow("rows, horizontal reference, avg 5") << true << horizontal << 4 << 5 << 89.0 << -positive;
+    }
+
+    void lineScanAveragesAxes()
+    {
+        QFETCH(bool, alternatingRows);
+        QFETCH(int, row);
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        QImage direction = greyImage(8, 8, 5);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                Set(direction, x, y, (alternatingRows ? y : x) % 2 ? 175 : 5);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(greyImage(8, 8, 10), ImageMagnitude);
+        // Along the left edge, or along the row.
+        const Records records = row < 0 ? LineScan(result, 0, 0, 0, 959, FETCHED(int, width))
+                                        : LineScan(result, 0, row * 120, 959, row * 120, FETCHED(int, width));
+        QCOMPARE(records.direction.values.size(), 7);
+        for (int t = 1; t < 7; ++t) {
+            QCOMPARE(records.direction.values[t], FETCHED(double, direction));
+            QCOMPARE(records.magnitude.values[t], FETCHED(double, magnitude));
+        }
+    }
+
+    // Where the window's pixels read different signs, the sign is that of their mean axis: 10 and 120 degrees average
+    // to the axis 155, which reads positive in the vertical-plus mode (their plain mean, 65, would read negative).
+    void lineScanSignFollowsTheMeanAxis_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("direction");
+        QTest::addColumn<double>("magnitude");
+        QTest::newRow("vertical plus") << int(RefVerticalPlusHorizontalMinus) << 155.0 << 10 * nmPerIndex;
+        QTest::newRow("horizontal plus") << int(RefVerticalMinusHorizontalPlus) << 115.0 << -10 * nmPerIndex;
+        QTest::newRow("unsigned") << int(RefVertical) << 155.0 << 10 * nmPerIndex;
+    }
+
+    void lineScanSignFollowsTheMeanAxis()
+    {
+        Result result;
+        result.SetUnit(UnitNanometre);
+        result.SetReferenceMode(FETCHED(int, mode));
+        QImage direction = greyImage(2, 1, 10);
+        Set(direction, 1, 0, 120);
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(greyImage(2, 1, 10), ImageMagnitude);
+        const Records records = LineScan(result, 0, 0, 960, 0, 3);
+        QCOMPARE(records.direction.values.size(), 2);
+        QCOMPARE(records.direction.values[0], FETCHED(double, direction));
+        QCOMPARE(records.magnitude.values[0], FETCHED(double, magnitude));
     }
 
     void lineScanMagnitudeSign_data()
@@ -263,7 +341,7 @@ private slots:
             QCOMPARE(records.magnitude.values.size(), 180);
             for (int t = 0; t < 180; ++t) {
                 const double title =
-                    result.GetValue(ImageMagnitude, t, 0, UnitNanometre, result.GetReferenceMode(), 0, false);
+                    result.GetValue(ImageMagnitude, t, 0, UnitNanometre, result.GetReferenceMode(), 0, false).value;
                 if (records.magnitude.values[t] != title)
                     QFAIL(qPrintable(QStringLiteral("polariser %1 degrees, code %2: line scan %3, title %4")
                                          .arg(twentieths / 20.0)
@@ -602,12 +680,66 @@ private slots:
         const Records histogram = Histogram(result, 0, 0, 959, 959);
         if (measured) {
             QCOMPARE(histogram.magnitude.values.first(), 56.0);
-            QCOMPARE(histogram.magnitude.xMin, result.ConvertMagnitude(120, unit, -1, -1));
+            QCOMPARE(histogram.magnitude.xMin, result.ConvertMagnitude(120, unit, -1, -1).value);
             QCOMPARE(histogram.magnitude.undetermined, 8);
         } else {
             QVERIFY(histogram.magnitude.values.isEmpty());
             QCOMPARE(histogram.magnitude.undetermined, 64);
         }
+    }
+
+    // With a thickness per pixel, a pixel thinner than the thickness in use (3 mm) reads a stress beyond the range of
+    // that thickness: the line scan's range widens to hold it, so that the graph shows the value the title reads.
+    void lineScanRangeHoldsAThinnerPixel()
+    {
+        Result result;
+        result.SetWavelength(625);
+        result.SetReferenceMode(RefVertical);
+        UniformScene(result, 4, 1, 30, 120);
+        result.SetImage(greyImage(4, 1, 100), ImageIntensity);
+        // 13.9 mm, and 1.9 mm at column 2.
+        QImage reference = greyImage(4, 1, 200);
+        Set(reference, 2, 0, 110);
+        result.SetImage(reference, ImageReferenceIntensity);
+        result.SetThicknessFromImage(true);
+        const Records scan = LineScan(result, 0, 0, 960, 0, 1);
+        QCOMPARE(scan.magnitude.values.size(), 4);
+        const double thin = result.GetValue(ImageMagnitude, 2 * 240, 0);
+        QVERIFY(thin > result.ConvertMagnitude(180, UnitStressMPa, -1, -1).value);
+        QCOMPARE(scan.magnitude.values[2], thin);
+        QCOMPARE(scan.magnitude.yMax, thin);
+    }
+
+    // A magnitude limit is a value the operator asks about, however large: at 0.1 mm every pixel of index 170 reads
+    // 152,880 PSI, beyond the special values' numbers, and a limit below that counts the whole area over it.
+    void limitBeyondTheSpecialValuesNumbersIsAValue_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<bool>("wholeAreaOver");
+        QTest::newRow("90,000 PSI") << 90000.0 << true;
+        QTest::newRow("120,000 PSI") << 120000.0 << true;
+        QTest::newRow("152,000 PSI") << 152000.0 << true;
+        QTest::newRow("153,000 PSI") << 153000.0 << false;
+        QTest::newRow("200,000 PSI") << 200000.0 << false;
+    }
+
+    void limitBeyondTheSpecialValuesNumbersIsAValue()
+    {
+        Result result;
+        result.SetWavelength(625);
+        result.SetUnit(UnitStressPSI);
+        result.SetThickness(0.1);
+        UniformScene(result, 8, 8, 30, 170);
+        result.SetMagnitudeLimit(FETCHED(double, limit), 7);
+        QVERIFY2(std::fabs(result.GetValue(ImageMagnitude, 0, 0) - 152880) < 1,
+                 qPrintable(QString::number(result.GetValue(ImageMagnitude, 0, 0))));
+        QByteArray direction, magnitude;
+        result.ComputeHistogram(0, 0, 959, 959, direction, magnitude);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(histogram.SetGraphData(magnitude));
+        QCOMPARE(histogram.HistogramPixels(), 64.0);
+        QCOMPARE(histogram.AreaOverLimit(), FETCHED(bool, wholeAreaOver) ? result.GetArea() : 0.0);
     }
 
     // An ".ldt" row writes each pixel as the views and the read-out show it: a value the cutoffs removed as the
@@ -659,7 +791,71 @@ private slots:
         QCOMPARE(cells[7], FETCHED(QString, nmCell));
         // The screen writes the same.
         QCOMPARE(cells[1], numberformat::fixed(result.GetShownValue(ImageDirection, 0, 0), 0));
-        QCOMPARE(cells[7], numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true), 0));
+        QCOMPARE(cells[7],
+                 numberformat::fixed(result.GetShownValue(ImageMagnitude, 0, 0, UnitNanometre, true).value, 0));
+    }
+
+    // Each ".ldt" row writes what the line scans show at its sample, the means of its Line avg window, in every unit:
+    // directions on both sides of 0/180, magnitudes that change from column to column and a cut-off column whose
+    // window has no value at Line avg 1 and one at Line avg 3.
+    void lineScanExportWritesTheGraphsSamples_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::newRow("avg 1, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 1 << 5 << 175;
+        QTest::newRow("avg 3, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 3 << 5 << 175;
+        QTest::newRow("avg 5, vertical plus") << int(RefVerticalPlusHorizontalMinus) << 5 << 5 << 175;
+        QTest::newRow("avg 5, horizontal plus") << int(RefVerticalMinusHorizontalPlus) << 5 << 85 << 95;
+        QTest::newRow("avg 3, unsigned vertical") << int(RefVertical) << 3 << 40 << 50;
+        QTest::newRow("avg 7, unsigned horizontal") << int(RefHorizontal) << 7 << 85 << 95;
+    }
+
+    void lineScanExportWritesTheGraphsSamples()
+    {
+        QFETCH(int, width);
+        Result result;
+        result.SetReferenceMode(FETCHED(int, mode));
+        result.SetWavelength(625);
+        QImage direction = greyImage(12, 6, 0), magnitude = greyImage(12, 6, 0);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                Set(direction, x, y, x == 6 ? PixelTooDark : x % 2 ? FETCHED(int, high) : FETCHED(int, low));
+                Set(magnitude, x, y, x == 6 ? PixelTooDark : 10 + 7 * x + y);
+            }
+        }
+        result.SetImage(direction, ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        for (int image : {int(ImageDirectionError), int(ImageMagnitudeError)})
+            result.SetImage(greyImage(12, 6, 0), image);
+        result.SetImage(greyImage(12, 6, 100), ImageIntensity);
+        result.SetImage(greyImage(12, 6, 200), ImageReferenceIntensity);
+        // The columns of the units in the file's order, after the length and the direction and its error.
+        const MagnitudeUnit units[] = {UnitStressMPa,       UnitStressPSI,    UnitNanometre,    UnitWavelengths,
+                                       UnitRotationDegrees, UnitPhaseDegrees, UnitPhaseRadians, UnitNatural};
+        for (int u = 0; u < 8; ++u) {
+            result.SetUnit(units[u]);
+            const Records scan = LineScan(result, 0, 160, 959, 160, width);
+            QVERIFY(result.WriteExportFile(0, Path("windows.ldt")));
+            const QStringList rows = Lines(Path("windows.ldt")).mid(8);
+            QCOMPARE(rows.size(), 11);
+            const int decimals = magnitudeunits::units[units[u]].exportDecimals;
+            for (int t = 0; t < rows.size(); ++t) {
+                const QStringList cells = rows[t].split(QLatin1Char('\t'));
+                const QString where = QStringLiteral("unit %1, sample %2: ").arg(units[u]).arg(t);
+                const double d = scan.direction.values[t];
+                const double m = scan.magnitude.values[t];
+                if (d <= scan.direction.yMax)
+                    QCOMPARE(where + cells[1], where + numberformat::fixed(d, 0));
+                else
+                    QVERIFY2(cells[1].toDouble() >= ValueUndetermined, qPrintable(where + cells[1]));
+                if (m <= scan.magnitude.yMax)
+                    QCOMPARE(where + cells[3 + 2 * u], where + numberformat::fixed(m, decimals));
+                else
+                    QVERIFY2(cells[3 + 2 * u].toDouble() >= ValueUndetermined, qPrintable(where + cells[3 + 2 * u]));
+            }
+        }
     }
 
     void repeatedHistogramsCountAlike()

@@ -189,7 +189,7 @@ private slots:
         rgb.fill(qRgb(90, 90, 90));
         r.SetImage(rgb, ImageDirection);
         QCOMPARE(r.GetImage(ImageDirection).format(), QImage::Format_Indexed8);
-        QCOMPARE(r.GetValue(ImageDirection, 1, 1, 0, 2, 0, false), 90.0);
+        QCOMPARE(r.GetValue(ImageDirection, 1, 1, 0, 2, 0, false).value, 90.0);
     }
 
     void glassTypeSelection()
@@ -336,7 +336,7 @@ private slots:
         Result r;
         r.SetThickness(thickness);
         r.SetGlassConstants(r.GetExtinction(), brewster);
-        QCOMPARE(r.ConvertMagnitude(n, unit, -1, -1), value);
+        QCOMPARE(r.ConvertMagnitude(n, unit, -1, -1).value, value);
     }
 
     void magnitudeIndex_data()
@@ -354,8 +354,10 @@ private slots:
         QTest::newRow("phase degrees") << 90.0 << 4 << 560.0 << 90;
         QTest::newRow("phase radians") << 1.6 << 5 << 560.0 << 91;
         QTest::newRow("natural") << 156.25 << 6 << 625.0 << 180;
-        QTest::newRow("special value") << 100001.0 << 3 << 625.0 << 100001;
-        QTest::newRow("special negative") << -100002.0 << 0 << 625.0 << 100002;
+        // A value is a measurement, however large: a limit in rotation degrees or a stress of thin glass beyond the
+        // special values' numbers has its index.
+        QTest::newRow("beyond the special values' numbers") << 100001.0 << 3 << 625.0 << 179201;
+        QTest::newRow("negative beyond the special values' numbers") << -100002.0 << 0 << 625.0 << 322566;
         QTest::newRow("zero wavelength") << 1.0 << 1 << 0.0 << 100000;
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1 << 625.0 << 100000;
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1 << 625.0 << 100000;
@@ -476,13 +478,13 @@ private slots:
         QImage direction = filled(600, 480, 10);
         setPixel(direction, 300, 62, 77);
         r.SetImage(direction, ImageDirection);
-        QCOMPARE(r.GetValue(ImageDirection, 480, 100, 0, 2, 0, true), 77.0);
-        QCOMPARE(r.GetValue(ImageDirection, 300, 62, 0, 2, 0, false), 77.0);
+        QCOMPARE(r.GetValue(ImageDirection, 480, 100, 0, 2, 0, true).value, 77.0);
+        QCOMPARE(r.GetValue(ImageDirection, 300, 62, 0, 2, 0, false).value, 77.0);
         QCOMPARE(r.GetValue(ImageDirection, 480, 101), 10.0); // row 63
         QCOMPARE(r.GetValue(ImageDirection, 960, 0), 100000.0);
         QCOMPARE(r.GetValue(ImageDirection, 0, 1000), 100000.0);
-        QCOMPARE(r.GetValue(ImageDirection, 600, 0, 0, 2, 0, false), 100000.0);
-        QCOMPARE(r.GetValue(ImageDirection, 5, -5, 0, 2, 0, false), 100000.0);
+        QCOMPARE(r.GetValue(ImageDirection, 600, 0, 0, 2, 0, false).value, 100000.0);
+        QCOMPARE(r.GetValue(ImageDirection, 5, -5, 0, 2, 0, false).value, 100000.0);
     }
 
     void readOut_data()
@@ -530,7 +532,71 @@ private slots:
         storeUniform(r, 3, 2, magnitude, direction, intensity);
         r.SetImage(filled(3, 2, 18), ImageMagnitudeError);
         r.SetImage(filled(3, 2, 17), ImageDirectionError);
-        QCOMPARE(r.GetValue(type, 2, 1, UnitNanometre, mode, thicknessMode, false), value);
+        QCOMPARE(r.GetValue(type, 2, 1, UnitNanometre, mode, thicknessMode, false).value, value);
+    }
+
+    // A magnitude read-out says whether it is a measurement by how it came about, never by its size: a stress in PSI
+    // of thin glass beyond the special values' numbers is one, the value standing in for a pixel too thin, cut off,
+    // or without the direction a signed mode needs (a direction image smaller than the magnitude's) is not.
+    void magnitudeReadOutSaysWhetherItIsMeasured_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("magnitude");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("MPa at 2 mm") << int(UnitStressMPa) << 2.0 << 2 << 90 << 0 << 90 * 625.0 / (360 * 2 * 2.8)
+                                     << true;
+        QTest::newRow("PSI at 0.1 mm beyond 100000") << int(UnitStressPSI) << 0.1 << 2 << 170 << 0 << 152880.0 << true;
+        QTest::newRow("MPa at 0.05 mm") << int(UnitStressMPa) << 0.05 << 2 << 90 << 0 << 100003.0 << false;
+        QTest::newRow("too dark") << int(UnitStressMPa) << 2.0 << 2 << 254 << 0 << 100002.0 << false;
+        QTest::newRow("no direction, signed mode") << int(UnitNanometre) << 2.0 << 0 << 90 << 2 << 100000.0 << false;
+        QTest::newRow("no direction, unsigned mode") << int(UnitNanometre) << 2.0 << 2 << 90 << 2 << 156.25 << true;
+    }
+
+    void magnitudeReadOutSaysWhetherItIsMeasured()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, thickness);
+        QFETCH(int, mode);
+        QFETCH(int, magnitude);
+        QFETCH(int, row);
+        QFETCH(double, value);
+        QFETCH(bool, measured);
+        Result r;
+        r.SetWavelength(625);
+        r.SetThickness(thickness);
+        r.SetReferenceMode(mode);
+        storeUniform(r, 3, 3, magnitude, 30, 100);
+        // The direction image ends above row 2.
+        r.SetImage(filled(3, 2, 30), ImageDirection);
+        const Reading read = r.GetValue(ImageMagnitude, 1, row, unit, mode, 0, false);
+        QVERIFY2(std::fabs(read.value - value) < 0.5, qPrintable(QString::number(read.value)));
+        QCOMPARE(read.measured, measured);
+        const Reading shown = r.GetShownValue(ImageMagnitude, 1, row, unit, false);
+        QCOMPARE(shown.value, read.value);
+        QCOMPARE(shown.measured, read.measured);
+    }
+
+    // A magnitude's error is a magnitude: in PSI of thin glass it passes the special values' numbers as a
+    // measurement, while an error code stands in for one.
+    void magnitudeErrorBeyondTheSpecialValuesNumbersIsMeasured()
+    {
+        Result r;
+        r.SetWavelength(625);
+        r.SetThickness(0.1);
+        storeUniform(r, 2, 1, 90, 30, 100);
+        QImage error = filled(2, 1, 170);
+        setPixel(error, 1, 0, PixelTooDark);
+        r.SetImage(error, ImageMagnitudeError);
+        const Reading measured = r.GetValue(ImageMagnitudeError, 0, 0, UnitStressPSI, 0, 0, false);
+        QVERIFY2(std::fabs(measured.value - 152880) < 1, qPrintable(QString::number(measured.value)));
+        QVERIFY(measured.measured);
+        const Reading standIn = r.GetValue(ImageMagnitudeError, 1, 0, UnitStressPSI, 0, 0, false);
+        QCOMPARE(standIn.value, double(ValueTooDark));
+        QVERIFY(!standIn.measured);
     }
 
     void directionErrorCodesReadAsTheirOwnValues()
@@ -538,7 +604,7 @@ private slots:
         Result r;
         for (auto [code, value] : {std::pair{253, 100000.0}, {254, 100002.0}, {255, 100001.0}, {180, 18.0}}) {
             r.SetImage(filled(1, 1, code), ImageDirectionError);
-            QCOMPARE(r.GetValue(ImageDirectionError, 0, 0, 0, 0, 0, false), value);
+            QCOMPARE(r.GetValue(ImageDirectionError, 0, 0, 0, 0, 0, false).value, value);
         }
     }
 
@@ -547,12 +613,12 @@ private slots:
         Result r;
         storeUniform(r, 2, 2, 90, 30, 100);
         r.SetPolDirOffset(Result::Pi / 2);
-        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 120.0);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false).value, 120.0);
         r.SetPolDirOffset(0.0);
         r.SetImage(filled(2, 2, 0), ImageDirection);
-        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false).value, 0.0);
         r.SetImage(filled(2, 2, 180), ImageDirection);
-        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false), 0.0);
+        QCOMPARE(r.GetValue(ImageDirection, 0, 0, 0, 0, 0, false).value, 0.0);
     }
 
     // One pixel's direction, read in every reference mode at polariser directions of none, a fraction of a degree
@@ -701,14 +767,15 @@ private slots:
         r.SetImage(filled(4, 4, 90), ImageMagnitude);
         r.SetImage(filled(2, 2, 90), ImageDirection);
         r.SetImage(filled(4, 4, 100), ImageIntensity);
-        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 0, 0, false), 100000.0);
-        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 2, 0, false), 156.25);
-        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 0, false), 100.0);    // no reference needed
-        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false), 100000.0); // thickness needs the reference
+        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 0, 0, false).value, 100000.0);
+        QCOMPARE(r.GetValue(ImageMagnitude, 3, 3, 1, 2, 0, false).value, 156.25);
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 0, false).value, 100.0);    // no reference needed
+        QCOMPARE(r.GetValue(ImageIntensity, 3, 3, 1, 0, 1, false).value, 100000.0); // thickness needs the reference
         r.SetThicknessFromImage(true);
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 100000.0); // the pixel has no reference: no thickness
+        // The pixel has no reference: no thickness.
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3).value, 100000.0);
         r.SetUnit(UnitNanometre);
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3), 90 * 625.0 / (360 * 3.0 * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 3, 3).value, 90 * 625.0 / (360 * 3.0 * 2.8));
     }
 
     void perPixelThickness()
@@ -721,12 +788,12 @@ private slots:
         r.SetImage(reference, ImageReferenceIntensity);
         r.SetThicknessFromImage(true);
         const double d = 13.862943611198904;
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * d * 2.8));
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, -1, -1), 90 * 625.0 / (360 * 3.0 * 2.8));
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 1, 1), 100001.0);
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0).value, 90 * 625.0 / (360 * d * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, -1, -1).value, 90 * 625.0 / (360 * 3.0 * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 1, 1).value, 100001.0);
         // Only the display unit decides whether a pixel brings its own thickness.
         r.SetUnit(UnitNanometre);
-        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0), 90 * 625.0 / (360 * 3.0 * 2.8));
+        QCOMPARE(r.ConvertMagnitude(90, UnitStressMPa, 0, 0).value, 90 * 625.0 / (360 * 3.0 * 2.8));
     }
 
     // With a thickness per pixel, a pixel whose reference is overexposed or dark has no thickness: it reads as that
@@ -756,8 +823,8 @@ private slots:
         Result r;
         storeUniform(r, 2, 2, 90, 10, 100, reference);
         r.SetThicknessFromImage(true);
-        QCOMPARE(r.ConvertMagnitude(90, unit, 1, 1), value);
-        QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false), value);
+        QCOMPARE(r.ConvertMagnitude(90, unit, 1, 1).value, value);
+        QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false).value, value);
         writePalette(QStringLiteral("values"), unit,
                      {"0\t180\t0\t99999\t0\t255", "0\t180\t100000\t100003\t0\t255", noRow});
         r.ApplyUserPalette(QStringLiteral("values"));
@@ -782,9 +849,10 @@ private slots:
         r.BeginMagnitudeCorrectionPass();
         r.CorrectedMagnitudeIndex(90, 0, 0);
         QCOMPARE(m_traces->count(QStringLiteral("TORMAG ROSSZ")), 2);
-        // A value far beyond any index (a near-zero Brewster constant) gives no index instead of overflowing.
+        // A near-zero Brewster constant makes the value far larger than the special values, and still a measurement:
+        // it comes back to the index at the thickness in use, without overflowing.
         r.SetGlassConstants(0.05, 1e-300);
-        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 100000);
+        QCOMPARE(r.CorrectedMagnitudeIndex(90, 0, 0), 19);
     }
 
     void cutoffs_data()
@@ -819,7 +887,7 @@ private slots:
         r.ApplyCutoffs();
         QCOMPARE(pixel(r.GetImage(ImageMagnitude), 2, 1), magnitudeShown);
         QCOMPARE(pixel(r.GetImage(ImageDirection), 2, 1), directionShown);
-        QCOMPARE(r.GetValue(ImageDirection, 2, 1, 0, 0, 0, false), 30.0); // read-out takes the delivered image
+        QCOMPARE(r.GetValue(ImageDirection, 2, 1, 0, 0, 0, false).value, 30.0); // read-out takes the delivered image
         QCOMPARE(spy.count(), 0);
     }
 
@@ -914,7 +982,7 @@ private slots:
         const QImage classes = r.GetImage(ImageUserClass);
         QCOMPARE(classes.size(), QSize(3, 2));
         QCOMPARE(pixel(classes, 2, 1), expected);
-        QCOMPARE(r.GetValue(ImageUserClass, 2, 1, 0, 0, 0, false), double(expected));
+        QCOMPARE(r.GetValue(ImageUserClass, 2, 1, 0, 0, 0, false).value, double(expected));
     }
 
     void classificationOfImagesOfDifferentSizes()
@@ -1005,9 +1073,9 @@ private slots:
             for (int y = 0; y < h; ++y) {
                 const int n = pixel(images[0], x, y), intensity = pixel(images[2], x, y);
                 // The direction as the title reads it: whole degrees, or the value of a code.
-                const double title = r.GetValue(ImageDirection, x, y, unit, RefHorizontal, 0, false);
+                const double title = r.GetValue(ImageDirection, x, y, unit, RefHorizontal, 0, false).value;
                 const double turned = IsSpecialValue(title) ? title : std::round(title);
-                const double v = r.ConvertMagnitude(n, unit, x, y);
+                const double v = r.ConvertMagnitude(n, unit, x, y).value;
                 int expected = 255;
                 if (intensity <= r.GetIntensityCutoff())
                     expected = 255;
@@ -1161,13 +1229,13 @@ private slots:
         QVERIFY2(std::abs(r.GetLimitValue() - value) < 1e-9, qPrintable(QString::number(r.GetLimitValue())));
         // Every index from the limit index on reaches the limit, the one below does not.
         const double shownLimit = r.GetLimitValue();
-        QVERIFY(r.ConvertMagnitude(index, r.GetUnit(), -1, -1) >= shownLimit - 1e-9);
+        QVERIFY(r.ConvertMagnitude(index, r.GetUnit(), -1, -1).value >= shownLimit - 1e-9);
         if (index > 0)
-            QVERIFY(r.ConvertMagnitude(index - 1, r.GetUnit(), -1, -1) < shownLimit);
+            QVERIFY(r.ConvertMagnitude(index - 1, r.GetUnit(), -1, -1).value < shownLimit);
         // The marker moved to an index: the limit reads as that index's value.
         r.slotMagnitudeLimitChanged(20);
         QCOMPARE(r.GetLimitIndex(), 20);
-        QCOMPARE(r.GetLimitValue(), r.ConvertMagnitude(20, r.GetUnit(), -1, -1));
+        QCOMPARE(r.GetLimitValue(), r.ConvertMagnitude(20, r.GetUnit(), -1, -1).value);
     }
 
     void applySettings()

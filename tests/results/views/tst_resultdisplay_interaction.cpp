@@ -194,7 +194,7 @@ void TestResultDisplayInteraction::pressOnEveryColumnReadsThePixelShownThere()
                 sendMouse(&view, QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(column + within, row + within));
                 QCOMPARE(pointer.count(), 1);
                 const int x = pointer.at(0).at(0).toInt(), y = pointer.at(0).at(1).toInt();
-                const double read = result.GetValue(ImageIntensity, x, y, UnitNanometre, 0, 0, true);
+                const double read = result.GetValue(ImageIntensity, x, y, UnitNanometre, 0, 0, true).value;
                 QVERIFY2(read == shown.pixelIndex(column, row),
                          qPrintable(QStringLiteral("screen %1, %2 shows %3, the pointer %4, %5 reads %6")
                                         .arg(column + within)
