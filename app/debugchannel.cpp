@@ -72,7 +72,8 @@ QString leftOver(const FileLock &lock)
 // telling why, when the log is left alone. The lock of a copy on this computer that ended without removing it (a
 // crash) is taken over at once; a running copy keeps its lock however long it runs. Anything else naming no running
 // copy here is taken over once older than a few seconds; what can never be (a pipe, a folder holding files) is told,
-// and the log goes without a lock. Nothing opened for the lock can hold the start up.
+// and the log goes without a lock, but for a lock this account may not read, which may be another account's running
+// copy's. Nothing opened for the lock can hold the start up.
 bool takeLogLock(const QString &name, DebugLogStart *start)
 {
     const QString lockName = name + QStringLiteral(".lock");
@@ -103,6 +104,12 @@ bool takeLogLock(const QString &name, DebugLogStart *start)
             QStringLiteral("The debug log's lock %1 is %2, made less than %3 s ago: this copy leaves the log alone.")
                 .arg(nativePath(lockName), leftOver(*lock))
                 .arg(lockTakeOverMs / 1000);
+        return false;
+    }
+    if (lock->InTheWay() && found == FileLock::Found::Unreadable) {
+        start->holder = -1;
+        start->note = QStringLiteral("The debug log's lock cannot be taken: %1. This copy leaves the log alone.")
+                          .arg(lock->Reason());
         return false;
     }
     if (lock->InTheWay())

@@ -161,6 +161,7 @@ struct Entry {
     qint64 ageMs = 0; // negative when its time lies ahead
     int fd = -1;
     bool unreadable = false;
+    bool holdsFiles = false; // a folder
     QByteArray bytes;
 
     Entry() = default;
@@ -186,6 +187,9 @@ void look(const QByteArray &path, Entry *entry)
         return;
     }
     entry->present = true;
+    if (S_ISDIR(entry->status.st_mode))
+        entry->holdsFiles = !QDir(QFile::decodeName(path))
+                                 .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     entry->ageMs = QDateTime::currentMSecsSinceEpoch() -
                    (qint64(entry->status.st_mtim.tv_sec) * 1000 + entry->status.st_mtim.tv_nsec / 1000000);
     if (!entry->regular())
@@ -245,14 +249,15 @@ Judgement judge(const Entry &entry, const FileLock::Patience &patience)
     };
     if (S_ISLNK(entry.status.st_mode))
         return {byAge(patience.nameless), Found::Link, {}};
+    // A folder holding files is nobody's lock, but may be somebody's data.
     if (S_ISDIR(entry.status.st_mode))
-        return {byAge(patience.nameless), Found::Folder, {}};
+        return {entry.holdsFiles ? Verdict::Blocked : byAge(patience.nameless), Found::Folder, {}};
     if (!entry.regular())
         return {Verdict::Blocked, Found::NotAFile, {}};
     // A lock this account may not read may be another account's running copy's: it cannot be asked, nor can the
     // system's lock on it be tried.
     if (entry.unreadable)
-        return {Verdict::Blocked, Found::Nameless, {}};
+        return {Verdict::Blocked, Found::Unreadable, {}};
     // QLockFile writes its lines at once right after making the file: a lock with fewer may be in the making.
     if (entry.bytes.count('\n') < 3 && age <= patience.nameless.count())
         return {Verdict::Wait, Found::Nameless, {}};
@@ -350,6 +355,12 @@ private:
         return Outcome::Blocked;
     }
 
+    Outcome folderHoldingFiles(const QString &path)
+    {
+        return blocked(QCoreApplication::translate("FileLock", "the lock file %1 is a folder holding files; remove it")
+                           .arg(native(path)));
+    }
+
     Outcome cannotRemove(const QString &path, const QString &why)
     {
         return blocked(QCoreApplication::translate("FileLock", "the left-over lock file %1 cannot be removed (%2); "
@@ -379,6 +390,8 @@ private:
         case Verdict::Wait:
             return Outcome::Wait;
         case Verdict::Blocked:
+            if (S_ISDIR(entry.status.st_mode))
+                return folderHoldingFiles(path);
             if (entry.unreadable)
                 return blocked(QCoreApplication::translate("FileLock", "the lock file %1 cannot be read; remove it "
                                                                        "unless another program holds it")
@@ -454,9 +467,7 @@ private:
             return Outcome::Again;
         }
         if (errno == ENOTEMPTY || errno == EEXIST)
-            return blocked(QCoreApplication::translate("FileLock", "the lock file %1 is a folder holding files; "
-                                                                   "remove it")
-                               .arg(native(path)));
+            return folderHoldingFiles(path);
         return cannotRemove(path, errno);
     }
 

@@ -52,8 +52,10 @@ public:
         EndedHolder,
         // A program on another computer.
         OtherComputer,
-        // A lock file that names no program, or one that cannot be read.
+        // A lock file that names no program.
         Nameless,
+        // A lock file this account may not read: perhaps another account's running copy's. Never taken over.
+        Unreadable,
         // A link, which is never followed.
         Link,
         // A folder.

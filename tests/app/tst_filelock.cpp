@@ -473,13 +473,13 @@ private slots:
         QVERIFY(patientOne.TookOver());
     }
 
-    // What can never be taken over is told, with what to remove, and stays: a folder holding files.
+    // What can never be taken over is told at once, with what to remove, and stays: a folder holding files, also one
+    // just made.
     void folderHoldingFilesIsTold()
     {
         const QString lockName = path(QStringLiteral("shared.lock"));
         QVERIFY(QDir().mkdir(lockName));
         QVERIFY(writeFile(lockName + QStringLiteral("/kept"), "kept"));
-        QVERIFY(age(lockName, 60));
         const FileLock mine(lockName, 0ms);
         QVERIFY(!mine.Held());
         QVERIFY(!mine.Busy());
@@ -487,6 +487,32 @@ private slots:
         QVERIFY2(mine.Reason().contains(QDir::toNativeSeparators(lockName) + QStringLiteral(" is a folder")),
                  qPrintable(mine.Reason()));
         QCOMPARE(readFile(lockName + QStringLiteral("/kept")), QByteArray("kept"));
+    }
+
+    // A lock this account may not read may be another account's running copy's: it is told, never taken over,
+    // whatever its age.
+    void lockThisAccountMayNotReadIsLeft()
+    {
+        if (geteuid() != 0)
+            QSKIP("another account's lock needs root to make");
+        const QString lockName = path(QStringLiteral("shared.lock"));
+        QVERIFY(writeFile(lockName, holderOf(4242, "vindalo")));
+        QVERIFY(QFile::setPermissions(lockName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(age(lockName, 3600));
+        QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+        const int result = inChildProcess([&] {
+            constexpr uid_t nobody = 65534;
+            if (setgid(nobody) != 0 || setuid(nobody) != 0)
+                return 2;
+            const FileLock mine(lockName, 100ms);
+            return !mine.Held() && mine.InTheWay() && mine.FoundInPlace() == FileLock::Found::Unreadable &&
+                           mine.Reason().contains(QDir::toNativeSeparators(lockName) +
+                                                  QStringLiteral(" cannot be read"))
+                       ? 0
+                       : 1;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(lockName), holderOf(4242, "vindalo"));
     }
 
     // A lock goes with its holder, but only the file this copy made: one another copy put in its place meanwhile
