@@ -292,11 +292,7 @@ public:
         const QByteArray path = encoded(lock.name);
         const int fd = make(path);
         if (fd >= 0) {
-            struct stat made = {};
-            ::fstat(fd, &made);
             lock.fd = fd;
-            lock.device = quint64(made.st_dev);
-            lock.inode = quint64(made.st_ino);
             return Outcome::Taken;
         }
         if (errno != EEXIST)

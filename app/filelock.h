@@ -98,10 +98,9 @@ public:
 
 private:
     QString name;
+    // The lock file this copy made and holds with the system's lock; removed on release only while it is still the
+    // one in the lock's place.
     int fd = -1;
-    // The lock file this copy made, to remove on release only while it is still there.
-    quint64 device = 0;
-    quint64 inode = 0;
     bool busy = false;
     bool inTheWay = false;
     bool tookOver = false;

@@ -91,7 +91,9 @@ constexpr std::chrono::milliseconds lockWait{3000};
 // creation holds also where the system offers no locks (a share without a lock service). A copy stopped while
 // writing keeps its lock until it goes on or ends: meanwhile every write fails and is told. A lock that no running
 // program holds (a copy killed while writing leaves one) is taken over; what cannot be (a pipe in its place, say)
-// is told with what to remove.
+// is told with what to remove. The complete new file a write killed before its renaming leaves beside the settings
+// file ("Vindalo.ini.AbCdEf") stays: nothing tells it from a copy the operator made under such a name, and it harms
+// nothing.
 QString lockFailure(const FileLock &lock)
 {
     if (lock.Held())
