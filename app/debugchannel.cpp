@@ -1,13 +1,12 @@
 #include "app/debugchannel.h"
 
+#include "app/filelock.h"
 #include "app/settings.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,7 +169,7 @@ std::function<void(const QString &)> problemHandler;
 QStringList untold;
 
 // The lock beside the log this copy writes to, so that another copy started in the same folder leaves it alone.
-std::unique_ptr<QLockFile> logLock;
+std::unique_ptr<FileLock> logLock;
 
 void keepLine(const QString &line)
 {
@@ -462,47 +461,70 @@ void awaitOpening(Opening &opening)
 // writing it this instant (its process id follows its creation), and one on another computer starting now.
 constexpr qint64 lockTakeOverMs = 10000;
 
-// Tries to take over the lock `lock` could not get, which no running copy on this computer holds: a holder that
-// cannot be read, one on `host`, or a folder in the lock's place. True when the lock is this copy's; false, with
-// *note saying so, when it is left (too new, or it cannot be removed) or, for a folder that holds files, when
-// *unlocked is set: the log then goes without a lock.
-bool takeOverLock(QLockFile &lock, const QString &lockName, const QString &host, QString *note, bool *unlocked)
+// What a lock that names no running copy on this computer is, in words for the log.
+QString leftOver(const FileLock &lock)
 {
-    const QFileInfo info(lockName);
-    const QString holder = info.isDir()     ? QStringLiteral("a folder")
-                           : host.isEmpty() ? QStringLiteral("no holder that can be read")
-                                            : QStringLiteral("the computer \"%1\"").arg(host);
-    if (std::abs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < lockTakeOverMs) {
-        *note =
+    switch (lock.FoundInPlace()) {
+    case FileLock::Found::Folder:
+        return QStringLiteral("a folder");
+    case FileLock::Found::Link:
+        return QStringLiteral("a link");
+    case FileLock::Found::OtherComputer:
+        return QStringLiteral("the computer \"%1\"").arg(lock.FoundHolder()->host);
+    default:
+        return QStringLiteral("no holder that can be read");
+    }
+}
+
+// Takes the lock beside the debug log `name` for this copy's whole run. True when the log is this copy's, or when no
+// lock can be had but nobody else's is known either (the log then goes without one); false, with start->holder
+// telling why, when the log is left alone. The lock of a copy on this computer that ended without removing it (a
+// crash) is taken over at once; a running copy keeps its lock however long it runs. Anything else naming no running
+// copy here is taken over once older than a few seconds; what can never be (a pipe, a folder holding files) is told,
+// and the log goes without a lock, but for a lock this account may not read, which may be another account's running
+// copy's. Nothing opened for the lock can hold the start up.
+bool takeLogLock(const QString &name, DebugLogStart *start)
+{
+    const QString lockName = name + QStringLiteral(".lock");
+    FileLock::Patience patience;
+    patience.otherComputer = std::chrono::milliseconds(lockTakeOverMs);
+    patience.nameless = std::chrono::milliseconds(lockTakeOverMs);
+    auto lock = std::make_unique<FileLock>(lockName, patience);
+    const FileLock::Found found = lock->FoundInPlace();
+    if (lock->Held()) {
+        if (lock->TookOver() && found != FileLock::Found::EndedHolder)
+            start->note = QStringLiteral("The debug log's lock %1 (%2) named no running copy of the program on this "
+                                         "computer: taken over.")
+                              .arg(nativePath(lockName), leftOver(*lock));
+        logLock = std::move(lock);
+        return true;
+    }
+    if (lock->Busy() && found == FileLock::Found::RunningHolder) {
+        start->holder = lock->FoundHolder()->pid;
+        start->note = QStringLiteral("The debug log %1 is in use by another running copy of the program (process %2): "
+                                     "this copy leaves it alone.")
+                          .arg(nativePath(name))
+                          .arg(start->holder);
+        return false;
+    }
+    if (lock->Busy()) {
+        start->holder = -1;
+        start->note =
             QStringLiteral("The debug log's lock %1 is %2, made less than %3 s ago: this copy leaves the log alone.")
-                .arg(nativePath(lockName), holder)
+                .arg(nativePath(lockName), leftOver(*lock))
                 .arg(lockTakeOverMs / 1000);
         return false;
     }
-    if (info.isDir() && !info.isSymLink()) {
-        // Only an empty folder goes: one holding files is nobody's lock but may be somebody's data.
-        if (!QDir().rmdir(lockName)) {
-            *unlocked = true;
-            *note = QStringLiteral("The debug log's lock %1 is a folder holding files: this copy writes the log "
-                                   "without a lock.")
-                        .arg(nativePath(lockName));
-            return false;
-        }
-    } else if (!lock.removeStaleLockFile()) {
-        // A copy that is running holds the lock file open and locked: it is never removed under it.
-        *note = QStringLiteral("The debug log's lock %1 (%2) could not be removed: this copy leaves the log alone.")
-                    .arg(nativePath(lockName), holder);
+    if (lock->InTheWay() && found == FileLock::Found::Unreadable) {
+        start->holder = -1;
+        start->note = QStringLiteral("The debug log's lock cannot be taken: %1. This copy leaves the log alone.")
+                          .arg(lock->Reason());
         return false;
     }
-    if (!lock.tryLock(0)) {
-        *note = QStringLiteral("The debug log's lock %1 was taken by another copy just now: this copy leaves the log "
-                               "alone.")
-                    .arg(nativePath(lockName));
-        return false;
-    }
-    *note = QStringLiteral("The debug log's lock %1 (%2) named no running copy of the program on this computer: taken "
-                           "over.")
-                .arg(nativePath(lockName), holder);
+    if (lock->InTheWay())
+        start->note = QStringLiteral("The debug log's lock cannot be taken: %1. This copy writes the log without a "
+                                     "lock.")
+                          .arg(lock->Reason());
     return true;
 }
 
@@ -514,34 +536,8 @@ void openLogFile(const QString &name, bool fresh, DebugLogStart *start)
     closeLogFile();
     logLock.reset();
     logFileName = name;
-    const QString lockName = name + QStringLiteral(".lock");
-    auto lock = std::make_unique<QLockFile>(lockName);
-    // A running copy keeps its lock however long it runs: age alone makes no lock stale. The lock of a copy on this
-    // computer that ended without removing it (a crash) is taken over by tryLock at once.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        logLock = std::move(lock);
-    } else if (lock->error() == QLockFile::LockFailedError) {
-        qint64 holder = 0;
-        QString host;
-        QString application;
-        const bool told = lock->getLockInfo(&holder, &host, &application);
-        if (told && (host.isEmpty() || host == QSysInfo::machineHostName())) {
-            start->holder = holder;
-            start->note = QStringLiteral("The debug log %1 is in use by another running copy of the program "
-                                         "(process %2): this copy leaves it alone.")
-                              .arg(nativePath(name))
-                              .arg(holder);
-            return;
-        }
-        bool unlocked = false;
-        if (takeOverLock(*lock, lockName, told ? host : QString(), &start->note, &unlocked)) {
-            logLock = std::move(lock);
-        } else if (!unlocked) {
-            start->holder = -1;
-            return;
-        }
-    }
+    if (!takeLogLock(name, start))
+        return;
     startOpening(name, fresh, false);
 }
 

@@ -69,7 +69,8 @@ struct DebugLogStart {
 // to a new one, held by this copy of the program (a lock file beside it) until it ends. A log held by another running copy on this
 // computer is left alone: this copy's lines then reach the list and standard output only. A lock that names no
 // such copy (left by a copy that crashed, cut short by a power failure, empty or unreadable, naming another
-// computer, or an empty folder in its place) is taken over once it is older than a few seconds, so the log goes on
-// after any end of the previous session. Where no lock can be made at all (a folder not writable, a folder with
-// files in the lock's place), the log is written without one.
+// computer, a link or an empty folder in its place) is taken over once it is older than a few seconds, so the log
+// goes on after any end of the previous session. Where no lock can be made at all (a folder not writable, a folder
+// with files, a pipe or a device in the lock's place), the log is written without one. Nothing in the lock's place
+// can hold the start up.
 DebugLogStart startDebugLog();

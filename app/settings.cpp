@@ -7,11 +7,9 @@
 #include "app/trace.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 
 #include <cerrno>
@@ -91,7 +89,11 @@ constexpr std::chrono::milliseconds lockWait{3000};
 // The lock is a file beside the settings file: making it needs the right to write the folder, as replacing the
 // settings file does, so no account that may only read the folder can hold the program up; and its exclusive
 // creation holds also where the system offers no locks (a share without a lock service). A copy stopped while
-// writing keeps its lock until it goes on or ends: meanwhile every write fails and is told.
+// writing keeps its lock until it goes on or ends: meanwhile every write fails and is told. A lock that no running
+// program holds (a copy killed while writing leaves one) is taken over; what cannot be (a pipe in its place, say)
+// is told with what to remove. The complete new file a write killed before its renaming leaves beside the settings
+// file ("Vindalo.ini.AbCdEf") stays: nothing tells it from a copy the operator made under such a name, and it harms
+// nothing.
 QString lockFailure(const FileLock &lock)
 {
     if (lock.Held())
@@ -104,30 +106,8 @@ QString lockFailure(const FileLock &lock)
                                                        "settings and did not finish within %4 seconds.")
             .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
     return QCoreApplication::translate("Settings", "The settings stayed locked for %1 seconds by the lock file %2, "
-                                                   "which names no program.")
+                                                   "which names no running program.")
         .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
-}
-
-// A write killed after its complete new file got a name of its own ("Vindalo.ini.AbCdEf" beside the file it
-// replaces) and before the renaming leaves that file behind, and its lock. The next write, which finds that lock,
-// removes what is named as a new file is and was written while that lock was held: a copy the operator made
-// under such a name at another time stays.
-void removeLeftOvers(const QString &file, const FileLock &lock)
-{
-    if (!lock.OutlastedAnother())
-        return;
-    // The new file is made beside the file the settings' name links to.
-    const QString linked = QFileInfo(file).canonicalFilePath();
-    const QFileInfo target(linked.isEmpty() ? file : linked);
-    const QRegularExpression newFile(QLatin1Char('^') + QRegularExpression::escape(target.fileName()) +
-                                     QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QFileInfoList candidates = QDir(target.absolutePath())
-                                         .entryInfoList({target.fileName() + QStringLiteral(".??????")},
-                                                        QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &candidate : candidates) {
-        if (newFile.match(candidate.fileName()).hasMatch() && lock.WhileFoundLockHeld(candidate.lastModified()))
-            QFile::remove(candidate.filePath());
-    }
 }
 
 constexpr double defaultWavelength = 625;
@@ -321,10 +301,13 @@ void Settings::writePending()
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
     // into the file as it is now.
     const FileLock lock(file + QStringLiteral(".lock"), lockWait);
+    // Said once for the whole wait: the lock is looked at every few milliseconds.
+    if (lock.FoundTimeAhead())
+        qInfo("The lock file %s bears a time ahead of this computer's clock.",
+              qUtf8Printable(QDir::toNativeSeparators(lock.FileName())));
     QByteArray onDisk;
     QString error = lockFailure(lock);
     if (error.isEmpty() && readSettingsFile(file, &onDisk, &error)) {
-        removeLeftOvers(file, lock);
         inifile::Document ini(onDisk);
         for (auto i = pending.begin(); i != pending.end();) {
             const QString key = topGroup + QLatin1Char('/') + i.key();

@@ -2,7 +2,9 @@
 #include "app/settings.h"
 #include "app/trace.h"
 #include "tests/support/files.h"
+#include "tests/support/pipeunblocker.h"
 #include "tests/support/settingsfolder.h"
+#include "tests/support/syscallfilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -26,6 +29,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using fixtures::readFile;
@@ -581,12 +585,13 @@ private slots:
 
     // A lock that names no running copy on this computer, as a power cut right after a start or another computer
     // leaves it, is taken over once it is older than a few seconds (also one whose time lies ahead, a clock set
-    // back): the previous log goes and this session's lines reach the new one, and the start says so. A folder
-    // holding files in the lock's place stays, and the log goes without a lock. A newer lock may be another copy's
-    // that is making it: the log is left alone.
+    // back, and a link, which is never followed): the previous log goes and this session's lines reach the new one,
+    // and the start says so. A folder holding files or a pipe in the lock's place stays, and the log goes without a
+    // lock; nothing there holds the start up. A newer lock may be another copy's that is making it: the log is left
+    // alone.
     void leftOverLockIsTakenOver_data()
     {
-        QTest::addColumn<QString>("kind"); // "file", "folder" or "folder with a file"
+        QTest::addColumn<QString>("kind"); // "file", "folder", "folder with a file", "pipe" or "link to a pipe"
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("age"); // seconds
         QTest::addColumn<bool>("written");
@@ -596,9 +601,13 @@ private slots:
         QTest::newRow("empty, its time ahead") << "file" << QByteArray() << -3600 << true;
         QTest::newRow("empty folder") << "folder" << QByteArray() << 3600 << true;
         QTest::newRow("folder holding a file") << "folder with a file" << QByteArray() << 3600 << true;
+        QTest::newRow("pipe") << "pipe" << QByteArray() << 3600 << true;
+        QTest::newRow("pipe, just made") << "pipe" << QByteArray() << 0 << true;
+        QTest::newRow("link to a pipe") << "link to a pipe" << QByteArray() << 3600 << true;
         QTest::newRow("empty, just made") << "file" << QByteArray() << 0 << false;
         QTest::newRow("another computer, just made")
             << "file" << QByteArray("4242\nvindalo\nanother-computer\n") << 0 << false;
+        QTest::newRow("link to a pipe, just made") << "link to a pipe" << QByteArray() << 0 << false;
     }
 
     void leftOverLockIsTakenOver()
@@ -610,34 +619,49 @@ private slots:
         const QByteArray previous = "the previous session's line\r\n";
         QVERIFY(fixtures::writeFile(logFile(), previous));
         const QString lockName = logFile() + QStringLiteral(".lock");
+        const QString pipe = m_logFolder + QStringLiteral("pipe");
         if (kind == QLatin1String("file")) {
             QVERIFY(fixtures::writeFile(lockName, content));
+        } else if (kind.contains(QLatin1String("pipe"))) {
+            QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            if (kind == QLatin1String("pipe"))
+                QVERIFY(QFile::rename(pipe, lockName));
+            else
+                QVERIFY(QFile::link(pipe, lockName));
         } else {
             QVERIFY(QDir().mkpath(lockName));
             if (kind == QLatin1String("folder with a file"))
                 QVERIFY(fixtures::writeFile(lockName + QStringLiteral("/kept"), "kept"));
         }
-        // The time of the lock's last change, `age` seconds back.
+        // The time of the lock's last change (of the link itself, for a link), `age` seconds back.
         const timespec when{std::time(nullptr) - age, 0};
         const timespec times[2] = {when, when};
-        QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(lockName).constData(), times, 0) == 0);
+        QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(lockName).constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
 
+        fixtures::PipeUnblocker unblocker({lockName, pipe}, std::chrono::seconds(10));
         const DebugLogStart start = startDebugLog();
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the start waited for something to write into a pipe");
         TRACE(QStringLiteral("this session's line"));
         QVERIFY2(start.note.contains(QDir::toNativeSeparators(QFileInfo(lockName).absoluteFilePath())),
                  qPrintable(start.note));
         if (!written) {
             QCOMPARE(start.holder, -1);
             QCOMPARE(readFile(logFile()), previous);
-            QCOMPARE(readFile(lockName), content);
+            QCOMPARE(QFileInfo(lockName).isSymLink(), kind == QLatin1String("link to a pipe"));
+            QVERIFY(kind != QLatin1String("file") || readFile(lockName) == content);
             return;
         }
         QCOMPARE(start.holder, 0);
         const QByteArray log = readFile(logFile());
         QVERIFY2(log.endsWith(": this session's line\r\n") && log.count('\n') == 1, log.constData());
-        if (kind == QLatin1String("folder with a file")) {
+        if (kind == QLatin1String("folder with a file") || kind == QLatin1String("pipe")) {
             QVERIFY2(start.note.contains(QStringLiteral("without a lock")), qPrintable(start.note));
-            QCOMPARE(readFile(lockName + QStringLiteral("/kept")), QByteArray("kept"));
+            QVERIFY2(start.note.contains(QStringLiteral("remove it")), qPrintable(start.note));
+            if (kind == QLatin1String("pipe"))
+                QCOMPARE(QFileInfo(lockName).isFile() || QFileInfo(lockName).isDir(), false);
+            else
+                QCOMPARE(readFile(lockName + QStringLiteral("/kept")), QByteArray("kept"));
         } else {
             QVERIFY2(start.note.contains(QStringLiteral("taken over")), qPrintable(start.note));
             // The lock is this copy's now: another copy started here leaves the log alone.
@@ -649,7 +673,38 @@ private slots:
             QString application;
             QVERIFY(other.getLockInfo(&holder, &host, &application));
             QCOMPARE(holder, QCoreApplication::applicationPid());
+            if (kind == QLatin1String("link to a pipe"))
+                QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
         }
+    }
+
+    // On a share without the system's file locks, the log's lock a crashed copy left is taken over as elsewhere,
+    // without a word; the log is this copy's.
+    void crashedCopysLockIsTakenOverWithoutFileLocks()
+    {
+        const QString lockName = logFile() + QStringLiteral(".lock");
+        QVERIFY(fixtures::writeFile(logFile(), "the crashed session's line\r\n"));
+        const int result = [&] {
+            const pid_t child = fork();
+            if (child == 0) {
+                if (!fixtures::withoutSystemLocks())
+                    _exit(2);
+                const pid_t crashed = fork();
+                if (crashed == 0) {
+                    QLockFile lock(lockName);
+                    _exit(lock.tryLock(0) ? 0 : 1);
+                }
+                int status = 0;
+                if (waitpid(crashed, &status, 0) != crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    _exit(3);
+                const DebugLogStart start = startDebugLog();
+                std::fprintf(stderr, "%lld %s\n", start.holder, qPrintable(start.note));
+                _exit(start.holder == 0 && start.note.isEmpty() ? 0 : 1);
+            }
+            int status = 0;
+            return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }();
+        QCOMPARE(result, 0);
     }
 
     // The file stays open while the path is unchanged (one descriptor however many lines), and a path change

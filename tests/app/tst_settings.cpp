@@ -1,8 +1,11 @@
 #include "app/inifile.h"
 #include "app/settings.h"
 #include "tests/support/files.h"
+#include "tests/support/messagecapture.h"
+#include "tests/support/pipeunblocker.h"
 #include "tests/support/settingsfolder.h"
 #include "tests/support/smalldevice.h"
+#include "tests/support/syscallfilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -120,55 +123,16 @@ bool age(const QString &path, int seconds)
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Once `patience` has passed, opens the writing end of the pipes again and again until stopped: a reader that
-// waits in opening one goes on, reading nothing, and Unblocked() tells that one had been waiting.
-class PipeUnblocker
+// The bytes read by this process so far.
+qint64 bytesRead()
 {
-public:
-    PipeUnblocker(const QStringList &pipes, std::chrono::seconds patience)
-        : m_thread([this, pipes, patience] { run(pipes, patience); })
-    {
+    const QList<QByteArray> lines = fixtures::readFile(QStringLiteral("/proc/self/io")).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
     }
-    ~PipeUnblocker() { stop(); }
-    PipeUnblocker(const PipeUnblocker &) = delete;
-    PipeUnblocker &operator=(const PipeUnblocker &) = delete;
-
-    void stop()
-    {
-        {
-            const std::lock_guard<std::mutex> guard(m_mutex);
-            m_stopped = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool Unblocked() const { return m_unblocked; }
-
-private:
-    void run(const QStringList &pipes, std::chrono::seconds patience)
-    {
-        std::unique_lock<std::mutex> guard(m_mutex);
-        const auto stopped = [this] { return m_stopped; };
-        if (m_wake.wait_for(guard, patience, stopped))
-            return;
-        while (!m_wake.wait_for(guard, std::chrono::milliseconds(50), stopped)) {
-            for (const QString &pipe : pipes) {
-                const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    m_unblocked = true;
-                    close(fd);
-                }
-            }
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopped = false;
-    std::atomic<bool> m_unblocked{false};
-    std::thread m_thread;
-};
+    return -1;
+}
 
 // The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
 char kindOf(const QString &path)
@@ -187,6 +151,7 @@ char kindOf(const QString &path)
 
 } // namespace
 
+using fixtures::PipeUnblocker;
 using fixtures::readFile;
 using fixtures::SmallDevice;
 using fixtures::writeFile;
@@ -679,6 +644,71 @@ private slots:
         }
     }
 
+    // The other copy's write falls between this copy's reading of the file and its replacing it (held there at
+    // its replacing): it waits for this copy's write to end and puts its key into the file this copy wrote, so
+    // that neither key is lost.
+    void writeInAnotherCopysWriteWaitsForIt()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        int held[2];
+        QVERIFY(pipe(held) == 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            close(held[0]);
+            std::unique_ptr<fixtures::RenameHold> hold;
+            std::mutex made;
+            std::condition_variable ready;
+            bool written = false;
+            std::thread writer([&] {
+                {
+                    const std::lock_guard<std::mutex> guard(made);
+                    hold = std::make_unique<fixtures::RenameHold>();
+                }
+                ready.notify_all();
+                Settings s;
+                s.SetMagnitudeCutoff(7);
+                written = s.WriteError().isEmpty();
+            });
+            {
+                std::unique_lock<std::mutex> guard(made);
+                ready.wait(guard, [&] { return hold != nullptr; });
+            }
+            if (hold->Valid()) {
+                const auto call = hold->Next();
+                // The other copy writes now; this one goes on a moment later.
+                const char now = 'h';
+                if (call == 0 || write(held[1], &now, 1) != 1)
+                    _exit(3);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                hold->Release(call);
+            }
+            writer.join();
+            _exit(hold->Valid() ? (written ? 0 : 1) : 2);
+        }
+        close(held[1]);
+        char now = 0;
+        pollfd holding{held[0], POLLIN, 0};
+        QCOMPARE(poll(&holding, 1, 30000), 1);
+        const bool childHeld = read(held[0], &now, 1) == 1;
+        close(held[0]);
+        Settings s;
+        if (childHeld)
+            s.SetIntensityCutoff(5);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            QSKIP("the system call filter cannot be installed here");
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings both;
+        QCOMPARE(both.GetMagnitudeCutoff(), 7);
+        QCOMPARE(both.GetIntensityCutoff(), 5);
+        QCOMPARE(both.GetCal1(), 2.5);
+    }
+
     // A write cut short (here by the file size limit, as a medium filling up part way would) keeps the earlier
     // file whole and tells the system's reason; the keys set together stay together in memory and all reach the
     // file with the next write.
@@ -765,8 +795,10 @@ private slots:
 
     // Another copy holding the settings' lock, also one stopped while writing, holds a write up for a bounded wait
     // only: the write then fails, is told, and the values reach the file with the next write once the lock is free,
-    // also the keys a start found missing, unless the other copy wrote them meanwhile. A lock file that names no program holds the settings until
-    // it is older than the stale time, then it is taken over.
+    // also the keys a start found missing, unless the other copy wrote them meanwhile. A lock whose time lies ahead
+    // (a clock set back) is said so once for a write, not at every look. A lock file that names no program is taken
+    // over once it is older than a couple of seconds: one just made (the lock of a copy killed between making it
+    // and writing its name into it) holds the write up for that long only.
     void writeWaitsForTheLockABoundedTime_data()
     {
         QTest::addColumn<QByteArray>("holder");
@@ -775,8 +807,11 @@ private slots:
         const QString process = QStringLiteral("process %1 ").arg(QCoreApplication::applicationPid());
         QTest::newRow("copy writing") << QByteArray("copy") << 0 << process;
         QTest::newRow("copy stopped for a minute") << QByteArray("copy") << 60 << process;
-        QTest::newRow("garbage just made") << QByteArray("garbage") << 0 << "Vindalo.ini.lock";
-        QTest::newRow("garbage for a minute") << QByteArray("garbage") << 60 << QString();
+        QTest::newRow("copy writing, its lock's time ahead") << QByteArray("copy") << -3600 << process;
+        QTest::newRow("garbage just made") << QByteArray("\x01\x02 no holder") << 0 << QString();
+        QTest::newRow("garbage for a minute") << QByteArray("\x01\x02 no holder") << 60 << QString();
+        QTest::newRow("empty just made") << QByteArray() << 0 << QString();
+        QTest::newRow("empty for ten seconds") << QByteArray() << 10 << QString();
     }
 
     void writeWaitsForTheLockABoundedTime()
@@ -788,9 +823,10 @@ private slots:
         QVERIFY(writeFile(iniFile(), sparseFile));
         const QString lockName = iniFile() + QStringLiteral(".lock");
         QLockFile copy(lockName);
-        QVERIFY(holder == "garbage" ? writeFile(lockName, "\x01\x02 no holder") : copy.tryLock(0));
+        QVERIFY(holder == "copy" ? copy.tryLock(0) : writeFile(lockName, holder));
         QVERIFY(::age(lockName, age));
 
+        fixtures::MessageCapture capture;
         Settings s;
         if (!told.isEmpty()) {
             QVERIFY2(s.WriteError().contains(told), qPrintable(s.WriteError()));
@@ -799,11 +835,12 @@ private slots:
             QCOMPARE(readFile(iniFile()), sparseFile);
             // The copy holding the lock writes a key this store's start found missing: that value stays.
             QVERIFY(writeFile(iniFile(), sparseFile + "resultdisplay\\thickness=9.5\n"));
-            QVERIFY(holder == "garbage" ? QFile::remove(lockName) : (copy.unlock(), true));
+            copy.unlock();
         } else {
             QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
             s.SetLambda(546.1);
         }
+        QCOMPARE(capture.count(QStringLiteral("Vindalo.ini.lock")), age < 0 ? 2 : 0);
         s.SetInch(true);
         QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
         QVERIFY(!QFile::exists(lockName));
@@ -813,6 +850,160 @@ private slots:
         QCOMPARE(next.GetCal1(), 2.5);
         QCOMPARE(next.GetThickness(), told.isEmpty() ? 3.5 : 9.5);
         QCOMPARE(inFile().allKeys().size(), 26);
+    }
+
+    // A lock that no running program holds is taken over, whatever stands in its place: an empty folder, a link
+    // (never followed: what it names stays), the lock of a copy that ended while the lock guarding its removal was
+    // left empty by another copy killed while removing it, and, on a share without the system's file locks, the
+    // lock of a copy that ended.
+    void lockNoRunningProgramHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("empty folder") << "folder";
+        QTest::newRow("link to nothing") << "link to nothing";
+        QTest::newRow("link to a pipe") << "link to a pipe";
+        QTest::newRow("ended copy, the lock on its removal left empty") << "ended copy, removal";
+        QTest::newRow("ended copy, on a share without file locks") << "ended copy, no file locks";
+    }
+
+    void lockNoRunningProgramHoldsIsTakenOver()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        const QString lockName = iniFile() + QStringLiteral(".lock");
+        const QByteArray lockPath = QFile::encodeName(lockName);
+        const QString pipe = m_config->filePath(QStringLiteral("pipe"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // A copy killed while it held the lock.
+        const auto endedCopy = [&] {
+            return inChildProcess(false, [&] {
+                QLockFile lock(lockName);
+                _exit(lock.tryLock(0) ? 0 : 1);
+                return 1;
+            });
+        };
+        const bool withoutFileLocks = kind.endsWith(QLatin1String("no file locks"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lockName));
+        } else if (kind == QLatin1String("link to nothing")) {
+            QCOMPARE(symlink("gone", lockPath.constData()), 0);
+        } else if (kind == QLatin1String("link to a pipe")) {
+            QCOMPARE(symlink(QFile::encodeName(pipe).constData(), lockPath.constData()), 0);
+        } else if (!withoutFileLocks) {
+            QCOMPARE(endedCopy(), 0);
+            QVERIFY(writeFile(lockName + QStringLiteral(".rmlock"), QByteArray()));
+            QVERIFY(age(lockName + QStringLiteral(".rmlock"), 10));
+        }
+        QVERIFY(withoutFileLocks || age(lockName, 10));
+
+        PipeUnblocker unblocker({pipe}, std::chrono::seconds(10));
+        const auto write = [this] {
+            Settings s;
+            s.SetLambda(546.1);
+            return s.WriteError();
+        };
+        if (withoutFileLocks) {
+            const int result = inChildProcess(false, [&] {
+                if (!fixtures::withoutSystemLocks() || endedCopy() != 0)
+                    return 2;
+                const QString error = write();
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return error.isEmpty() ? 0 : 1;
+            });
+            QCOMPARE(result, 0);
+        } else {
+            const QString error = write();
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the write waited for something to write into the pipe");
+        QCOMPARE(kindOf(pipe), 'p');
+        QCOMPARE(kindOf(lockName), '-');
+        QCOMPARE(kindOf(lockName + QStringLiteral(".rmlock")), '-');
+        QCOMPARE(Settings().GetLambda(), 546.1);
+    }
+
+    // What stands in the lock's place (or in that of the lock guarding a removal) and can never be taken over is
+    // neither waited for nor removed: the write fails at once and says what to remove, never naming a process that
+    // has ended as one writing the settings. Once it is gone, the next write brings every value.
+    void lockThatCannotBeTakenOverSaysWhatToRemove_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("inTheWay");
+        QTest::newRow("pipe as the lock") << "pipe"
+                                          << "Vindalo.ini.lock";
+        QTest::newRow("pipe guarding the removal of an ended copy's lock") << "pipe"
+                                                                           << "Vindalo.ini.lock.rmlock";
+        QTest::newRow("folder holding files as the lock") << "folder"
+                                                          << "Vindalo.ini.lock";
+    }
+
+    void lockThatCannotBeTakenOverSaysWhatToRemove()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, inTheWay);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        const QString lockName = iniFile() + QStringLiteral(".lock");
+        const QString obstacle = m_config->filePath(QStringLiteral("Korvex/") + inTheWay);
+        if (obstacle != lockName) {
+            QCOMPARE(inChildProcess(false,
+                                    [&] {
+                                        QLockFile lock(lockName);
+                                        _exit(lock.tryLock(0) ? 0 : 1);
+                                        return 1;
+                                    }),
+                     0);
+        }
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(mkfifo(QFile::encodeName(obstacle).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkdir(obstacle));
+            QVERIFY(writeFile(obstacle + QStringLiteral("/kept"), "kept"));
+        }
+        QVERIFY(age(obstacle, 60));
+
+        PipeUnblocker unblocker({obstacle}, std::chrono::seconds(10));
+        Settings s;
+        s.SetLambda(546.1);
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the write waited for something to write into the pipe");
+        const QString error = s.WriteError();
+        QVERIFY2(error.contains(QDir::toNativeSeparators(obstacle) + QLatin1Char(' ')), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("remove it")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("process")), qPrintable(error));
+        QCOMPARE(readFile(iniFile()), completeFile);
+        QVERIFY(QFileInfo::exists(obstacle));
+
+        QVERIFY(kind == QLatin1String("pipe") ? QFile::remove(obstacle) : QDir(obstacle).removeRecursively());
+        s.SetInch(true);
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        const Settings next;
+        QCOMPARE(next.GetLambda(), 546.1);
+        QCOMPARE(next.GetInch(), true);
+    }
+
+    // A write reads of a lock no more than its holder's lines, whatever its size: a huge one (a sparse file here)
+    // left in the lock's place costs no more than a small one, and is taken over.
+    void hugeLockIsReadInPartOnly()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        const QString lockName = iniFile() + QStringLiteral(".lock");
+        {
+            QFile huge(lockName);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(300 * 1024 * 1024));
+        }
+        QVERIFY(age(lockName, 60));
+        Settings s;
+        const qint64 before = bytesRead();
+        s.SetLambda(546.1);
+        const qint64 read = bytesRead() - before;
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+        QCOMPARE(Settings().GetLambda(), 546.1);
     }
 
     // An account that may only read the settings folder cannot hold the program up: while it holds the folder
@@ -893,14 +1084,12 @@ private slots:
     }
 
     // A write killed before it renamed its complete new file over the settings file leaves that file and its lock
-    // behind: the next write removes both, and keeps a copy the operator made by hand under such a name.
-    void leftOversOfAKilledWriteAreRemoved()
+    // behind: the next write takes the lock over and leaves every file beside the settings file as it is, also the
+    // copies the operator made right after the crash under names such a new file may have.
+    void filesBesideTheSettingsAreNeverRemoved()
     {
         QVERIFY(QDir().mkpath(settingsFolder()));
         QVERIFY(writeFile(iniFile(), completeFile));
-        const QString operatorsCopy = iniFile() + QStringLiteral(".backup");
-        QVERIFY(writeFile(operatorsCopy, sparseFile));
-        QVERIFY(age(operatorsCopy, 3600));
         const QString leftOver = iniFile() + QStringLiteral(".AbCdEf");
         const int killed = inChildProcess(false, [&] {
             // Ends at once: nothing is unlocked or removed on the way out.
@@ -910,13 +1099,19 @@ private slots:
         });
         QCOMPARE(killed, 0);
         QVERIFY(QFile::exists(iniFile() + QStringLiteral(".lock")));
+        const QStringList copies = {QStringLiteral("Vindalo.ini.backup"), QStringLiteral("Vindalo.ini.before")};
+        for (const QString &copy : copies)
+            QVERIFY(writeFile(m_config->filePath(QStringLiteral("Korvex/") + copy), sparseFile));
 
         Settings s;
         s.SetLambda(546.1);
         QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
         QCOMPARE(QDir(settingsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("Vindalo.ini"), QStringLiteral("Vindalo.ini.backup")}));
-        QCOMPARE(readFile(operatorsCopy), sparseFile);
+                 (QStringList{QStringLiteral("Vindalo.ini"), QStringLiteral("Vindalo.ini.AbCdEf"), copies.at(0),
+                              copies.at(1)}));
+        for (const QString &copy : copies)
+            QCOMPARE(readFile(m_config->filePath(QStringLiteral("Korvex/") + copy)), sparseFile);
+        QCOMPARE(readFile(leftOver), completeFile);
         QCOMPARE(Settings().GetLambda(), 546.1);
     }
 

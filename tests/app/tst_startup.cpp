@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using fixtures::readFile;
 
 namespace
@@ -173,6 +175,7 @@ private slots:
         QVERIFY(!readFile(logName).contains("previous run"));
         QVERIFY(openFiles(program.processId()).contains(logName));
     }
+
     // A log the start cannot use (a folder in its place) is told once on standard error, and the program runs on
     // with its lines on standard output.
     void unusableLogIsToldAndTheProgramRunsOn()
@@ -197,6 +200,33 @@ private slots:
         QCOMPARE(errors.count(cannot), 1);
         QCOMPARE(program.state(), QProcess::Running);
         QVERIFY(QFileInfo(logName).isDir());
+    }
+
+    // A pipe in the place of the debug log's lock (anyone who may make a file in the folder the operator starts the
+    // program in can put one there) holds nothing up: the program starts, writes its log without a lock and says
+    // what to remove. The pipe stays.
+    void pipeAsTheLogsLockHoldsTheStartNotUp()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
+        QCOMPARE(mkfifo(QFile::encodeName(logName + QStringLiteral(".lock")).constData(), 0600), 0);
+        QProcess program;
+        start(program, dir);
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray told = "This copy writes the log without a lock.";
+        const QByteArray out = outputUntil(program, told);
+        QVERIFY2(out.contains(told), out.constData());
+        QVERIFY2(out.contains(QFile::encodeName(QDir::toNativeSeparators(logName + QStringLiteral(".lock"))) +
+                              " is not a regular file; remove it"),
+                 out.constData());
+        QTRY_VERIFY2(readFile(logName).contains(told), readFile(logName));
+        QVERIFY(readFile(logName).contains(": START\r\n"));
+        QVERIFY(QFileInfo(logName + QStringLiteral(".lock")).exists());
+        QVERIFY(!QFileInfo(logName + QStringLiteral(".lock")).isFile());
     }
 };
 

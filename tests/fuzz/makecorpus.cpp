@@ -474,6 +474,23 @@ void graphFiles()
     write(t, "repro-line-scan-area-per-pixel-1e300.graph", graphRecord(huge));
 }
 
+// ---- lock files ----------------------------------------------------------------------------------------------
+
+void lockFiles()
+{
+    const char *t = "lockfile";
+    write(t, "legal-qt-holder.lock",
+          "4242\nvindalo\nanother-computer\n0123456789abcdef0123456789abcdef\n"
+          "4060810a-bb89-41d9-9796-89123a09eebb\n");
+    write(t, "legal-three-lines.lock", "4242\nvindalo\nanother-computer\n");
+    write(t, "edge-empty.lock", QByteArray());
+    write(t, "edge-crlf.lock", "4242\r\nvindalo\r\nanother-computer\r\n");
+    write(t, "edge-no-number.lock", "0x10\nvindalo\nanother-computer\n");
+    write(t, "edge-ended-copy.lock", "2147483647\nvindalo\n\n");
+    // A lock of any size was read whole at every try: 300 MB made a three-second wait last fifteen.
+    write(t, "repro-long-lock-without-line-ends.lock", QByteArray(64 * 1024, 'x'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -489,5 +506,6 @@ int main(int argc, char **argv)
     settingsFiles();
     logFiles();
     graphFiles();
+    lockFiles();
     return 0;
 }
