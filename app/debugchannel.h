@@ -3,8 +3,8 @@
 // The process-wide debug channel: every debug, warning and fatal message becomes one timestamped line in
 // the in-memory list, on standard output and appended to the debug log file "<log path>log.txt". The file is
 // opened at the first line and again only when the log path changes or a part is full (below); each line reaches
-// it at once, so a crash leaves it complete up to its last line. A log file that another running copy of the program writes to is left to
-// that copy.
+// it at once, so a crash leaves it complete up to its last line. A log file that another running copy of the program
+// writes to is left to that copy.
 //
 // Nothing the channel opens can hold a line up: the log is only ever a regular file (a pipe, a device or a link to
 // one is refused), and it is opened on a thread of its own while the lines go on; those that come meanwhile wait
@@ -66,9 +66,9 @@ struct DebugLogStart {
 };
 
 // Starts this session's debug log: the previous session's file and its previous part are removed and the lines go
-// to a new one, held by this copy of the program (a lock file beside it) until it ends. A log held by another running copy on this
-// computer is left alone: this copy's lines then reach the list and standard output only. A lock that names no
-// such copy (left by a copy that crashed, cut short by a power failure, empty or unreadable, naming another
+// to a new one, held by this copy of the program (a lock file beside it) until it ends. A log held by another running
+// copy on this computer is left alone: this copy's lines then reach the list and standard output only. A lock that
+// names no such copy (left by a copy that crashed, cut short by a power failure, empty or unreadable, naming another
 // computer, a link or an empty folder in its place) is taken over once it is older than a few seconds, so the log
 // goes on after any end of the previous session. Where no lock can be made at all (a folder not writable, a folder
 // with files, a pipe or a device in the lock's place), the log is written without one. Nothing in the lock's place

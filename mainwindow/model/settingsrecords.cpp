@@ -76,9 +76,8 @@ template <typename Record> class StoredValue
 public:
     template <typename Setter, typename... Field>
     StoredValue(Setter setter, Field Record::*...fields)
-        : differs([fields...](const Record &now, const Record &shown) {
-              return ((now.*fields != shown.*fields) || ...);
-          }),
+        : differs(
+              [fields...](const Record &now, const Record &shown) { return ((now.*fields != shown.*fields) || ...); }),
           store([setter, fields...](Settings &store, const Record &r) { setter(store, r.*fields...); })
     {
     }

@@ -76,7 +76,6 @@ int fatalChild(int argc, char **argv)
     return 0;
 }
 
-
 // Run as a separate process in a folder it may not change: the start of the log, then a trace. Run by the
 // superuser, it first becomes the unprivileged "nobody", for whom the folder is as closed as for an operator.
 int startChild(int argc, char **argv)
@@ -420,8 +419,8 @@ private slots:
     // again, a line says how many lines are missing and since when.
     void failedWritesAreToldAndTheGapIsNamed_data()
     {
-        QTest::addColumn<int>("room");           // bytes left for the line that fails
-        QTest::addColumn<bool>("appendOnly");    // the file cannot be cut
+        QTest::addColumn<int>("room");        // bytes left for the line that fails
+        QTest::addColumn<bool>("appendOnly"); // the file cannot be cut
         QTest::newRow("full within a line") << 40 << false;
         QTest::newRow("full at a line end") << 0 << false;
         QTest::newRow("full within a line that cannot be cut") << 40 << true;
@@ -488,11 +487,10 @@ private slots:
         const QString file = QString::fromLocal8Bit(readFile(logFile()));
         QVERIFY2(file.startsWith(QString::fromLocal8Bit(expected)), qPrintable(file));
         const QString rest = file.mid(expected.size());
-        const QRegularExpression after(
-            QStringLiteral("^%1%2\r\n%3\r\n%4%5\r\n$")
-                .arg(note(5, lines.at(0).left(23)), QRegularExpression::escape(lines.at(5)),
-                     QRegularExpression::escape(lines.at(6)), note(2, lines.at(7).left(23)),
-                     QRegularExpression::escape(lines.at(9))));
+        const QRegularExpression after(QStringLiteral("^%1%2\r\n%3\r\n%4%5\r\n$")
+                                           .arg(note(5, lines.at(0).left(23)), QRegularExpression::escape(lines.at(5)),
+                                                QRegularExpression::escape(lines.at(6)), note(2, lines.at(7).left(23)),
+                                                QRegularExpression::escape(lines.at(9))));
         QVERIFY2(after.match(rest).hasMatch(), qPrintable(rest));
     }
 

@@ -64,8 +64,8 @@ const Spelling keySpellings[] = {
 };
 
 // The groups whose direct keys are compared.
-const char *const groups[] = {"vindalo", "vindalo/recentFiles", "vindalo/ids", "vindalo/calibration", "general",
-                              "General", "GENERAL/x"};
+const char *const groups[] = {
+    "vindalo", "vindalo/recentFiles", "vindalo/ids", "vindalo/calibration", "general", "General", "GENERAL/x"};
 
 // A layout of sections (some named twice, some below others) with keys in several spellings, each value told
 // apart from the others.
@@ -202,10 +202,11 @@ private slots:
                 first = QString::fromUtf8(layout) + QStringLiteral("\n-> ") + differing.join(u' ');
             }
         }
-        QVERIFY2(disagreeing == 0, qPrintable(QStringLiteral("%1 of %2 layouts read otherwise once written; the first:\n%3")
-                                                  .arg(disagreeing)
-                                                  .arg(layouts)
-                                                  .arg(first)));
+        QVERIFY2(disagreeing == 0,
+                 qPrintable(QStringLiteral("%1 of %2 layouts read otherwise once written; the first:\n%3")
+                                .arg(disagreeing)
+                                .arg(layouts)
+                                .arg(first)));
     }
 
     void readsValueAsQt_data()

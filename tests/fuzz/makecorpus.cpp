@@ -5,8 +5,8 @@
 
 #include "tests/support/bigendian.h"
 #include "tests/support/filefixtures.h"
-#include "tests/support/pngfixtures.h"
 #include "tests/support/measurementstream.h"
+#include "tests/support/pngfixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "mainwindow/model/measurementfile.h"
 #include "tests/support/filefixtures.h"
 #include "tests/support/files.h"
-#include "tests/support/pngfixtures.h"
 #include "tests/support/measurementstream.h"
+#include "tests/support/pngfixtures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -878,7 +878,8 @@ private slots:
         QTest::newRow("declared one byte short") << declaring(size - 1) << ".kvx";
         QTest::newRow("declared one byte long") << declaring(size + 1) << ".kvx";
         QTest::newRow("declared a tenth") << declaring(size / 10) << ".kvx";
-        QTest::newRow("bytes after the zlib stream") << block + "trailing" << ".kvx";
+        QTest::newRow("bytes after the zlib stream") << block + "trailing"
+                                                     << ".kvx";
         QByteArray checksum = block;
         checksum[checksum.size() - 1] = char(checksum.back() ^ 1);
         QTest::newRow("checksum wrong") << checksum << ".kvx";
