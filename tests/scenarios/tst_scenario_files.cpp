@@ -88,7 +88,7 @@ private:
     fixtures::ExportWorkspace workspace;
     QPointer<vindalo> window;
 
-    // The program's start: the main window, shown maximised (app/main.cpp does the same two steps; its other steps
+    // The program's start: the main window, shown maximised (startup/main.cpp does the same two steps; its other steps
     // set up the log and the translation, which the window does not depend on).
     void start()
     {

@@ -1,10 +1,10 @@
 // The box over the main window that tells the operator that the debug log stopped.
 
 #include "app/debugchannel.h"
-#include "app/debuglogbox.h"
 #include "app/settings.h"
 #include "app/trace.h"
 #include "mainwindow/vindalo.h"
+#include "startup/debuglogbox.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/settingsfolder.h"
 #include "tests/support/windowworkspace.h"

@@ -1,4 +1,4 @@
-#include "app/korvexmain.h"
+#include "startup/korvexmain.h"
 
 #include "app/korvexlogo.h"
 #include "app/trace.h"

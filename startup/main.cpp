@@ -1,5 +1,4 @@
 #include "app/debugchannel.h"
-#include "app/debuglogbox.h"
 #include "app/logarchiver.h"
 #include "app/options.h"
 #include "app/savefile.h"
@@ -7,6 +6,7 @@
 #include "app/trace.h"
 #include "instrument/panels/messageboxpresenter.h"
 #include "mainwindow/vindalo.h"
+#include "startup/debuglogbox.h"
 
 #include <QApplication>
 #include <QTranslator>

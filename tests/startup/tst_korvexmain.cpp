@@ -1,6 +1,6 @@
 #include "app/debugchannel.h"
-#include "app/korvexmain.h"
 #include "mainwindow/vindalo.h"
+#include "startup/korvexmain.h"
 #include "tests/support/settingsfolder.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/debuglogbox.h"
+#include "startup/debuglogbox.h"
 
 #include "app/debugchannel.h"
 #include "mainwindow/dialogs.h"
