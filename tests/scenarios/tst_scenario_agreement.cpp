@@ -156,6 +156,94 @@ QVector<QStringList> exportedRows(const QString &path, int headerLines)
     return rows;
 }
 
+// The measurement of axes: four stripes down the picture, each of alternate columns of two measured directions on
+// either side of a direction where a read-out passes from 180 to 0 (or a sign changes), with one magnitude and
+// light enough. 5 and 175 lie either side of the vertical, which the vertical modes read as 0 and 180 and the
+// horizontal modes as 90; 85 and 95 the other way round; 26 and 35 lie either side of the polariser direction
+// 30.7, where the vertical read-out passes 180, and 55 and 64 either side of 59.3, where the horizontal one does.
+// The two directions of a stripe give their magnitude one sign in every mode, with and without the polariser
+// direction, so that every window of a stripe holds pixels that all read one signed magnitude.
+constexpr int AxesWidth = 96;
+constexpr int AxesHeight = 72;
+constexpr int StripeHeight = AxesHeight / 4;
+struct Stripe {
+    const char *name;
+    int directions[2]; // in the even columns, in the odd ones
+    int magnitude;
+};
+constexpr Stripe stripes[] = {
+    {"5/175", {5, 175}, 40}, {"85/95", {85, 95}, 50}, {"26/35", {26, 35}, 60}, {"55/64", {55, 64}, 70}};
+
+MeasurementRecord axesRecord()
+{
+    MeasurementRecord record = fixtures::discRecord(AxesWidth, AxesHeight);
+    for (QImage &image : record.images)
+        image.fill(0);
+    record.images[4].fill(150);
+    record.images[5].fill(200);
+    for (int y = 0; y < AxesHeight; ++y) {
+        const Stripe &stripe = stripes[y / StripeHeight];
+        for (int x = 0; x < AxesWidth; ++x) {
+            record.images[0].setPixel(x, y, uint(stripe.directions[x % 2]));
+            record.images[2].setPixel(x, y, uint(stripe.magnitude));
+        }
+    }
+    return record;
+}
+
+// How far apart two directions lie as axes, in degrees: 179 and 1 lie 2 apart, as 0 and 180 lie 0 apart.
+double axialDistance(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 180.0);
+    return std::min(d, 180 - d);
+}
+
+// The axis halfway between two directions, the short way round: 5 and 175 give 180, which is 0.
+double axisBetween(int a, int b)
+{
+    const double middle = (a + b) / 2.0;
+    return axialDistance(a, b) == std::abs(a - b) ? middle : middle + 90;
+}
+
+// Two shown directions are one axis when they lie no further apart than their rounding (and `slack`).
+bool agreeAxially(const Shown &a, const Shown &b, double slack = 0)
+{
+    if (a.hasValue != b.hasValue)
+        return false;
+    if (!a.hasValue)
+        return true;
+    const double rounding = 0.5 * std::pow(10.0, -a.decimals) + 0.5 * std::pow(10.0, -b.decimals);
+    return axialDistance(a.value, b.value) <= rounding + slack + 1e-9;
+}
+
+// The number a histogram's statistics text shows as its mean ("Av: 3.25 MPa ± ..."), or no value.
+Shown histogramAverage(const GraphDisplay *histogram)
+{
+    for (const GraphDisplay::Text &t : histogram->TextLayout()) {
+        if (t.text.startsWith(QStringLiteral("Av: ")))
+            return numberIn(t.text, QStringLiteral("^Av: (-?[0-9]+(\\.[0-9]+)?) "));
+    }
+    return {};
+}
+
+// The cells of the last row of a measured-data list.
+QStringList lastListRow(const QString &path)
+{
+    return fixtures::listLines(path).last().split(QLatin1Char('\t'));
+}
+
+// The cells of the measured-data lists read here, by their place in a row.
+enum AreaCell { AreaOfInterest = 7, AreaMagnitudeAverage = 8, AreaDirectionAverage = 12 };
+enum LinearCell {
+    LinescanLength = 7,
+    LinearMagnitudeMin = 8,
+    LinearMagnitudeMax = 9,
+    LinearMagnitudeAverage = 10,
+    LinearDirectionAverage = 13
+};
+constexpr int ObjectTypeCell = 3;
+constexpr int MeasuredDateCell = 1;
+
 } // namespace
 
 class ScenarioAgreement : public QObject
@@ -521,6 +609,151 @@ private slots:
                             if (QTest::currentTestFailed())
                                 return;
                         }
+                    }
+                }
+            }
+        }
+    }
+
+    // Directions are axes wherever they are averaged: a line scan's window at any Line avg, a histogram's rectangle
+    // and the measured-data lists read the same pixels as one direction, 5 and 175 averaging to 0 (which is 180),
+    // and as one signed magnitude, a window of pixels that all read +x reading +x. Each stripe of the measurement of
+    // axes is scanned along its middle row, in each reference mode, with and without a polariser direction that
+    // moves where a read-out passes 180; at two pixels of the line, one of each direction, the histograms take the
+    // Line avg window around the pixel, and the exports and Save All's lists are read against the graphs.
+    void axesAgreeAcrossTheReadOutBoundary_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode = 0; mode < ReferenceModeCount; ++mode)
+            QTest::addRow("reference mode %d", mode) << mode;
+    }
+
+    void axesAgreeAcrossTheReadOutBoundary()
+    {
+        QFETCH(int, mode);
+        const QString path = work.filePath(QStringLiteral("axes.kvx"));
+        QVERIFY(measurementfile::save(path, axesRecord(), ResultFileAll, nullptr));
+        open(path);
+        fixtures::operate(window->_reference_mode, QString::number(mode));
+        const Result *result = window->ResultWorker();
+        QCOMPARE(result->GetReferenceMode(), mode);
+        QCOMPARE(result->GetUnit(), int(UnitStressMPa));
+        const int perPixel = 960 / AxesWidth;
+        const QString lineScanPath = work.filePath(QStringLiteral("axes.ldt"));
+        const QString histogramPath = work.filePath(QStringLiteral("window.hdt"));
+        const QString areaList = work.filePath(QStringLiteral("korvexdataarea.mdt"));
+        const QString linearList = work.filePath(QStringLiteral("korvexdatalinear.mdt"));
+        QSpinBox *lineAvg = window->findChild<QSpinBox *>(QStringLiteral("lineAvgSpinner"));
+        QVERIFY(lineAvg);
+
+        for (double polariser : {0.0, polariserDegrees}) {
+            window->slotPolDirChanged(polariser * Result::Pi / 180);
+            for (int width : {1, 3, 5}) {
+                fixtures::operate(lineAvg, QString::number(width));
+                QCOMPARE(lineAvg->value(), width);
+                const int half = width / 2;
+                for (const Stripe &stripe : stripes) {
+                    const int row = int(&stripe - stripes) * StripeHeight + StripeHeight / 2;
+                    const int lineY = row * perPixel + perPixel / 2;
+                    window->slotLineScan(QPoint(20, lineY), QPoint(940, lineY));
+                    QVERIFY(result->WriteExportFile(GraphLineScan, lineScanPath));
+                    const QVector<QStringList> lineScanRows = exportedRows(lineScanPath, 8);
+                    // The stripe's axis: the mean of its two directions as axes, as the mode reads it out.
+                    const double axis = Result::DirectionReadOut(
+                        axisBetween(stripe.directions[0], stripe.directions[1]), mode, polariser * Result::Pi / 180);
+                    const double halfSpread = axialDistance(stripe.directions[0], stripe.directions[1]) / 2;
+                    const QString stateOfLine = QStringLiteral("mode %1, polariser %2, Line avg %3, stripe %4")
+                                                    .arg(mode)
+                                                    .arg(polariser)
+                                                    .arg(width)
+                                                    .arg(QLatin1String(stripe.name));
+                    for (int column : {AxesWidth / 2 - 1, AxesWidth / 2}) {
+                        // A graph position names a sample: the one nearest the pixel aimed at may lie beside it.
+                        const int x = column * perPixel + perPixel / 2;
+                        for (int dx : {0, 1, -1, 2, -2, 3, -3}) {
+                            pointAt(x + dx);
+                            if (pointer().x() / perPixel == column)
+                                break;
+                        }
+                        state = stateOfLine + QStringLiteral(", pixel %1,%2 (direction %3)")
+                                                  .arg(column)
+                                                  .arg(row)
+                                                  .arg(stripe.directions[column % 2]);
+                        QVERIFY2(
+                            pointer().x() / perPixel == column && pointer().y() / perPixel == row,
+                            qPrintable(state +
+                                       QStringLiteral(": pointer at %1,%2").arg(pointer().x()).arg(pointer().y())));
+                        // The histograms of the pixels the line scan averages there.
+                        window->slotHistogram(
+                            QRect(QPoint((column - half) * perPixel, (row - half) * perPixel),
+                                  QPoint((column + half + 1) * perPixel - 1, (row + half + 1) * perPixel - 1)));
+                        checkHistogramRows(histogramPath);
+                        if (QTest::currentTestFailed())
+                            return;
+
+                        const QString directionTitle = window->directionBox->ShownTitle();
+                        const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
+                        const QString directionLine = readout(window->_linescan_direction);
+                        const QString magnitudeLine = readout(window->_linescan_magnitude);
+                        const Shown pixelDirection = titleNumber(directionTitle);
+                        const Shown pixelMagnitude = titleNumber(magnitudeTitle);
+                        const Shown lineDirection = numberIn(directionLine, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
+                        const Shown lineMagnitude = numberIn(magnitudeLine, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
+                        const Shown directionAverage = histogramAverage(window->_histogram_direction);
+                        const Shown magnitudeAverage = histogramAverage(window->_histogram_magnitude);
+                        const QString seen =
+                            state + QStringLiteral(": titles \"%1\", \"%2\"; line scans \"%3\", \"%4\"; histograms "
+                                                   "%5, %6; the stripe's axis reads %7")
+                                        .arg(directionTitle, magnitudeTitle, directionLine, magnitudeLine,
+                                             described(directionAverage), described(magnitudeAverage))
+                                        .arg(axis, 0, 'f', 1);
+                        QVERIFY2(pixelDirection.hasValue && pixelMagnitude.hasValue, qPrintable(seen));
+                        // Every pixel of the stripe reads this magnitude with this sign: so do the window and its
+                        // histogram.
+                        QVERIFY2(agree(lineMagnitude, pixelMagnitude), qPrintable(seen));
+                        QVERIFY2(agree(magnitudeAverage, pixelMagnitude), qPrintable(seen));
+                        // The window's direction is the stripe's axis, as near as its mix of the two directions
+                        // lets it be, and its histogram reads it too.
+                        QVERIFY2(agreeAxially(lineDirection, Shown{true, axis, 9}, halfSpread), qPrintable(seen));
+                        QVERIFY2(agreeAxially(directionAverage, lineDirection), qPrintable(seen));
+                        if (width == 1)
+                            QVERIFY2(agreeAxially(lineDirection, pixelDirection), qPrintable(seen));
+
+                        // The exported line scan's row of the sample says what its graphs say.
+                        const QRegularExpressionMatch at =
+                            QRegularExpression(QStringLiteral(" at ([0-9.]+) mm$")).match(magnitudeLine);
+                        QVERIFY2(at.hasMatch(), qPrintable(seen));
+                        const double length = at.captured(1).toDouble();
+                        const auto exported = std::min_element(lineScanRows.begin(), lineScanRows.end(),
+                                                               [length](const QStringList &a, const QStringList &b) {
+                                                                   return std::fabs(a.value(0).toDouble() - length) <
+                                                                          std::fabs(b.value(0).toDouble() - length);
+                                                               });
+                        QVERIFY2(exported != lineScanRows.end(), qPrintable(seen));
+                        const QString exportedRow = exported->join(QLatin1Char(' '));
+                        QVERIFY2(agreeAxially(exportedNumber(exported->value(1)), lineDirection) &&
+                                     agree(exportedNumber(exported->value(3 + 2 * exportedUnitPosition(UnitStressMPa))),
+                                           lineMagnitude),
+                                 qPrintable(seen + QStringLiteral("; exported row \"%1\"").arg(exportedRow)));
+
+                        // Save All lists the rectangle's averages as its histograms show them, and the line's as
+                        // every sample reads: the one magnitude and, near enough, the stripe's axis.
+                        QFile::remove(areaList);
+                        QFile::remove(linearList);
+                        QVERIFY(window->SaveFile(work.filePath(QStringLiteral("axes-saved")), ResultFileAll));
+                        const QStringList area = lastListRow(areaList);
+                        const QStringList linear = lastListRow(linearList);
+                        const QString listed =
+                            seen + QStringLiteral("; area list \"%1\"; linear list \"%2\"")
+                                       .arg(area.join(QLatin1Char('|')), linear.join(QLatin1Char('|')));
+                        QVERIFY2(agree(exportedNumber(area.value(AreaMagnitudeAverage)), magnitudeAverage) &&
+                                     agreeAxially(exportedNumber(area.value(AreaDirectionAverage)), directionAverage),
+                                 qPrintable(listed));
+                        for (int cell : {LinearMagnitudeMin, LinearMagnitudeMax, LinearMagnitudeAverage})
+                            QVERIFY2(agree(exportedNumber(linear.value(cell)), pixelMagnitude), qPrintable(listed));
+                        QVERIFY2(
+                            agreeAxially(exportedNumber(linear.value(LinearDirectionAverage)), Shown{true, axis, 9}, 1),
+                            qPrintable(listed));
                     }
                 }
             }
