@@ -7,6 +7,10 @@
 // a polariser direction among them, and the exported line scan and histogram are read against the screen. A file
 // saved in such a state opens again reading the same, and gives back what the cutoffs hid once they are lowered;
 // a magnitude without a value is never a number, and a measurement of any size counts every pixel of a rectangle.
+// Directions averaged over a line scan's window, a rectangle or a line are averaged as axes, on both sides of where
+// a read-out passes from 180 to 0, and the lists and exports say what the graphs say. The glass the page names is
+// the glass in use, before and after a save; a region file laid over a measurement leaves it its own date, field of
+// view, polariser direction and wavelength.
 
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
@@ -454,6 +458,76 @@ class ScenarioAgreement : public QObject
                 qPrintable(QStringLiteral("%1, %2: \"%3\", expected \"%4\"").arg(state, what, seen[i], expected[i])));
     }
 
+    // A file of this row of the table, apart from those of earlier rows, which the folder keeps.
+    QString rowFile(const char *name) const
+    {
+        return work.filePath(QStringLiteral("%1 %2").arg(QLatin1String(QTest::currentDataTag()), QLatin1String(name)));
+    }
+
+    // Saves through Save All as the operator does, and returns the last rows of both measured-data lists.
+    QVector<QStringList> saveAll(const QString &path)
+    {
+        ModalDriver driver;
+        driver.choose(path);
+        QTest::mouseClick(window->_save_all, Qt::LeftButton);
+        if (!driver.done() || driver.seen.size() != 1)
+            return {};
+        return {lastListRow(work.filePath(QStringLiteral("korvexdataarea.mdt"))),
+                lastListRow(work.filePath(QStringLiteral("korvexdatalinear.mdt")))};
+    }
+
+    // A fresh window, showing the file opened through Load All.
+    void openAfresh(const QString &path)
+    {
+        window.reset(fixtures::openWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        open(path);
+    }
+
+    // What is wrong with the glass type the object-type box names, or an empty text: it names an entry of the list
+    // whose constants are those in use, or the glass type not in the list by the Brewster constant in use.
+    QString glassNamingFault() const
+    {
+        const QComboBox *box = window->_object_type;
+        const QList<GlassType> &types = window->Page().GlassTypes();
+        const Result *result = window->ResultWorker();
+        const int chosen = box->currentIndex();
+        const QString inUse = QStringLiteral("in use: K %1, extinction %2")
+                                  .arg(result->GetBrewsterConstant())
+                                  .arg(result->GetExtinction());
+        if (chosen >= 0 && chosen < types.size()) {
+            const GlassType &type = types[chosen];
+            if (box->currentText() != type.name || type.brewsterConstant != result->GetBrewsterConstant() ||
+                type.extinction != result->GetExtinction())
+                return QStringLiteral("\"%1\", entry %2 of K %3, extinction %4; ")
+                           .arg(box->currentText())
+                           .arg(chosen)
+                           .arg(type.brewsterConstant)
+                           .arg(type.extinction) +
+                       inUse;
+            return QString();
+        }
+        const QString unlisted =
+            QStringLiteral("Not in list: K %1").arg(QString::number(result->GetBrewsterConstant(), 'g', 6));
+        return box->currentText() == unlisted ? QString() : QStringLiteral("\"%1\"; ").arg(box->currentText()) + inUse;
+    }
+
+    // Every text the page shows of the measurement: its date, the read-outs at the pointer and the graphs' texts
+    // (lengths, areas and statistics), but the line scans' read-outs, which follow where the graph was pointed at.
+    QStringList pageTexts() const
+    {
+        QStringList texts{window->_measure_datetime_label->text(), window->directionBox->ShownTitle(),
+                          window->magnitudeBox->ShownTitle(), window->intensityBox->ShownTitle()};
+        for (const GraphDisplay *graph : graphs()) {
+            const QString lineScanReadout = graph->Model().Kind() == GraphLineScan ? readout(graph) : QString();
+            for (const GraphDisplay::Text &t : graph->TextLayout()) {
+                if (lineScanReadout.isEmpty() || t.text != lineScanReadout)
+                    texts << graph->Model().Title() + QStringLiteral(": ") + t.text;
+            }
+        }
+        return texts;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(work.isValid()); }
 
@@ -809,6 +883,178 @@ private slots:
             return;
         setCutoffs(0, 0);
         compareReadings(readings(samplePointers), measured, QStringLiteral("opened again, cutoffs lowered"));
+    }
+
+    // The glass the object-type box names is the glass whose constants are in use, and a save keeps it: a file's
+    // glass type beyond the list, and the second of two entries of one name chosen, read the same stresses in the
+    // titles, graphs and lists after a save and opening again, and the file holds the file's own glass-type index.
+    void glassInUseIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("fileIndex");
+        QTest::addColumn<int>("chosen"); // the entry the operator chooses once the file is open, or -1
+        QTest::addColumn<int>("savedIndex");
+        QTest::newRow("glass index beyond the list")
+            << QByteArray("Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\n") << 5 << -1 << 5;
+        QTest::newRow("second of two of one name") << QByteArray("Dup\t0.05\t2.0\nDup\t0.05\t4.0\n") << 0 << 1 << 1;
+    }
+
+    void glassInUseIsNamedAndKept()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, fileIndex);
+        QFETCH(int, chosen);
+        QFETCH(int, savedIndex);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), list);
+        MeasurementRecord record = bandsRecord();
+        record.region.objectType = fileIndex;
+        record.region.lineStart = QPoint(20, 365);
+        record.region.lineEnd = QPoint(940, 365);
+        record.region.histogramRect = QRect(QPoint(20, 300), QPoint(940, 430));
+        const QString measured = work.filePath(QStringLiteral("glass.kvx"));
+        QVERIFY(measurementfile::save(measured, record, ResultFileAll, nullptr));
+        // Pointers on a stress of each sign.
+        const QVector<Pointer> pointers = {{"positive", 355}, {"negative", 595}};
+
+        openAfresh(measured);
+        if (chosen >= 0)
+            fixtures::operate(window->_object_type, QString::number(chosen));
+        state = QStringLiteral("opened");
+        QVERIFY2(glassNamingFault().isEmpty(), qPrintable(state + QStringLiteral(": ") + glassNamingFault()));
+        const QString named = window->_object_type->currentText();
+        const double brewster = window->ResultWorker()->GetBrewsterConstant();
+        const QStringList shown = readings(pointers);
+        const QString saved = rowFile("glass-saved");
+        const QVector<QStringList> listed = saveAll(saved);
+        QVERIFY(listed.size() == 2);
+        MeasurementRecord savedRecord;
+        QVERIFY(measurementfile::load(saved + QStringLiteral(".kvx"), &savedRecord, nullptr));
+        QCOMPARE(savedRecord.region.objectType, savedIndex);
+
+        openAfresh(saved + QStringLiteral(".kvx"));
+        state = QStringLiteral("opened again");
+        QVERIFY2(glassNamingFault().isEmpty(), qPrintable(state + QStringLiteral(": ") + glassNamingFault()));
+        QCOMPARE(window->_object_type->currentText(), named);
+        compareReadings(readings(pointers), shown, QStringLiteral("opened again"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), brewster);
+        // Saved again, the lists name the same glass and list the same numbers: all but the file's name and the
+        // time of the analysis.
+        const QVector<QStringList> listedAgain = saveAll(rowFile("glass-saved-again"));
+        QVERIFY(listedAgain.size() == 2);
+        for (int list = 0; list < 2; ++list) {
+            QVERIFY2(listed[list].value(ObjectTypeCell) == named,
+                     qPrintable(QStringLiteral("list %1 names \"%2\", the box \"%3\"")
+                                    .arg(list)
+                                    .arg(listed[list].value(ObjectTypeCell), named)));
+            QVERIFY2(
+                listed[list].mid(3) == listedAgain[list].mid(3),
+                qPrintable(QStringLiteral("saved \"%1\", opened again and saved \"%2\"")
+                               .arg(listed[list].join(QLatin1Char('|')), listedAgain[list].join(QLatin1Char('|')))));
+        }
+    }
+
+    // A region file laid over another measurement moves the pointer, the line and the rectangle, and nothing of the
+    // measurement: its date, objective zoom (which gives the field of view), polariser direction and wavelength
+    // stay, so that the page reads what that line and rectangle drawn on the measurement read, lengths and areas
+    // on its own field of view; a save writes the measurement's own, and the file opens again reading the same.
+    void regionFileKeepsTheMeasurementsOwn_data()
+    {
+        QTest::addColumn<int>("measuredZoom");
+        QTest::addColumn<int>("regionZoom");
+        QTest::newRow("zoom 20, region of zoom 40") << 20 << 40;
+        QTest::newRow("zoom 60, region of zoom 10") << 60 << 10;
+    }
+
+    void regionFileKeepsTheMeasurementsOwn()
+    {
+        QFETCH(int, measuredZoom);
+        QFETCH(int, regionZoom);
+        // Read out in wavelengths, which the wavelength gives, at polariser directions that turn the directions.
+        MeasurementRecord measurement = bandsRecord();
+        measurement.region.displayMode = UnitWavelengths;
+        measurement.region.lineStart = QPoint(20, 365);
+        measurement.region.lineEnd = QPoint(940, 365);
+        measurement.region.histogramRect = QRect(QPoint(20, 300), QPoint(940, 430));
+        measurement.dateTime = QDateTime(QDate(2021, 6, 1), QTime(8, 9, 10));
+        measurement.objectiveZoom = measuredZoom;
+        measurement.polariserAngle = 0.3;
+        measurement.wavelength = 546.1;
+        MeasurementRecord other = measurement;
+        other.region.pointerX = 610;
+        other.region.pointerY = 250;
+        other.region.lineStart = QPoint(100, 120);
+        other.region.lineEnd = QPoint(800, 600);
+        other.region.histogramRect = QRect(QPoint(300, 150), QPoint(700, 500));
+        other.dateTime = QDateTime(QDate(2019, 2, 3), QTime(4, 5, 6));
+        other.objectiveZoom = regionZoom;
+        other.polariserAngle = 1.1;
+        other.wavelength = 632.8;
+        const QString measuredPath = work.filePath(QStringLiteral("measured.kvx"));
+        const QString otherPath = work.filePath(QStringLiteral("other.kvx"));
+        QVERIFY(measurementfile::save(measuredPath, measurement, ResultFileAll, nullptr));
+        QVERIFY(measurementfile::save(otherPath, other, ResultFileAll, nullptr));
+        // The region file, saved by Save ROI from the other measurement.
+        open(otherPath);
+        const QString regionPath = rowFile("template");
+        {
+            ModalDriver driver;
+            driver.choose(regionPath);
+            QTest::mouseClick(window->_save_roi, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+
+        // What the other's pointer, line and rectangle read drawn on the measurement.
+        openAfresh(measuredPath);
+        const Result *result = window->ResultWorker();
+        const int fieldOfView = result->GetFieldOfViewWidth();
+        window->slotSetPointer(other.region.pointerX, other.region.pointerY);
+        window->slotLineScan(other.region.lineStart, other.region.lineEnd);
+        window->slotHistogram(other.region.histogramRect);
+        const QStringList drawn = pageTexts();
+        const double length = window->_linescan_magnitude->Model().XMax();
+        const double area = window->_histogram_magnitude->Model().Total();
+
+        openAfresh(measuredPath);
+        {
+            ModalDriver driver;
+            driver.choose(regionPath + QStringLiteral(".roi"));
+            QTest::mouseClick(window->_load_roi, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+        result = window->ResultWorker();
+        state = QStringLiteral("Load ROI");
+        QCOMPARE(pointer(), QPoint(other.region.pointerX, other.region.pointerY));
+        compareReadings(pageTexts(), drawn, QStringLiteral("the region drawn on the measurement"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(result->GetFieldOfViewWidth(), fieldOfView);
+        QCOMPARE(result->GetPolDirOffset(), measurement.polariserAngle);
+        QCOMPARE(result->GetWavelength(), measurement.wavelength);
+
+        const QString saved = rowFile("measured-roi");
+        const QVector<QStringList> listed = saveAll(saved);
+        QVERIFY(listed.size() == 2);
+        MeasurementRecord savedRecord;
+        QVERIFY(measurementfile::load(saved + QStringLiteral(".kvx"), &savedRecord, nullptr));
+        QCOMPARE(savedRecord.dateTime, measurement.dateTime);
+        QCOMPARE(savedRecord.objectiveZoom, measuredZoom);
+        QCOMPARE(savedRecord.polariserAngle, measurement.polariserAngle);
+        QCOMPARE(savedRecord.wavelength, measurement.wavelength);
+        QCOMPARE(savedRecord.region.lineStart, other.region.lineStart);
+        QCOMPARE(savedRecord.region.histogramRect, other.region.histogramRect);
+        const QString seen = QStringLiteral("area list \"%1\", linear list \"%2\"")
+                                 .arg(listed[0].join(QLatin1Char('|')), listed[1].join(QLatin1Char('|')));
+        for (const QStringList &row : listed)
+            QVERIFY2(row.value(MeasuredDateCell) == QStringLiteral("2021.06.01"), qPrintable(seen));
+        QVERIFY2(listed[0].value(AreaOfInterest) == QString::number(area, 'f', 2) &&
+                     listed[1].value(LinescanLength) == QString::number(length, 'f', 2),
+                 qPrintable(seen + QStringLiteral("; drawn: line %1 mm, rectangle %2 mm²").arg(length).arg(area)));
+
+        openAfresh(saved + QStringLiteral(".kvx"));
+        state = QStringLiteral("saved after Load ROI");
+        compareReadings(pageTexts(), drawn, QStringLiteral("opened again"));
     }
 
     // A pixel without a magnitude is never drawn, averaged or listed as a number, however thin the glass makes the
