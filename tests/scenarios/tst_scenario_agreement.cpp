@@ -7,6 +7,10 @@
 // a polariser direction among them, and the exported line scan and histogram are read against the screen. A file
 // saved in such a state opens again reading the same, and gives back what the cutoffs hid once they are lowered;
 // a magnitude without a value is never a number, and a measurement of any size counts every pixel of a rectangle.
+// Directions averaged over a line scan's window, a rectangle or a line are averaged as axes, on both sides of where
+// a read-out passes from 180 to 0, and the lists and exports say what the graphs say. The glass the page names is
+// the glass in use, before and after a save; a region file laid over a measurement leaves it its own date, field of
+// view, polariser direction and wavelength.
 
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/vindalo.h"
@@ -155,6 +159,94 @@ QVector<QStringList> exportedRows(const QString &path, int headerLines)
     }
     return rows;
 }
+
+// The measurement of axes: four stripes down the picture, each of alternate columns of two measured directions on
+// either side of a direction where a read-out passes from 180 to 0 (or a sign changes), with one magnitude and
+// light enough. 5 and 175 lie either side of the vertical, which the vertical modes read as 0 and 180 and the
+// horizontal modes as 90; 85 and 95 the other way round; 26 and 35 lie either side of the polariser direction
+// 30.7, where the vertical read-out passes 180, and 55 and 64 either side of 59.3, where the horizontal one does.
+// The two directions of a stripe give their magnitude one sign in every mode, with and without the polariser
+// direction, so that every window of a stripe holds pixels that all read one signed magnitude.
+constexpr int AxesWidth = 96;
+constexpr int AxesHeight = 72;
+constexpr int StripeHeight = AxesHeight / 4;
+struct Stripe {
+    const char *name;
+    int directions[2]; // in the even columns, in the odd ones
+    int magnitude;
+};
+constexpr Stripe stripes[] = {
+    {"5/175", {5, 175}, 40}, {"85/95", {85, 95}, 50}, {"26/35", {26, 35}, 60}, {"55/64", {55, 64}, 70}};
+
+MeasurementRecord axesRecord()
+{
+    MeasurementRecord record = fixtures::discRecord(AxesWidth, AxesHeight);
+    for (QImage &image : record.images)
+        image.fill(0);
+    record.images[4].fill(150);
+    record.images[5].fill(200);
+    for (int y = 0; y < AxesHeight; ++y) {
+        const Stripe &stripe = stripes[y / StripeHeight];
+        for (int x = 0; x < AxesWidth; ++x) {
+            record.images[0].setPixel(x, y, uint(stripe.directions[x % 2]));
+            record.images[2].setPixel(x, y, uint(stripe.magnitude));
+        }
+    }
+    return record;
+}
+
+// How far apart two directions lie as axes, in degrees: 179 and 1 lie 2 apart, as 0 and 180 lie 0 apart.
+double axialDistance(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 180.0);
+    return std::min(d, 180 - d);
+}
+
+// The axis halfway between two directions, the short way round: 5 and 175 give 180, which is 0.
+double axisBetween(int a, int b)
+{
+    const double middle = (a + b) / 2.0;
+    return axialDistance(a, b) == std::abs(a - b) ? middle : middle + 90;
+}
+
+// Two shown directions are one axis when they lie no further apart than their rounding (and `slack`).
+bool agreeAxially(const Shown &a, const Shown &b, double slack = 0)
+{
+    if (a.hasValue != b.hasValue)
+        return false;
+    if (!a.hasValue)
+        return true;
+    const double rounding = 0.5 * std::pow(10.0, -a.decimals) + 0.5 * std::pow(10.0, -b.decimals);
+    return axialDistance(a.value, b.value) <= rounding + slack + 1e-9;
+}
+
+// The number a histogram's statistics text shows as its mean ("Av: 3.25 MPa ± ..."), or no value.
+Shown histogramAverage(const GraphDisplay *histogram)
+{
+    for (const GraphDisplay::Text &t : histogram->TextLayout()) {
+        if (t.text.startsWith(QStringLiteral("Av: ")))
+            return numberIn(t.text, QStringLiteral("^Av: (-?[0-9]+(\\.[0-9]+)?) "));
+    }
+    return {};
+}
+
+// The cells of the last row of a measured-data list.
+QStringList lastListRow(const QString &path)
+{
+    return fixtures::listLines(path).last().split(QLatin1Char('\t'));
+}
+
+// The cells of the measured-data lists read here, by their place in a row.
+enum AreaCell { AreaOfInterest = 7, AreaMagnitudeAverage = 8, AreaDirectionAverage = 12 };
+enum LinearCell {
+    LinescanLength = 7,
+    LinearMagnitudeMin = 8,
+    LinearMagnitudeMax = 9,
+    LinearMagnitudeAverage = 10,
+    LinearDirectionAverage = 13
+};
+constexpr int ObjectTypeCell = 3;
+constexpr int MeasuredDateCell = 1;
 
 } // namespace
 
@@ -366,6 +458,76 @@ class ScenarioAgreement : public QObject
                 qPrintable(QStringLiteral("%1, %2: \"%3\", expected \"%4\"").arg(state, what, seen[i], expected[i])));
     }
 
+    // A file of this row of the table, apart from those of earlier rows, which the folder keeps.
+    QString rowFile(const char *name) const
+    {
+        return work.filePath(QStringLiteral("%1 %2").arg(QLatin1String(QTest::currentDataTag()), QLatin1String(name)));
+    }
+
+    // Saves through Save All as the operator does, and returns the last rows of both measured-data lists.
+    QVector<QStringList> saveAll(const QString &path)
+    {
+        ModalDriver driver;
+        driver.choose(path);
+        QTest::mouseClick(window->_save_all, Qt::LeftButton);
+        if (!driver.done() || driver.seen.size() != 1)
+            return {};
+        return {lastListRow(work.filePath(QStringLiteral("korvexdataarea.mdt"))),
+                lastListRow(work.filePath(QStringLiteral("korvexdatalinear.mdt")))};
+    }
+
+    // A fresh window, showing the file opened through Load All.
+    void openAfresh(const QString &path)
+    {
+        window.reset(fixtures::openWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        open(path);
+    }
+
+    // What is wrong with the glass type the object-type box names, or an empty text: it names an entry of the list
+    // whose constants are those in use, or the glass type not in the list by the Brewster constant in use.
+    QString glassNamingFault() const
+    {
+        const QComboBox *box = window->_object_type;
+        const QList<GlassType> &types = window->Page().GlassTypes();
+        const Result *result = window->ResultWorker();
+        const int chosen = box->currentIndex();
+        const QString inUse = QStringLiteral("in use: K %1, extinction %2")
+                                  .arg(result->GetBrewsterConstant())
+                                  .arg(result->GetExtinction());
+        if (chosen >= 0 && chosen < types.size()) {
+            const GlassType &type = types[chosen];
+            if (box->currentText() != type.name || type.brewsterConstant != result->GetBrewsterConstant() ||
+                type.extinction != result->GetExtinction())
+                return QStringLiteral("\"%1\", entry %2 of K %3, extinction %4; ")
+                           .arg(box->currentText())
+                           .arg(chosen)
+                           .arg(type.brewsterConstant)
+                           .arg(type.extinction) +
+                       inUse;
+            return QString();
+        }
+        const QString unlisted =
+            QStringLiteral("Not in list: K %1").arg(QString::number(result->GetBrewsterConstant(), 'g', 6));
+        return box->currentText() == unlisted ? QString() : QStringLiteral("\"%1\"; ").arg(box->currentText()) + inUse;
+    }
+
+    // Every text the page shows of the measurement: its date, the read-outs at the pointer and the graphs' texts
+    // (lengths, areas and statistics), but the line scans' read-outs, which follow where the graph was pointed at.
+    QStringList pageTexts() const
+    {
+        QStringList texts{window->_measure_datetime_label->text(), window->directionBox->ShownTitle(),
+                          window->magnitudeBox->ShownTitle(), window->intensityBox->ShownTitle()};
+        for (const GraphDisplay *graph : graphs()) {
+            const QString lineScanReadout = graph->Model().Kind() == GraphLineScan ? readout(graph) : QString();
+            for (const GraphDisplay::Text &t : graph->TextLayout()) {
+                if (lineScanReadout.isEmpty() || t.text != lineScanReadout)
+                    texts << graph->Model().Title() + QStringLiteral(": ") + t.text;
+            }
+        }
+        return texts;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(work.isValid()); }
 
@@ -527,6 +689,151 @@ private slots:
         }
     }
 
+    // Directions are axes wherever they are averaged: a line scan's window at any Line avg, a histogram's rectangle
+    // and the measured-data lists read the same pixels as one direction, 5 and 175 averaging to 0 (which is 180),
+    // and as one signed magnitude, a window of pixels that all read +x reading +x. Each stripe of the measurement of
+    // axes is scanned along its middle row, in each reference mode, with and without a polariser direction that
+    // moves where a read-out passes 180; at two pixels of the line, one of each direction, the histograms take the
+    // Line avg window around the pixel, and the exports and Save All's lists are read against the graphs.
+    void axesAgreeAcrossTheReadOutBoundary_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode = 0; mode < ReferenceModeCount; ++mode)
+            QTest::addRow("reference mode %d", mode) << mode;
+    }
+
+    void axesAgreeAcrossTheReadOutBoundary()
+    {
+        QFETCH(int, mode);
+        const QString path = work.filePath(QStringLiteral("axes.kvx"));
+        QVERIFY(measurementfile::save(path, axesRecord(), ResultFileAll, nullptr));
+        open(path);
+        fixtures::operate(window->_reference_mode, QString::number(mode));
+        const Result *result = window->ResultWorker();
+        QCOMPARE(result->GetReferenceMode(), mode);
+        QCOMPARE(result->GetUnit(), int(UnitStressMPa));
+        const int perPixel = 960 / AxesWidth;
+        const QString lineScanPath = work.filePath(QStringLiteral("axes.ldt"));
+        const QString histogramPath = work.filePath(QStringLiteral("window.hdt"));
+        const QString areaList = work.filePath(QStringLiteral("korvexdataarea.mdt"));
+        const QString linearList = work.filePath(QStringLiteral("korvexdatalinear.mdt"));
+        QSpinBox *lineAvg = window->findChild<QSpinBox *>(QStringLiteral("lineAvgSpinner"));
+        QVERIFY(lineAvg);
+
+        for (double polariser : {0.0, polariserDegrees}) {
+            window->slotPolDirChanged(polariser * Result::Pi / 180);
+            for (int width : {1, 3, 5}) {
+                fixtures::operate(lineAvg, QString::number(width));
+                QCOMPARE(lineAvg->value(), width);
+                const int half = width / 2;
+                for (const Stripe &stripe : stripes) {
+                    const int row = int(&stripe - stripes) * StripeHeight + StripeHeight / 2;
+                    const int lineY = row * perPixel + perPixel / 2;
+                    window->slotLineScan(QPoint(20, lineY), QPoint(940, lineY));
+                    QVERIFY(result->WriteExportFile(GraphLineScan, lineScanPath));
+                    const QVector<QStringList> lineScanRows = exportedRows(lineScanPath, 8);
+                    // The stripe's axis: the mean of its two directions as axes, as the mode reads it out.
+                    const double axis = Result::DirectionReadOut(
+                        axisBetween(stripe.directions[0], stripe.directions[1]), mode, polariser * Result::Pi / 180);
+                    const double halfSpread = axialDistance(stripe.directions[0], stripe.directions[1]) / 2;
+                    const QString stateOfLine = QStringLiteral("mode %1, polariser %2, Line avg %3, stripe %4")
+                                                    .arg(mode)
+                                                    .arg(polariser)
+                                                    .arg(width)
+                                                    .arg(QLatin1String(stripe.name));
+                    for (int column : {AxesWidth / 2 - 1, AxesWidth / 2}) {
+                        // A graph position names a sample: the one nearest the pixel aimed at may lie beside it.
+                        const int x = column * perPixel + perPixel / 2;
+                        for (int dx : {0, 1, -1, 2, -2, 3, -3}) {
+                            pointAt(x + dx);
+                            if (pointer().x() / perPixel == column)
+                                break;
+                        }
+                        state = stateOfLine + QStringLiteral(", pixel %1,%2 (direction %3)")
+                                                  .arg(column)
+                                                  .arg(row)
+                                                  .arg(stripe.directions[column % 2]);
+                        QVERIFY2(
+                            pointer().x() / perPixel == column && pointer().y() / perPixel == row,
+                            qPrintable(state +
+                                       QStringLiteral(": pointer at %1,%2").arg(pointer().x()).arg(pointer().y())));
+                        // The histograms of the pixels the line scan averages there.
+                        window->slotHistogram(
+                            QRect(QPoint((column - half) * perPixel, (row - half) * perPixel),
+                                  QPoint((column + half + 1) * perPixel - 1, (row + half + 1) * perPixel - 1)));
+                        checkHistogramRows(histogramPath);
+                        if (QTest::currentTestFailed())
+                            return;
+
+                        const QString directionTitle = window->directionBox->ShownTitle();
+                        const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
+                        const QString directionLine = readout(window->_linescan_direction);
+                        const QString magnitudeLine = readout(window->_linescan_magnitude);
+                        const Shown pixelDirection = titleNumber(directionTitle);
+                        const Shown pixelMagnitude = titleNumber(magnitudeTitle);
+                        const Shown lineDirection = numberIn(directionLine, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
+                        const Shown lineMagnitude = numberIn(magnitudeLine, QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?) "));
+                        const Shown directionAverage = histogramAverage(window->_histogram_direction);
+                        const Shown magnitudeAverage = histogramAverage(window->_histogram_magnitude);
+                        const QString seen =
+                            state + QStringLiteral(": titles \"%1\", \"%2\"; line scans \"%3\", \"%4\"; histograms "
+                                                   "%5, %6; the stripe's axis reads %7")
+                                        .arg(directionTitle, magnitudeTitle, directionLine, magnitudeLine,
+                                             described(directionAverage), described(magnitudeAverage))
+                                        .arg(axis, 0, 'f', 1);
+                        QVERIFY2(pixelDirection.hasValue && pixelMagnitude.hasValue, qPrintable(seen));
+                        // Every pixel of the stripe reads this magnitude with this sign: so do the window and its
+                        // histogram.
+                        QVERIFY2(agree(lineMagnitude, pixelMagnitude), qPrintable(seen));
+                        QVERIFY2(agree(magnitudeAverage, pixelMagnitude), qPrintable(seen));
+                        // The window's direction is the stripe's axis, as near as its mix of the two directions
+                        // lets it be, and its histogram reads it too.
+                        QVERIFY2(agreeAxially(lineDirection, Shown{true, axis, 9}, halfSpread), qPrintable(seen));
+                        QVERIFY2(agreeAxially(directionAverage, lineDirection), qPrintable(seen));
+                        if (width == 1)
+                            QVERIFY2(agreeAxially(lineDirection, pixelDirection), qPrintable(seen));
+
+                        // The exported line scan's row of the sample says what its graphs say.
+                        const QRegularExpressionMatch at =
+                            QRegularExpression(QStringLiteral(" at ([0-9.]+) mm$")).match(magnitudeLine);
+                        QVERIFY2(at.hasMatch(), qPrintable(seen));
+                        const double length = at.captured(1).toDouble();
+                        const auto exported = std::min_element(lineScanRows.begin(), lineScanRows.end(),
+                                                               [length](const QStringList &a, const QStringList &b) {
+                                                                   return std::fabs(a.value(0).toDouble() - length) <
+                                                                          std::fabs(b.value(0).toDouble() - length);
+                                                               });
+                        QVERIFY2(exported != lineScanRows.end(), qPrintable(seen));
+                        const QString exportedRow = exported->join(QLatin1Char(' '));
+                        QVERIFY2(agreeAxially(exportedNumber(exported->value(1)), lineDirection) &&
+                                     agree(exportedNumber(exported->value(3 + 2 * exportedUnitPosition(UnitStressMPa))),
+                                           lineMagnitude),
+                                 qPrintable(seen + QStringLiteral("; exported row \"%1\"").arg(exportedRow)));
+
+                        // Save All lists the rectangle's averages as its histograms show them, and the line's as
+                        // every sample reads: the one magnitude and, near enough, the stripe's axis.
+                        QFile::remove(areaList);
+                        QFile::remove(linearList);
+                        QVERIFY(window->SaveFile(work.filePath(QStringLiteral("axes-saved")), ResultFileAll));
+                        const QStringList area = lastListRow(areaList);
+                        const QStringList linear = lastListRow(linearList);
+                        const QString listed =
+                            seen + QStringLiteral("; area list \"%1\"; linear list \"%2\"")
+                                       .arg(area.join(QLatin1Char('|')), linear.join(QLatin1Char('|')));
+                        QVERIFY2(agree(exportedNumber(area.value(AreaMagnitudeAverage)), magnitudeAverage) &&
+                                     agreeAxially(exportedNumber(area.value(AreaDirectionAverage)), directionAverage),
+                                 qPrintable(listed));
+                        for (int cell : {LinearMagnitudeMin, LinearMagnitudeMax, LinearMagnitudeAverage})
+                            QVERIFY2(agree(exportedNumber(linear.value(cell)), pixelMagnitude), qPrintable(listed));
+                        QVERIFY2(
+                            agreeAxially(exportedNumber(linear.value(LinearDirectionAverage)), Shown{true, axis, 9}, 1),
+                            qPrintable(listed));
+                    }
+                }
+            }
+        }
+    }
+
     // A file saved with cutoffs and a polariser direction opens again reading what the page read when it was saved,
     // and lowering the cutoffs brings back what they hid, as on the measurement it was saved from.
     void savedFileReadsAsItWasShown_data()
@@ -576,6 +883,178 @@ private slots:
             return;
         setCutoffs(0, 0);
         compareReadings(readings(samplePointers), measured, QStringLiteral("opened again, cutoffs lowered"));
+    }
+
+    // The glass the object-type box names is the glass whose constants are in use, and a save keeps it: a file's
+    // glass type beyond the list, and the second of two entries of one name chosen, read the same stresses in the
+    // titles, graphs and lists after a save and opening again, and the file holds the file's own glass-type index.
+    void glassInUseIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("fileIndex");
+        QTest::addColumn<int>("chosen"); // the entry the operator chooses once the file is open, or -1
+        QTest::addColumn<int>("savedIndex");
+        QTest::newRow("glass index beyond the list")
+            << QByteArray("Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\n") << 5 << -1 << 5;
+        QTest::newRow("second of two of one name") << QByteArray("Dup\t0.05\t2.0\nDup\t0.05\t4.0\n") << 0 << 1 << 1;
+    }
+
+    void glassInUseIsNamedAndKept()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, fileIndex);
+        QFETCH(int, chosen);
+        QFETCH(int, savedIndex);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), list);
+        MeasurementRecord record = bandsRecord();
+        record.region.objectType = fileIndex;
+        record.region.lineStart = QPoint(20, 365);
+        record.region.lineEnd = QPoint(940, 365);
+        record.region.histogramRect = QRect(QPoint(20, 300), QPoint(940, 430));
+        const QString measured = work.filePath(QStringLiteral("glass.kvx"));
+        QVERIFY(measurementfile::save(measured, record, ResultFileAll, nullptr));
+        // Pointers on a stress of each sign.
+        const QVector<Pointer> pointers = {{"positive", 355}, {"negative", 595}};
+
+        openAfresh(measured);
+        if (chosen >= 0)
+            fixtures::operate(window->_object_type, QString::number(chosen));
+        state = QStringLiteral("opened");
+        QVERIFY2(glassNamingFault().isEmpty(), qPrintable(state + QStringLiteral(": ") + glassNamingFault()));
+        const QString named = window->_object_type->currentText();
+        const double brewster = window->ResultWorker()->GetBrewsterConstant();
+        const QStringList shown = readings(pointers);
+        const QString saved = rowFile("glass-saved");
+        const QVector<QStringList> listed = saveAll(saved);
+        QVERIFY(listed.size() == 2);
+        MeasurementRecord savedRecord;
+        QVERIFY(measurementfile::load(saved + QStringLiteral(".kvx"), &savedRecord, nullptr));
+        QCOMPARE(savedRecord.region.objectType, savedIndex);
+
+        openAfresh(saved + QStringLiteral(".kvx"));
+        state = QStringLiteral("opened again");
+        QVERIFY2(glassNamingFault().isEmpty(), qPrintable(state + QStringLiteral(": ") + glassNamingFault()));
+        QCOMPARE(window->_object_type->currentText(), named);
+        compareReadings(readings(pointers), shown, QStringLiteral("opened again"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), brewster);
+        // Saved again, the lists name the same glass and list the same numbers: all but the file's name and the
+        // time of the analysis.
+        const QVector<QStringList> listedAgain = saveAll(rowFile("glass-saved-again"));
+        QVERIFY(listedAgain.size() == 2);
+        for (int list = 0; list < 2; ++list) {
+            QVERIFY2(listed[list].value(ObjectTypeCell) == named,
+                     qPrintable(QStringLiteral("list %1 names \"%2\", the box \"%3\"")
+                                    .arg(list)
+                                    .arg(listed[list].value(ObjectTypeCell), named)));
+            QVERIFY2(
+                listed[list].mid(3) == listedAgain[list].mid(3),
+                qPrintable(QStringLiteral("saved \"%1\", opened again and saved \"%2\"")
+                               .arg(listed[list].join(QLatin1Char('|')), listedAgain[list].join(QLatin1Char('|')))));
+        }
+    }
+
+    // A region file laid over another measurement moves the pointer, the line and the rectangle, and nothing of the
+    // measurement: its date, objective zoom (which gives the field of view), polariser direction and wavelength
+    // stay, so that the page reads what that line and rectangle drawn on the measurement read, lengths and areas
+    // on its own field of view; a save writes the measurement's own, and the file opens again reading the same.
+    void regionFileKeepsTheMeasurementsOwn_data()
+    {
+        QTest::addColumn<int>("measuredZoom");
+        QTest::addColumn<int>("regionZoom");
+        QTest::newRow("zoom 20, region of zoom 40") << 20 << 40;
+        QTest::newRow("zoom 60, region of zoom 10") << 60 << 10;
+    }
+
+    void regionFileKeepsTheMeasurementsOwn()
+    {
+        QFETCH(int, measuredZoom);
+        QFETCH(int, regionZoom);
+        // Read out in wavelengths, which the wavelength gives, at polariser directions that turn the directions.
+        MeasurementRecord measurement = bandsRecord();
+        measurement.region.displayMode = UnitWavelengths;
+        measurement.region.lineStart = QPoint(20, 365);
+        measurement.region.lineEnd = QPoint(940, 365);
+        measurement.region.histogramRect = QRect(QPoint(20, 300), QPoint(940, 430));
+        measurement.dateTime = QDateTime(QDate(2021, 6, 1), QTime(8, 9, 10));
+        measurement.objectiveZoom = measuredZoom;
+        measurement.polariserAngle = 0.3;
+        measurement.wavelength = 546.1;
+        MeasurementRecord other = measurement;
+        other.region.pointerX = 610;
+        other.region.pointerY = 250;
+        other.region.lineStart = QPoint(100, 120);
+        other.region.lineEnd = QPoint(800, 600);
+        other.region.histogramRect = QRect(QPoint(300, 150), QPoint(700, 500));
+        other.dateTime = QDateTime(QDate(2019, 2, 3), QTime(4, 5, 6));
+        other.objectiveZoom = regionZoom;
+        other.polariserAngle = 1.1;
+        other.wavelength = 632.8;
+        const QString measuredPath = work.filePath(QStringLiteral("measured.kvx"));
+        const QString otherPath = work.filePath(QStringLiteral("other.kvx"));
+        QVERIFY(measurementfile::save(measuredPath, measurement, ResultFileAll, nullptr));
+        QVERIFY(measurementfile::save(otherPath, other, ResultFileAll, nullptr));
+        // The region file, saved by Save ROI from the other measurement.
+        open(otherPath);
+        const QString regionPath = rowFile("template");
+        {
+            ModalDriver driver;
+            driver.choose(regionPath);
+            QTest::mouseClick(window->_save_roi, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+
+        // What the other's pointer, line and rectangle read drawn on the measurement.
+        openAfresh(measuredPath);
+        const Result *result = window->ResultWorker();
+        const int fieldOfView = result->GetFieldOfViewWidth();
+        window->slotSetPointer(other.region.pointerX, other.region.pointerY);
+        window->slotLineScan(other.region.lineStart, other.region.lineEnd);
+        window->slotHistogram(other.region.histogramRect);
+        const QStringList drawn = pageTexts();
+        const double length = window->_linescan_magnitude->Model().XMax();
+        const double area = window->_histogram_magnitude->Model().Total();
+
+        openAfresh(measuredPath);
+        {
+            ModalDriver driver;
+            driver.choose(regionPath + QStringLiteral(".roi"));
+            QTest::mouseClick(window->_load_roi, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+        result = window->ResultWorker();
+        state = QStringLiteral("Load ROI");
+        QCOMPARE(pointer(), QPoint(other.region.pointerX, other.region.pointerY));
+        compareReadings(pageTexts(), drawn, QStringLiteral("the region drawn on the measurement"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(result->GetFieldOfViewWidth(), fieldOfView);
+        QCOMPARE(result->GetPolDirOffset(), measurement.polariserAngle);
+        QCOMPARE(result->GetWavelength(), measurement.wavelength);
+
+        const QString saved = rowFile("measured-roi");
+        const QVector<QStringList> listed = saveAll(saved);
+        QVERIFY(listed.size() == 2);
+        MeasurementRecord savedRecord;
+        QVERIFY(measurementfile::load(saved + QStringLiteral(".kvx"), &savedRecord, nullptr));
+        QCOMPARE(savedRecord.dateTime, measurement.dateTime);
+        QCOMPARE(savedRecord.objectiveZoom, measuredZoom);
+        QCOMPARE(savedRecord.polariserAngle, measurement.polariserAngle);
+        QCOMPARE(savedRecord.wavelength, measurement.wavelength);
+        QCOMPARE(savedRecord.region.lineStart, other.region.lineStart);
+        QCOMPARE(savedRecord.region.histogramRect, other.region.histogramRect);
+        const QString seen = QStringLiteral("area list \"%1\", linear list \"%2\"")
+                                 .arg(listed[0].join(QLatin1Char('|')), listed[1].join(QLatin1Char('|')));
+        for (const QStringList &row : listed)
+            QVERIFY2(row.value(MeasuredDateCell) == QStringLiteral("2021.06.01"), qPrintable(seen));
+        QVERIFY2(listed[0].value(AreaOfInterest) == QString::number(area, 'f', 2) &&
+                     listed[1].value(LinescanLength) == QString::number(length, 'f', 2),
+                 qPrintable(seen + QStringLiteral("; drawn: line %1 mm, rectangle %2 mm²").arg(length).arg(area)));
+
+        openAfresh(saved + QStringLiteral(".kvx"));
+        state = QStringLiteral("saved after Load ROI");
+        compareReadings(pageTexts(), drawn, QStringLiteral("opened again"));
     }
 
     // A pixel without a magnitude is never drawn, averaged or listed as a number, however thin the glass makes the
