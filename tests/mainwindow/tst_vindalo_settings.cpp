@@ -729,6 +729,64 @@ private slots:
         QCOMPARE(window->findChildren<QDialog *>().size(), 0);
     }
 
+    // A cutoff of a hand-edited settings file beyond what the boxes hold starts as the nearest end of the box's
+    // range: the main window's box, the results, the Properties dialog and a saved measurement hold that one value,
+    // and "Set" with nothing changed leaves the key as the operator wrote it.
+    void settingsCutoffBeyondTheBoxesIsOneValue_data()
+    {
+        QTest::addColumn<bool>("magnitude");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("intensity 300") << false << 300 << 255;
+        QTest::newRow("intensity -1") << false << -1 << 0;
+        QTest::newRow("magnitude 200, within the Properties box of old") << true << 200 << 180;
+        QTest::newRow("magnitude 181") << true << 181 << 180;
+        QTest::newRow("magnitude -5") << true << -5 << 0;
+        QTest::newRow("magnitude 180, the end itself") << true << 180 << 180;
+    }
+
+    void settingsCutoffBeyondTheBoxesIsOneValue()
+    {
+        QFETCH(bool, magnitude);
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        const QString key = magnitude ? QStringLiteral("resultdisplay/magnitudeCutoff")
+                                      : QStringLiteral("resultdisplay/intensityCutoff");
+        if (magnitude)
+            settings().SetMagnitudeCutoff(stored);
+        else
+            settings().SetIntensityCutoff(stored);
+        makeWindow();
+        const Keys before = iniKeys(settings().FileName());
+        QCOMPARE(before.value(key), QString::number(stored));
+
+        const QSpinBox *box = magnitude ? window->_magnitude_cutoff : window->_intensity_cutoff;
+        const Result *result = window->ResultWorker();
+        QCOMPARE(box->value(), used);
+        QCOMPARE(magnitude ? result->GetMagnitudeCutoff() : result->GetIntensityCutoff(), used);
+        InitialSettingsRecord kept;
+        QVERIFY(InitialSettingsRecord::FromByteArray(window->InitialSettings(), &kept));
+        QCOMPARE(magnitude ? kept.magnitudeCutoff : kept.intensityCutoff, used);
+
+        int shown = -1000;
+        int maximum = -1;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            auto *field = dialog->findChild<QSpinBox *>(magnitude ? "_magnitude_cutoff_init" : "_intensity_cutoff_init");
+            shown = field->value();
+            maximum = field->maximum();
+            press(dialog, "_set");
+        });
+        QCOMPARE(shown, used);
+        QCOMPARE(maximum, box->maximum());
+        QCOMPARE(iniKeys(settings().FileName()), before);
+
+        const QString saved = work.filePath("cutoff.roi");
+        QVERIFY(window->SaveFile(saved, 3));
+        MeasurementRecord record;
+        QVERIFY(measurementfile::load(saved, &record, nullptr));
+        QCOMPARE(magnitude ? record.region.magnitudeCutoff : record.region.intensityCutoff, used);
+    }
+
     void newGlassType_data()
     {
         QTest::addColumn<QString>("name");
