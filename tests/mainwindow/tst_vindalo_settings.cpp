@@ -814,7 +814,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QByteArray, file);
         QFETCH(QStringList, listed);
-        // Another type chosen first, so that choosing the first again shows.
+        // Another type than the first is in use: a glass type added leaves it in use.
         window->_object_type->setCurrentIndex(1);
         window->slotObjectType(1);
         QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 3.0);
@@ -825,22 +825,27 @@ private slots:
             QVERIFY2(seen.startsWith(box), qPrintable(seen));
         QCOMPARE(readFile("glasstypes.dat"), file);
         QCOMPARE(items(window->_object_type), listed);
-        if (box.isEmpty()) {
-            QCOMPARE(window->_object_type->currentIndex(), 0);
-            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
-            QCOMPARE(window->ResultWorker()->GetExtinction(), 0.05);
-        }
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 3.0);
+        QCOMPARE(window->ResultWorker()->GetExtinction(), 0.1);
     }
 
+    // The chosen type goes from the file; the measurement keeps its constants, which the object-type list names
+    // as not in the list. With no list there is nothing to delete.
     void deleteGlassType_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n");
-        QTest::newRow("the second of equal names")
-            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.05\t2.8\n");
-        QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray();
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<double>("brewster");
+        QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n")
+                                        << QStringList{"A b", "Not in list: K 3"} << 3.0;
+        QTest::newRow("the second of equal names") << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1
+                                                   << QByteArray("X\t0.05\t2.8\n")
+                                                   << QStringList{"X", "Not in list: K 3"} << 3.0;
+        QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray() << QStringList{"Not in list: K 2.8"}
+                                       << 2.8;
     }
 
     void deleteGlassType()
@@ -848,15 +853,17 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, chosen);
         QFETCH(QByteArray, after);
+        QFETCH(QStringList, listed);
+        QFETCH(double, brewster);
         QVERIFY(writeFile("glasstypes.dat", before));
         makeWindow();
-        window->_object_type->setCurrentIndex(chosen);
+        if (chosen >= 0)
+            fixtures::operate(window->_object_type, QString::number(chosen));
         QTest::mouseClick(window->pushButton44, Qt::LeftButton);
         QCOMPARE(readFile("glasstypes.dat"), after);
-        QCOMPARE(window->_object_type->count(), window->GlassTypes().size());
-        QCOMPARE(window->_object_type->currentIndex(), after.isEmpty() ? -1 : 0);
-        if (!after.isEmpty())
-            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), window->GlassTypes().first().brewsterConstant);
+        QCOMPARE(items(window->_object_type), listed);
+        QCOMPARE(window->_object_type->currentIndex(), listed.size() - 1);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), brewster);
     }
 
     // The file cannot be replaced (a folder took its name): the operator is told, and the list stays.
