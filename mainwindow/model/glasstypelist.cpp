@@ -133,9 +133,8 @@ Change remove(const QString &path, const QList<GlassType> &shown, int index)
     const GlassType &chosen = shown[index];
     const qsizetype before = alikeBefore(shown, index);
     return changeFile(path, [&chosen, before](QList<glasstypefile::Line> &lines) {
-        const qsizetype found = findAlike(lines, chosen, before, [](const glasstypefile::Line &line) {
-            return line.type ? &*line.type : nullptr;
-        });
+        const qsizetype found = findAlike(
+            lines, chosen, before, [](const glasstypefile::Line &line) { return line.type ? &*line.type : nullptr; });
         if (found < 0)
             return Outcome::NotListed;
         lines.removeAt(found);

@@ -2,8 +2,8 @@
 // whose glass-type index lies beyond the list, two entries of one name, two copies of the program changing the list
 // in turn, and lines of "glasstypes.dat" that the start left out.
 
-#include "forms/readoutgroupbox.h"
 #include "app/settings.h"
+#include "forms/readoutgroupbox.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
@@ -163,7 +163,8 @@ private slots:
             QCOMPARE(result->GetBrewsterConstant(), 5.0);
             // Deleted, GA is no longer named, but the measurement keeps its constants until it is opened again.
             deleteGlassType(window, deleted);
-            QCOMPARE(items(box), (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat", "Not in list: K 5"}));
+            QCOMPARE(items(box),
+                     (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat", "Not in list: K 5"}));
             QCOMPARE(result->GetBrewsterConstant(), 5.0);
             window->Load(measured, ResultFileAll);
         }
@@ -276,13 +277,14 @@ private slots:
             "The glass type in use, %1, is no longer in the list. In use are the Brewster constant %2 and the "
             "extinction 0.05; a measurement file names its glass type by its place in the list and cannot keep these "
             "constants: choose a glass type of the list to save the measurement.");
-        QTest::newRow("the only glass type") << QByteArray("GA\t0.05\t5\n") << 0 << QStringList{"Not in list: K 5"}
-                                             << cannotKeep.arg("GA", "5") << -2;
+        QTest::newRow("the only glass type")
+            << QByteArray("GA\t0.05\t5\n") << 0 << QStringList{"Not in list: K 5"} << cannotKeep.arg("GA", "5") << -2;
         QTest::newRow("the first of three, the others moving up")
             << three << 0 << QStringList{"Soda-lime glass", "Borosilicat", "Not in list: K 2.4"}
             << cannotKeep.arg("Lead free glass", "2.4") << -2;
-        QTest::newRow("the last of four") << three + "GA\t0.05\t5\n" << 3 << threeNames + QStringList{"Not in list: K 5"}
-                                          << cannotKeep.arg("GA", "5") << -2;
+        QTest::newRow("the last of four")
+            << three + "GA\t0.05\t5\n"
+            << 3 << threeNames + QStringList{"Not in list: K 5"} << cannotKeep.arg("GA", "5") << -2;
         QTest::newRow("the constants of a type not in the list, its number now beyond the list")
             << three << 2 << QStringList{"Lead free glass", "Soda-lime glass", "Not in list: K 2.8"}
             << QStringLiteral("The glass type in use, Borosilicat, is no longer in the list. In use are the Brewster "
@@ -291,12 +293,13 @@ private slots:
             << 2;
         QTest::newRow("the constants of a type not in the list, its number now another's")
             << QByteArray("B\t0.05\t2.8\nL\t0.05\t2.4\n") << 0 << QStringList{"L", "Not in list: K 2.8"}
-            << QStringLiteral("The glass type in use, B, is no longer in the list. In use are the Brewster constant 2.8 "
-                              "and the extinction 0.05; saving names no glass type, which opens with these constants, "
-                              "until a glass type of the list is chosen.")
+            << QStringLiteral(
+                   "The glass type in use, B, is no longer in the list. In use are the Brewster constant 2.8 "
+                   "and the extinction 0.05; saving names no glass type, which opens with these constants, "
+                   "until a glass type of the list is chosen.")
             << -1;
-        QTest::newRow("one of two alike") << QByteArray("GA\t0.05\t5\nGA\t0.05\t5\n") << 1 << QStringList{"GA"}
-                                          << QStringLiteral("Glass Type") << 0;
+        QTest::newRow("one of two alike")
+            << QByteArray("GA\t0.05\t5\nGA\t0.05\t5\n") << 1 << QStringList{"GA"} << QStringLiteral("Glass Type") << 0;
     }
 
     void deletingTheGlassInUseKeepsItsConstants()

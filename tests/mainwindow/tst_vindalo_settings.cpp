@@ -771,7 +771,8 @@ private slots:
         int shown = -1000;
         int maximum = -1;
         inProperties([&](ResultDisplaySettings *dialog) {
-            auto *field = dialog->findChild<QSpinBox *>(magnitude ? "_magnitude_cutoff_init" : "_intensity_cutoff_init");
+            auto *field =
+                dialog->findChild<QSpinBox *>(magnitude ? "_magnitude_cutoff_init" : "_intensity_cutoff_init");
             shown = field->value();
             maximum = field->maximum();
             press(dialog, "_set");
@@ -841,9 +842,9 @@ private slots:
         QTest::addColumn<double>("brewster");
         QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n")
                                         << QStringList{"A b", "Not in list: K 3"} << 3.0;
-        QTest::newRow("the second of equal names") << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1
-                                                   << QByteArray("X\t0.05\t2.8\n")
-                                                   << QStringList{"X", "Not in list: K 3"} << 3.0;
+        QTest::newRow("the second of equal names")
+            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.05\t2.8\n")
+            << QStringList{"X", "Not in list: K 3"} << 3.0;
         QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray() << QStringList{"Not in list: K 2.8"}
                                        << 2.8;
     }
