@@ -2,6 +2,7 @@
 
 #include "forms/formhelpers.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/model/measurementfile.h"
 #include "results/magnitudeunits.h"
 #include "results/views/floatspinbox.h"
 
@@ -153,12 +154,13 @@ void ResultDisplaySettings::buildInitialValues(QVBoxLayout *rows)
     addRow(rows, textLabel1_4_2_2, {_object_type_init});
     textLabel1 = makeWidget<QLabel>(box, "textLabel1");
     _intensity_cutoff_init = makeWidget<QSpinBox>(box, "_intensity_cutoff_init");
-    _intensity_cutoff_init->setRange(0, 255);
+    // The ranges of the main window's cutoff boxes, which take the values set here at the next start.
+    _intensity_cutoff_init->setRange(0, measurementfile::maxIntensityCutoff);
     _intensity_cutoff_init->setValue(10);
     addRow(rows, textLabel1, {_intensity_cutoff_init});
     textLabel1_6 = makeWidget<QLabel>(box, "textLabel1_6");
     _magnitude_cutoff_init = makeWidget<QSpinBox>(box, "_magnitude_cutoff_init");
-    _magnitude_cutoff_init->setRange(0, 255);
+    _magnitude_cutoff_init->setRange(0, measurementfile::maxMagnitudeCutoff);
     _magnitude_cutoff_init->setValue(10);
     addRow(rows, textLabel1_6, {_magnitude_cutoff_init});
     textLabel1_5 = makeWidget<QLabel>(box, "textLabel1_5");

@@ -220,9 +220,18 @@ public:
     // The glass types in file order; the object-type list shows their names, the first chosen.
     void SetGlassTypes(const QList<GlassType> &types);
     const QList<GlassType> &GlassTypes() const { return glassTypes; }
-    // The glass-type index of the file shown when it names no entry of the list (a type deleted since, or one of
-    // another workstation's longer list); none while the object-type list shows the glass type in use.
-    std::optional<int> UnlistedGlassType() const { return unlistedGlass; }
+    // While the object-type list holds no entry for the glass type in use, its last item names it as not in the
+    // list with its constants. This is the glass-type number it stands for: the file's or the settings' (a type
+    // deleted since, one of another workstation's longer list, or any without a glass-type file), or the place a
+    // type deleted from the list had. None while the list names the glass type in use.
+    std::optional<int> UnlistedGlassType() const
+    {
+        return unlistedGlass ? std::optional<int>(unlistedGlass->index) : std::nullopt;
+    }
+    // True when a file saved now opens again with the glass constants in use. Otherwise (the constants of a glass
+    // type deleted from the list, which no glass-type number of a file gives back) tells the operator that nothing
+    // is saved and why, and false.
+    bool SaveKeepsGlassType();
     void ThicknessChanged();
     void Tickness();
     void ObjectType();
@@ -349,14 +358,27 @@ private:
     void applyRegion(const MeasurementRegion &region);
     void showDirectionLegend();
     void showCombinedLegend();
+    // The glass type in use while the object-type list holds no entry for it, and where it came from.
+    struct UnlistedGlass {
+        enum Origin { File, Settings, Deleted };
+        Origin origin = File;
+        // The glass-type number of the file or of the settings; the place a deleted type had in the list.
+        int index = -1;
+        // A deleted type's name.
+        QString name;
+    };
     // Takes the outcome of a change of the glass-type list: the list that the file now holds, or the reason told
-    // to the operator; then the first glass type is applied.
+    // to the operator. The glass type in use stays in use: at its place in the new list, or, where the list no
+    // longer holds it, named as not in the list with its constants.
     void takeGlassTypeChange(const glasstypelist::Change &change);
     // Chooses entry `index` of the glass-type list in the object-type list, when there is one.
     bool chooseListedGlassType(int index);
-    // A file's glass-type index that names no entry of the list: the object-type list says so, with the constants
-    // in use, in an item after the list's, and a save keeps the index.
-    void showUnlistedGlassType(int index);
+    // A glass type in use that the list does not hold: the object-type list says so, with the constants in use, in
+    // an item after the list's.
+    void showUnlistedGlassType(const UnlistedGlass &glass);
+    // The glass-type number a file saved now keeps: the entry chosen; for a glass type not in the list its own
+    // number, or -1 (no glass type), whichever opens with the constants in use; none when neither does.
+    std::optional<int> savedGlassType() const;
     // Hides the non-modal glass-type dialog and lets it go.
     void dismissGlassDialog();
     QWidget *window() const;
@@ -381,7 +403,7 @@ private:
     Result *result;
     ResultPageState state;
     QList<GlassType> glassTypes;
-    std::optional<int> unlistedGlass;
+    std::optional<UnlistedGlass> unlistedGlass;
     // The object-type list's own tip, which the explanation of a glass type not in the list stands in for.
     QString listedGlassToolTip;
     QDateTime measureDateTime;

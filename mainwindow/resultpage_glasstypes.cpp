@@ -51,7 +51,7 @@ bool ResultPage::chooseListedGlassType(int index)
         return false;
     w.objectType->setCurrentIndex(index);
     if (unlistedGlass) {
-        // The item that named the file's glass type follows the list's.
+        // The item that named the glass type not in the list follows the list's.
         w.objectType->removeItem(int(glassTypes.size()));
         w.objectType->setToolTip(listedGlassToolTip);
         unlistedGlass.reset();
@@ -59,20 +59,63 @@ bool ResultPage::chooseListedGlassType(int index)
     return true;
 }
 
-void ResultPage::showUnlistedGlassType(int index)
+std::optional<int> ResultPage::savedGlassType() const
 {
+    if (!unlistedGlass)
+        return w.objectType->currentIndex();
+    // A file names its glass type by a number only: opened again, the number gives the constants of that entry of
+    // the list, or, beyond the list, those of a glass type not in the list.
+    const auto givesBack = [this](int index) {
+        const GlassType type = Result::GlassTypeAt(index, glassTypes);
+        return type.extinction == result->GetExtinction() && type.brewsterConstant == result->GetBrewsterConstant();
+    };
+    if (givesBack(unlistedGlass->index))
+        return unlistedGlass->index;
+    if (givesBack(-1))
+        return -1;
+    return std::nullopt;
+}
+
+void ResultPage::showUnlistedGlassType(const UnlistedGlass &glass)
+{
+    unlistedGlass = glass;
     const QString brewster = QString::number(result->GetBrewsterConstant(), 'g', 6);
     const QString extinction = QString::number(result->GetExtinction(), 'g', 6);
-    const QString explained =
-        index >= 0 ? windowText("The file's glass type, number %1 of the list it was saved with, is not in this list. "
-                                "In use are the Brewster constant %2 and the extinction %3; saving keeps number %1 "
-                                "until a glass type of the list is chosen.")
-                         .arg(QString::number(index + 1), brewster, extinction)
-                   : windowText("The file names no glass type. In use are the Brewster constant %1 and the extinction "
-                                "%2.")
-                         .arg(brewster, extinction);
+    const QString number = QString::number(glass.index + 1);
+    QString explained;
+    switch (glass.origin) {
+    case UnlistedGlass::File:
+        explained = glass.index >= 0 ? windowText("The file's glass type, number %1 of the list it was saved with, is "
+                                                  "not in this list.")
+                                           .arg(number)
+                                     : windowText("The file names no glass type.");
+        break;
+    case UnlistedGlass::Settings:
+        explained = glass.index >= 0
+                        ? windowText("The glass type of the settings, number %1, is not in this list.").arg(number)
+                        : windowText("The settings name no glass type.");
+        break;
+    case UnlistedGlass::Deleted:
+        explained = windowText("The glass type in use, %1, is no longer in the list.").arg(glass.name);
+        break;
+    }
+    explained += QLatin1Char(' ') +
+                 windowText("In use are the Brewster constant %1 and the extinction %2").arg(brewster, extinction);
+    const std::optional<int> saved = savedGlassType();
+    if (!saved)
+        explained += windowText("; a measurement file names its glass type by its place in the list and cannot keep "
+                                "these constants: choose a glass type of the list to save the measurement.");
+    else if (*saved >= 0)
+        explained += windowText("; saving keeps number %1 until a glass type of the list is chosen.")
+                         .arg(QString::number(*saved + 1));
+    else if (glass.index >= 0)
+        explained += windowText("; saving names no glass type, which opens with these constants, until a glass type "
+                                "of the list is chosen.");
+    else
+        explained += QLatin1Char('.');
+
     const int item = int(glassTypes.size());
-    if (!unlistedGlass) {
+    if (w.objectType->count() == item) {
         w.objectType->addItem(QString());
         listedGlassToolTip = w.objectType->toolTip();
     }
@@ -86,7 +129,20 @@ void ResultPage::showUnlistedGlassType(int index)
         w.objectType->setToolTip(explained);
     }
     w.objectType->setCurrentIndex(item);
-    unlistedGlass = index;
+}
+
+bool ResultPage::SaveKeepsGlassType()
+{
+    if (savedGlassType())
+        return true;
+    dialogs::showWarning(
+        window()->palette(), windowText("Saving File Failed"),
+        windowText("The measurement was not saved: its glass type, of Brewster constant %1 and extinction %2, is no "
+                   "longer in the glass-type list, and a measurement file names its glass type by its place in the "
+                   "list. Choose a glass type of the list, or add this one again, and save again.")
+            .arg(QString::number(result->GetBrewsterConstant(), 'g', 6),
+                 QString::number(result->GetExtinction(), 'g', 6)));
+    return false;
 }
 
 QWidget *ResultPage::window() const
@@ -139,11 +195,27 @@ void ResultPage::takeGlassTypeChange(const glasstypelist::Change &change)
     const QPalette palette = window()->palette();
     switch (change.outcome) {
     case glasstypelist::Outcome::Written:
-    case glasstypelist::Outcome::NotListed:
-        // The list the file holds now, with what other copies of the program changed meanwhile.
+    case glasstypelist::Outcome::NotListed: {
+        // The list the file holds now, with what other copies of the program changed meanwhile. A change of the
+        // list never changes the stress of the measurement shown: the glass type in use stays in use, named where
+        // the list now has it, or as not in the list with its constants until the operator picks a glass type.
+        const std::optional<UnlistedGlass> unlisted = unlistedGlass;
+        const QList<GlassType> before = glassTypes;
+        const int chosen = w.objectType->currentIndex();
         SetGlassTypes(change.types);
-        ObjectType();
+        if (unlisted) {
+            showUnlistedGlassType(*unlisted);
+            return;
+        }
+        const int place = glasstypelist::placeIn(glassTypes, before, chosen);
+        if (chooseListedGlassType(place))
+            result->SelectGlassTypeIndex(place, glassTypes);
+        else if (chosen >= 0 && chosen < before.size())
+            showUnlistedGlassType({UnlistedGlass::Deleted, chosen, before[chosen].name});
+        else
+            ObjectType(); // no glass type was named: the first of the list, as at the start
         return;
+    }
     case glasstypelist::Outcome::NameExists:
         dialogs::showWarning(palette, windowText("Glass Type Name Exists"),
                              windowText("Glass type name already exists. Could not create new glass type."));

@@ -120,7 +120,13 @@ void ResultPage::ApplySettingsRecord(int type, const QByteArray &data)
         selectItem(w.displayMode, r.displayMode);
         selectItem(w.referenceMode, r.referenceMode);
         result->SetReferenceMode(r.referenceMode);
-        chooseListedGlassType(r.objectType);
+        // The main window applies the glass type the object-type list then shows: the settings' one, or the first
+        // of the list. Without a list the settings' glass type is not in the list: it takes the constants a file
+        // of that glass-type number opens with, the object-type list names them, and a save keeps the number.
+        if (!chooseListedGlassType(r.objectType) && glassTypes.isEmpty()) {
+            result->SelectGlassTypeIndex(r.objectType, glassTypes);
+            showUnlistedGlassType({UnlistedGlass::Settings, r.objectType, QString()});
+        }
         w.intensityCutoff->setValue(r.intensityCutoff);
         w.magnitudeCutoff->setValue(r.magnitudeCutoff);
         w.thickness->setValue(r.thicknessMm * 10);
@@ -183,7 +189,7 @@ MeasurementRecord ResultPage::CurrentRecord() const
     r.thicknessTenths = w.thickness->value() % 10;
     r.thicknessFromImage = 0;
     r.limitIndex = result->GetLimitIndex();
-    r.objectType = unlistedGlass.value_or(w.objectType->currentIndex());
+    r.objectType = savedGlassType().value_or(unlistedGlass ? unlistedGlass->index : -1);
     r.directionPalette = w.directionPalettes->currentIndex();
     r.magnitudePalette = w.magnitudePalettes->currentIndex();
     r.intensityPalette = w.intensityPalettes->currentIndex();
@@ -269,7 +275,7 @@ void ResultPage::applyRegion(const MeasurementRegion &r)
     // A glass type beyond today's list takes the default constants, and the object-type list says so.
     result->SelectGlassTypeIndex(r.objectType, glassTypes);
     if (!chooseListedGlassType(r.objectType))
-        showUnlistedGlassType(r.objectType);
+        showUnlistedGlassType({UnlistedGlass::File, r.objectType, QString()});
     Result1Changed(r.directionPalette);
     Result2Changed(r.magnitudePalette);
     Result3Changed(r.intensityPalette);

@@ -479,8 +479,10 @@ void vindalo::LoadInit(int type)
         r.displayMode = listPosition(s.GetDisplayMode(), measurementfile::maxDisplayMode);
         r.referenceMode = listPosition(s.GetReferenceMode(), measurementfile::maxReferenceMode);
         r.objectType = s.GetObjectType();
-        r.intensityCutoff = s.GetIntensityCutoff();
-        r.magnitudeCutoff = s.GetMagnitudeCutoff();
+        // A cutoff beyond its box's range (a hand-edited file) takes the nearest end, here once: the box, the
+        // results, the Properties dialog and a saved file all hold that value. The file keeps what it holds.
+        r.intensityCutoff = std::clamp(s.GetIntensityCutoff(), 0, measurementfile::maxIntensityCutoff);
+        r.magnitudeCutoff = std::clamp(s.GetMagnitudeCutoff(), 0, measurementfile::maxMagnitudeCutoff);
         // Whole millimetres and tenths as the thickness spin box holds them; a stored value beyond its range
         // takes the nearest end rather than overflowing the conversion.
         const double t = std::clamp(s.GetThickness(), 0.0, thickness_spinbox->maximum() / 10.0);

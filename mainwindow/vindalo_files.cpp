@@ -28,6 +28,9 @@ bool vindalo::SaveFile(const QString &chosen, int kind)
 {
     TRACE_FUNC("SaveFile");
     const QString name = mf::withKindSuffix(chosen, kind);
+    // A file names its glass type by its place in the list: one that would open with other constants is not saved.
+    if (mf::hasRegion(mf::lowerSuffix(name)) && !page->SaveKeepsGlassType())
+        return false;
     QString error;
     if (!mf::save(name, page->CurrentRecord(), kind, &error)) {
         dialogs::showWarning(palette(), tr("Saving File Failed"),

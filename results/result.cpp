@@ -223,22 +223,23 @@ void Result::SetGlassConstants(double newExtinction, double newBrewsterConstant)
     emit signalDisplayResultImage(0);
 }
 
-void Result::SelectGlassType(const QString &name, const QList<GlassType> &list)
-{
-    const auto found = std::find_if(list.begin(), list.end(), [&name](const GlassType &g) { return g.name == name; });
-    if (found == list.end())
-        return;
-    SetGlassConstants(found->extinction, found->brewsterConstant);
-}
-
 void Result::SelectGlassTypeIndex(int index, const QList<GlassType> &list)
 {
     objectType = index;
-    brewsterConstant = 2.8;
-    extinction = 0.05;
-    if (index < 0 || index >= list.size())
+    const GlassType type = GlassTypeAt(index, list);
+    if (index < 0 || index >= list.size()) {
+        extinction = type.extinction;
+        brewsterConstant = type.brewsterConstant;
         return;
-    SetGlassConstants(list[index].extinction, list[index].brewsterConstant);
+    }
+    SetGlassConstants(type.extinction, type.brewsterConstant);
+}
+
+GlassType Result::GlassTypeAt(int index, const QList<GlassType> &list)
+{
+    if (index < 0 || index >= list.size())
+        return {QString(), 0.05, 2.8};
+    return list[index];
 }
 
 void Result::SetPolDirOffset(double radians)

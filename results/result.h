@@ -63,8 +63,12 @@ public:
     void SetThicknessFromImage(bool on);
     void SetObjectType(int type);
     void SetGlassConstants(double extinction, double brewsterConstant);
-    void SelectGlassType(const QString &name, const QList<GlassType> &list);
+    // The glass type at position `index` of the list: its constants and its object-type index; beyond the list
+    // the constants of GlassTypeAt, without a refresh.
     void SelectGlassTypeIndex(int index, const QList<GlassType> &list);
+    // The glass type SelectGlassTypeIndex takes for `index`: the entry, or for a position beyond the list one
+    // without a name, of extinction 0.05 and Brewster constant 2.8.
+    static GlassType GlassTypeAt(int index, const QList<GlassType> &list);
     void SetPolDirOffset(double radians); // does not emit; ApplyUserPalette classifies by it
     void SetWavelength(double nm);        // does not emit; notes the wavelength in the debug log
     // Applies a display-settings record (type SettingsRecordDisplay); anything else changes nothing.

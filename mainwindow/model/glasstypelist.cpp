@@ -35,6 +35,31 @@ bool alike(const GlassType &a, const GlassType &b)
     return a.name == b.name && a.extinction == b.extinction && a.brewsterConstant == b.brewsterConstant;
 }
 
+// How many entries alike entry `index` of `shown` stand before it.
+qsizetype alikeBefore(const QList<GlassType> &shown, int index)
+{
+    const GlassType &chosen = shown[index];
+    return std::count_if(shown.begin(), shown.begin() + index,
+                         [&chosen](const GlassType &type) { return alike(type, chosen); });
+}
+
+// Of the entries alike `chosen`, the one that has `before` alike before it, or the last of them when there are
+// fewer; -1 when there is none. `typeOf` gives an entry's glass type, or null.
+template <class Entries, class TypeOf>
+qsizetype findAlike(const Entries &entries, const GlassType &chosen, qsizetype before, TypeOf typeOf)
+{
+    qsizetype found = -1;
+    qsizetype seen = 0;
+    for (qsizetype i = 0; i < entries.size() && seen <= before; ++i) {
+        const GlassType *type = typeOf(entries[i]);
+        if (type && alike(*type, chosen)) {
+            found = i;
+            ++seen;
+        }
+    }
+    return found;
+}
+
 Change failed(const QString &error)
 {
     return {Outcome::WriteFailed, {}, error};
@@ -106,22 +131,22 @@ Change remove(const QString &path, const QList<GlassType> &shown, int index)
     if (index < 0 || index >= shown.size())
         return changeFile(path, [](QList<glasstypefile::Line> &) { return Outcome::NotListed; });
     const GlassType &chosen = shown[index];
-    const auto before = std::count_if(shown.begin(), shown.begin() + index,
-                                      [&chosen](const GlassType &type) { return alike(type, chosen); });
+    const qsizetype before = alikeBefore(shown, index);
     return changeFile(path, [&chosen, before](QList<glasstypefile::Line> &lines) {
-        qsizetype found = -1;
-        qsizetype seen = 0;
-        for (qsizetype i = 0; i < lines.size() && seen <= before; ++i) {
-            if (lines[i].type && alike(*lines[i].type, chosen)) {
-                found = i;
-                ++seen;
-            }
-        }
+        const qsizetype found = findAlike(
+            lines, chosen, before, [](const glasstypefile::Line &line) { return line.type ? &*line.type : nullptr; });
         if (found < 0)
             return Outcome::NotListed;
         lines.removeAt(found);
         return Outcome::Written;
     });
+}
+
+int placeIn(const QList<GlassType> &types, const QList<GlassType> &shown, int index)
+{
+    if (index < 0 || index >= shown.size())
+        return -1;
+    return int(findAlike(types, shown[index], alikeBefore(shown, index), [](const GlassType &type) { return &type; }));
 }
 
 } // namespace glasstypelist

@@ -42,4 +42,8 @@ Change add(const QString &path, const GlassType &type);
 // that has as many alike before it in the file as in `shown`, or the last of them when the file has fewer.
 Change remove(const QString &path, const QList<GlassType> &shown, int index);
 
+// The place in `types` of entry `index` of `shown` (a list the file held), found by what it holds as remove finds it;
+// -1 when `types` holds no entry alike.
+int placeIn(const QList<GlassType> &types, const QList<GlassType> &shown, int index);
+
 } // namespace glasstypelist

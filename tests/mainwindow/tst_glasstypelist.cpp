@@ -192,6 +192,31 @@ private slots:
         QCOMPARE(names(change.types), listed);
     }
 
+    // An entry of a list shown is found in the list the file holds now by what it holds, as a delete finds it:
+    // moved by a change before it, the same one of alike entries, the last of them where fewer are left.
+    void placeIn_data()
+    {
+        QTest::addColumn<QList<GlassType>>("now");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("place");
+        const GlassType p{"P", 0.05, 2}, q{"Q", 0.05, 3}, q2{"Q", 0.05, 4};
+        QTest::newRow("moved up by a delete before it") << QList<GlassType>{q} << 1 << 0;
+        QTest::newRow("the second of alike entries") << QList<GlassType>{q, p, q, q} << 2 << 2;
+        QTest::newRow("the last alike where fewer are left") << QList<GlassType>{q, p} << 2 << 0;
+        QTest::newRow("a name with other constants is another type") << QList<GlassType>{p, q2} << 1 << -1;
+        QTest::newRow("deleted") << QList<GlassType>{p} << 1 << -1;
+        QTest::newRow("none chosen") << QList<GlassType>{p, q} << -1 << -1;
+    }
+
+    void placeIn()
+    {
+        QFETCH(QList<GlassType>, now);
+        QFETCH(int, chosen);
+        QFETCH(int, place);
+        const QList<GlassType> shown{{"P", 0.05, 2}, {"Q", 0.05, 3}, {"Q", 0.05, 3}};
+        QCOMPARE(glasstypelist::placeIn(now, shown, chosen), place);
+    }
+
     // Two copies of the program started with the same file, each changing it in turn from the list it showed: what
     // the other added or deleted meanwhile stays added or deleted, and a delete removes the entry its copy showed.
     void twoCopiesChangeTheFileInTurn()

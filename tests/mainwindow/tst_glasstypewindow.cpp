@@ -2,6 +2,7 @@
 // whose glass-type index lies beyond the list, two entries of one name, two copies of the program changing the list
 // in turn, and lines of "glasstypes.dat" that the start left out.
 
+#include "app/settings.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
@@ -11,8 +12,11 @@
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -77,6 +81,16 @@ private:
         const QString path = work.filePath(QStringLiteral("disc-%1.kvx").arg(index));
         QString error;
         if (!measurementfile::save(path, record, ResultFileAll, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        return path;
+    }
+
+    // The disc's images alone, a ".pdt" file: it leaves the glass type in use as it is.
+    QString discImages()
+    {
+        const QString path = work.filePath(QStringLiteral("disc.pdt"));
+        QString error;
+        if (!measurementfile::save(path, fixtures::discRecord(96, 72), ResultFileImages, &error))
             QTest::qFail(qPrintable(error), __FILE__, __LINE__);
         return path;
     }
@@ -147,8 +161,11 @@ private slots:
         if (deleted >= 0) {
             QCOMPARE(box->currentText(), QStringLiteral("GA"));
             QCOMPARE(result->GetBrewsterConstant(), 5.0);
+            // Deleted, GA is no longer named, but the measurement keeps its constants until it is opened again.
             deleteGlassType(window, deleted);
-            QCOMPARE(items(box), (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat"}));
+            QCOMPARE(items(box),
+                     (QStringList{"Lead free glass", "Soda-lime glass", "Borosilicat", "Not in list: K 5"}));
+            QCOMPARE(result->GetBrewsterConstant(), 5.0);
             window->Load(measured, ResultFileAll);
         }
         const QString notListed = QStringLiteral("Not in list: K 2.8");
@@ -182,6 +199,192 @@ private slots:
         QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
         QVERIFY(window->SaveFile(saved, ResultFileAll));
         QCOMPARE(savedGlassType(saved), 0);
+    }
+
+    // Without a glass-type file (none, or none that can be read) the window names the glass type in use as not in
+    // the list, with the constants it computes with, at the start and for a file of any glass-type number; a save
+    // keeps the number and the measurement opens again with the same stress.
+    void withoutGlassTypeFileOneGlassIsInUse_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("fileIndex"); // the glass type of the file opened; -2: the images alone
+        QTest::newRow("settings type 0, images alone") << false << 0 << -2;
+        QTest::newRow("settings type 1, images alone") << false << 1 << -2;
+        QTest::newRow("settings type 2, images alone") << false << 2 << -2;
+        QTest::newRow("a folder in the file's place, settings type 1") << true << 1 << -2;
+        QTest::newRow("a measurement of glass type -1") << false << 1 << -1;
+        QTest::newRow("a measurement of glass type 4") << false << 2 << 4;
+    }
+
+    void withoutGlassTypeFileOneGlassIsInUse()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(int, stored);
+        QFETCH(int, fileIndex);
+        QFile::remove(QStringLiteral("glasstypes.dat"));
+        const auto removeFolder = qScopeGuard([] { QDir(QStringLiteral("glasstypes.dat")).removeRecursively(); });
+        if (unreadable)
+            QVERIFY(QDir().mkdir(QStringLiteral("glasstypes.dat")));
+        settings().SetObjectType(stored);
+        vindalo *window = openWindow();
+        QComboBox *box = window->_object_type;
+        Result *result = window->ResultWorker();
+        const QString notListed = QStringLiteral("Not in list: K 2.8");
+        QCOMPARE(items(box), QStringList{notListed});
+        QCOMPARE(window->Page().UnlistedGlassType(), stored);
+        QCOMPARE(box->toolTip(), QStringLiteral("The glass type of the settings, number %1, is not in this list. In "
+                                                "use are the Brewster constant 2.8 and the extinction 0.05; saving "
+                                                "keeps number %1 until a glass type of the list is chosen.")
+                                     .arg(stored + 1));
+        if (fileIndex == -2) {
+            window->Load(discImages(), ResultFileAll);
+            window->slotSetPointer(480, 360);
+        } else {
+            window->Load(disc(fileIndex), ResultFileAll);
+        }
+        const int index = fileIndex == -2 ? stored : fileIndex;
+        QCOMPARE(items(box), QStringList{notListed});
+        QCOMPARE(result->GetBrewsterConstant(), 2.8);
+        QCOMPARE(result->GetExtinction(), 0.05);
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(std::isfinite(titleStress(window)), qPrintable(title));
+
+        const QString saved = work.filePath(QStringLiteral("saved.kvx"));
+        QVERIFY(window->SaveFile(saved, ResultFileAll));
+        QCOMPARE(savedGlassType(saved), index);
+        window->Load(discImages(), ResultFileAll);
+        window->Load(saved, ResultFileAll);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), title);
+        QCOMPARE(items(box), QStringList{notListed});
+        QCOMPARE(window->Page().UnlistedGlassType(), index);
+    }
+
+    // Deleting the glass type in use changes no stress: the measurement keeps its constants, and the object-type
+    // list names them as not in the list until the operator picks a glass type. A save keeps a glass-type number
+    // that opens with those constants; where none does (a type of its own constants), nothing is saved and the
+    // operator is told why, until a glass type of the list is chosen. The images alone are saved.
+    void deletingTheGlassInUseKeepsItsConstants_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<int>("saved"); // -2: not saved
+        const QByteArray three = "Lead_free_glass\t0.05\t2.4\nSoda-lime_glass\t0.05\t2.9\nBorosilicat\t0.05\t2.8\n";
+        const QStringList threeNames{"Lead free glass", "Soda-lime glass", "Borosilicat"};
+        const QString cannotKeep = QStringLiteral(
+            "The glass type in use, %1, is no longer in the list. In use are the Brewster constant %2 and the "
+            "extinction 0.05; a measurement file names its glass type by its place in the list and cannot keep these "
+            "constants: choose a glass type of the list to save the measurement.");
+        QTest::newRow("the only glass type")
+            << QByteArray("GA\t0.05\t5\n") << 0 << QStringList{"Not in list: K 5"} << cannotKeep.arg("GA", "5") << -2;
+        QTest::newRow("the first of three, the others moving up")
+            << three << 0 << QStringList{"Soda-lime glass", "Borosilicat", "Not in list: K 2.4"}
+            << cannotKeep.arg("Lead free glass", "2.4") << -2;
+        QTest::newRow("the last of four")
+            << three + "GA\t0.05\t5\n"
+            << 3 << threeNames + QStringList{"Not in list: K 5"} << cannotKeep.arg("GA", "5") << -2;
+        QTest::newRow("the constants of a type not in the list, its number now beyond the list")
+            << three << 2 << QStringList{"Lead free glass", "Soda-lime glass", "Not in list: K 2.8"}
+            << QStringLiteral("The glass type in use, Borosilicat, is no longer in the list. In use are the Brewster "
+                              "constant 2.8 and the extinction 0.05; saving keeps number 3 until a glass type of the "
+                              "list is chosen.")
+            << 2;
+        QTest::newRow("the constants of a type not in the list, its number now another's")
+            << QByteArray("B\t0.05\t2.8\nL\t0.05\t2.4\n") << 0 << QStringList{"L", "Not in list: K 2.8"}
+            << QStringLiteral(
+                   "The glass type in use, B, is no longer in the list. In use are the Brewster constant 2.8 "
+                   "and the extinction 0.05; saving names no glass type, which opens with these constants, "
+                   "until a glass type of the list is chosen.")
+            << -1;
+        QTest::newRow("one of two alike")
+            << QByteArray("GA\t0.05\t5\nGA\t0.05\t5\n") << 1 << QStringList{"GA"} << QStringLiteral("Glass Type") << 0;
+    }
+
+    void deletingTheGlassInUseKeepsItsConstants()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, index);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, tip);
+        QFETCH(int, saved);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), list);
+        vindalo *window = openWindow();
+        QComboBox *box = window->_object_type;
+        Result *result = window->ResultWorker();
+        window->Load(disc(index), ResultFileAll);
+        const double brewster = result->GetBrewsterConstant();
+        const QString title = window->magnitudeBox->ShownTitle();
+        QVERIFY2(std::isfinite(titleStress(window)), qPrintable(title));
+
+        deleteGlassType(window, index);
+        QCOMPARE(items(box), listed);
+        QCOMPARE(box->currentText(), listed.last());
+        QCOMPARE(box->toolTip(), tip);
+        QCOMPARE(result->GetBrewsterConstant(), brewster);
+        QCOMPARE(result->GetExtinction(), 0.05);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), title);
+
+        const QString file = work.filePath(QStringLiteral("after.kvx"));
+        if (saved != -2) {
+            QVERIFY(window->SaveFile(file, ResultFileAll));
+            QCOMPARE(savedGlassType(file), saved);
+            window->Load(file, ResultFileAll);
+            QCOMPARE(window->magnitudeBox->ShownTitle(), title);
+            QCOMPARE(box->currentText(), listed.last());
+            return;
+        }
+        for (const QString &name : {QStringLiteral("after.kvx"), QStringLiteral("after.roi")}) {
+            QFile::remove(work.filePath(name));
+            ModalDriver driver;
+            driver.answer(QStringLiteral("Ok"));
+            QVERIFY(!window->SaveFile(work.filePath(name), name.endsWith(".kvx") ? ResultFileAll : ResultFileRoi));
+            QVERIFY(driver.done());
+            QCOMPARE(driver.seen.value(0),
+                     QStringLiteral("box:Saving File Failed|The measurement was not saved: its glass type, of Brewster "
+                                    "constant %1 and extinction 0.05, is no longer in the glass-type list, and a "
+                                    "measurement file names its glass type by its place in the list. Choose a glass "
+                                    "type of the list, or add this one again, and save again.")
+                         .arg(brewster));
+            QVERIFY(!QFile::exists(work.filePath(name)));
+        }
+        QVERIFY(window->SaveFile(work.filePath(QStringLiteral("after.pdt")), ResultFileImages));
+        if (listed.size() == 1)
+            return;
+        // The operator picks a glass type of the list: the list is the list again, and the measurement is saved.
+        fixtures::operate(box, QStringLiteral("0"));
+        QCOMPARE(items(box), listed.mid(0, listed.size() - 1));
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
+        QVERIFY(window->SaveFile(file, ResultFileAll));
+        QCOMPARE(savedGlassType(file), 0);
+    }
+
+    // A file's glass type not in the list stays in use when a glass type added takes its number: the new type is
+    // not applied, and a save names no glass type, which opens with the same constants, rather than the new type's
+    // number.
+    void glassTypeNotInListStaysWhenAnAddedTypeTakesItsNumber()
+    {
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), "P\t0.05\t2\n");
+        vindalo *window = openWindow();
+        QComboBox *box = window->_object_type;
+        window->Load(disc(1), ResultFileAll);
+        const QString title = window->magnitudeBox->ShownTitle();
+        QCOMPARE(box->currentText(), QStringLiteral("Not in list: K 2.8"));
+        QVERIFY(addGlassType(window, QStringLiteral("GX"), QStringLiteral("4.00")).isEmpty());
+        QCOMPARE(items(box), (QStringList{"P", "GX", "Not in list: K 2.8"}));
+        QCOMPARE(box->currentIndex(), 2);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), title);
+        QCOMPARE(box->toolTip(), QStringLiteral("The file's glass type, number 2 of the list it was saved with, is not "
+                                                "in this list. In use are the Brewster constant 2.8 and the extinction "
+                                                "0.05; saving names no glass type, which opens with these constants, "
+                                                "until a glass type of the list is chosen."));
+        const QString saved = work.filePath(QStringLiteral("saved.kvx"));
+        QVERIFY(window->SaveFile(saved, ResultFileAll));
+        QCOMPARE(savedGlassType(saved), -1);
+        window->Load(saved, ResultFileAll);
+        QCOMPARE(window->magnitudeBox->ShownTitle(), title);
     }
 
     // Of two entries of one name, the one chosen is the one in use, saved and opened again.
@@ -239,7 +442,7 @@ private slots:
         deleteGlassType(a, 1);
         deleteGlassType(b, 2);
         QCOMPARE(readFile(QStringLiteral("glasstypes.dat")), QByteArray("P\t0.05\t2\n"));
-        QCOMPARE(items(b->_object_type), QStringList{"P"});
+        QCOMPARE(items(b->_object_type), (QStringList{"P", "Not in list: K 3.5"}));
     }
 
     // Lines the start left out are told with the reason, and stay in the file, as they were, through a glass type
@@ -264,7 +467,8 @@ private slots:
         deleteGlassType(window, 0);
         QCOMPARE(readFile(QStringLiteral("glasstypes.dat")),
                  QByteArray("Kron\t0,05\t2,8\nTiny\t0.05\t1e-300\nGlas-\xc3\xa4\t0.05\t3\nFloat\t0.05\t2.8\n"));
-        QCOMPARE(items(window->_object_type), (QStringList{QString::fromUtf8("Glas-\u00e4"), "Float"}));
+        QCOMPARE(items(window->_object_type),
+                 (QStringList{QString::fromUtf8("Glas-\u00e4"), "Float", "Not in list: K 2.8"}));
     }
 };
 

@@ -256,6 +256,15 @@ private slots:
         QTest::newRow("limit not a number") << with(DisplayFields(), [](DisplayFields &r) { r.limit = std::nan(""); })
                                             << p << io << "magnitudeLimitFloatSpinBox"
                                             << "0.000";
+        // The magnitude cutoff box holds what the main window's box holds, 0 to 180.
+        QTest::newRow("magnitude cutoff 180")
+            << with(DisplayFields(), [](DisplayFields &r) { r.magnitudeCutoff = 180; }) << p << io
+            << "_magnitude_cutoff_init"
+            << "180";
+        QTest::newRow("magnitude cutoff 200 shown as the main box shows it")
+            << with(DisplayFields(), [](DisplayFields &r) { r.magnitudeCutoff = 200; }) << p << io
+            << "_magnitude_cutoff_init"
+            << "180";
         QTest::newRow("limit unit position 4")
             << with(DisplayFields(), [](DisplayFields &r) { r.limitUnit = 4; }) << p << io << "_magnitude_limit_unit"
             << "Birefringent in natural units";

@@ -729,6 +729,65 @@ private slots:
         QCOMPARE(window->findChildren<QDialog *>().size(), 0);
     }
 
+    // A cutoff of a hand-edited settings file beyond what the boxes hold starts as the nearest end of the box's
+    // range: the main window's box, the results, the Properties dialog and a saved measurement hold that one value,
+    // and "Set" with nothing changed leaves the key as the operator wrote it.
+    void settingsCutoffBeyondTheBoxesIsOneValue_data()
+    {
+        QTest::addColumn<bool>("magnitude");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("intensity 300") << false << 300 << 255;
+        QTest::newRow("intensity -1") << false << -1 << 0;
+        QTest::newRow("magnitude 200, within the Properties box of old") << true << 200 << 180;
+        QTest::newRow("magnitude 181") << true << 181 << 180;
+        QTest::newRow("magnitude -5") << true << -5 << 0;
+        QTest::newRow("magnitude 180, the end itself") << true << 180 << 180;
+    }
+
+    void settingsCutoffBeyondTheBoxesIsOneValue()
+    {
+        QFETCH(bool, magnitude);
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        const QString key = magnitude ? QStringLiteral("resultdisplay/magnitudeCutoff")
+                                      : QStringLiteral("resultdisplay/intensityCutoff");
+        if (magnitude)
+            settings().SetMagnitudeCutoff(stored);
+        else
+            settings().SetIntensityCutoff(stored);
+        makeWindow();
+        const Keys before = iniKeys(settings().FileName());
+        QCOMPARE(before.value(key), QString::number(stored));
+
+        const QSpinBox *box = magnitude ? window->_magnitude_cutoff : window->_intensity_cutoff;
+        const Result *result = window->ResultWorker();
+        QCOMPARE(box->value(), used);
+        QCOMPARE(magnitude ? result->GetMagnitudeCutoff() : result->GetIntensityCutoff(), used);
+        InitialSettingsRecord kept;
+        QVERIFY(InitialSettingsRecord::FromByteArray(window->InitialSettings(), &kept));
+        QCOMPARE(magnitude ? kept.magnitudeCutoff : kept.intensityCutoff, used);
+
+        int shown = -1000;
+        int maximum = -1;
+        inProperties([&](ResultDisplaySettings *dialog) {
+            auto *field =
+                dialog->findChild<QSpinBox *>(magnitude ? "_magnitude_cutoff_init" : "_intensity_cutoff_init");
+            shown = field->value();
+            maximum = field->maximum();
+            press(dialog, "_set");
+        });
+        QCOMPARE(shown, used);
+        QCOMPARE(maximum, box->maximum());
+        QCOMPARE(iniKeys(settings().FileName()), before);
+
+        const QString saved = work.filePath("cutoff.roi");
+        QVERIFY(window->SaveFile(saved, 3));
+        MeasurementRecord record;
+        QVERIFY(measurementfile::load(saved, &record, nullptr));
+        QCOMPARE(magnitude ? record.region.magnitudeCutoff : record.region.intensityCutoff, used);
+    }
+
     void newGlassType_data()
     {
         QTest::addColumn<QString>("name");
@@ -756,7 +815,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QByteArray, file);
         QFETCH(QStringList, listed);
-        // Another type chosen first, so that choosing the first again shows.
+        // Another type than the first is in use: a glass type added leaves it in use.
         window->_object_type->setCurrentIndex(1);
         window->slotObjectType(1);
         QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 3.0);
@@ -767,22 +826,27 @@ private slots:
             QVERIFY2(seen.startsWith(box), qPrintable(seen));
         QCOMPARE(readFile("glasstypes.dat"), file);
         QCOMPARE(items(window->_object_type), listed);
-        if (box.isEmpty()) {
-            QCOMPARE(window->_object_type->currentIndex(), 0);
-            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.8);
-            QCOMPARE(window->ResultWorker()->GetExtinction(), 0.05);
-        }
+        QCOMPARE(window->_object_type->currentIndex(), 1);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 3.0);
+        QCOMPARE(window->ResultWorker()->GetExtinction(), 0.1);
     }
 
+    // The chosen type goes from the file; the measurement keeps its constants, which the object-type list names
+    // as not in the list. With no list there is nothing to delete.
     void deleteGlassType_data()
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<double>("brewster");
+        QTest::newRow("the chosen one") << twoGlassTypes << 1 << QByteArray("A_b\t0.05\t2.8\n")
+                                        << QStringList{"A b", "Not in list: K 3"} << 3.0;
         QTest::newRow("the second of equal names")
-            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.05\t2.8\n");
-        QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray();
+            << QByteArray("X\t0.05\t2.8\nX\t0.1\t3\n") << 1 << QByteArray("X\t0.05\t2.8\n")
+            << QStringList{"X", "Not in list: K 3"} << 3.0;
+        QTest::newRow("an empty list") << QByteArray() << -1 << QByteArray() << QStringList{"Not in list: K 2.8"}
+                                       << 2.8;
     }
 
     void deleteGlassType()
@@ -790,15 +854,17 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, chosen);
         QFETCH(QByteArray, after);
+        QFETCH(QStringList, listed);
+        QFETCH(double, brewster);
         QVERIFY(writeFile("glasstypes.dat", before));
         makeWindow();
-        window->_object_type->setCurrentIndex(chosen);
+        if (chosen >= 0)
+            fixtures::operate(window->_object_type, QString::number(chosen));
         QTest::mouseClick(window->pushButton44, Qt::LeftButton);
         QCOMPARE(readFile("glasstypes.dat"), after);
-        QCOMPARE(window->_object_type->count(), window->GlassTypes().size());
-        QCOMPARE(window->_object_type->currentIndex(), after.isEmpty() ? -1 : 0);
-        if (!after.isEmpty())
-            QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), window->GlassTypes().first().brewsterConstant);
+        QCOMPARE(items(window->_object_type), listed);
+        QCOMPARE(window->_object_type->currentIndex(), listed.size() - 1);
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), brewster);
     }
 
     // The file cannot be replaced (a folder took its name): the operator is told, and the list stays.

@@ -192,32 +192,40 @@ private slots:
         QCOMPARE(r.GetValue(ImageDirection, 1, 1, 0, 2, 0, false).value, 90.0);
     }
 
-    void glassTypeSelection()
+    // A glass type is chosen by its place in the list, never by its name: of entries that share a name, or whose
+    // names differ in case only, the one at the index is in use. A place beyond the list takes the constants of a
+    // glass type not in the list, 0.05 and 2.8, without a refresh of its own.
+    void glassTypeChosenByIndex_data()
     {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("extinction");
+        QTest::addColumn<double>("brewster");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("the first of a name") << 0 << 0.01 << 2.7 << 1;
+        QTest::newRow("a name in another case") << 1 << 0.02 << 2.6 << 1;
+        QTest::newRow("the second of a name") << 2 << 0.03 << 2.5 << 1;
+        QTest::newRow("beyond the list") << 3 << 0.05 << 2.8 << 0;
+        QTest::newRow("no place") << -1 << 0.05 << 2.8 << 0;
+    }
+
+    void glassTypeChosenByIndex()
+    {
+        QFETCH(int, index);
+        QFETCH(double, extinction);
+        QFETCH(double, brewster);
+        QFETCH(int, refreshes);
         const QList<GlassType> list{{"BK7", 0.01, 2.7}, {"bk7", 0.02, 2.6}, {"BK7", 0.03, 2.5}};
         Result r;
+        r.SetGlassConstants(0.2, 9.0);
         QSignalSpy spy(&r, &Result::signalDisplayResultImage);
-        r.SelectGlassType(QStringLiteral("bk7"), list);
-        QCOMPARE(r.GetExtinction(), 0.02);
-        QCOMPARE(r.GetBrewsterConstant(), 2.6);
-        r.SelectGlassType(QStringLiteral("BK7"), list);
-        QCOMPARE(r.GetExtinction(), 0.01);
-        QCOMPARE(spy.count(), 2);
-        r.SelectGlassType(QStringLiteral("Bk7"), list);
-        QCOMPARE(r.GetExtinction(), 0.01);
-        QCOMPARE(spy.count(), 2);
-
-        r.SelectGlassTypeIndex(1, list);
-        QCOMPARE(r.GetObjectType(), 1);
-        QCOMPARE(r.GetBrewsterConstant(), 2.6);
-        QCOMPARE(spy.count(), 3);
-        r.SelectGlassTypeIndex(3, list.mid(0, 2));
-        QCOMPARE(r.GetObjectType(), 3);
-        QCOMPARE(r.GetBrewsterConstant(), 2.8);
-        QCOMPARE(r.GetExtinction(), 0.05);
-        r.SelectGlassTypeIndex(-1, list);
-        QCOMPARE(r.GetBrewsterConstant(), 2.8);
-        QCOMPARE(spy.count(), 3);
+        r.SelectGlassTypeIndex(index, list);
+        QCOMPARE(r.GetObjectType(), index);
+        QCOMPARE(r.GetExtinction(), extinction);
+        QCOMPARE(r.GetBrewsterConstant(), brewster);
+        QCOMPARE(spy.count(), refreshes);
+        const GlassType at = Result::GlassTypeAt(index, list);
+        QCOMPARE(at.extinction, extinction);
+        QCOMPARE(at.brewsterConstant, brewster);
     }
 
     // The display choices that change every read-out ask for one refresh; the limit index, the date and the field

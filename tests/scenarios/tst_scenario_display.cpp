@@ -702,7 +702,10 @@ private slots:
         QTest::mouseClick(window->pushButton44, Qt::LeftButton);
         QVERIFY(nothingAsked.seen.isEmpty());
         QCOMPARE(fixtures::readFile(QStringLiteral("glasstypes.dat")), before);
-        QCOMPARE(itemTexts(window->_object_type), (QStringList{"A b", "C"}));
+        // The measurement keeps the constants of the type it used, named as not in the list.
+        const QByteArray brewster = line.split('\t').value(2).trimmed();
+        QCOMPARE(itemTexts(window->_object_type),
+                 (QStringList{"A b", "C", QStringLiteral("Not in list: K ") + QString::fromLatin1(brewster)}));
     }
 
     // The Properties dialog: a length unit set shows at once and is kept; a change cancelled is not; a thickness
