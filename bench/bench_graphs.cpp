@@ -109,6 +109,45 @@ void BM_LineScanUpdate_Diagonal(benchmark::State &state)
 }
 BENCHMARK(BM_LineScanUpdate_Diagonal)->Unit(benchmark::kMillisecond);
 
+// Painting one line-scan graph of the whole diagonal (about 1228 samples over a plot some 350 pixels wide) at the
+// usual averaging width of 3, the record computed once: the part of a drag step the curve's shape decides. On a
+// screen scaled `ratio` times the pen is wider than a pixel.
+void PaintDiagonalLineScan(benchmark::State &state, int type, qreal ratio = 1)
+{
+    Result result;
+    FillResult(result);
+    QByteArray direction, magnitude;
+    result.ComputeLineScan(0, 0, 959, 767, direction, magnitude, 3);
+    GraphDisplay graph;
+    graph.SetType(GraphLineScan, type);
+    graph.resize(420, 260);
+    graph.SetGraphData(type == ImageDirection ? direction : magnitude);
+    QPixmap target(graph.size() * ratio);
+    target.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        graph.render(&target);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_GraphDisplayPaint_DirectionLineScanDiagonal(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageDirection);
+}
+BENCHMARK(BM_GraphDisplayPaint_DirectionLineScanDiagonal)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDisplayPaint_MagnitudeLineScanDiagonal(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageMagnitude);
+}
+BENCHMARK(BM_GraphDisplayPaint_MagnitudeLineScanDiagonal)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDisplayPaint_DirectionLineScanDiagonal_ScreenScaledTwice(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageDirection, 2);
+}
+BENCHMARK(BM_GraphDisplayPaint_DirectionLineScanDiagonal_ScreenScaledTwice)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
