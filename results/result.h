@@ -139,7 +139,8 @@ public:
     // Rebuilds the display images: 253 no defined direction, 254 too dark, 255 overexposed. Does not emit.
     void ApplyCutoffs();
     // Reads the range table of the named palette and classifies every pixel into userClassImage by its direction
-    // as read out (reference mode and polariser direction in use), its magnitude and its intensity. Does not emit.
+    // as read out (reference mode and polariser direction in use), its magnitude and its intensity. A magnitude
+    // without a value (a special value, whatever its number) lies in no range. Does not emit.
     void ApplyUserPalette(const QString &name);
     // The UserPaletteData record of the table last read.
     QByteArray GetUserPaletteData() const;
