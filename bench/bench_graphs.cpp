@@ -53,6 +53,32 @@ void BM_ComputeHistogram_960x768(benchmark::State &state)
 }
 BENCHMARK(BM_ComputeHistogram_960x768)->Unit(benchmark::kMillisecond);
 
+// The same with a thickness per pixel from the intensity, read out in MPa: each pixel's magnitude is brought from its
+// own thickness to the thickness in use, some of them thinner than that.
+void BM_ComputeHistogram_960x768_ThicknessPerPixel(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    QImage intensity = fixtures::greyImage(960, 768);
+    QImage reference = fixtures::greyImage(960, 768);
+    std::mt19937 random(3);
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            intensity.scanLine(y)[x] = uchar(120 + random() % 100);
+            reference.scanLine(y)[x] = uchar(200 + random() % 55);
+        }
+    }
+    result.SetImage(intensity, ImageIntensity);
+    result.SetImage(reference, ImageReferenceIntensity);
+    result.SetThicknessFromImage(true);
+    for (auto _ : state) {
+        QByteArray direction, magnitude;
+        result.ComputeHistogram(0, 0, 960, 768, direction, magnitude);
+        benchmark::DoNotOptimize(magnitude.data());
+    }
+}
+BENCHMARK(BM_ComputeHistogram_960x768_ThicknessPerPixel)->Unit(benchmark::kMillisecond);
+
 void BM_ComputeLineScan_1000Samples_Width5(benchmark::State &state)
 {
     Result result;
