@@ -53,6 +53,32 @@ void BM_ComputeHistogram_960x768(benchmark::State &state)
 }
 BENCHMARK(BM_ComputeHistogram_960x768)->Unit(benchmark::kMillisecond);
 
+// The same with a thickness per pixel from the intensity, read out in MPa: each pixel's magnitude is brought from its
+// own thickness to the thickness in use, some of them thinner than that.
+void BM_ComputeHistogram_960x768_ThicknessPerPixel(benchmark::State &state)
+{
+    Result result;
+    FillResult(result);
+    QImage intensity = fixtures::greyImage(960, 768);
+    QImage reference = fixtures::greyImage(960, 768);
+    std::mt19937 random(3);
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            intensity.scanLine(y)[x] = uchar(120 + random() % 100);
+            reference.scanLine(y)[x] = uchar(200 + random() % 55);
+        }
+    }
+    result.SetImage(intensity, ImageIntensity);
+    result.SetImage(reference, ImageReferenceIntensity);
+    result.SetThicknessFromImage(true);
+    for (auto _ : state) {
+        QByteArray direction, magnitude;
+        result.ComputeHistogram(0, 0, 960, 768, direction, magnitude);
+        benchmark::DoNotOptimize(magnitude.data());
+    }
+}
+BENCHMARK(BM_ComputeHistogram_960x768_ThicknessPerPixel)->Unit(benchmark::kMillisecond);
+
 void BM_ComputeLineScan_1000Samples_Width5(benchmark::State &state)
 {
     Result result;
@@ -108,6 +134,45 @@ void BM_LineScanUpdate_Diagonal(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LineScanUpdate_Diagonal)->Unit(benchmark::kMillisecond);
+
+// Painting one line-scan graph of the whole diagonal (about 1228 samples over a plot some 350 pixels wide) at the
+// usual averaging width of 3, the record computed once: the part of a drag step the curve's shape decides. On a
+// screen scaled `ratio` times the pen is wider than a pixel.
+void PaintDiagonalLineScan(benchmark::State &state, int type, qreal ratio = 1)
+{
+    Result result;
+    FillResult(result);
+    QByteArray direction, magnitude;
+    result.ComputeLineScan(0, 0, 959, 767, direction, magnitude, 3);
+    GraphDisplay graph;
+    graph.SetType(GraphLineScan, type);
+    graph.resize(420, 260);
+    graph.SetGraphData(type == ImageDirection ? direction : magnitude);
+    QPixmap target(graph.size() * ratio);
+    target.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        graph.render(&target);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_GraphDisplayPaint_DirectionLineScanDiagonal(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageDirection);
+}
+BENCHMARK(BM_GraphDisplayPaint_DirectionLineScanDiagonal)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDisplayPaint_MagnitudeLineScanDiagonal(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageMagnitude);
+}
+BENCHMARK(BM_GraphDisplayPaint_MagnitudeLineScanDiagonal)->Unit(benchmark::kMillisecond);
+
+void BM_GraphDisplayPaint_DirectionLineScanDiagonal_ScreenScaledTwice(benchmark::State &state)
+{
+    PaintDiagonalLineScan(state, ImageDirection, 2);
+}
+BENCHMARK(BM_GraphDisplayPaint_DirectionLineScanDiagonal_ScreenScaledTwice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

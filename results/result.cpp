@@ -352,12 +352,17 @@ Reading Result::ConvertMagnitude(int n, int toUnit, int x, int y) const
 
 int Result::MagnitudeIndex(double value, int fromUnit) const
 {
+    return int(IndexAtThickness(value, fromUnit).value);
+}
+
+Reading Result::IndexAtThickness(double value, int fromUnit) const
+{
     const double v = std::fabs(value);
     const double index = magnitudeunits::conversionOf(fromUnit).index(v, wavelength, thickness, brewsterConstant);
     // A zero wavelength or an unreadable value has no index.
     if (!(index > -2147483648.0 && index < 2147483647.0))
-        return ValueUndetermined;
-    return int(index);
+        return {ValueUndetermined, false};
+    return {std::trunc(index), true};
 }
 
 double Result::ConvertDirection(int n, int mode) const
@@ -508,17 +513,27 @@ int Result::CorrectedMagnitudeIndex(int n, int x, int y) const
 {
     if (thicknessMode != 1 || !IsThicknessUnit(unit))
         return n;
+    NoteMagnitudeCorrection();
+    const bool pixelThickness = UsesPixelThickness(x, y);
+    const Reading index = CorrectedMagnitude(n, pixelThickness ? PixelThickness(x, y) : thickness, pixelThickness);
+    return index.value < 2147483647.0 ? int(index.value) : int(ValueUndetermined);
+}
+
+void Result::NoteMagnitudeCorrection() const
+{
     if (!m_correctionNoted) {
         // The histogram's magnitude bins are being re-indexed from each pixel's own thickness.
         trace::wrapped(__FILE__, 196, QStringLiteral("TORMAG ROSSZ"));
         m_correctionNoted = true;
     }
+}
+
+Reading Result::CorrectedMagnitude(int n, double d, bool pixelThickness) const
+{
     // A measured value, however large, is brought to its index; a special value stays the code above the indexes
     // it is.
-    const Reading v = ConvertMagnitude(n, unit, x, y);
-    if (v.measured)
-        return MagnitudeIndex(v.value, unit);
-    return v.value < 2147483647.0 ? int(v.value) : int(ValueUndetermined);
+    const Reading v = MagnitudeWithThickness(n, unit, d, pixelThickness);
+    return v.measured ? IndexAtThickness(v.value, unit) : v;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

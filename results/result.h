@@ -134,7 +134,8 @@ public:
     Reading GetShownValue(int type, int x, int y, int unit, bool scale) const;
     // The shown value alone at a point in display coordinates in the unit in use (see GetValue).
     double GetShownValue(int type, int x, int y) const { return GetShownValue(type, x, y, unit, true).value; }
-    // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode).
+    // A pixel's magnitude index brought to the thickness in use (per-pixel thickness mode); a pixel thinner than
+    // that thickness may need one beyond 180.
     int CorrectedMagnitudeIndex(int n, int x, int y) const;
     // Starts a pass of CorrectedMagnitudeIndex calls: the pass writes its debug note at most once.
     void BeginMagnitudeCorrectionPass() const { m_correctionNoted = false; }
@@ -143,7 +144,8 @@ public:
     // Rebuilds the display images: 253 no defined direction, 254 too dark, 255 overexposed. Does not emit.
     void ApplyCutoffs();
     // Reads the range table of the named palette and classifies every pixel into userClassImage by its direction
-    // as read out (reference mode and polariser direction in use), its magnitude and its intensity. Does not emit.
+    // as read out (reference mode and polariser direction in use), its magnitude and its intensity. A magnitude
+    // without a value (a special value, whatever its number) lies in no range. Does not emit.
     void ApplyUserPalette(const QString &name);
     // The UserPaletteData record of the table last read.
     QByteArray GetUserPaletteData() const;
@@ -220,6 +222,13 @@ private:
     double NonMagnitudeAt(int type, int x, int y, int mode, int thicknessMode) const;
     // ConvertMagnitude once the thickness is known.
     Reading MagnitudeWithThickness(int n, int unit, double d, bool pixelThickness) const;
+    // MagnitudeIndex, measured where the value has an index.
+    Reading IndexAtThickness(double value, int unit) const;
+    // Writes the debug note of a pass of CorrectedMagnitudeIndex, once a pass.
+    void NoteMagnitudeCorrection() const;
+    // CorrectedMagnitudeIndex of a magnitude index at thickness d (a pixel's own where pixelThickness is true),
+    // measured where its value is a measured one with an index; a special value comes back as itself.
+    Reading CorrectedMagnitude(int n, double d, bool pixelThickness) const;
     void ClassifyPixels();
     // Notes the sign of a magnitude at each direction code in the reference mode at the polariser direction.
     void NoteSigns();

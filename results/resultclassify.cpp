@@ -219,28 +219,35 @@ void Result::ClassifyPixels()
             for (int i0 = 0; i0 < 256; ++i0)
                 thicknessOf[i * 256 + i0] = ThicknessAt(i, i0, 1);
     }
+    // A magnitude range holds a value by its number, however large (thin glass); a special value that stands in for
+    // a pixel without one is no number of any range, as the read-out says "no value" there: it has no magnitude
+    // class, and so no class.
+    const ClassMask noClass{};
+    const auto magnitudeClasses = [&](const Reading &value) -> const ClassMask & {
+        return value.measured ? byValue.Of(value.value) : noClass;
+    };
     // With a thickness per pixel the table serves the palette units that do not depend on the thickness: any
     // thickness of 0.1 mm or more gives the same value.
     const double indexThickness = perPixel ? 1.0 : thickness;
     for (int n = 0; n < 256; ++n)
-        byIndex[n] = byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, indexThickness, false).value);
+        byIndex[n] = magnitudeClasses(MagnitudeWithThickness(n, userPaletteUnit, indexThickness, false));
 
     // The magnitude classes of a pixel with its own thickness (table index t of thicknessOf, or 65536 where the
     // reference image lacks the pixel). Only a palette in MPa, natural units or PSI needs the pixel's value;
     // for the other units the thickness matters only when it is below 0.1 mm, and a pixel without a thickness
     // keeps its value there. Neighbouring pixels mostly repeat index and thickness, so the last search is kept.
     const bool valueNeedsThickness = IsThicknessUnit(userPaletteUnit);
-    const ClassMask &tooThin = byValue.Of(ValueTooThin);
     int lastKey = -1;
-    const ClassMask *lastFound = &tooThin;
+    const ClassMask *lastFound = &noClass;
     auto pixelMagnitudeClasses = [&](int n, int t) -> const ClassMask & {
         const double d = t < 65536 ? thicknessOf[t] : double(ValueUndetermined);
+        // Below 0.1 mm every unit reads the special value of a thickness too small.
         if (!valueNeedsThickness)
-            return d < 0.1 ? tooThin : byIndex[n];
+            return d < 0.1 ? noClass : byIndex[n];
         const int key = n * 65537 + t;
         if (key != lastKey) {
             lastKey = key;
-            lastFound = &byValue.Of(MagnitudeWithThickness(n, userPaletteUnit, d, true).value);
+            lastFound = &magnitudeClasses(MagnitudeWithThickness(n, userPaletteUnit, d, true));
         }
         return *lastFound;
     };

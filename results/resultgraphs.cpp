@@ -378,10 +378,23 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
         const int magnitudeEnd = std::clamp(magnitudeRow ? magnitudes.width() : 0, left, std::max(left, right));
         int x = left;
         if (perPixelThickness) {
+            if (x < magnitudeEnd)
+                NoteMagnitudeCorrection();
+            // Each pixel's own thickness, from its intensity and reference; none where either image lacks it.
+            const bool levels = y < intensityImage.height() && y < referenceIntensityImage.height();
+            const uchar *intensityRow = levels ? intensityImage.constScanLine(y) : nullptr;
+            const uchar *referenceRow = levels ? referenceIntensityImage.constScanLine(y) : nullptr;
+            const int levelsEnd = levels ? std::min(intensityImage.width(), referenceIntensityImage.width()) : 0;
+            // A pixel thinner than the thickness in use has a value beyond the scale of that thickness, which the
+            // title and the line scan read: it is counted, in the last class, which holds every value from its own
+            // up. A special value has no class.
             for (; x < magnitudeEnd; ++x) {
                 ++directionCodeCounts[shownRow[x]];
-                int n = CorrectedMagnitudeIndex(magnitudeRow[x], x, y);
-                n = n >= 0 && n <= PixelMaxValue ? n : int(PixelUndetermined);
+                const double d =
+                    x < levelsEnd ? ThicknessAt(intensityRow[x], referenceRow[x], 1) : double(ValueUndetermined);
+                const Reading index = CorrectedMagnitude(magnitudeRow[x], d, true);
+                const int n = index.measured && index.value >= 0 ? int(std::min(index.value, double(PixelMaxValue)))
+                                                                 : int(PixelUndetermined);
                 ++magnitudeCodeCounts[signOffset[measuredRow[x]] + n];
             }
         } else {

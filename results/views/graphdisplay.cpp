@@ -327,6 +327,77 @@ int GraphDisplay::BinEdge(int i) const
     return i < n ? SaturatingTrunc(double(i) * PlotWidth() / n) : PlotWidth();
 }
 
+void GraphDisplay::PaintCurve(QPainter &painter) const
+{
+    // A sample without a value leaves a gap: the line joins only neighbours that both have one, and a sample with a
+    // value between two gaps is a dot.
+    // A long line has several samples to a column of the plot, and the strokes that join them run up and down that
+    // column over one another: together they cover what one stroke from the highest of them to the lowest covers, a
+    // rectangle a pen wide, which a fill paints at a fraction of the pen's cost. So the samples of a column are drawn
+    // as that one rectangle, and each join to the next column as it is: the same pixels, each painted about once
+    // rather than once per stroke over it. On a scaled screen the pen is wider than a pixel and squares a stroke of no
+    // length (two samples at one place) off wider than the rectangle: such strokes are drawn there as well.
+    const QTransform device = painter.deviceTransform();
+    const bool devicePixels = device.type() <= QTransform::TxTranslate && device.dx() == std::trunc(device.dx()) &&
+                              device.dy() == std::trunc(device.dy());
+    const QVector<double> &values = model.Values();
+    const int n = values.size();
+    const int plotW = PlotWidth();
+    const int bottom = height() - margin;
+    const auto column = [&](int i) { return margin + SaturatingTrunc(double(i) * plotW / n); };
+    const auto row = [&](int i) { return bottom - ValueHeight(values[i], i > 0); };
+    QVector<QLine> strokes;
+    QVector<QRectF> columns;
+    QVector<QPoint> dots;
+    strokes.reserve(n);
+    for (int i = 0; i < n;) {
+        if (!model.HasValue(i)) {
+            ++i;
+            continue;
+        }
+        // The samples i ... end - 1 have a value.
+        int end = i + 1;
+        while (end < n && model.HasValue(end))
+            ++end;
+        if (end - i == 1)
+            dots.append(QPoint(column(i), row(i)));
+        int x = column(i);
+        int y = row(i);
+        while (i < end) {
+            // The samples of column x from i on: the highest and lowest rows they reach, and the row of the last.
+            int top = y;
+            int low = y;
+            int k = i + 1;
+            int nextX = x;
+            int nextY = y;
+            for (; k < end; ++k) {
+                nextX = column(k);
+                nextY = row(k);
+                if (nextX != x)
+                    break;
+                if (nextY == y && !devicePixels)
+                    strokes.append(QLine(x, y, x, y));
+                top = std::min(top, nextY);
+                low = std::max(low, nextY);
+                y = nextY;
+            }
+            // On the screen's own pixels a stroke of no length is the one pixel of its rectangle.
+            if (devicePixels ? k - i > 1 : top < low)
+                columns.append(QRectF(x - 0.5, top - 0.5, 1, low - top + 1));
+            if (k < end)
+                strokes.append(QLine(x, y, nextX, nextY));
+            x = nextX;
+            y = nextY;
+            i = k;
+        }
+    }
+    painter.drawLines(strokes);
+    painter.drawPoints(dots);
+    const QColor colour = painter.pen().color();
+    for (const QRectF &rectangle : std::as_const(columns))
+        painter.fillRect(rectangle, colour);
+}
+
 int GraphDisplay::BaseLine() const
 {
     const double lo = model.PlotYMin();
@@ -350,25 +421,7 @@ void GraphDisplay::PaintValues()
     const int plotW = PlotWidth();
     const int bottom = height() - margin;
     if (model.Kind() == GraphLineScan) {
-        // A sample without a value leaves a gap: the line joins only neighbours that both have one, and a sample
-        // with a value between two gaps is a dot. All are drawn in one go.
-        QVector<QLine> lines;
-        QVector<QPoint> dots;
-        lines.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            if (!model.HasValue(i))
-                continue;
-            const int x = SaturatingTrunc(double(i) * plotW / n);
-            const int y = bottom - ValueHeight(values[i], i > 0);
-            if (i + 1 < n && model.HasValue(i + 1)) {
-                const int nextX = SaturatingTrunc(double(i + 1) * plotW / n);
-                lines.append(QLine(margin + x, y, margin + nextX, bottom - ValueHeight(values[i + 1], true)));
-            } else if (i == 0 || !model.HasValue(i - 1)) {
-                dots.append(QPoint(margin + x, y));
-            }
-        }
-        painter.drawLines(lines);
-        painter.drawPoints(dots);
+        PaintCurve(painter);
         return;
     }
     QColor fill = Qt::green;

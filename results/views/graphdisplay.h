@@ -22,6 +22,7 @@
 #include <optional>
 
 class QFontMetrics;
+class QPainter;
 class QMouseEvent;
 
 class GraphDisplay : public QWidget
@@ -136,6 +137,8 @@ private:
 
     void PaintBackground(QPaintEvent *event);
     void PaintValues();
+    // A line scan's curve, in the painter's pen.
+    void PaintCurve(QPainter &painter) const;
     void PaintAxes();
     void PaintTicks();
     void PaintPointer();

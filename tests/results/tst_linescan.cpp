@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #define FETCHED(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
 
@@ -708,6 +710,115 @@ private slots:
         QVERIFY(thin > result.ConvertMagnitude(180, UnitStressMPa, -1, -1).value);
         QCOMPARE(scan.magnitude.values[2], thin);
         QCOMPARE(scan.magnitude.yMax, thin);
+    }
+
+    // The histogram counts such a pixel too, as the title and the line scan read it: its value lies beyond the scale
+    // of the thickness in use, in the last class, which holds every value from its own up (on the negative side in
+    // the signed modes where the pixel's direction makes it negative). The graph, its statistics and the ".hdt" count
+    // it there. A pixel without a thickness of its own, or thinner than 0.1 mm, has no value there either.
+    void histogramCountsAThinnerPixelInTheLastClass_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("direction");
+        // The reference intensity of the pixel, whose intensity is 100.
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<int>("row"); // of the ".hdt" table; -1 for a pixel without a value
+        QTest::newRow("1.9 mm, unsigned") << int(RefVertical) << 30 << 110 << 180;
+        QTest::newRow("1.9 mm, signed, positive") << int(RefVerticalPlusHorizontalMinus) << 30 << 110 << 360;
+        QTest::newRow("1.9 mm, signed, negative") << int(RefVerticalPlusHorizontalMinus) << 90 << 110 << 0;
+        QTest::newRow("0 mm") << int(RefVertical) << 30 << 100 << -1;
+        QTest::newRow("overexposed reference") << int(RefVertical) << 30 << 255 << -1;
+        QTest::newRow("no reference light") << int(RefVerticalPlusHorizontalMinus) << 90 << 0 << -1;
+    }
+
+    void histogramCountsAThinnerPixelInTheLastClass()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        Result result;
+        result.SetWavelength(625);
+        result.SetReferenceMode(mode);
+        UniformScene(result, 4, 1, FETCHED(int, direction), 120);
+        result.SetImage(greyImage(4, 1, 100), ImageIntensity);
+        // 13.9 mm, and at 1.9 mm at column 2 index 120 is index 188 at the 3 mm in use.
+        QImage reference = greyImage(4, 1, 200);
+        Set(reference, 2, 0, FETCHED(int, reference));
+        result.SetImage(reference, ImageReferenceIntensity);
+        result.SetThicknessFromImage(true);
+        const Reading thin = result.GetValue(ImageMagnitude, 2 * 240, 0, UnitStressMPa, mode, 1, true);
+        QCOMPARE(thin.measured, row >= 0);
+        const Records scan = LineScan(result, 0, 0, 960, 0, 1);
+        QCOMPARE(scan.magnitude.values[2] <= scan.magnitude.yMax, thin.measured);
+
+        QByteArray directionRecord, magnitudeRecord;
+        result.ComputeHistogram(0, 0, 959, 959, directionRecord, magnitudeRecord);
+        GraphModel histogram;
+        histogram.SetType(GraphHistogram, ImageMagnitude);
+        QVERIFY(histogram.SetGraphData(magnitudeRecord));
+        QCOMPARE(histogram.Undetermined(), thin.measured ? 0 : 1);
+        QCOMPARE(histogram.HistogramPixels(), thin.measured ? 4.0 : 3.0);
+        QVERIFY(result.WriteExportFile(GraphHistogram, Path("thin.hdt")));
+        const QStringList lines = Lines(Path("thin.hdt"));
+        // A pixel is 35 / 4 mm wide.
+        QCOMPARE(lines.last(),
+                 QStringLiteral("0.00\tundetermined\t%1\tundetermined").arg(thin.measured ? "0.00" : "76.56"));
+        if (!thin.measured)
+            return;
+        const double lastClass = std::copysign(result.ConvertMagnitude(180, UnitStressMPa, -1, -1).value, thin.value);
+        QVERIFY(std::fabs(thin.value) > std::fabs(lastClass));
+        QCOMPARE(scan.magnitude.values[2], thin.value);
+        // The class of the thin pixel, at one end of the bins, and the other three pixels' at the other.
+        const int k = thin.value < 0 ? 0 : int(histogram.Values().size()) - 1;
+        QCOMPARE(histogram.Values()[k], 1.0);
+        QCOMPARE(histogram.ValueClass(k), lastClass);
+        QCOMPARE(histogram.Values()[int(histogram.Values().size()) - 1 - k], 3.0);
+        const QStringList cells = lines[8 + row].split(QLatin1Char('\t'));
+        QCOMPARE(cells[2], QStringLiteral("76.56"));
+        QCOMPARE(cells[3], numberformat::fixed(lastClass, 1));
+    }
+
+    // Every pixel of a noisy measurement, each with a thickness of its own (the reference image a little smaller than
+    // the others), counts where the read-out of that pixel says: a pixel without a value as undetermined, every other
+    // in the class of its magnitude index at the thickness in use, the last class for any index beyond it.
+    void histogramCountsEachPixelAsItReadsWithAThicknessPerPixel()
+    {
+        std::mt19937 random(5);
+        auto level = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        QImage magnitude = greyImage(40, 30), intensity = greyImage(40, 30), reference = greyImage(36, 28);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                Set(magnitude, x, y, level(0, 19) == 0 ? level(253, 255) : level(0, 180));
+                Set(intensity, x, y, level(0, 19) == 0 ? 255 : level(1, 254));
+                if (x < 36 && y < 28)
+                    Set(reference, x, y, level(150, 255));
+            }
+        }
+        Result result;
+        result.SetReferenceMode(RefVertical);
+        result.SetImage(greyImage(40, 30, 30), ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        result.SetImage(intensity, ImageIntensity);
+        result.SetImage(reference, ImageReferenceIntensity);
+        result.SetThicknessFromImage(true);
+        QVector<double> bins(181, 0);
+        int undetermined = 0;
+        int beyond = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                if (!result.GetValue(ImageMagnitude, x, y, UnitStressMPa, RefVertical, 1, false).measured) {
+                    ++undetermined;
+                    continue;
+                }
+                const int index = result.CorrectedMagnitudeIndex(magnitude.constScanLine(y)[x], x, y);
+                beyond += index > 180 ? 1 : 0;
+                bins[std::min(index, 180)] += 1;
+            }
+        }
+        QVERIFY(beyond > 0 && undetermined > 0);
+        const Records histogram = Histogram(result, 0, 0, 959, 959);
+        QCOMPARE(histogram.magnitude.undetermined, undetermined);
+        const int first = int(std::find_if(bins.begin(), bins.end(), [](double v) { return v > 0; }) - bins.begin());
+        QCOMPARE(histogram.magnitude.values, bins.mid(first));
     }
 
     // A magnitude limit is a value the operator asks about, however large: at 0.1 mm every pixel of index 170 reads

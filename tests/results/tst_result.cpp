@@ -833,10 +833,11 @@ private slots:
         r.SetThicknessFromImage(true);
         QCOMPARE(r.ConvertMagnitude(90, unit, 1, 1).value, value);
         QCOMPARE(r.GetValue(ImageMagnitude, 1, 1, unit, RefVertical, 1, false).value, value);
+        // A special value has no class, whatever range holds its number.
         writePalette(QStringLiteral("values"), unit,
                      {"0\t180\t0\t99999\t0\t255", "0\t180\t100000\t100003\t0\t255", noRow});
         r.ApplyUserPalette(QStringLiteral("values"));
-        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), IsSpecialValue(value) ? 1 : 0);
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 1, 1), IsSpecialValue(value) ? 255 : 0);
     }
 
     void correctedMagnitudeIndexNotesOncePerPass()
@@ -961,8 +962,9 @@ private slots:
         QTest::newRow("nm low") << byNm << 1 << 0 << 50 << 30 << 100 << 0;   // 86.8 nm
         QTest::newRow("nm mid") << byNm << 1 << 0 << 90 << 30 << 100 << 1;   // 156.25 nm
         QTest::newRow("nm gap") << byNm << 1 << 0 << 60 << 30 << 100 << 255; // 104.17 nm
-        QTest::newRow("nm code") << byNm << 1 << 0 << 255 << 30 << 100 << 2; // 100001 caught by 200..1e6
-        QTest::newRow("nm undetermined") << byNm << 1 << 0 << 253 << 30 << 100 << 2;
+        // A code above 180 stands in for a value: no range holds it, not even one that holds its number.
+        QTest::newRow("nm code") << byNm << 1 << 0 << 255 << 30 << 100 << 255;
+        QTest::newRow("nm undetermined") << byNm << 1 << 0 << 253 << 30 << 100 << 255;
         const QList<QByteArray> byIntensity{"0\t180\t0\t1000000\t0\t99", "0\t180\t0\t1000000\t100\t100",
                                             "0\t180\t0\t1000000\t0\t255", noRow};
         QTest::newRow("intensity row 1") << byIntensity << 0 << 0 << 90 << 30 << 100 << 1;
@@ -993,6 +995,59 @@ private slots:
         QCOMPARE(r.GetValue(ImageUserClass, 2, 1, 0, 0, 0, false).value, double(expected));
     }
 
+    // A palette's magnitude ranges tell a measured value from a special value by how it came about, as the read-out
+    // does: a special value has no class even where a range holds its number, and a measured value beyond the special
+    // values' numbers (a stress of nearly no Brewster constant) has the class its number falls in. Row 0 holds every
+    // number below 100000, row 1 every number from 100000 to 10^7.
+    void specialValuesHaveNoMagnitudeClass_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("magnitude");
+        // 0: a thickness per pixel, from the intensity 190 (or 100) and the reference.
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<double>("brewster");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("stress") << 0 << 90 << 2.0 << 200 << 2.8 << 0;
+        QTest::newRow("undetermined code, nm") << 1 << 253 << 2.0 << 200 << 2.8 << 255;
+        QTest::newRow("too dark code, MPa") << 0 << 254 << 2.0 << 200 << 2.8 << 255;
+        QTest::newRow("overexposed code, natural") << 6 << 255 << 2.0 << 200 << 2.8 << 255;
+        QTest::newRow("thickness below 0.1 mm, nm") << 1 << 90 << 0.05 << 200 << 2.8 << 255;
+        QTest::newRow("per pixel, no reference light") << 0 << 90 << 0.0 << 0 << 2.8 << 255;
+        QTest::newRow("per pixel, overexposed reference") << 6 << 90 << 0.0 << 255 << 2.8 << 255;
+        QTest::newRow("per pixel, no reference light, nm") << 1 << 90 << 0.0 << 0 << 2.8 << 0;
+        QTest::newRow("stress beyond 100000") << 0 << 90 << 0.5 << 200 << 0.001 << 1;
+        QTest::newRow("per pixel, stress beyond 100000") << 0 << 90 << 0.0 << 200 << 0.001 << 1;
+    }
+
+    void specialValuesHaveNoMagnitudeClass()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, magnitude);
+        QFETCH(double, thickness);
+        QFETCH(int, reference);
+        QFETCH(double, brewster);
+        QFETCH(int, expected);
+        writePalette(QStringLiteral("numbers"), unit,
+                     {"0\t180\t0\t99999.99\t0\t255", "0\t180\t100000\t10000000\t0\t255", noRow});
+        Result r;
+        // 1.03 mm per pixel at the reference 200.
+        storeUniform(r, 3, 2, magnitude, 30, 190, reference);
+        r.SetGlassConstants(0.05, brewster);
+        // Read out in MPa, so that with a thickness per pixel every pixel brings its own.
+        if (thickness > 0)
+            r.SetThickness(thickness);
+        else
+            r.SetThicknessFromImage(true);
+        r.ApplyUserPalette(QStringLiteral("numbers"));
+        QCOMPARE(pixel(r.GetImage(ImageUserClass), 2, 1), expected);
+        // The read-out of the pixel in the palette's unit says the same.
+        const Reading read = r.ConvertMagnitude(magnitude, unit, 2, 1);
+        QCOMPARE(read.measured, expected != 255);
+        if (read.measured)
+            QCOMPARE(read.value >= 100000, expected == 1);
+    }
+
     void classificationOfImagesOfDifferentSizes()
     {
         writePalette(QStringLiteral("all"), 1, {"0\t180\t0\t1000000\t0\t255", noRow});
@@ -1004,7 +1059,7 @@ private slots:
         const QImage classes = r.GetImage(ImageUserClass);
         QCOMPARE(classes.size(), QSize(4, 3));
         QCOMPARE(pixel(classes, 1, 1), 0);
-        QCOMPARE(pixel(classes, 3, 1), 0);   // no magnitude: undetermined, which the row's range holds
+        QCOMPARE(pixel(classes, 3, 1), 255); // no magnitude: no value, which no range holds
         QCOMPARE(pixel(classes, 1, 2), 255); // no intensity: no class
     }
 
@@ -1047,7 +1102,8 @@ private slots:
                         QByteArray::number(m0) + ".25\t" + QByteArray::number(uniform(m0, 80)) + ".5\t" +
                         QByteArray::number(i0) + '\t' + QByteArray::number(uniform(i0, 255)));
         }
-        rows.append("0\t180\t100000\t100003\t0\t255"); // the special values
+        rows.append("0\t180\t100000\t100003\t0\t255"); // the special values' numbers, which hold no special value
+        rows.append("0\t180\t0\t99999\t0\t255");       // every other measured value
         rows.append(noRow);
         writePalette(QStringLiteral("random"), unit, rows);
 
@@ -1083,7 +1139,7 @@ private slots:
                 // The direction as the title reads it: whole degrees, or the value of a code.
                 const double title = r.GetValue(ImageDirection, x, y, unit, RefHorizontal, 0, false).value;
                 const double turned = IsSpecialValue(title) ? title : std::round(title);
-                const double v = r.ConvertMagnitude(n, unit, x, y).value;
+                const Reading v = r.ConvertMagnitude(n, unit, x, y);
                 int expected = 255;
                 if (intensity <= r.GetIntensityCutoff())
                     expected = 255;
@@ -1094,7 +1150,8 @@ private slots:
                         const auto &row = table[k];
                         const bool dir = (row[0] <= turned && turned <= row[1]) ||
                                          (!IsSpecialValue(turned) && row[0] <= turned - 180 && turned - 180 <= row[1]);
-                        if (dir && row[2] <= v && v <= row[3] && row[4] <= intensity && intensity <= row[5]) {
+                        const bool magnitude = v.measured && row[2] <= v.value && v.value <= row[3];
+                        if (dir && magnitude && row[4] <= intensity && intensity <= row[5]) {
                             expected = k;
                             break;
                         }

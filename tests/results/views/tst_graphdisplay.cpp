@@ -10,14 +10,17 @@
 #include "tests/support/settingsfolder.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <tuple>
 
 // A data-table value used inside an expression.
@@ -136,6 +139,71 @@ Stroke FirstStroke(const QImage &label)
     return stroke;
 }
 
+// A line scan's curve as it has always been drawn: a stroke from each sample with a value to the next one that has
+// one, and a dot for a sample with a value between two without, at the places the graph gives its samples. The
+// graph's own curve is held to its pixels.
+void PaintSegments(QPainter &painter, const GraphDisplay &graph)
+{
+    const GraphModel &model = graph.Model();
+    const QVector<double> &values = model.Values();
+    const int n = values.size();
+    const int plotW = graph.width() - 2 * margin;
+    const int plotH = graph.height() - 2 * margin;
+    const int bottom = graph.height() - margin;
+    const auto x = [&](int i) { return margin + SaturatingTrunc(double(i) * plotW / n); };
+    // Every sample but the first is raised to 3 pixels when it lies a hair above the bottom.
+    const auto y = [&](int i) {
+        const double lo = model.PlotYMin();
+        const double exact = (values[i] - lo) * model.AreaPerPixel() * plotH / (model.PlotYMax() - lo);
+        int h = SaturatingTrunc(exact);
+        if (i > 0 && exact - h > 0 && h <= 2)
+            h = 3;
+        return bottom - std::clamp(h, 0, std::max(0, plotH));
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!model.HasValue(i))
+            continue;
+        if (i + 1 < n && model.HasValue(i + 1))
+            painter.drawLine(x(i), y(i), x(i + 1), y(i + 1));
+        else if (i == 0 || !model.HasValue(i - 1))
+            painter.drawPoint(x(i), y(i));
+    }
+}
+
+// Samples that leap about their range, as the direction of a line across a noisy picture does; every `gapEvery`-th
+// sample (if any) has no value.
+QVector<double> LeapingSamples(int count, double low, double high, unsigned seed, int gapEvery = 0)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(low, high);
+    QVector<double> samples(count);
+    for (int i = 0; i < count; ++i)
+        samples[i] = gapEvery > 0 && random() % gapEvery == 0 ? 100000.0 : value(random);
+    return samples;
+}
+
+// The line-scan records of the diagonal of a measurement of random values, as the benchmark of a line drag has them.
+QPair<QByteArray, QByteArray> RandomDiagonal()
+{
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> value(0, 189);
+    QImage images[2] = {greyImage(960, 768), greyImage(960, 768)};
+    for (QImage &image : images) {
+        for (int y = 0; y < 768; ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < 960; ++x) {
+                const int v = value(random);
+                row[x] = uchar(v <= 180 ? v : 253 + v % 3);
+            }
+        }
+    }
+    Result result;
+    result.SetImage(images[0], ImageDirection);
+    result.SetImage(images[1], ImageMagnitude);
+    QByteArray direction, magnitude;
+    result.ComputeLineScan(0, 0, 959, 767, direction, magnitude, 3);
+    return {direction, magnitude};
+}
 } // namespace
 
 class TestGraphDisplay : public QObject
@@ -502,6 +570,80 @@ private slots:
         for (int x = margin + 2; x < margin + 179; ++x)
             QVERIFY2(!greenInColumn(x) || x == margin + 60, qPrintable(QString::number(x - margin)));
         QVERIFY(greenInColumn(margin + 210));
+    }
+
+    // A long line has several samples to a column of the plot; however the curve is drawn, its pixels are those of a
+    // stroke between each two neighbouring samples with a value and a dot for each lone one: on the screen's own
+    // pixels and on scaled screens, with few samples and with many, with gaps, flat and leaping.
+    void curveHasThePixelsOfItsStrokes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("ratio");
+        const QPair<QByteArray, QByteArray> diagonal = RandomDiagonal();
+        const struct {
+            const char *name;
+            int type;
+            QByteArray record;
+            QSize size;
+        } cases[] = {
+            {"direction along a diagonal of noise", ImageDirection, diagonal.first, QSize(420, 260)},
+            {"magnitude along a diagonal of noise", ImageMagnitude, diagonal.second, QSize(420, 260)},
+            {"five samples to a column", ImageDirection, lineScanRecord(LeapingSamples(1500, 0, 180, 2)),
+             QSize(300 + 2 * margin, 165 + 2 * margin)},
+            {"gaps and lone samples", ImageDirection, lineScanRecord(LeapingSamples(1200, 0, 180, 3, 3)),
+             landscapeGraph},
+            {"signed, on a wide graph", ImageMagnitude, lineScanRecord(LeapingSamples(3000, -40, 40, 4), -40, 40),
+             QSize(1200, 700)},
+            {"one sample to a column", ImageMagnitude, lineScanRecord(LeapingSamples(300, 0, 5, 5), 0, 5),
+             QSize(300 + 2 * margin, 165 + 2 * margin)},
+            {"fewer samples than columns", ImageDirection, lineScanRecord(LeapingSamples(90, 0, 180, 6, 7)),
+             portraitGraph},
+            {"flat", ImageMagnitude, lineScanRecord(QVector<double>(1000, 2.5), 0, 5), landscapeGraph},
+            {"hair above the bottom", ImageMagnitude,
+             lineScanRecord(LeapingSamples(900, 0, 0.01, 7) + QVector<double>{100}, 0, 100), landscapeGraph},
+        };
+        for (const auto &c : cases) {
+            for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0})
+                QTest::addRow("%s, %g device pixels a pixel", c.name, ratio) << c.type << c.record << c.size << ratio;
+        }
+    }
+
+    void curveHasThePixelsOfItsStrokes()
+    {
+        QFETCH(double, ratio);
+        GraphDisplay graph;
+        graph.SetType(GraphLineScan, FETCHED(int, type));
+        graph.resize(FETCHED(QSize, size));
+        QVERIFY(graph.SetGraphData(FETCHED(QByteArray, record)));
+        QImage drawn(QSizeF(graph.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::white);
+        graph.render(&drawn);
+        QImage strokes = drawn.copy();
+        strokes.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&strokes);
+            painter.setPen(QPen(Qt::red, 1));
+            PaintSegments(painter, graph);
+        }
+        int curve = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                // The pointer's marker stands over the curve.
+                if (drawn.pixel(x, y) == qRgb(0, 0, 255))
+                    continue;
+                const bool green = IsGreen(drawn.pixel(x, y));
+                if (green != IsRed(strokes.pixel(x, y)))
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1, %2: %3 the curve")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(green ? "beyond" : "missing from")));
+                curve += green ? 1 : 0;
+            }
+        }
+        QVERIFY(curve > 0);
     }
 
     // A line scan from -v to v: the lowest label is -v, the highest v. Where a label does not fit its box the
