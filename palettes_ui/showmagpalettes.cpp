@@ -8,6 +8,8 @@
 ShowMagPalettes::ShowMagPalettes(QWidget *parent, const char *name, Qt::WindowFlags) : LegendViewer(parent, name)
 {
     TRACE_CLASS_CONSTRUCTOR("ShowMagPalettes");
+    // The marks are in the unit shown.
+    connect(_display_mode, &QComboBox::currentIndexChanged, this, &ShowMagPalettes::redraw);
 }
 
 ShowMagPalettes::~ShowMagPalettes()
@@ -19,6 +21,30 @@ void ShowMagPalettes::SetPalette(const QImage &palette)
 {
     m_colours = paletteslegend::coloursOf(palette);
     showLegend();
+}
+
+void ShowMagPalettes::SetWavelength(double nm)
+{
+    m_wavelength = nm;
+    redraw();
+}
+
+void ShowMagPalettes::SetThickness(double mm)
+{
+    m_thickness = mm;
+    redraw();
+}
+
+void ShowMagPalettes::SetBrewsterConstant(double k)
+{
+    m_brewsterConstant = k;
+    redraw();
+}
+
+void ShowMagPalettes::redraw()
+{
+    if (!m_colours.isEmpty())
+        showLegend();
 }
 
 QImage ShowMagPalettes::drawLegend(QSize area) const

@@ -25,10 +25,11 @@ public:
     // leaves the picture as it was.
     void SetPalette(const QImage &palette);
 
-    // What the scale is computed from; set before SetPalette.
-    void SetWavelength(double nm) { m_wavelength = nm; }
-    void SetThickness(double mm) { m_thickness = mm; }
-    void SetBrewsterConstant(double k) { m_brewsterConstant = k; }
+    // What the scale is computed from; a scale already drawn is drawn again with it, as it is for another unit in
+    // `_display_mode`, so the marks never stand next to a unit or thickness they were not computed for.
+    void SetWavelength(double nm);
+    void SetThickness(double mm);
+    void SetBrewsterConstant(double k);
     double wavelength() const { return m_wavelength; }
     double thickness() const { return m_thickness; }
     double brewsterConstant() const { return m_brewsterConstant; }
@@ -41,6 +42,8 @@ public slots:
 
 private:
     QImage drawLegend(QSize area) const override;
+    // Draws the scale again once there is a palette to draw.
+    void redraw();
 
     QList<QRgb> m_colours;
     double m_wavelength = 0.0;

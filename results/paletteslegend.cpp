@@ -220,6 +220,25 @@ QImage directionLegend(const QList<QRgb> &colours, QSize area, int referenceMode
     return diskLegend(directionPicture(colours), area, diskMarks(referenceMode));
 }
 
+QString markUnit(int unit)
+{
+    switch (unit) {
+    case UnitStressMPa:
+        return tr("MPa");
+    case UnitNanometre:
+        return tr("nm");
+    case UnitRotationDegrees:
+    case UnitPhaseDegrees:
+        return QString(QChar(0x00B0));
+    case UnitPhaseRadians:
+        return tr("rad");
+    case UnitStressPSI:
+        return tr("PSI");
+    default:
+        return QString();
+    }
+}
+
 QStringList magnitudeMarks(const MagnitudeScale &scale)
 {
     // Magnitude indexes at the top, three quarters, half, one quarter and the bottom of the bar.
@@ -228,23 +247,24 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
     const double d = scale.thickness;
     const double k = scale.brewsterConstant;
     const double ofReference = lambda / magnitudeunits::ReferenceWavelength;
-    const QString degreeSign(QChar(0x00B0));
+    // As the read-out has it: below 0.1 mm no magnitude has a value in any unit, and neither has one that the
+    // constants make no number (a stress at thickness 0 or of a Brewster constant 0). Such a mark says so, in the
+    // words of the title and the graphs, rather than show an infinity.
+    const bool tooThin = d < MinimumThickness;
 
+    const QString unit = markUnit(scale.unit);
     QStringList marks;
     for (int i = 0; i < 5; ++i) {
         const double v = index[i];
         const double mpa = v * lambda / (360 * d * k);
         double value = 0.0;
         int decimals = 1;
-        QString unit;
         switch (scale.unit) {
         case UnitStressMPa:
             value = mpa;
-            unit = tr("MPa");
             break;
         case UnitNanometre:
             value = v * lambda / 360;
-            unit = tr("nm");
             break;
         case UnitWavelengths:
             value = v * ofReference / 360;
@@ -252,15 +272,12 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
             break;
         case UnitRotationDegrees:
             value = v * ofReference * 0.5;
-            unit = degreeSign;
             break;
         case UnitPhaseDegrees:
             value = v * ofReference;
-            unit = degreeSign;
             break;
         case UnitPhaseRadians:
             value = ofReference * magnitudeunits::ConversionPi * 0.125 * (4 - i);
-            unit = tr("rad");
             break;
         case UnitNatural:
             value = v * lambda / (d * 360);
@@ -268,12 +285,14 @@ QStringList magnitudeMarks(const MagnitudeScale &scale)
         case UnitStressPSI:
             value = mpa * magnitudeunits::PsiPerMPaNumerator / magnitudeunits::PsiPerMPaDenominator * 1000000;
             decimals = 0;
-            unit = tr("PSI");
             break;
         default:
             return QStringList();
         }
-        marks << numberformat::fixed(value, decimals) + unit;
+        if (tooThin || !std::isfinite(value))
+            marks << tr("no value");
+        else
+            marks << numberformat::fixed(value, decimals) + unit;
     }
     return marks;
 }

@@ -67,8 +67,14 @@ struct MagnitudeScale {
     double thickness = 0.0;        // mm
     double brewsterConstant = 0.0; // stress-optic constant
 };
+// The text a mark's number is followed by in a unit; none for the units whose marks are bare numbers (wavelengths,
+// natural units) and for a number that names no unit.
+QString markUnit(int unit);
+// The thinnest object whose magnitudes have a value in any unit, in mm.
+constexpr double MinimumThickness = 0.1;
 // The five marks of the scale, top to bottom (magnitude indexes 90, 67.5, 45, 22.5 and 0), each a number with
-// its unit; no marks for a unit that is not a MagnitudeUnit.
+// its unit, or "no value" where the read-out has none for that magnitude (a thickness below MinimumThickness, or
+// constants that give no number); no marks for a unit that is not a MagnitudeUnit.
 QStringList magnitudeMarks(const MagnitudeScale &scale);
 // The width left of the bar that holds the marks: ScaleMargin, or the widest mark and a small gap where that is
 // more, so that no mark runs onto the colours.

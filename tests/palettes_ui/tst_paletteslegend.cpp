@@ -97,6 +97,8 @@ private slots:
     void magnitudeLegendFillsItsPlace();
     void magnitudeMarksInEachUnit_data();
     void magnitudeMarksInEachUnit();
+    void magnitudeMarksHaveAValueWhereTheReadOutHas_data();
+    void magnitudeMarksHaveAValueWhereTheReadOutHas();
     void maxMagnitudeShowsEveryBand_data();
     void maxMagnitudeShowsEveryBand();
     void exportNameGetsJpgSuffix_data();
@@ -494,6 +496,18 @@ void TestPalettesLegend::magnitudeMarksInEachUnit_data()
                            << QStringList{"4061PSI", "3046PSI", "2031PSI", "1015PSI", "0PSI"};
     QTest::newRow("no such unit") << 8 << 560.0 << 2.0 << 2.5 << QStringList();
     QTest::newRow("no unit chosen") << -1 << 560.0 << 2.0 << 2.5 << QStringList();
+    // Where the read-out has no value the marks say so, never an infinity or not-a-number.
+    const QStringList none(5, QStringLiteral("no value"));
+    QTest::newRow("MPa at thickness 0") << 0 << 560.0 << 0.0 << 2.5 << none;
+    QTest::newRow("PSI at thickness 0") << 7 << 560.0 << 0.0 << 2.5 << none;
+    QTest::newRow("natural units at thickness 0") << 6 << 560.0 << 0.0 << 2.5 << none;
+    QTest::newRow("nm below 0.1 mm") << 1 << 560.0 << 0.05 << 2.5 << none;
+    QTest::newRow("phase degrees below 0.1 mm") << 4 << 560.0 << 0.05 << 2.5 << none;
+    QTest::newRow("MPa of Brewster constant 0") << 0 << 560.0 << 2.0 << 0.0 << none;
+    QTest::newRow("nm at 0.1 mm") << 1 << 560.0 << 0.1 << 2.5
+                                  << QStringList{"140.0nm", "105.0nm", "70.0nm", "35.0nm", "0.0nm"};
+    QTest::newRow("nm of Brewster constant 0")
+        << 1 << 560.0 << 2.0 << 0.0 << QStringList{"140.0nm", "105.0nm", "70.0nm", "35.0nm", "0.0nm"};
 }
 
 void TestPalettesLegend::magnitudeMarksInEachUnit()
@@ -509,6 +523,48 @@ void TestPalettesLegend::magnitudeMarksInEachUnit()
     scale.thickness = thickness;
     scale.brewsterConstant = brewster;
     QCOMPARE(magnitudeMarks(scale), marks);
+}
+
+void TestPalettesLegend::magnitudeMarksHaveAValueWhereTheReadOutHas_data()
+{
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("brewster");
+    QTest::newRow("thickness 0") << 0.0 << 2.8;
+    QTest::newRow("below 0.1 mm") << 0.09 << 2.8;
+    QTest::newRow("0.1 mm") << 0.1 << 2.8;
+    QTest::newRow("6 mm") << 6.0 << 2.8;
+    QTest::newRow("negative thickness") << -1.0 << 2.8;
+    QTest::newRow("Brewster constant 0") << 6.0 << 0.0;
+    QTest::newRow("thickness and Brewster constant 0") << 0.0 << 0.0;
+}
+
+// The marks at indexes 90 and 0 have a number exactly where the read-out of those indexes has a value, in every
+// unit: the legend and the title never give two answers.
+void TestPalettesLegend::magnitudeMarksHaveAValueWhereTheReadOutHas()
+{
+    QFETCH(double, thickness);
+    QFETCH(double, brewster);
+    Result result;
+    result.SetWavelength(625);
+    result.SetThickness(thickness);
+    result.SetGlassConstants(0.01, brewster);
+    for (int unit = 0; unit < MagnitudeUnitCount; ++unit) {
+        MagnitudeScale scale;
+        scale.unit = unit;
+        scale.wavelength = 625;
+        scale.thickness = thickness;
+        scale.brewsterConstant = brewster;
+        const QStringList marks = magnitudeMarks(scale);
+        QCOMPARE(marks.size(), 5);
+        const QString where = QStringLiteral("unit %1: %2").arg(unit).arg(marks.join(QLatin1Char(' ')));
+        QVERIFY2(!marks.join(QString()).contains(QLatin1String("inf")) &&
+                     !marks.join(QString()).contains(QLatin1String("nan")),
+                 qPrintable(where));
+        QVERIFY2((marks[0] != QLatin1String("no value")) == result.ConvertMagnitude(90, unit, -1, -1).measured,
+                 qPrintable(where));
+        QVERIFY2((marks[4] != QLatin1String("no value")) == result.ConvertMagnitude(0, unit, -1, -1).measured,
+                 qPrintable(where));
+    }
 }
 
 // One band beyond the second-largest magnitude end: trunc(2 M2 - M3), within 1 and 1000.
