@@ -74,6 +74,8 @@ std::unique_ptr<ShowCombinedPalettes> ResultPage::combinedViewer(QWidget *parent
 {
     auto viewer = std::make_unique<ShowCombinedPalettes>(parent);
     viewer->setPalette(window()->palette());
+    // The unit the window shows; the palette's own, which its maximum is in, comes with its data.
+    takeItem(viewer->_display_mode, w.displayMode->currentIndex());
     viewer->_palette_name->setText(w.userPalettes->currentText());
     viewer->SetPalette(w.user->PaletteImage());
     UserPaletteData data;

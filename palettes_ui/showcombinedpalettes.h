@@ -23,8 +23,9 @@ public:
 
     // Takes the 256 colours of the user-palette view; the next Update() draws with them.
     void SetPalette(const QImage &palette);
-    // Takes the range table of the user palette, shows its unit (also as the unit of the largest magnitude drawn),
-    // sets that magnitude so that every band shows, and draws.
+    // Takes the range table of the user palette, shows its unit (also after the largest magnitude drawn, which is
+    // in that unit), sets that magnitude so that every band shows, and draws. The unit the window shows its
+    // magnitudes in (`_display_mode`) is the window's to set.
     void SetPaletteData(const UserPaletteData &data);
     // The 200 x 200 disk without marks (null before the first Update()).
     QImage GetPaletteImage() const { return m_picture; }

@@ -6,7 +6,11 @@
 #include "palettes_ui/showcombinedpalettes.h"
 #include "palettes_ui/showdirpalettes.h"
 #include "palettes_ui/showmagpalettes.h"
+#include "results/magnitudeunits.h"
+#include "results/paletteslegend.h"
 #include "results/result.h"
+#include "results/userpalettefile.h"
+#include "results/views/floatspinbox.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/windowworkspace.h"
 
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace
@@ -37,6 +42,14 @@ template <class Viewer> Viewer *openViewer(vindalo *window, const QString &item)
         return nullptr;
     action->trigger();
     return qobject_cast<Viewer *>(QApplication::activeModalWidget());
+}
+
+// The unit of the user palette the result classified with last.
+int userPaletteUnit(const Result *result)
+{
+    UserPaletteData data;
+    UserPaletteData::FromByteArray(result->GetUserPaletteData(), &data);
+    return data.unit;
 }
 
 QByteArray formatOf(const QString &path)
@@ -104,11 +117,75 @@ private slots:
         QVERIFY(combined);
         QCOMPARE(combined->windowTitle(), QStringLiteral("Combined Palettes"));
         QCOMPARE(combined->_palette_name->text(), window->_result4->currentText());
-        // Its maximum is a magnitude of the palette, named in the palette's unit whatever the page shows.
-        QCOMPARE(combined->_display_mode->currentText(), combined->_palette_display_mode->currentText());
-        QVERIFY(combined->_display_mode->currentText() != QStringLiteral("Stress (PSI)"));
         combined->close();
         QTRY_VERIFY(!combined);
+    }
+
+    void viewersNameTheWindowsUnit_data()
+    {
+        QTest::addColumn<int>("unit");
+        for (int unit = 0; unit < MagnitudeUnitCount; ++unit)
+            QTest::newRow(magnitudeunits::names[unit]) << unit;
+    }
+
+    // Whatever unit the window shows, the magnitude and combined viewers name it as the unit of the magnitudes
+    // shown; the combined viewer's maximum, a magnitude of the user palette, is followed by the palette's unit.
+    void viewersNameTheWindowsUnit()
+    {
+        QFETCH(int, unit);
+        window->_display_mode->setCurrentIndex(unit);
+        const QString shown = window->_display_mode->currentText();
+
+        QPointer<ShowMagPalettes> mag = openViewer<ShowMagPalettes>(window, QStringLiteral("Show &Mag Palettes"));
+        QVERIFY(mag);
+        QCOMPARE(mag->_display_mode->currentText(), shown);
+        mag->close();
+        QTRY_VERIFY(!mag);
+
+        QPointer<ShowCombinedPalettes> combined =
+            openViewer<ShowCombinedPalettes>(window, QStringLiteral("Show User &Palettes"));
+        QVERIFY(combined);
+        QCOMPARE(combined->_display_mode->currentText(), shown);
+        QCOMPARE(combined->_palette_display_mode->currentIndex(), userPaletteUnit(window->ResultWorker()));
+        QVERIFY(!combined->_max_magnitude->suffix().isEmpty());
+        QVERIFY(combined->_max_magnitude->suffix().endsWith(
+            paletteslegend::markUnit(combined->_palette_display_mode->currentIndex())));
+        combined->close();
+        QTRY_VERIFY(!combined);
+    }
+
+    void magnitudeViewerSaysNoValueWhereTheTitleDoes_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("tenths");
+        QTest::newRow("MPa at thickness 0") << int(UnitStressMPa) << 0;
+        QTest::newRow("PSI at thickness 0") << int(UnitStressPSI) << 0;
+        QTest::newRow("natural units at thickness 0") << int(UnitNatural) << 0;
+        QTest::newRow("nm at thickness 0") << int(UnitNanometre) << 0;
+    }
+
+    // Where the window's magnitude has no value, its viewer's scale says so as the title does: no infinity and
+    // no not-a-number on screen or in the viewer's export.
+    void magnitudeViewerSaysNoValueWhereTheTitleDoes()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, tenths);
+        window->_display_mode->setCurrentIndex(unit);
+        window->thickness_spinbox->setValue(tenths);
+        QCOMPARE(window->ResultWorker()->GetThickness(), tenths * 0.1);
+        QVERIFY(!window->ResultWorker()->ConvertMagnitude(90, unit, -1, -1).measured);
+
+        QPointer<ShowMagPalettes> mag = openViewer<ShowMagPalettes>(window, QStringLiteral("Show &Mag Palettes"));
+        QVERIFY(mag);
+        paletteslegend::MagnitudeScale scale;
+        scale.unit = mag->_display_mode->currentIndex();
+        scale.wavelength = mag->wavelength();
+        scale.thickness = mag->thickness();
+        scale.brewsterConstant = mag->brewsterConstant();
+        QCOMPARE(paletteslegend::magnitudeMarks(scale), QStringList(5, QStringLiteral("no value")));
+        QCOMPARE(mag->LegendImage(), mag->_palette->pixmap().toImage());
+        mag->close();
+        QTRY_VERIFY(!mag);
     }
 
     void magnitudeLegendIsInPhaseDegreesAndFollowsTheWavelength()

@@ -172,6 +172,7 @@ private slots:
 
     void directionViewerShowsDisk();
     void magnitudeViewerMarksTheShownUnit();
+    void magnitudeViewerFollowsItsUnitAndThickness();
     void magnitudeViewerWithoutUnitKeepsPicture();
     void combinedViewerTakesPaletteData_data();
     void combinedViewerTakesPaletteData();
@@ -389,6 +390,41 @@ void TestPaletteViewers::magnitudeViewerMarksTheShownUnit()
     QVERIFY(fillsLabel(Kind::Magnitude, expected, viewer->_palette->size()));
 }
 
+// A scale drawn is drawn again for another unit or thickness: its marks never stand beside a unit or a thickness
+// they were not computed for. At a thickness without values the marks say so.
+void TestPaletteViewers::magnitudeViewerFollowsItsUnitAndThickness()
+{
+    std::unique_ptr<ShowMagPalettes> viewer(new ShowMagPalettes);
+    viewer->_display_mode->setCurrentIndex(UnitNanometre);
+    viewer->SetWavelength(600);
+    viewer->SetThickness(3);
+    viewer->SetBrewsterConstant(2.7);
+    const QImage palette = paletteImage(100);
+    viewer->SetPalette(palette);
+    auto shownScale = [&viewer] {
+        paletteslegend::MagnitudeScale scale;
+        scale.unit = viewer->_display_mode->currentIndex();
+        scale.wavelength = viewer->wavelength();
+        scale.thickness = viewer->thickness();
+        scale.brewsterConstant = viewer->brewsterConstant();
+        return scale;
+    };
+    auto drawn = [&] {
+        return paletteslegend::magnitudeLegend(paletteslegend::coloursOf(palette), shownScale(),
+                                               viewer->_palette->size());
+    };
+    viewer->_display_mode->setCurrentIndex(UnitStressMPa);
+    QCOMPARE(viewer->_palette->pixmap().toImage(), drawn());
+    viewer->SetBrewsterConstant(3.1);
+    QCOMPARE(viewer->_palette->pixmap().toImage(), drawn());
+    viewer->SetWavelength(500);
+    QCOMPARE(viewer->_palette->pixmap().toImage(), drawn());
+    viewer->SetThickness(0);
+    QCOMPARE(paletteslegend::magnitudeMarks(shownScale()), QStringList(5, QStringLiteral("no value")));
+    QCOMPARE(viewer->_palette->pixmap().toImage(), drawn());
+    QCOMPARE(viewer->LegendImage(), drawn());
+}
+
 void TestPaletteViewers::magnitudeViewerWithoutUnitKeepsPicture()
 {
     std::unique_ptr<ShowMagPalettes> viewer(new ShowMagPalettes);
@@ -405,30 +441,39 @@ void TestPaletteViewers::combinedViewerTakesPaletteData_data()
     QTest::addColumn<QList<double>>("ends");
     QTest::addColumn<int>("unit");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("bands to 15 and a catch-all") << QList<double>{5, 10, 15, 1000000} << 1 << 20;
-    QTest::newRow("a single band") << QList<double>{7} << 6 << 1;
-    QTest::newRow("beyond the spin box") << QList<double>{600, 2000, 5000} << 0 << 1000;
-    QTest::newRow("beyond any int") << QList<double>{1e300, 1e301, 1e302} << 2 << 1000;
+    QTest::addColumn<QString>("suffix");
+    const QString deg(QChar(0x00B0));
+    QTest::newRow("bands to 15 and a catch-all") << QList<double>{5, 10, 15, 1000000} << 1 << 20 << " nm";
+    QTest::newRow("a single band") << QList<double>{7} << 6 << 1 << " natural unit";
+    QTest::newRow("beyond the spin box") << QList<double>{600, 2000, 5000} << 0 << 1000 << " MPa";
+    QTest::newRow("beyond any int") << QList<double>{1e300, 1e301, 1e302} << 2 << 1000 << " wavelenght";
+    QTest::newRow("rotation angle") << QList<double>{10, 20, 30} << 3 << 30 << " " + deg;
+    QTest::newRow("phase degrees") << QList<double>{10, 20, 30} << 4 << 30 << " " + deg;
+    QTest::newRow("phase radians") << QList<double>{1, 2, 3} << 5 << 3 << " rad";
 }
 
-// The record sets the unit shown, the largest magnitude drawn (within the spin box's range) and the picture; the
-// maximum is named in the palette's unit, the unit its number is in.
+// The record sets the palette's unit, the largest magnitude drawn (within the spin box's range) and the picture;
+// the maximum is a magnitude of the palette, its number followed by the palette's unit. The unit the window shows
+// is not the record's to set.
 void TestPaletteViewers::combinedViewerTakesPaletteData()
 {
     QFETCH(QList<double>, ends);
     QFETCH(int, unit);
     QFETCH(int, maximum);
+    QFETCH(QString, suffix);
     UserPaletteData data;
     data.unit = unit;
     for (int i = 0; i < ends.size(); ++i)
         data.ranges[i] = {0, 180, 0, ends[i], 0, 255};
     std::unique_ptr<ShowCombinedPalettes> viewer(new ShowCombinedPalettes);
     const QImage palette = paletteImage(3);
+    viewer->_display_mode->setCurrentIndex(UnitStressPSI);
     viewer->SetPalette(palette);
     viewer->SetPaletteData(data);
     QCOMPARE(viewer->_palette_display_mode->currentIndex(), unit);
-    QCOMPARE(viewer->_display_mode->currentIndex(), unit);
+    QCOMPARE(viewer->_display_mode->currentIndex(), int(UnitStressPSI));
     QCOMPARE(viewer->_max_magnitude->value(), maximum);
+    QCOMPARE(viewer->_max_magnitude->suffix(), suffix);
     QCOMPARE(viewer->GetPaletteImage(),
              paletteslegend::combinedPicture(paletteslegend::coloursOf(palette), data.ranges, maximum));
     QCOMPARE(viewer->_palette->pixmap().toImage(),
