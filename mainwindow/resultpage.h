@@ -256,7 +256,11 @@ public:
     void ApplyRecord(const MeasurementRecord &record, const QString &file, unsigned kind);
     // What every load ends with, a cancelled one too: the magnified view shown and the views fitted.
     void ShowLoaded();
-    void ShowFileName(const QString &label);
+    // Shows a file's name in the "_name" label, laid out to the label's room; where the room does not hold it
+    // whole, the label leaves out its middle and its tip gives the whole name.
+    void ShowFileName(const QString &name);
+    // The name ShowFileName was given last, whole, whatever the label shows of it.
+    const QString &FileName() const { return fileName; }
     void SetMeasureDateTime(const QDateTime &dt);
     const QDateTime &MeasureDateTime() const { return measureDateTime; }
 
@@ -321,6 +325,10 @@ public:
     // Opens the viewer of the view's palette over the window: modal, deleted when it is closed.
     void ShowPaletteViewer(int type);
 
+protected:
+    // Lays the file's name out again when its label changes size or font.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // While a file or the stored settings are applied, the refresh and the costly recomputations wait and run
     // once at the end.
@@ -376,6 +384,9 @@ private:
     // A glass type in use that the list does not hold: the object-type list says so, with the constants in use, in
     // an item after the list's.
     void showUnlistedGlassType(const UnlistedGlass &glass);
+    // The object-type list's tip names the entry shown, whole, however narrow the list is; a glass type not in the
+    // list keeps its explanation.
+    void showGlassTypeTip();
     // The glass-type number a file saved now keeps: the entry chosen; for a glass type not in the list its own
     // number, or -1 (no glass type), whichever opens with the constants in use; none when neither does.
     std::optional<int> savedGlassType() const;
@@ -397,6 +408,8 @@ private:
     std::unique_ptr<ShowDirPalettes> directionViewer(QWidget *parent) const;
     std::unique_ptr<ShowMagPalettes> magnitudeViewer(QWidget *parent, bool legendFile) const;
     std::unique_ptr<ShowCombinedPalettes> combinedViewer(QWidget *parent) const;
+    // Sets the "_name" label to the file's name as its room holds it.
+    void showFileName();
 
     Widgets w;
     PaletteMenus menus;
@@ -404,9 +417,14 @@ private:
     ResultPageState state;
     QList<GlassType> glassTypes;
     std::optional<UnlistedGlass> unlistedGlass;
-    // The object-type list's own tip, which the explanation of a glass type not in the list stands in for.
+    // The object-type list's own tip, which the name of the entry shown follows and the explanation of a glass type
+    // not in the list stands in for.
     QString listedGlassToolTip;
     QDateTime measureDateTime;
+    // The file's name as ShowFileName was given it, and the text its label was given for it: another text in the
+    // label (the acquisition's "unnamed") is someone else's, which no layout or tip of the name touches.
+    QString fileName;
+    QString fileNameShown;
     int hubPauseDepth = 0;
     Deferred deferred;
     // What the legend beside the user view shows: the user palette's colours and the range table it was drawn

@@ -14,9 +14,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace mf = measurementfile;
 
@@ -27,6 +32,53 @@ void selectItem(QComboBox *combo, int index)
 {
     if (index >= 0 && index < combo->count())
         combo->setCurrentIndex(index);
+}
+
+// The name label breaks a name after this many characters, where both lines fit.
+constexpr int NameLineLength = 15;
+
+// A file's name as a label of the given room shows it, drawn in `font` on `device`: broken after its 15th
+// character where both lines fit; else broken where the width ends, at a space where there is one, on as many
+// lines as the room holds. A name that needs more lines loses its middle, marked "…": its start fills the lines
+// but the last, its end the last line. A room not yet laid out gets the name as broken after 15 characters.
+QString fittedName(const QString &name, const QFont &font, QPaintDevice *device, QSize room)
+{
+    const QString broken =
+        name.size() > NameLineLength ? name.left(NameLineLength) + QLatin1Char('\n') + name.mid(NameLineLength) : name;
+    if (room.width() <= 0 || room.height() <= 0)
+        return broken;
+    const QFontMetrics metrics(font, device);
+    const int width = room.width();
+    const int lines = std::max(1, room.height() / metrics.lineSpacing());
+    const auto fits = [&metrics, width](const QString &line) { return metrics.horizontalAdvance(line) <= width; };
+    if (name.size() <= NameLineLength ? fits(name)
+                                      : lines >= 2 && fits(name.left(NameLineLength)) && fits(name.mid(NameLineLength)))
+        return broken;
+    if (lines == 1)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+
+    QTextLayout layout(name, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList shown;
+    qsizetype rest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (shown.size() == lines - 1) {
+            rest = line.textStart();
+            break;
+        }
+        shown << name.mid(line.textStart(), line.textLength());
+        rest = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (rest < name.size()) {
+        const QString end = name.mid(rest);
+        shown << (fits(end) ? end : metrics.elidedText(end, Qt::ElideLeft, width));
+    }
+    return shown.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -295,9 +347,34 @@ void ResultPage::ShowLoaded()
     Zoom(-1.0);
 }
 
-void ResultPage::ShowFileName(const QString &label)
+void ResultPage::ShowFileName(const QString &name)
 {
-    w.name->setText(label);
+    fileName = name;
+    // A file's name is shown as it is spelt, never read as markup.
+    w.name->setTextFormat(Qt::PlainText);
+    w.name->installEventFilter(this);
+    showFileName();
+}
+
+void ResultPage::showFileName()
+{
+    const QString shown = fittedName(fileName, w.name->font(), w.name, w.name->contentsRect().size());
+    fileNameShown = shown;
+    w.name->setText(shown);
+    // The tip gives the whole name wherever the label leaves part of it out.
+    w.name->setToolTip(QString(shown).remove(QLatin1Char('\n')) == fileName ? QString() : fileName);
+}
+
+bool ResultPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == w.name && w.name->text() == fileNameShown) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            showFileName();
+    } else if (watched == w.name && event->type() == QEvent::ToolTip) {
+        // The label names something else now: the tip of a name no longer shown would be wrong.
+        w.name->setToolTip(QString());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ResultPage::SetMeasureDateTime(const QDateTime &dt)

@@ -498,19 +498,11 @@ QString withKindSuffix(const QString &name, int kind)
     return name.right(4) == suffix ? name : name + suffix;
 }
 
-namespace
-{
-QString withLineBreak(const QString &text)
-{
-    return text.size() > 15 ? text.left(15) + QLatin1Char('\n') + text.mid(15) : text;
-}
-} // namespace
-
 QString nameLabelForSave(const QString &path)
 {
     const QString base = path.section(QLatin1Char('/'), -1);
     const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
-    return withLineBreak(dot < 0 ? base : base.left(dot));
+    return dot < 0 ? base : base.left(dot);
 }
 
 QString nameLabelForLoad(const QString &path)
@@ -518,8 +510,8 @@ QString nameLabelForLoad(const QString &path)
     const QString base = path.section(QLatin1Char('/'), -1);
     // A name without a dot has no extension to strip: it is shown whole.
     if (!base.contains(QLatin1Char('.')))
-        return withLineBreak(base);
-    return withLineBreak(base.section(QLatin1Char('.'), -2, -2));
+        return base;
+    return base.section(QLatin1Char('.'), -2, -2);
 }
 
 QByteArray writeStream(const MeasurementRecord &record, int kind)

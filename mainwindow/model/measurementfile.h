@@ -98,7 +98,7 @@ QString lowerSuffix(const QString &path);
 
 // The save name: the kind's suffix is appended unless the name already ends in it exactly (case-sensitive).
 QString withKindSuffix(const QString &name, int kind);
-// The texts the "_name" label shows after saving and after loading.
+// The names the "_name" label shows after saving and after loading, whole: the label lays them out to its room.
 QString nameLabelForSave(const QString &path);
 QString nameLabelForLoad(const QString &path);
 

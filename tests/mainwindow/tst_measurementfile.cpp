@@ -660,8 +660,8 @@ private slots:
         QCOMPARE(mf::nameLabelForSave("/d/a.b.kvx"), QStringLiteral("a.b"));
         QCOMPARE(mf::nameLabelForLoad("/d/a.b.kvx"), QStringLiteral("b"));
         QCOMPARE(mf::nameLabelForLoad("/d/plain"), QStringLiteral("plain"));
-        QCOMPARE(mf::nameLabelForSave("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
-        QCOMPARE(mf::nameLabelForLoad("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmno\npqrst"));
+        QCOMPARE(mf::nameLabelForSave("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmnopqrst"));
+        QCOMPARE(mf::nameLabelForLoad("/d/abcdefghijklmnopqrst.kvx"), QStringLiteral("abcdefghijklmnopqrst"));
     }
 
     // The pictures decode as Qt's reader decodes them and toIndexed8 keeps them: the codes, the colour table, the

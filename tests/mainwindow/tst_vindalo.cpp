@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -560,6 +561,64 @@ private slots:
         QVERIFY(!window->_result_direction->SourceImage().isNull());
         QCOMPARE(window->_result_direction->DisplayWidth(), window->_result_direction->width());
         QVERIFY(window->_result_direction->PanX() == 0.0);
+    }
+
+    void fileNameIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown"); // empty: whatever the label's room gives
+        QTest::newRow("short") << "disc"
+                               << "disc";
+        QTest::newRow("broken after 15 characters") << "abcdefghijklmnopqrst"
+                                                    << "abcdefghijklmno\npqrst";
+        QTest::newRow("long") << "a_very_long_measurement_name_for_testing_the_label" << QString();
+        QTest::newRow("longer than the label holds") << QString(60, QLatin1Char('m')) + "_end_of_the_name" << QString();
+        QTest::newRow("words") << "bottle 12 of the long series measured on a tuesday" << QString();
+        QTest::newRow("markup is spelt out") << "<i>italic"
+                                             << "<i>italic";
+    }
+
+    // The "_name" label shows a file's name whole where its room holds it, or its start and end with its middle
+    // left out and the whole name in its tip; every line fits the label. Another text in the label (the
+    // acquisition's "unnamed") drops the name's tip.
+    void fileNameIsReadWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        window->Load(fixture(name + ".kvx", stream(true, true)), 1);
+        QLabel *label = window->_name;
+        QCOMPARE(window->Page().FileName(), name);
+        if (!shown.isEmpty())
+            QCOMPARE(label->text(), shown);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        auto readsTheName = [&](QSize room) {
+            const QFontMetrics metrics(label->font(), label);
+            const QStringList lines = label->text().split(QLatin1Char('\n'));
+            if (int(lines.size()) * metrics.lineSpacing() > room.height())
+                return false;
+            for (const QString &line : lines) {
+                if (metrics.horizontalAdvance(line) > room.width())
+                    return false;
+            }
+            const QString joined = QString(label->text()).remove(QLatin1Char('\n'));
+            if (joined == name)
+                return label->toolTip().isEmpty();
+            const qsizetype gap = joined.indexOf(QChar(0x2026));
+            return gap > 0 && name.startsWith(joined.left(gap)) && name.endsWith(joined.mid(gap + 1)) &&
+                   label->toolTip() == name;
+        };
+        QVERIFY2(readsTheName(label->contentsRect().size()), qPrintable(label->text()));
+        // Another room, another layout.
+        label->resize(label->width() * 2, label->height());
+        QVERIFY2(readsTheName(label->contentsRect().size()), qPrintable(label->text()));
+        label->resize(label->width() / 3, label->height());
+        QVERIFY2(readsTheName(label->contentsRect().size()), qPrintable(label->text()));
+
+        label->setText(QStringLiteral("unnamed"));
+        QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(label, &tip);
+        QVERIFY(label->toolTip().isEmpty());
     }
 
     // A comma typed into Thickness is the decimal point, whatever the locale the window started in: the field
