@@ -68,6 +68,10 @@ ResultPage::ResultPage(const Widgets &widgets, Result *model, QObject *parent)
     state.SetLineWidth(w.lineWidth->value());
     showState();
     followState();
+
+    listedGlassToolTip = w.objectType->toolTip();
+    connect(w.objectType, &QComboBox::currentIndexChanged, this, &ResultPage::showGlassTypeTip);
+    showGlassTypeTip();
 }
 
 ResultPage::~ResultPage()

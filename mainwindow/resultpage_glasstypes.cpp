@@ -37,12 +37,24 @@ void ResultPage::dismissGlassDialog()
 void ResultPage::SetGlassTypes(const QList<GlassType> &types)
 {
     glassTypes = types;
-    if (unlistedGlass)
-        w.objectType->setToolTip(listedGlassToolTip);
     unlistedGlass.reset();
     w.objectType->clear();
     for (const GlassType &type : types)
         w.objectType->addItem(type.name);
+    showGlassTypeTip();
+}
+
+void ResultPage::showGlassTypeTip()
+{
+    const int index = w.objectType->currentIndex();
+    if (unlistedGlass && index == glassTypes.size())
+        return;
+    // A long name is cut off at the list's edge (its popup is as wide as its names): the tip gives it whole.
+    const QString name = w.objectType->itemText(index);
+    if (name.isEmpty() || listedGlassToolTip.isEmpty())
+        w.objectType->setToolTip(name.isEmpty() ? listedGlassToolTip : name);
+    else
+        w.objectType->setToolTip(windowText("%1: %2").arg(listedGlassToolTip, name));
 }
 
 bool ResultPage::chooseListedGlassType(int index)
@@ -53,8 +65,8 @@ bool ResultPage::chooseListedGlassType(int index)
     if (unlistedGlass) {
         // The item that named the glass type not in the list follows the list's.
         w.objectType->removeItem(int(glassTypes.size()));
-        w.objectType->setToolTip(listedGlassToolTip);
         unlistedGlass.reset();
+        showGlassTypeTip();
     }
     return true;
 }
@@ -115,10 +127,8 @@ void ResultPage::showUnlistedGlassType(const UnlistedGlass &glass)
         explained += QLatin1Char('.');
 
     const int item = int(glassTypes.size());
-    if (w.objectType->count() == item) {
+    if (w.objectType->count() == item)
         w.objectType->addItem(QString());
-        listedGlassToolTip = w.objectType->toolTip();
-    }
     // The box is narrow: it shows the Brewster constant, which the stress is worked out with; its tip tells all.
     // A text set again as it was would still lay the box out anew: each file opened would pay for it.
     const QString text = windowText("Not in list: K %1").arg(brewster);

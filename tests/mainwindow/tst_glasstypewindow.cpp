@@ -11,6 +11,7 @@
 #include "tests/support/operate.h"
 #include "tests/support/windowworkspace.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("Lead free glass"));
         QCOMPARE(result->GetBrewsterConstant(), 2.4);
         QCOMPARE(box->count(), 3);
-        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: Lead free glass"));
         QVERIFY(window->SaveFile(saved, ResultFileAll));
         QCOMPARE(savedGlassType(saved), 0);
     }
@@ -298,8 +299,8 @@ private slots:
                    "and the extinction 0.05; saving names no glass type, which opens with these constants, "
                    "until a glass type of the list is chosen.")
             << -1;
-        QTest::newRow("one of two alike")
-            << QByteArray("GA\t0.05\t5\nGA\t0.05\t5\n") << 1 << QStringList{"GA"} << QStringLiteral("Glass Type") << 0;
+        QTest::newRow("one of two alike") << QByteArray("GA\t0.05\t5\nGA\t0.05\t5\n") << 1 << QStringList{"GA"}
+                                          << QStringLiteral("Glass Type: GA") << 0;
     }
 
     void deletingTheGlassInUseKeepsItsConstants()
@@ -355,9 +356,42 @@ private slots:
         // The operator picks a glass type of the list: the list is the list again, and the measurement is saved.
         fixtures::operate(box, QStringLiteral("0"));
         QCOMPARE(items(box), listed.mid(0, listed.size() - 1));
-        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type"));
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: ") + listed.first());
         QVERIFY(window->SaveFile(file, ResultFileAll));
         QCOMPARE(savedGlassType(file), 0);
+    }
+
+    // A glass type's name wider than the object-type list can be read whole: the list's popup is as wide as its
+    // longest name, and the list's tip names the entry shown, whichever way it was chosen, without changing the
+    // list's place in the form.
+    void longGlassTypeNamesCanBeReadWhole()
+    {
+        const QString longName = QStringLiteral("Extremely long glass type name for the narrow box");
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"),
+                                         "Lead_free_glass\t0.05\t2.4\n" +
+                                             QString(longName).replace(QLatin1Char(' '), QLatin1Char('_')).toUtf8() +
+                                             "\t0.05\t2.8\n");
+        vindalo *window = openWindow();
+        QComboBox *box = window->_object_type;
+        const QRect place = box->geometry();
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: Lead free glass"));
+        QVERIFY(box->fontMetrics().horizontalAdvance(longName) > box->width());
+
+        fixtures::operate(box, QStringLiteral("1"));
+        QCOMPARE(box->currentText(), longName);
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: ") + longName);
+        QCOMPARE(box->geometry(), place);
+        box->showPopup();
+        QVERIFY(QTest::qWaitFor([box] { return box->view()->isVisible(); }));
+        QVERIFY(box->view()->viewport()->width() >= box->view()->sizeHintForColumn(0));
+        box->hidePopup();
+
+        // A measurement's glass type chooses the entry as the operator does.
+        window->Load(disc(0), ResultFileAll);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: Lead free glass"));
+        window->Load(disc(1), ResultFileAll);
+        QCOMPARE(box->toolTip(), QStringLiteral("Glass Type: ") + longName);
     }
 
     // A file's glass type not in the list stays in use when a glass type added takes its number: the new type is
