@@ -1,13 +1,14 @@
 #include "results/userpalettefile.h"
 
+#include "app/regularfile.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -20,18 +21,34 @@ namespace
 
 const char *const HeaderLine = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
 
+// The longest line a reader takes at once, and the most lines any reader takes: line 1, the header and the rows.
+constexpr qint64 MaxLineLength = 999;
+constexpr qint64 MaxLines = RowCount + 2;
+
 // Reads a palette file line by line with the shared rules: at most 999 characters per line (a longer line is
 // split and its rest read as the next line), a read past the end repeats the last line, and a file that
-// cannot be opened reads as empty lines throughout.
+// cannot be read reads as empty lines throughout. No reader looks beyond its first MaxLines lines of at most
+// MaxLineLength characters, so no more of the file than that is read; and only a regular file is read at all (a pipe
+// would hold the program until something writes into it, a device such as /dev/zero never ends).
 class LineReader
 {
 public:
-    explicit LineReader(const QString &path) : m_file(path) { m_file.open(QIODevice::ReadOnly); }
+    explicit LineReader(const QString &path)
+    {
+        m_read = regularfile::readStart(path, MaxLines * MaxLineLength, &m_bytes, &m_error) ==
+                 regularfile::Outcome::Read;
+        m_file.setBuffer(&m_bytes);
+        if (m_read)
+            m_file.open(QIODevice::ReadOnly);
+    }
+
+    bool Read() const { return m_read; }
+    const QString &Error() const { return m_error; }
 
     const QString &Next()
     {
         if (m_file.isOpen()) {
-            char buffer[1000];
+            char buffer[MaxLineLength + 1];
             const qint64 length = m_file.readLine(buffer, sizeof buffer);
             if (length > 0)
                 m_line = QString::fromLatin1(buffer, length);
@@ -40,7 +57,10 @@ public:
     }
 
 private:
-    QFile m_file;
+    QByteArray m_bytes;
+    QBuffer m_file;
+    bool m_read = false;
+    QString m_error;
     QString m_line;
 };
 
@@ -200,9 +220,13 @@ int ReadUnit(const QString &path)
     return UnitOfLine(reader.Next());
 }
 
-int ReadFull(const QString &path, Table *table, int *unit)
+int ReadFull(const QString &path, Table *table, int *unit, QString *error)
 {
     LineReader reader(path);
+    if (error && !reader.Read()) {
+        *error = reader.Error();
+        return -1;
+    }
     *unit = UnitOfLine(reader.Next());
     reader.Next();
     for (int row = 0; row < RowCount; ++row) {

@@ -1,10 +1,9 @@
 #include "mainwindow/model/glasstypefile.h"
 
+#include "app/regularfile.h"
 #include "app/savefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 
@@ -50,6 +49,44 @@ QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+// Text of the file as a message or the log shows it: at most `length` characters (an ellipsis marks the cut), and
+// every control or invisible character (a byte of a damaged file, a mark that turns the text's direction) written
+// out as its code, \x1b or \u202e, so that nothing of the file changes how the message reads. A tab, which
+// separates the fields of a line, stays.
+QString readable(const QByteArray &bytes, qsizetype length)
+{
+    QString out;
+    for (const char32_t c : decode(bytes).toUcs4()) {
+        if (out.size() >= length) {
+            out += QChar(0x2026);
+            break;
+        }
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c != U'\t') {
+                out += c <= 0xFF ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
+                                 : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        out += QStringView(QChar::fromUcs4(c));
+    }
+    return out;
+}
+
+// The most characters of a field a skipped line's reason quotes, and of a line the log names.
+constexpr qsizetype quotedField = 24;
+constexpr qsizetype quotedLine = 120;
+
 // A number shown in a message as the file would hold it, without an exponent.
 QString shown(double value)
 {
@@ -60,7 +97,7 @@ QString shown(double value)
 QString readConstant(const QByteArray &token, const QString &what, double min, double max, double &value)
 {
     const auto outOfBounds = [&] {
-        return tr("the %1 %2 is not within %3 to %4").arg(what, decode(token), shown(min), shown(max));
+        return tr("the %1 %2 is not within %3 to %4").arg(what, readable(token, quotedField), shown(min), shown(max));
     };
     bool ok = false;
     value = token.toDouble(&ok);
@@ -77,8 +114,9 @@ QString readConstant(const QByteArray &token, const QString &what, double min, d
         if (token.contains(','))
             QByteArray(token).replace(',', '.').toDouble(&comma);
         if (comma)
-            return tr("the %1 %2 has a decimal comma, where the file needs a decimal point").arg(what, decode(token));
-        return tr("the %1 %2 is not a number").arg(what, decode(token));
+            return tr("the %1 %2 has a decimal comma, where the file needs a decimal point")
+                .arg(what, readable(token, quotedField));
+        return tr("the %1 %2 is not a number").arg(what, readable(token, quotedField));
     }
     // Also infinity, zero and negative values: both constants divide or scale the magnitude read-out.
     if (!(value >= min && value <= max))
@@ -141,41 +179,31 @@ QList<GlassType> types(const QList<Line> &lines)
 
 bool readBytes(const QString &path, QByteArray *bytes, QString *error)
 {
-    bytes->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
+    QString reason;
+    switch (regularfile::read(path, maxFileSize, bytes, &reason)) {
+    case regularfile::Outcome::Read:
+    case regularfile::Outcome::Missing:
         return true;
-    if (!info.isFile()) {
-        if (error)
-            *error = tr("%1 is not a file.").arg(path);
-        return false;
+    case regularfile::Outcome::NotRegular:
+    case regularfile::Outcome::Unreadable:
+    case regularfile::Outcome::TooLarge:
+        break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        bytes->clear();
-        return false;
-    }
-    return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
-QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped)
+QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped, QString *error)
 {
     QByteArray bytes;
-    if (!readBytes(path, &bytes))
+    if (!readBytes(path, &bytes, error))
         return {};
     const QList<Line> lines = parse(bytes);
     if (skipped) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (!lines[i].flaw.isEmpty())
-                skipped->append({int(i + 1), decode(lines[i].bytes).trimmed(), lines[i].flaw});
+                skipped->append({int(i + 1), readable(lines[i].bytes.trimmed(), quotedLine), lines[i].flaw});
         }
     }
     return types(lines);

@@ -227,7 +227,17 @@ private slots:
         if (unreadable)
             QVERIFY(QDir().mkdir(QStringLiteral("glasstypes.dat")));
         settings().SetObjectType(stored);
+        // A folder in the file's place is told at the start, with why the list stays empty.
+        ModalDriver driver;
+        if (unreadable)
+            driver.answer("Ok");
         vindalo *window = openWindow();
+        if (unreadable) {
+            QVERIFY(driver.done());
+            QCOMPARE(driver.seen, QStringList{QStringLiteral("box:Glass Types Not Read|The glass-type list "
+                                                             "glasstypes.dat cannot be read; the list stays empty.\n\n"
+                                                             "This is a folder, not a file.")});
+        }
         QComboBox *box = window->_object_type;
         Result *result = window->ResultWorker();
         const QString notListed = QStringLiteral("Not in list: K 2.8");
