@@ -6,7 +6,7 @@
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 
-#include <QBuffer>
+#include <QByteArrayView>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +21,7 @@ namespace
 
 const char *const HeaderLine = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
 
-// The longest line a reader takes at once, and the most lines any reader takes: line 1, the header and the rows.
-constexpr qint64 MaxLineLength = 999;
+// The most lines any reader takes: line 1, the header and the rows.
 constexpr qint64 MaxLines = RowCount + 2;
 
 // Reads a palette file line by line with the shared rules: at most 999 characters per line (a longer line is
@@ -34,12 +33,9 @@ class LineReader
 {
 public:
     explicit LineReader(const QString &path)
+        : m_read(regularfile::readStart(path, MaxLines * MaxLineLength, &m_bytes, &m_error) ==
+                 regularfile::Outcome::Read)
     {
-        m_read = regularfile::readStart(path, MaxLines * MaxLineLength, &m_bytes, &m_error) ==
-                 regularfile::Outcome::Read;
-        m_file.setBuffer(&m_bytes);
-        if (m_read)
-            m_file.open(QIODevice::ReadOnly);
     }
 
     bool Read() const { return m_read; }
@@ -47,20 +43,21 @@ public:
 
     const QString &Next()
     {
-        if (m_file.isOpen()) {
-            char buffer[MaxLineLength + 1];
-            const qint64 length = m_file.readLine(buffer, sizeof buffer);
-            if (length > 0)
-                m_line = QString::fromLatin1(buffer, length);
+        const QByteArrayView rest = QByteArrayView(m_bytes).sliced(m_at);
+        if (!rest.isEmpty()) {
+            const qsizetype length = LineLength(rest);
+            m_line = QString::fromLatin1(rest.first(length));
+            m_at += length;
         }
         return m_line;
     }
 
 private:
+    // Filled before m_read, which the read sets.
     QByteArray m_bytes;
-    QBuffer m_file;
-    bool m_read = false;
     QString m_error;
+    bool m_read = false;
+    qsizetype m_at = 0;
     QString m_line;
 };
 
@@ -212,6 +209,13 @@ QByteArray Compose(const Table &table, int unit)
 bool Write(const QString &path, const Table &table, int unit, QString *error)
 {
     return savefile::write(path, Compose(table, unit), error);
+}
+
+qsizetype LineLength(QByteArrayView rest)
+{
+    const QByteArrayView line = rest.first(qMin<qsizetype>(rest.size(), MaxLineLength));
+    const qsizetype end = line.indexOf('\n');
+    return end < 0 ? line.size() : end + 1;
 }
 
 int ReadUnit(const QString &path)

@@ -4,7 +4,8 @@
 // magnitude and intensity range and a colour, with the magnitude unit of the whole palette on line 1.
 //
 // Four readers share the line rules (lines of at most 999 characters, a missing line repeats the last one, a file
-// that cannot be read, such as a pipe or a device, which are never read, reads as empty lines) but differ in what they take from a row:
+// that cannot be read, such as a pipe or a device, which are never read, reads as empty lines) but differ in what they
+// take from a row:
 //  - ReadFull: the palette editor's load, all nine fields into an existing table;
 //  - ReadRanges: the result model, the six range fields, a negative number ends the table;
 //  - ReadColours: the result view, the three colour fields of every row;
@@ -13,6 +14,7 @@
 #include "results/resulttypes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -78,6 +80,12 @@ QByteArray Compose(const Table &table, int unit);
 // Writes the text atomically (the old file stays intact when anything fails). On failure returns false and
 // describes the failure in *error.
 bool Write(const QString &path, const Table &table, int unit, QString *error = nullptr);
+
+// The longest line a reader takes at once.
+constexpr qsizetype MaxLineLength = 999;
+// The length of the line the readers take from the start of `rest` (not empty), as a device's readLine with room for
+// MaxLineLength characters takes it: up to and with the first line feed, or MaxLineLength characters, or the rest.
+qsizetype LineLength(QByteArrayView rest);
 
 // Line 1's unit (0 to 6, else 4).
 int ReadUnit(const QString &path);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -51,16 +52,32 @@ QString decode(const QByteArray &bytes)
 
 // Text of the file as a message or the log shows it: at most `length` characters (an ellipsis marks the cut), and
 // every control or invisible character (a byte of a damaged file, a mark that turns the text's direction) written
-// out as its code, \x1b or \u202e, so that nothing of the file changes how the message reads. A tab, which
+// out as its code, \x1b, \u202e or \U000e0001, so that nothing of the file changes how the message reads. A tab, which
 // separates the fields of a line, stays.
-QString readable(const QByteArray &bytes, qsizetype length)
+QString readable(QByteArrayView bytes, qsizetype length)
 {
-    QString out;
-    for (const char32_t c : decode(bytes).toUcs4()) {
-        if (out.size() >= length) {
-            out += QChar(0x2026);
-            break;
-        }
+    // Only the start is shown, so no more is decoded than it can take: a character takes four bytes at most.
+    const QByteArrayView start = bytes.first(qMin(bytes.size(), 4 * (length + 1)));
+    const bool plain =
+        std::all_of(start.begin(), start.end(), [](char c) { return (c >= 0x20 && c < 0x7f) || c == '\t'; });
+    if (plain && start.size() <= length)
+        return QString::fromLatin1(start);
+    QString text;
+    if (plain) {
+        text = QString::fromLatin1(start);
+    } else {
+        // As decode() reads a line, but for a character the cut may leave incomplete at the end.
+        const bool cut = start.size() < bytes.size();
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            cut ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+        text = utf8(start);
+        if (utf8.hasError())
+            text = QString::fromLatin1(start);
+    }
+    // Control characters and those that show nothing or change how the text around them reads.
+    const auto hidden = [](char32_t c) {
+        if (c < 0x100)
+            return (c < 0x20 && c != U'\t') || (c >= 0x7f && c < 0xa0) || c == 0xad;
         switch (QChar::category(c)) {
         case QChar::Other_Control:
         case QChar::Other_Format:
@@ -69,17 +86,40 @@ QString readable(const QByteArray &bytes, qsizetype length)
         case QChar::Other_NotAssigned:
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph:
-            if (c != U'\t') {
-                out += c <= 0xFF ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
-                                 : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
-                continue;
-            }
-            break;
+            return true;
         default:
+            return false;
+        }
+    };
+    static const char hex[] = "0123456789abcdef";
+    // Room for `length` characters, the escape of one more (ten characters at most) and the ellipsis.
+    QString out(length + 11, Qt::Uninitialized);
+    QChar *to = out.data();
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shown >= length) {
+            to[shown++] = QChar(0x2026);
             break;
         }
-        out += QStringView(QChar::fromUcs4(c));
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (!hidden(c)) {
+            if (QChar::requiresSurrogates(c)) {
+                to[shown++] = QChar(QChar::highSurrogate(c));
+                to[shown++] = QChar(QChar::lowSurrogate(c));
+            } else {
+                to[shown++] = QChar(char16_t(c));
+            }
+            continue;
+        }
+        const int digits = c <= 0xFF ? 2 : c <= 0xFFFF ? 4 : 8;
+        to[shown++] = QLatin1Char('\\');
+        to[shown++] = QLatin1Char(digits == 2 ? 'x' : digits == 4 ? 'u' : 'U');
+        for (int d = digits - 1; d >= 0; --d)
+            to[shown++] = QLatin1Char(hex[(c >> (4 * d)) & 0xF]);
     }
+    out.truncate(shown);
     return out;
 }
 

@@ -62,8 +62,8 @@ private slots:
             QSKIP(special.Why());
         QByteArray bytes = "earlier";
         QString error;
-        const Outcome outcome = start ? regularfile::readStart(path, 1000, &bytes, &error)
-                                      : regularfile::read(path, 1000, &bytes, &error);
+        const Outcome outcome =
+            start ? regularfile::readStart(path, 1000, &bytes, &error) : regularfile::read(path, 1000, &bytes, &error);
         QVERIFY2(!special.Waited(), "the read waited for something to write into the pipe");
         QCOMPARE(outcome, Outcome::NotRegular);
         QCOMPARE(error, reason);

@@ -172,9 +172,11 @@ private slots:
             QCOMPARE(::symlink(QFile::encodeName(device).constData(), QFile::encodeName(path).constData()), 0);
         const auto entries = [&dir] {
             QStringList list;
-            for (const QFileInfo &entry : QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::System |
-                                                                         QDir::Hidden | QDir::NoDotAndDotDot))
-                list << QStringLiteral("%1 %2").arg(entry.fileName(), entry.isSymLink() ? "link" : entry.isFile() ? "file" : "other");
+            for (const QFileInfo &entry :
+                 QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                list << QStringLiteral("%1 %2").arg(entry.fileName(), entry.isSymLink() ? "link"
+                                                                      : entry.isFile()  ? "file"
+                                                                                        : "other");
             return list;
         };
         const QStringList before = entries();

@@ -230,9 +230,10 @@ void glassTypeFiles()
     // A damaged line quoted raw in the start's box and the log: terminal escapes, a zero byte, a mark that turns
     // the text's direction and a field of hundreds of characters.
     write(t, "repro-control-bytes-in-a-skipped-line.dat",
-          before + QByteArray("K\x1b]0;x\x07\t0.0\x00"
-                              "5\t\xe2\x80\xae\x1b[2J",
-                              21) +
+          before +
+              QByteArray("K\x1b]0;x\x07\t0.0\x00"
+                         "5\t\xe2\x80\xae\x1b[2J",
+                         21) +
               QByteArray(400, '7') + "\n" + after);
 }
 

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class GlassTypeFileTest : public QObject
 {
     Q_OBJECT
@@ -220,32 +219,29 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("text");
-        QTest::newRow("terminal escapes and a bell")
-            << QByteArray("K\x1b[2J\t0.05\tab\x07"
-                          "c")
-            << "the Brewster constant ab\\x07c is not a number"
-            << "K\\x1b[2J\t0.05\tab\\x07c";
-        QTest::newRow("a zero byte and a delete")
-            << QByteArray("K\t0\x00"
-                          "5\t2\x7f",
-                          8)
-            << "the extinction 0\\x005 is not a number"
-            << "K\t0\\x005\t2\\x7f";
-        QTest::newRow("a mark that turns the text's direction")
-            << QByteArray("K\t0.05\t\xe2\x80\xae"
-                          "8.2")
-            << "the Brewster constant \\u202e8.2 is not a number"
-            << "K\t0.05\t\\u202e8.2";
-        QTest::newRow("Latin-1 control codes") << QByteArray("K\t\x85\x9b\t2") << "the extinction \\x85\\x9b is not a number"
-                                               << "K\t\\x85\\x9b\t2";
+        QTest::newRow("terminal escapes and a bell") << QByteArray("K\x1b[2J\t0.05\tab\x07"
+                                                                   "c")
+                                                     << "the Brewster constant ab\\x07c is not a number"
+                                                     << "K\\x1b[2J\t0.05\tab\\x07c";
+        QTest::newRow("a zero byte and a delete") << QByteArray("K\t0\x00"
+                                                                "5\t2\x7f",
+                                                                8)
+                                                  << "the extinction 0\\x005 is not a number"
+                                                  << "K\t0\\x005\t2\\x7f";
+        QTest::newRow("a mark that turns the text's direction") << QByteArray("K\t0.05\t\xe2\x80\xae"
+                                                                              "8.2")
+                                                                << "the Brewster constant \\u202e8.2 is not a number"
+                                                                << "K\t0.05\t\\u202e8.2";
+        QTest::newRow("Latin-1 control codes")
+            << QByteArray("K\t\x85\x9b\t2") << "the extinction \\x85\\x9b is not a number"
+            << "K\t\\x85\\x9b\t2";
         const QByteArray longField(5000, '9');
         QTest::newRow("a field of 5000 digits")
             << "K\t0.05\t1" + longField
             << "the Brewster constant 1" + QString(23, '9') + QChar(0x2026) + " is not within 0.001 to 1000"
             << "K\t0.05\t1" + QString(112, '9') + QChar(0x2026);
         QTest::newRow("a line of random bytes without a tab")
-            << QByteArray("\x01\x02\x03 \x04\x05")
-            << "not a name, a tab and two numbers"
+            << QByteArray("\x01\x02\x03 \x04\x05") << "not a name, a tab and two numbers"
             << "\\x01\\x02\\x03 \\x04\\x05";
     }
     void skippedLineIsShownReadably()

@@ -631,23 +631,29 @@ private slots:
         const QByteArray kvx = fixtures::qCompressLayout(fullKvx());
         const QString noKind = "Loading file failed.\nThe kind of the file %1 is not known.\n\nThe name ends in none "
                                "of the suffixes .kvx, .pdt and .roi, which tell what a measurement file holds.";
-        QTest::newRow("missing") << "gone.kvx" << "" << QByteArray()
-                                 << "Loading file failed.\nThe file %1 does not exist.";
-        QTest::newRow("folder") << "folder.kvx" << "folder" << QByteArray()
+        QTest::newRow("missing") << "gone.kvx"
+                                 << "" << QByteArray() << "Loading file failed.\nThe file %1 does not exist.";
+        QTest::newRow("folder") << "folder.kvx"
+                                << "folder" << QByteArray()
                                 << "Loading file failed.\nThe file %1 cannot be opened.\n\nThis is a folder, not a "
                                    "file.";
         QTest::newRow("no read permission")
-            << "secret.kvx" << "unreadable file" << kvx
+            << "secret.kvx"
+            << "unreadable file" << kvx
             << "Loading file failed.\nThe file %1 cannot be opened.\n\n" + qt_error_string(EACCES);
-        QTest::newRow("a measurement without a suffix") << "measurement" << "file" << kvx << noKind;
-        QTest::newRow("a measurement with another suffix") << "measurement.bak" << "file" << kvx << noKind;
-        QTest::newRow("not a measurement") << "text.kvx" << "file" << QByteArray("not a measurement")
+        QTest::newRow("a measurement without a suffix") << "measurement"
+                                                        << "file" << kvx << noKind;
+        QTest::newRow("a measurement with another suffix") << "measurement.bak"
+                                                           << "file" << kvx << noKind;
+        QTest::newRow("not a measurement") << "text.kvx"
+                                           << "file" << QByteArray("not a measurement")
                                            << "Loading file failed.\nThe file may be corrupted.\n\nThis is not a "
                                               "measurement file.";
-        QTest::newRow("an upper-case suffix") << "upper.KVX" << "file" << kvx << "";
-        QTest::newRow("a mixed-case suffix") << "mixed.Pdt" << "file"
-                                             << fixtures::qCompressLayout(pdtOf(fixtures::png(W, H, codes(0), true)))
-                                             << "";
+        QTest::newRow("an upper-case suffix") << "upper.KVX"
+                                              << "file" << kvx << "";
+        QTest::newRow("a mixed-case suffix")
+            << "mixed.Pdt"
+            << "file" << fixtures::qCompressLayout(pdtOf(fixtures::png(W, H, codes(0), true))) << "";
     }
     void loadFailureIsToldForWhatItIs()
     {
@@ -664,8 +670,8 @@ private slots:
         if (made == "unreadable file") {
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
             // The system lets its owner read any file: the load runs as another account where the test can.
-            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                          QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(dir.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
             const pid_t child = fork();
             if (child == 0) {
                 if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))

@@ -461,7 +461,9 @@ private slots:
             QSKIP(area.Why());
         const auto kindOf = [this](const char *name) {
             const QFileInfo entry(inFolder(QLatin1String(name)));
-            return entry.isFile() ? QStringLiteral("file") : entry.isDir() ? QStringLiteral("folder") : QStringLiteral("other");
+            return entry.isFile()  ? QStringLiteral("file")
+                   : entry.isDir() ? QStringLiteral("folder")
+                                   : QStringLiteral("other");
         };
         const QString before = kindOf("blockedarea.mdt");
 

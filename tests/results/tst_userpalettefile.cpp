@@ -1,9 +1,11 @@
 #include "results/userpalettefile.h"
 #include "tests/support/specialfiles.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -258,18 +260,46 @@ private slots:
         QCOMPARE(colours, QList<QRgb>(RowCount, qRgb(0, 0, 0)));
     }
 
+    // The readers take a file's lines as a device's readLine with room for 999 characters takes them, also where
+    // lines are longer, empty, end in a carriage return or hold zero bytes, and where the last has no line feed.
+    void linesAreTakenAsADeviceReadsThem()
+    {
+        QRandomGenerator random(11);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes(random.bounded(1, 5000), Qt::Uninitialized);
+            // Line feeds from every few bytes to one in thousands.
+            const int spacing = 1 << random.bounded(12);
+            for (char &c : bytes) {
+                const int pick = random.bounded(spacing + 3);
+                c = pick == 0 ? '\n' : pick == 1 ? '\r' : pick == 2 ? '\0' : char('a' + pick % 26);
+            }
+            QBuffer device(&bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            qsizetype at = 0;
+            for (;;) {
+                char line[MaxLineLength + 1];
+                const qint64 length = device.readLine(line, sizeof line);
+                if (length <= 0)
+                    break;
+                const qsizetype taken = LineLength(QByteArrayView(bytes).sliced(at));
+                QCOMPARE(taken, length);
+                QCOMPARE(QByteArrayView(bytes).sliced(at, taken), QByteArrayView(line, length));
+                at += taken;
+            }
+            QCOMPARE(at, bytes.size());
+        }
+    }
+
     // No reader looks beyond line 258 nor takes more than 999 characters of a line at once, so no more of a file
     // is read: a palette whose every line is as long as a read takes reads whole, the last field of its last row
     // too, and what follows its rows (a gigabyte here) is neither read nor changes anything.
     void paletteIsReadNoFurtherThanItsRows()
     {
-        const auto padded = [](const QByteArray &line) {
-            return QByteArray(998 - line.size(), ' ') + line + '\n';
-        };
+        const auto padded = [](const QByteArray &line) { return QByteArray(998 - line.size(), ' ') + line + '\n'; };
         QByteArray text = padded("vindalo\t1\t5\t13\t6\t") + padded(header.chopped(1));
         for (int k = 0; k < RowCount; ++k)
-            text += padded(QByteArray::number(k % 180) + "\t180\t0\t1\t0\t255\t" + QByteArray::number(k % 256) + "\t1\t" +
-                           QByteArray::number(255 - k % 200) + "\t");
+            text += padded(QByteArray::number(k % 180) + "\t180\t0\t1\t0\t255\t" + QByteArray::number(k % 256) +
+                           "\t1\t" + QByteArray::number(255 - k % 200) + "\t");
         QCOMPARE(text.size(), (RowCount + 2) * 999);
         const QString path = store(text);
         QVERIFY(QFile::resize(path, qint64(1) << 30));

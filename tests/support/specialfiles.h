@@ -99,7 +99,8 @@ private:
         if (kind == QLatin1String("link to /dev/zero"))
             return ::symlink("/dev/zero", name.constData()) == 0 ? nullptr : "cannot make the link";
         if (kind == QLatin1String("zero device"))
-            return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? nullptr : "making a device needs root";
+            return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? nullptr
+                                                                                 : "making a device needs root";
         if (kind == QLatin1String("folder"))
             return QDir().mkpath(m_path) ? nullptr : "cannot make the folder";
         if (kind == QLatin1String("link to nothing"))
