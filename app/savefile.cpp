@@ -1,5 +1,7 @@
 #include "app/savefile.h"
 
+#include "app/regularfile.h"
+
 #include <QSaveFile>
 
 #include <csignal>
@@ -49,6 +51,16 @@ bool commit(QSaveFile &file, QString *error)
     return file.commit() || fail(file, error);
 }
 
+// A save replaces a regular file only: the new file would take the place of a pipe or a device (even one of the
+// system's, such as /dev/null) and a folder cannot be replaced.
+bool replaceable(const QString &path, QString *error)
+{
+    const QString reason = regularfile::notReplaceable(path);
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
 } // namespace
 
 void ignoreFileSizeSignal()
@@ -60,6 +72,8 @@ void ignoreFileSizeSignal()
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (!replaceable(path, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file, error);
@@ -70,6 +84,8 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
 
 bool write(const QString &path, QIODevice &source, QString *error)
 {
+    if (!replaceable(path, error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file, error);

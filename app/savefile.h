@@ -22,7 +22,8 @@ void ignoreFileSizeSignal();
 
 // Writes bytes to path. True only when the whole content is in the file under its name. On failure the earlier
 // file is as it was, no temporary file is left behind and *error (when given) tells why in words for the operator
-// (the system's reason, such as "No space left on device").
+// (the system's reason, such as "No space left on device"). Only a regular file is replaced, also through a link:
+// a folder, a pipe, a device or a socket under the name is refused at once and stays as it is.
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Writes what an open source gives until its end, piece by piece, so a source of any size is saved without being

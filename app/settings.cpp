@@ -3,6 +3,7 @@
 #include "app/debugchannel.h"
 #include "app/filelock.h"
 #include "app/inifile.h"
+#include "app/regularfile.h"
 #include "app/savefile.h"
 #include "app/trace.h"
 
@@ -12,12 +13,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <cerrno>
 #include <chrono>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -36,46 +32,30 @@ QString settingsFileName()
     return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
 }
 
+// The most a settings file may hold: thousands of times what the program writes, so only something that is no
+// settings file of the program's is refused.
+constexpr qint64 maxSettingsFileSize = 16 * 1024 * 1024;
+
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
 // but cannot be read: it must not be replaced by one made of defaults. Only a regular file is read, also where the
 // name is a link: a pipe would hold the start until something writes into it, and a write through a link to a
 // device or a pipe would replace that with a regular file. A link that names nothing is not followed either.
 bool readSettingsFile(const QString &file, QByteArray *bytes, QString *error)
 {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat entry = {};
-    // A missing folder on the way (or a plain file where the folder belongs) means no file as well; the write
-    // tells why it cannot make one.
-    if (::lstat(name.constData(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    QString reason;
+    switch (regularfile::read(file, maxSettingsFileSize, bytes, &reason)) {
+    case regularfile::Outcome::Read:
+    case regularfile::Outcome::Missing:
         return true;
-    const auto notRegular = [error] {
+    case regularfile::Outcome::NotRegular:
         *error = QCoreApplication::translate("Settings", "The settings could not be read: the settings file is not "
                                                          "a regular file, nor a link to one.");
         return false;
-    };
-    if (::stat(name.constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
-        return notRegular();
-    // Opened without waiting, and checked again once open, in case a pipe took the file's place meanwhile.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return notRegular();
-        *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(qt_error_string());
-        return false;
+    case regularfile::Outcome::Unreadable:
+    case regularfile::Outcome::TooLarge:
+        break;
     }
-    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        ::close(fd);
-        return notRegular();
-    }
-    QFile in;
-    if (in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *bytes = in.readAll();
-        if (in.error() == QFileDevice::NoError)
-            return true;
-    } else {
-        ::close(fd);
-    }
-    *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(in.errorString());
+    *error = QCoreApplication::translate("Settings", "The settings could not be read: %1").arg(reason);
     return false;
 }
 

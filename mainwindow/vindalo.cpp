@@ -193,7 +193,12 @@ void vindalo::setButtonPictures()
 void vindalo::readGlassTypes()
 {
     QList<glasstypefile::SkippedLine> skipped;
-    page->SetGlassTypes(glasstypefile::read(glasstypefile::defaultPath(), &skipped));
+    QString error;
+    page->SetGlassTypes(glasstypefile::read(glasstypefile::defaultPath(), &skipped, &error));
+    if (!error.isEmpty())
+        dialogs::showWarning(palette(), tr("Glass Types Not Read"),
+                             tr("The glass-type list %1 cannot be read; the list stays empty.\n\n%2")
+                                 .arg(glasstypefile::defaultPath(), error));
     if (skipped.isEmpty())
         return;
     // The operator learns which glass types are missing from the list, and why; the rest of the list is kept.

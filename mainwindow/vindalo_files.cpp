@@ -8,9 +8,6 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/measurementfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace mf = measurementfile;
@@ -74,19 +71,11 @@ bool vindalo::LoadFile(const QString &file, unsigned kind)
     TRACE_FUNC("Load file");
     bool loaded = false;
     if (!file.isEmpty()) {
-        // A file of the recent-file list may have been moved or deleted since: that is no fault of the file.
-        if (!QFileInfo::exists(file)) {
-            dialogs::showWarning(
-                palette(), tr("Loading File Failed"),
-                tr("Loading file failed.\nThe file %1 does not exist.").arg(QDir::toNativeSeparators(file)));
-            return false;
-        }
         MeasurementRecord record;
         QString error;
-        if (!mf::load(file, &record, &error)) {
-            dialogs::showWarning(palette(), tr("Loading File Failed"),
-                                 tr("Loading file failed.\nThe file may be corrupted.") + QStringLiteral("\n\n") +
-                                     error);
+        mf::LoadFailure failure = mf::LoadFailure::Damaged;
+        if (!mf::load(file, &record, &error, &failure)) {
+            dialogs::showWarning(palette(), tr("Loading File Failed"), mf::loadFailureText(file, failure, error));
             return false;
         }
         page->ApplyRecord(record, file, kind);

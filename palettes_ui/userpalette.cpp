@@ -6,7 +6,6 @@
 
 #include <QColor>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -108,17 +107,13 @@ void UserPalette::slotLoad()
     if (path.isEmpty())
         return;
     // A file that cannot be read would load as a table of zeros over the operator's work.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    int unit = FallbackUnit;
+    QString error;
+    if (ReadFull(path, &m_values, &unit, &error) < 0) {
         paletteforms::showFailure(this, tr("Loading File Failed"),
-                                  tr("The palette %1 cannot be read.").arg(path) + QStringLiteral("\n\n") +
-                                      file.errorString());
+                                  tr("The palette %1 cannot be read.").arg(path) + QStringLiteral("\n\n") + error);
         return;
     }
-    file.close();
-
-    int unit = FallbackUnit;
-    ReadFull(path, &m_values, &unit);
     _magnitude_unit->setCurrentIndex(unit);
     slotMagnitudeUnitChanged(unit);
     for (int row = 0; row < RowCount; ++row)

@@ -1,13 +1,14 @@
 #include "results/userpalettefile.h"
 
+#include "app/regularfile.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 
+#include <QByteArrayView>
 #include <QDataStream>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -20,27 +21,43 @@ namespace
 
 const char *const HeaderLine = "dirstart\tdirend\tmagstart\tmagend\tintstart\tintend\tred\tgreen\tblue\t\n";
 
+// The most lines any reader takes: line 1, the header and the rows.
+constexpr qint64 MaxLines = RowCount + 2;
+
 // Reads a palette file line by line with the shared rules: at most 999 characters per line (a longer line is
 // split and its rest read as the next line), a read past the end repeats the last line, and a file that
-// cannot be opened reads as empty lines throughout.
+// cannot be read reads as empty lines throughout. No reader looks beyond its first MaxLines lines of at most
+// MaxLineLength characters, so no more of the file than that is read; and only a regular file is read at all (a pipe
+// would hold the program until something writes into it, a device such as /dev/zero never ends).
 class LineReader
 {
 public:
-    explicit LineReader(const QString &path) : m_file(path) { m_file.open(QIODevice::ReadOnly); }
+    explicit LineReader(const QString &path)
+        : m_read(regularfile::readStart(path, MaxLines * MaxLineLength, &m_bytes, &m_error) ==
+                 regularfile::Outcome::Read)
+    {
+    }
+
+    bool Read() const { return m_read; }
+    const QString &Error() const { return m_error; }
 
     const QString &Next()
     {
-        if (m_file.isOpen()) {
-            char buffer[1000];
-            const qint64 length = m_file.readLine(buffer, sizeof buffer);
-            if (length > 0)
-                m_line = QString::fromLatin1(buffer, length);
+        const QByteArrayView rest = QByteArrayView(m_bytes).sliced(m_at);
+        if (!rest.isEmpty()) {
+            const qsizetype length = LineLength(rest);
+            m_line = QString::fromLatin1(rest.first(length));
+            m_at += length;
         }
         return m_line;
     }
 
 private:
-    QFile m_file;
+    // Filled before m_read, which the read sets.
+    QByteArray m_bytes;
+    QString m_error;
+    bool m_read = false;
+    qsizetype m_at = 0;
     QString m_line;
 };
 
@@ -194,15 +211,26 @@ bool Write(const QString &path, const Table &table, int unit, QString *error)
     return savefile::write(path, Compose(table, unit), error);
 }
 
+qsizetype LineLength(QByteArrayView rest)
+{
+    const QByteArrayView line = rest.first(qMin<qsizetype>(rest.size(), MaxLineLength));
+    const qsizetype end = line.indexOf('\n');
+    return end < 0 ? line.size() : end + 1;
+}
+
 int ReadUnit(const QString &path)
 {
     LineReader reader(path);
     return UnitOfLine(reader.Next());
 }
 
-int ReadFull(const QString &path, Table *table, int *unit)
+int ReadFull(const QString &path, Table *table, int *unit, QString *error)
 {
     LineReader reader(path);
+    if (error && !reader.Read()) {
+        *error = reader.Error();
+        return -1;
+    }
     *unit = UnitOfLine(reader.Next());
     reader.Next();
     for (int row = 0; row < RowCount; ++row) {

@@ -3,8 +3,9 @@
 // The user palette file (".pal" in "./palettes/"): a TAB-separated text of 256 classes, each a direction,
 // magnitude and intensity range and a colour, with the magnitude unit of the whole palette on line 1.
 //
-// Four readers share the line rules (lines of at most 999 characters, a missing line repeats the last one, an
-// unopenable file reads as empty lines) but differ in what they take from a row:
+// Four readers share the line rules (lines of at most 999 characters, a missing line repeats the last one, a file
+// that cannot be read, such as a pipe or a device, which are never read, reads as empty lines) but differ in what they
+// take from a row:
 //  - ReadFull: the palette editor's load, all nine fields into an existing table;
 //  - ReadRanges: the result model, the six range fields, a negative number ends the table;
 //  - ReadColours: the result view, the three colour fields of every row;
@@ -13,6 +14,7 @@
 #include "results/resulttypes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -79,13 +81,21 @@ QByteArray Compose(const Table &table, int unit);
 // describes the failure in *error.
 bool Write(const QString &path, const Table &table, int unit, QString *error = nullptr);
 
+// The longest line a reader takes at once.
+constexpr qsizetype MaxLineLength = 999;
+// The length of the line the readers take from the start of `rest` (not empty), as a device's readLine with room for
+// MaxLineLength characters takes it: up to and with the first line feed, or MaxLineLength characters, or the rest.
+qsizetype LineLength(QByteArrayView rest);
+
 // Line 1's unit (0 to 6, else 4).
 int ReadUnit(const QString &path);
 
 // The editor's load into an existing table: every field that is read is validated (out of range or not a
 // number gives 0); a negative number ends the load after its field, and every field not read keeps its value.
-// Returns the number of rows touched (the row that ended the load included); *unit receives line 1's unit.
-int ReadFull(const QString &path, Table *table, int *unit);
+// Returns the number of rows touched (the row that ended the load included); *unit receives line 1's unit. When
+// `error` is given, a file that cannot be read (missing, no regular file, no permission) is not taken as empty
+// lines: -1 is returned, *error tells why, and the table and the unit stay as they were.
+int ReadFull(const QString &path, Table *table, int *unit, QString *error = nullptr);
 
 // The result model's read: the table starts all zero; a negative number ends the table, leaving that field,
 // the rest of its row and all later rows zero. *unit receives line 1's unit.

@@ -1,13 +1,13 @@
 #include "mainwindow/model/glasstypefile.h"
 
+#include "app/regularfile.h"
 #include "app/savefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -50,6 +50,83 @@ QString decode(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+// Text of the file as a message or the log shows it: at most `length` characters (an ellipsis marks the cut), and
+// every control or invisible character (a byte of a damaged file, a mark that turns the text's direction) written
+// out as its code, \x1b, \u202e or \U000e0001, so that nothing of the file changes how the message reads. A tab, which
+// separates the fields of a line, stays.
+QString readable(QByteArrayView bytes, qsizetype length)
+{
+    // Only the start is shown, so no more is decoded than it can take: a character takes four bytes at most.
+    const QByteArrayView start = bytes.first(qMin(bytes.size(), 4 * (length + 1)));
+    const bool plain =
+        std::all_of(start.begin(), start.end(), [](char c) { return (c >= 0x20 && c < 0x7f) || c == '\t'; });
+    if (plain && start.size() <= length)
+        return QString::fromLatin1(start);
+    QString text;
+    if (plain) {
+        text = QString::fromLatin1(start);
+    } else {
+        // As decode() reads a line, but for a character the cut may leave incomplete at the end.
+        const bool cut = start.size() < bytes.size();
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            cut ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
+        text = utf8(start);
+        if (utf8.hasError())
+            text = QString::fromLatin1(start);
+    }
+    // Control characters and those that show nothing or change how the text around them reads.
+    const auto hidden = [](char32_t c) {
+        if (c < 0x100)
+            return (c < 0x20 && c != U'\t') || (c >= 0x7f && c < 0xa0) || c == 0xad;
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            return false;
+        }
+    };
+    static const char hex[] = "0123456789abcdef";
+    // Room for `length` characters, the escape of one more (ten characters at most) and the ellipsis.
+    QString out(length + 11, Qt::Uninitialized);
+    QChar *to = out.data();
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shown >= length) {
+            to[shown++] = QChar(0x2026);
+            break;
+        }
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (!hidden(c)) {
+            if (QChar::requiresSurrogates(c)) {
+                to[shown++] = QChar(QChar::highSurrogate(c));
+                to[shown++] = QChar(QChar::lowSurrogate(c));
+            } else {
+                to[shown++] = QChar(char16_t(c));
+            }
+            continue;
+        }
+        const int digits = c <= 0xFF ? 2 : c <= 0xFFFF ? 4 : 8;
+        to[shown++] = QLatin1Char('\\');
+        to[shown++] = QLatin1Char(digits == 2 ? 'x' : digits == 4 ? 'u' : 'U');
+        for (int d = digits - 1; d >= 0; --d)
+            to[shown++] = QLatin1Char(hex[(c >> (4 * d)) & 0xF]);
+    }
+    out.truncate(shown);
+    return out;
+}
+
+// The most characters of a field a skipped line's reason quotes, and of a line the log names.
+constexpr qsizetype quotedField = 24;
+constexpr qsizetype quotedLine = 120;
+
 // A number shown in a message as the file would hold it, without an exponent.
 QString shown(double value)
 {
@@ -60,7 +137,7 @@ QString shown(double value)
 QString readConstant(const QByteArray &token, const QString &what, double min, double max, double &value)
 {
     const auto outOfBounds = [&] {
-        return tr("the %1 %2 is not within %3 to %4").arg(what, decode(token), shown(min), shown(max));
+        return tr("the %1 %2 is not within %3 to %4").arg(what, readable(token, quotedField), shown(min), shown(max));
     };
     bool ok = false;
     value = token.toDouble(&ok);
@@ -77,8 +154,9 @@ QString readConstant(const QByteArray &token, const QString &what, double min, d
         if (token.contains(','))
             QByteArray(token).replace(',', '.').toDouble(&comma);
         if (comma)
-            return tr("the %1 %2 has a decimal comma, where the file needs a decimal point").arg(what, decode(token));
-        return tr("the %1 %2 is not a number").arg(what, decode(token));
+            return tr("the %1 %2 has a decimal comma, where the file needs a decimal point")
+                .arg(what, readable(token, quotedField));
+        return tr("the %1 %2 is not a number").arg(what, readable(token, quotedField));
     }
     // Also infinity, zero and negative values: both constants divide or scale the magnitude read-out.
     if (!(value >= min && value <= max))
@@ -141,41 +219,31 @@ QList<GlassType> types(const QList<Line> &lines)
 
 bool readBytes(const QString &path, QByteArray *bytes, QString *error)
 {
-    bytes->clear();
-    const QFileInfo info(path);
-    if (!info.exists())
+    QString reason;
+    switch (regularfile::read(path, maxFileSize, bytes, &reason)) {
+    case regularfile::Outcome::Read:
+    case regularfile::Outcome::Missing:
         return true;
-    if (!info.isFile()) {
-        if (error)
-            *error = tr("%1 is not a file.").arg(path);
-        return false;
+    case regularfile::Outcome::NotRegular:
+    case regularfile::Outcome::Unreadable:
+    case regularfile::Outcome::TooLarge:
+        break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        bytes->clear();
-        return false;
-    }
-    return true;
+    if (error)
+        *error = reason;
+    return false;
 }
 
-QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped)
+QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped, QString *error)
 {
     QByteArray bytes;
-    if (!readBytes(path, &bytes))
+    if (!readBytes(path, &bytes, error))
         return {};
     const QList<Line> lines = parse(bytes);
     if (skipped) {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (!lines[i].flaw.isEmpty())
-                skipped->append({int(i + 1), decode(lines[i].bytes).trimmed(), lines[i].flaw});
+                skipped->append({int(i + 1), readable(lines[i].bytes.trimmed(), quotedLine), lines[i].flaw});
         }
     }
     return types(lines);

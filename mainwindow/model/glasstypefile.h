@@ -42,24 +42,30 @@ QList<Line> parse(const QByteArray &bytes);
 // The glass types of parsed lines, in file order.
 QList<GlassType> types(const QList<Line> &lines);
 
+// The most a glass-type file may hold: tens of thousands of glass types. A larger file is no glass-type list (it
+// would only hold the start up and fill the list with garbage) and is refused.
+constexpr qint64 maxFileSize = 1024 * 1024;
+
 // Reads the bytes of the file. A missing file holds none. False, with *error telling why, when there is something
-// under the name that cannot be read: only a regular file is read (a pipe would hold the program up until something
-// writes into it).
+// under the name that cannot be read: only a regular file of at most maxFileSize is read (a pipe would hold the
+// program up until something writes into it).
 bool readBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
 
 // A line of the file that gave no glass type.
 struct SkippedLine {
     int number = 0; // counted from 1
+    // The line as a message shows it: its first 120 characters, each control character written out as its code.
     QString text;
-    QString reason; // in words for the operator
+    // In words for the operator; a field it names is shown as the line is, in at most 24 characters.
+    QString reason;
 };
 
 // The records of the file in file order, underscores turned back into blanks. A missing file or one that cannot be
-// read gives an empty list. Blank lines and white space at the line ends (a carriage return) are passed over. A
-// line that does not hold a name and two numbers within the bounds above is skipped, reading goes on with the next
-// line, and the line is added to `skipped` when it is given. A name reads as UTF-8 when its bytes are UTF-8 beyond
-// plain ASCII, as Latin-1 otherwise.
-QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped = nullptr);
+// read gives an empty list; for the latter *error (when given) tells why. Blank lines and white space at the line
+// ends (a carriage return) are passed over. A line that does not hold a name and two numbers within the bounds above
+// is skipped, reading goes on with the next line, and the line is added to `skipped` when it is given. A name reads
+// as UTF-8 when its bytes are UTF-8 beyond plain ASCII, as Latin-1 otherwise.
+QList<GlassType> read(const QString &path, QList<SkippedLine> *skipped = nullptr, QString *error = nullptr);
 
 // What the start tells of the lines left out: one line each, its number and why, the first 20 of them.
 QString skippedReport(const QList<SkippedLine> &skipped);

@@ -1,11 +1,10 @@
 #include "mainwindow/model/measureddatalist.h"
 
+#include "app/regularfile.h"
 #include "app/savefile.h"
 #include "results/numberformat.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <cmath>
@@ -17,6 +16,10 @@ namespace
 {
 
 const QString suffix = QStringLiteral(".mdt");
+
+// The most a list may hold to be appended to: a row takes a few hundred bytes, so this is hundreds of thousands of
+// saves. What is larger is no list of the program's (or would take the save many seconds to rewrite).
+constexpr qint64 maxListSize = 256 * 1024 * 1024;
 
 QString withSuffix(const QString &base)
 {
@@ -225,23 +228,18 @@ QByteArray block(const QStringList &header, const QStringList &cells, bool start
 
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error)
 {
-    // An existing list, even an empty one, has its header already (or never gets one).
-    const bool exists = QFileInfo::exists(path);
+    // Only a regular file is read and rewritten: a pipe would hold the save until something writes into it, and a
+    // device has no end or is no list to replace.
     QByteArray bytes;
-    if (exists) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+    QString reason;
+    const regularfile::Outcome read = regularfile::read(path, maxListSize, &bytes, &reason);
+    if (read != regularfile::Outcome::Read && read != regularfile::Outcome::Missing) {
+        if (error)
+            *error = reason;
+        return false;
     }
+    // An existing list, even an empty one, has its header already (or never gets one).
+    const bool exists = read == regularfile::Outcome::Read;
     bytes += block(exists ? QStringList() : header(list), cells(row, list, point), bytes.isEmpty());
     return savefile::write(path, bytes, error);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/model/measurementfile.h"
 
 #include "app/parallel.h"
+#include "app/regularfile.h"
 #include "app/savefile.h"
 #include "app/settings.h"
 #include "results/greytable.h"
@@ -10,7 +11,7 @@
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -713,22 +714,40 @@ Uncompressed uncompress(QByteArrayView block, qint64 declared, bool images, QByt
 
 } // namespace
 
-bool load(const QString &path, MeasurementRecord *record, QString *error)
+bool load(const QString &path, MeasurementRecord *record, QString *error, LoadFailure *failure)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
+    const auto failAs = [error, failure](LoadFailure kind, const QString &reason) {
+        if (failure)
+            *failure = kind;
+        return fail(error, reason);
+    };
+    // What a file holds is known by its suffix alone: a file of another name would be read as none of the three
+    // kinds and refused as damaged whatever it holds.
+    const QString suffix = lowerSuffix(path);
+    if (!hasImages(suffix) && !hasRegion(suffix))
+        return failAs(LoadFailure::UnknownKind, tr("The name ends in none of the suffixes .kvx, .pdt and .roi, "
+                                                   "which tell what a measurement file holds."));
     // A compressed block is never larger than the stream it holds; a bigger file is not read into memory.
-    if (file.size() > maxStreamSize)
-        return fail(error, tr("The file is too large to be a measurement file."));
-    const QByteArray block = file.readAll();
-    file.close();
+    QByteArray block;
+    QString reason;
+    switch (regularfile::read(path, maxStreamSize, &block, &reason)) {
+    case regularfile::Outcome::Read:
+        break;
+    case regularfile::Outcome::Missing:
+        return failAs(LoadFailure::Missing, reason);
+    case regularfile::Outcome::NotRegular:
+    case regularfile::Outcome::Unreadable:
+        return failAs(LoadFailure::NotOpened, reason);
+    case regularfile::Outcome::TooLarge:
+        return failAs(LoadFailure::Damaged, tr("The file is too large to be a measurement file."));
+    }
+    if (failure)
+        *failure = LoadFailure::Damaged;
     if (block.size() <= 4)
         return fail(error, tr("The file is empty or too short."));
     const qint64 declared = qFromBigEndian<quint32>(block.constData());
     if (declared == 0 || declared > maxStreamSize || declared > (block.size() - 4) * maxExpansion)
         return fail(error, tr("This is not a measurement file."));
-    const QString suffix = lowerSuffix(path);
     QByteArray stream;
     switch (uncompress(block, declared, hasImages(suffix), &stream)) {
     case Uncompressed::Whole:
@@ -746,6 +765,27 @@ bool load(const QString &path, MeasurementRecord *record, QString *error)
         break;
     }
     return fail(error, tr("The file does not uncompress."));
+}
+
+QString loadFailureText(const QString &path, LoadFailure failure, const QString &reason)
+{
+    // The load failure box keeps the window's translation context.
+    const QString name = QDir::toNativeSeparators(path);
+    const QString why = QStringLiteral("\n\n") + reason;
+    switch (failure) {
+    case LoadFailure::Missing:
+        return QCoreApplication::translate("vindalo", "Loading file failed.\nThe file %1 does not exist.").arg(name);
+    case LoadFailure::NotOpened:
+        return QCoreApplication::translate("vindalo", "Loading file failed.\nThe file %1 cannot be opened.").arg(name) +
+               why;
+    case LoadFailure::UnknownKind:
+        return QCoreApplication::translate("vindalo", "Loading file failed.\nThe kind of the file %1 is not known.")
+                   .arg(name) +
+               why;
+    case LoadFailure::Damaged:
+        break;
+    }
+    return QCoreApplication::translate("vindalo", "Loading file failed.\nThe file may be corrupted.") + why;
 }
 
 QImage toIndexed8(QImage image)

@@ -113,10 +113,18 @@ bool save(const QString &path, const MeasurementRecord &record, int kind, QStrin
 // A picture decodes as Qt's reader decodes it into toIndexed8, but for its texts, which are not kept, and for the
 // data after its last row, which is neither inflated nor needed.
 bool readStream(const QByteArray &stream, const QString &lowerSuffix, MeasurementRecord *record, QString *error);
-// Reads, uncompresses and parses a file; the sections follow its suffix. The file is uncompressed no further than
-// the size it declares, and a file declaring more than the pictures its stream announces can need is refused
-// before the rest is uncompressed.
-bool load(const QString &path, MeasurementRecord *record, QString *error);
+// Why a file did not load: nothing under its name; something that cannot be opened (a folder, a pipe, a device, no
+// permission), which is never waited for; a name whose suffix tells no kind of measurement file; or a file that
+// opened and did not read as a measurement file.
+enum class LoadFailure { Missing, NotOpened, UnknownKind, Damaged };
+// Reads, uncompresses and parses a file; the sections follow its suffix (".kvx", ".pdt" or ".roi" in any case). The
+// file is uncompressed no further than the size it declares, and a file declaring more than the pictures its stream
+// announces can need is refused before the rest is uncompressed. On failure *error holds the reason and *failure
+// (when given) which of the failures above it is.
+bool load(const QString &path, MeasurementRecord *record, QString *error, LoadFailure *failure = nullptr);
+// The text of the load failure box for a failed load's outcome and reason: only a file that opened and did not read
+// "may be corrupted".
+QString loadFailureText(const QString &path, LoadFailure failure, const QString &reason);
 
 // An 8-bit result image as the program keeps it: indexed, pixel codes unchanged. A greyscale image (what a
 // PNG of the exact grey ramp reads back as) takes the grey colour table, its grey levels becoming the indexes,

@@ -1,6 +1,7 @@
 #include "app/savefile.h"
 #include "tests/support/files.h"
 #include "tests/support/smalldevice.h"
+#include "tests/support/specialfiles.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -127,6 +128,63 @@ private slots:
         QCOMPARE(readFile(path), content);
         QCOMPARE(error, QStringLiteral("untouched"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("whole.dat")});
+    }
+
+    // Only a regular file is replaced: a save to a name under which a pipe, a device (one of the system's may stand
+    // there, such as /dev/null), a folder or a socket stands, also through a link, fails at once with what stands
+    // there and leaves it as it was; nothing waits on a pipe, and no temporary file is left behind.
+    void whatIsNoRegularFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString pipe = QStringLiteral("This is a pipe, not a regular file.");
+        const QString device = QStringLiteral("This is a device, not a regular file.");
+        const QList<std::pair<const char *, QString>> kinds{
+            {"pipe without a writer", pipe},
+            {"pipe with a writer that never writes", pipe},
+            {"link to a pipe", pipe},
+            {"zero device", device},
+            {"link to a device", device},
+            {"folder", QStringLiteral("This is a folder, not a file.")},
+            {"socket", QStringLiteral("This is a socket, not a regular file.")},
+        };
+        for (const bool streamed : {false, true}) {
+            for (const auto &[kind, reason] : kinds)
+                QTest::addRow("%s, %s", kind, streamed ? "streamed" : "from memory")
+                    << streamed << QString::fromLatin1(kind) << reason;
+        }
+    }
+    void whatIsNoRegularFileIsNeverReplaced()
+    {
+        QFETCH(bool, streamed);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("target"));
+        // A device of the test's own behind the link: a save through a link to one of the system's would replace it.
+        const bool linked = kind == QLatin1String("link to a device");
+        const QString device = dir.filePath(QStringLiteral("device"));
+        fixtures::SpecialFile special(linked ? device : path, linked ? QStringLiteral("zero device") : kind);
+        if (!special.Made())
+            QSKIP(special.Why());
+        if (linked)
+            QCOMPARE(::symlink(QFile::encodeName(device).constData(), QFile::encodeName(path).constData()), 0);
+        const auto entries = [&dir] {
+            QStringList list;
+            for (const QFileInfo &entry :
+                 QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                list << QStringLiteral("%1 %2").arg(entry.fileName(), entry.isSymLink() ? "link"
+                                                                      : entry.isFile()  ? "file"
+                                                                                        : "other");
+            return list;
+        };
+        const QStringList before = entries();
+        QString error;
+        QVERIFY(!save(streamed, path, "content", &error));
+        QVERIFY2(!special.Waited(), "the save waited for something to read from the pipe");
+        QCOMPARE(error, reason);
+        QCOMPARE(entries(), before);
     }
 
     // A save that cannot be completed reports it with the system's reason, leaves the earlier file byte for byte

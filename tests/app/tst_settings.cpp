@@ -1006,6 +1006,25 @@ private slots:
         QCOMPARE(Settings().GetLambda(), 546.1);
     }
 
+    // A settings file far larger than any the program writes (a sparse one of 17 MB here) is not read into memory:
+    // the start tells why and runs on its defaults, and no write replaces the file with one made of them.
+    void settingsFileFarTooLargeIsNotRead()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        QVERIFY(QFile::resize(iniFile(), 17 * 1024 * 1024));
+        Settings s;
+        const QString told =
+            QStringLiteral("The settings could not be read: The file is larger than 16 MiB, far larger than any file "
+                           "of its kind.");
+        QCOMPARE(s.ReadError(), told);
+        QCOMPARE(s.GetCal1(), 1.38);
+        s.SetLambda(546.1);
+        QCOMPARE(s.WriteError(), told);
+        QCOMPARE(QFileInfo(iniFile()).size(), qint64(17 * 1024 * 1024));
+        QVERIFY(readFile(iniFile()).startsWith(completeFile));
+    }
+
     // An account that may only read the settings folder cannot hold the program up: while it holds the folder
     // locked (and tries the lock file beside the settings file), a setter writes at once.
     void readerOfTheFolderCannotHoldWritesUp()

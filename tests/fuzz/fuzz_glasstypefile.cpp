@@ -2,7 +2,8 @@
 // Brewster constant within the bounds no real glass comes near: both divide and scale the magnitude read-out. When
 // every line is a name and two numbers, exactly the lines whose numbers lie within the bounds are kept, in file
 // order, a name reading as UTF-8 where its bytes are UTF-8: a bad line must not take the lines after it along. And
-// a glass type added to the file and deleted again leaves every other line as it was, byte for byte.
+// a glass type added to the file and deleted again leaves every other line as it was, byte for byte. A line that is
+// skipped is told readably.
 
 #include "fuzzsupport.h"
 
@@ -77,6 +78,28 @@ std::optional<QList<GlassType>> expectedTypes(QByteArray input)
     return types;
 }
 
+// Whether a text holds no control or invisible character but `allowed`.
+bool readable(const QString &text, uint allowed)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c != allowed)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -89,7 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzz::bytes(data, size);
     const QString path = fuzz::writeScratchFile(QStringLiteral("glasstypes.dat"), input);
-    const QList<GlassType> types = glasstypefile::read(path);
+    QList<glasstypefile::SkippedLine> skipped;
+    const QList<GlassType> types = glasstypefile::read(path, &skipped);
+    // A skipped line is told readably, whatever its bytes: bounded, and without a character that changes how the
+    // box or the log reads (a tab, the file's own separator, may stand in the line).
+    for (const glasstypefile::SkippedLine &line : std::as_const(skipped)) {
+        FUZZ_CHECK(readable(line.text, 0x09) && line.text.size() <= 130);
+        FUZZ_CHECK(readable(line.reason, 0) && line.reason.size() <= 200);
+    }
     for (const GlassType &type : types) {
         FUZZ_CHECK(within(type.extinction, glasstypefile::minExtinction, glasstypefile::maxExtinction));
         FUZZ_CHECK(

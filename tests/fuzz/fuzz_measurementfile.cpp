@@ -3,7 +3,7 @@
 // result views, the magnified view, the read-out, the line scan and the histogram; the window is then drawn. An
 // input that starts like an uncompressed stream is compressed into a file first, so mutations reach the sections
 // instead of dying in the zlib checksum; any other input is the file itself and takes the size checks and the
-// decompression too.
+// decompression too. The input is also loaded under a name that ends in no measurement suffix.
 
 #include "fuzzapplication.h"
 #include "fuzzsupport.h"
@@ -159,10 +159,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString path = fuzz::writeScratchFile(QStringLiteral("input") + QLatin1String(kind.suffix), file);
         MeasurementRecord record = untouchedRecord();
         QString error;
-        const bool loaded = mf::load(path, &record, &error);
+        mf::LoadFailure failure = mf::LoadFailure::Missing;
+        const bool loaded = mf::load(path, &record, &error, &failure);
         checkOutcome(loaded, record, error, kind);
+        // A file that opened and did not read is the one failure its content can cause.
+        FUZZ_CHECK(loaded || failure == mf::LoadFailure::Damaged);
         if (loaded)
             showInWindow(path, record, kind);
     }
+    // Under a name without a measurement suffix, which tells no kind, every file is refused as such and never read
+    // as a damaged file of one of the kinds.
+    const QString unnamed = fuzz::writeScratchFile(QStringLiteral("input"), file);
+    MeasurementRecord record = untouchedRecord();
+    QString error;
+    mf::LoadFailure failure = mf::LoadFailure::Damaged;
+    FUZZ_CHECK(!mf::load(unnamed, &record, &error, &failure));
+    FUZZ_CHECK(failure == mf::LoadFailure::UnknownKind && !error.isEmpty() && isUntouched(record));
     return 0;
 }

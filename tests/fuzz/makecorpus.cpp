@@ -227,6 +227,14 @@ void glassTypeFiles()
     write(t, "repro-name-utf8.dat", before + "Glas-\xc3\xa4\t0.05\t2.8\nGlas-\xe4_2\t0.05\t2.8\n" + after);
     // A line the reader skips (a decimal comma) dropped from the file by the next glass type added or deleted.
     write(t, "repro-unread-line-kept.dat", before + "Kron\t0,05\t2,8\r\n\n" + after.chopped(1));
+    // A damaged line quoted raw in the start's box and the log: terminal escapes, a zero byte, a mark that turns
+    // the text's direction and a field of hundreds of characters.
+    write(t, "repro-control-bytes-in-a-skipped-line.dat",
+          before +
+              QByteArray("K\x1b]0;x\x07\t0.0\x00"
+                         "5\t\xe2\x80\xae\x1b[2J",
+                         21) +
+              QByteArray(400, '7') + "\n" + after);
 }
 
 // ---- settings ----------------------------------------------------------------------------------------------

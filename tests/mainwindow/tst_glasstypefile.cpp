@@ -1,10 +1,9 @@
 #include "mainwindow/model/glasstypefile.h"
+#include "tests/support/specialfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 class GlassTypeFileTest : public QObject
 {
@@ -149,16 +148,113 @@ private slots:
 
     void missingFileGivesNothing() { QVERIFY(glasstypefile::read(dir.filePath("none.dat")).isEmpty()); }
 
-    // Only a file is read: a pipe under the name would hold the start until something wrote into it.
-    void pipeIsNotRead()
+    // Only a regular file is read: anything else under the name is refused at once with why (a pipe would hold the
+    // start until something wrote into it, the zero device never ends), and the list stays empty.
+    void specialFileIsRefusedAtOnce_data()
     {
-        const QString path = dir.filePath("pipe.dat");
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-        QByteArray bytes;
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : fixtures::specialFileKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void specialFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        const QString path = dir.filePath("special.dat");
+        fixtures::SpecialFile special(path, kind);
+        if (!special.Made())
+            QSKIP(special.Why());
+        QList<glasstypefile::SkippedLine> skipped;
         QString error;
-        QVERIFY(!glasstypefile::readBytes(path, &bytes, &error));
-        QVERIFY(error.contains("is not a file"));
-        QVERIFY(glasstypefile::read(path).isEmpty());
+        const QList<GlassType> types = glasstypefile::read(path, &skipped, &error);
+        QByteArray bytes;
+        QString bytesError;
+        const bool read = glasstypefile::readBytes(path, &bytes, &bytesError);
+        QVERIFY2(!special.Waited(), "the read waited for something to write into the pipe");
+        QVERIFY(types.isEmpty());
+        QVERIFY(skipped.isEmpty());
+        QVERIFY2(error.startsWith("This is a "), qPrintable(error));
+        QVERIFY(!read);
+        QCOMPARE(bytesError, error);
+    }
+
+    // A glass-type list is small: a file far larger than any is refused with why before anything of it is parsed,
+    // at the start and when a type is added; a list of the largest size taken is read.
+    void fileFarLargerThanAnyListIsRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the bound") << glasstypefile::maxFileSize << false;
+        QTest::newRow("one byte beyond") << glasstypefile::maxFileSize + 1 << true;
+        QTest::newRow("300 MB") << qint64(300) * 1024 * 1024 << true;
+    }
+    void fileFarLargerThanAnyListIsRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, refused);
+        // Glass types to the size, the last line padded with blanks, which are passed over.
+        const QByteArray line = "Float_glass\t0.05\t2.8\n";
+        QByteArray content = line.repeated(qMin(size, glasstypefile::maxFileSize) / line.size());
+        content += QByteArray(qMin(size, glasstypefile::maxFileSize) - content.size(), ' ');
+        const QString path = fileWith(content);
+        // Beyond the bound the file is sparse: it takes no room on disk.
+        QVERIFY(QFile::resize(path, size));
+        QList<glasstypefile::SkippedLine> skipped;
+        QString error;
+        const QList<GlassType> types = glasstypefile::read(path, &skipped, &error);
+        QVERIFY(skipped.isEmpty());
+        if (refused) {
+            QVERIFY(types.isEmpty());
+            QCOMPARE(error, QStringLiteral("The file is larger than 1 MiB, far larger than any file of its kind."));
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(types.size(), content.size() / line.size());
+        }
+    }
+
+    // A skipped line is told readably whatever it holds: a field the reason names is cut after 24 characters, the
+    // line the log names after 120, and every control or invisible character is written out as its code, so that
+    // no byte of a damaged file changes how the box or the log reads. A tab, the file's field separator, stays.
+    void skippedLineIsShownReadably_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("terminal escapes and a bell") << QByteArray("K\x1b[2J\t0.05\tab\x07"
+                                                                   "c")
+                                                     << "the Brewster constant ab\\x07c is not a number"
+                                                     << "K\\x1b[2J\t0.05\tab\\x07c";
+        QTest::newRow("a zero byte and a delete") << QByteArray("K\t0\x00"
+                                                                "5\t2\x7f",
+                                                                8)
+                                                  << "the extinction 0\\x005 is not a number"
+                                                  << "K\t0\\x005\t2\\x7f";
+        QTest::newRow("a mark that turns the text's direction") << QByteArray("K\t0.05\t\xe2\x80\xae"
+                                                                              "8.2")
+                                                                << "the Brewster constant \\u202e8.2 is not a number"
+                                                                << "K\t0.05\t\\u202e8.2";
+        QTest::newRow("Latin-1 control codes")
+            << QByteArray("K\t\x85\x9b\t2") << "the extinction \\x85\\x9b is not a number"
+            << "K\t\\x85\\x9b\t2";
+        const QByteArray longField(5000, '9');
+        QTest::newRow("a field of 5000 digits")
+            << "K\t0.05\t1" + longField
+            << "the Brewster constant 1" + QString(23, '9') + QChar(0x2026) + " is not within 0.001 to 1000"
+            << "K\t0.05\t1" + QString(112, '9') + QChar(0x2026);
+        QTest::newRow("a line of random bytes without a tab")
+            << QByteArray("\x01\x02\x03 \x04\x05") << "not a name, a tab and two numbers"
+            << "\\x01\\x02\\x03 \\x04\\x05";
+    }
+    void skippedLineIsShownReadably()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QList<glasstypefile::SkippedLine> skipped;
+        QCOMPARE(glasstypefile::read(fileWith("A\t0.05\t2.8\n" + line + "\n"), &skipped).size(), 1);
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(skipped[0].reason, reason);
+        QCOMPARE(skipped[0].text, text);
+        QCOMPARE(glasstypefile::skippedReport(skipped), "line 2: " + reason);
     }
 };
 

@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("folder missing") << "missing/glasstypes.dat"
                                         << "";
         QTest::newRow("a folder in the file's place") << "folder/glasstypes.dat"
-                                                      << "is not a file";
+                                                      << "This is a folder, not a file.";
         QTest::newRow("another copy holds the lock") << "glasstypes.dat"
                                                      << "did not finish within 3 seconds";
     }

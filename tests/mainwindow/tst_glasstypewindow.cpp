@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
@@ -228,7 +229,17 @@ private slots:
         if (unreadable)
             QVERIFY(QDir().mkdir(QStringLiteral("glasstypes.dat")));
         settings().SetObjectType(stored);
+        // A folder in the file's place is told at the start, with why the list stays empty.
+        ModalDriver driver;
+        if (unreadable)
+            driver.answer("Ok");
         vindalo *window = openWindow();
+        if (unreadable) {
+            QVERIFY(driver.done());
+            QCOMPARE(driver.seen, QStringList{QStringLiteral("box:Glass Types Not Read|The glass-type list "
+                                                             "glasstypes.dat cannot be read; the list stays empty.\n\n"
+                                                             "This is a folder, not a file.")});
+        }
         QComboBox *box = window->_object_type;
         Result *result = window->ResultWorker();
         const QString notListed = QStringLiteral("Not in list: K 2.8");
@@ -503,6 +514,43 @@ private slots:
                  QByteArray("Kron\t0,05\t2,8\nTiny\t0.05\t1e-300\nGlas-\xc3\xa4\t0.05\t3\nFloat\t0.05\t2.8\n"));
         QCOMPARE(items(window->_object_type),
                  (QStringList{QString::fromUtf8("Glas-\u00e4"), "Float", "Not in list: K 2.8"}));
+    }
+
+    // What the start finds in place of a glass-type list is told readably: random bytes far beyond any list are
+    // refused with why before they are parsed (they took seconds and a gigabyte, and quoted bytes no one can read),
+    // and a damaged line within the bound is quoted with its control bytes written out and its field cut short.
+    void damagedGlassTypeFileIsToldReadably_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("listed");
+        QByteArray random(2 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(7);
+        generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        QTest::newRow("2 MB of random bytes")
+            << random
+            << "box:Glass Types Not Read|The glass-type list glasstypes.dat cannot be read; the list stays empty.\n\n"
+               "The file is larger than 1 MiB, far larger than any file of its kind."
+            << QStringList{QStringLiteral("Not in list: K 2.8")};
+        QTest::newRow("a line of control bytes and a long field")
+            << QByteArray("A_b\t0.05\t2.8\nK\x1b]0;x\x07\t0.05\t\x1b[2J" + QByteArray(300, '7') + "\n")
+            << "box:Glass Types Skipped|These lines of glasstypes.dat were left out of the glass-type list; the file "
+               "keeps them as they are:\nline 2: the Brewster constant \\x1b[2J" +
+                   QString(17, '7') + QChar(0x2026) + " is not a number"
+            << QStringList{QStringLiteral("A b")};
+    }
+    void damagedGlassTypeFileIsToldReadably()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, told);
+        QFETCH(QStringList, listed);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), file);
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        vindalo *window = openWindow();
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen, QStringList{told});
+        QCOMPARE(items(window->_object_type), listed);
     }
 };
 

@@ -4,6 +4,7 @@
 // the list as it was.
 
 #include "mainwindow/model/measureddatalist.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,6 +421,41 @@ private slots:
             QCOMPARE(file.readAll(), earlier);
         }
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Only a regular file is appended to: whatever else stands under the list's name is refused at once with why
+    // (a pipe would hold the save until something wrote into it, a device has no end to append after) and stays as
+    // it was.
+    void listThatIsNoRegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : fixtures::specialFileKinds()) {
+            // A device of the test's own stands for the system's: an append must never replace one of those.
+            if (kind != QLatin1String("link to /dev/zero"))
+                QTest::newRow(qPrintable(kind)) << kind;
+        }
+    }
+    void listThatIsNoRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("listarea.mdt"));
+        fixtures::SpecialFile special(path, kind);
+        if (!special.Made())
+            QSKIP(special.Why());
+        const auto entries = [&folder] {
+            QStringList list;
+            for (const QFileInfo &entry :
+                 QDir(folder.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                list << entry.fileName() + (entry.isSymLink() ? " link" : entry.isFile() ? " file" : " other");
+            return list;
+        };
+        const QStringList before = entries();
+        QString error;
+        QVERIFY(!mdl::append(path, mdl::List::Area, fullRow(), ".", &error));
+        QVERIFY2(!special.Waited(), "the append waited for something to write into the pipe");
+        QVERIFY2(error.startsWith("This is a "), qPrintable(error));
+        QCOMPARE(entries(), before);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "tests/support/files.h"
 #include "tests/support/measurementstream.h"
 #include "tests/support/pngfixtures.h"
+#include "tests/support/specialfiles.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -17,6 +18,8 @@
 #include <csignal>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using fixtures::BigEndian;
 using fixtures::Coordinates;
@@ -588,6 +591,110 @@ private slots:
         QVERIFY(!mf::load(path, &record, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!mf::load(dir.filePath("missing.kvx"), &record, &error));
+    }
+
+    // Whatever under a measurement's name is not a regular file cannot be opened, and is refused at once as such:
+    // no pipe is waited on, nothing is read of the zero device, and the caller's record stays as it was.
+    void specialFileCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : fixtures::specialFileKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void specialFileCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("special.kvx");
+        fixtures::SpecialFile special(path, kind);
+        if (!special.Made())
+            QSKIP(special.Why());
+        MeasurementRecord record = knownRecord();
+        QString error;
+        mf::LoadFailure failure = mf::LoadFailure::Damaged;
+        QVERIFY(!mf::load(path, &record, &error, &failure));
+        QVERIFY2(!special.Waited(), "the load waited for something to write into the pipe");
+        QCOMPARE(failure, mf::LoadFailure::NotOpened);
+        QVERIFY2(error.startsWith("This is a "), qPrintable(error));
+        QCOMPARE(mf::writeStream(record, ResultFileAll), mf::writeStream(knownRecord(), ResultFileAll));
+    }
+
+    // The load failure box tells a file that cannot be opened (missing, a folder, one the account may not read) or
+    // whose name tells no kind as such; only a file that opened and did not read "may be corrupted". The suffixes
+    // of the three kinds load in any case.
+    void loadFailureIsToldForWhatItIs_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("made"); // "file", "folder", "unreadable file" or "" for nothing
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told"); // empty when the file loads
+        const QByteArray kvx = fixtures::qCompressLayout(fullKvx());
+        const QString noKind = "Loading file failed.\nThe kind of the file %1 is not known.\n\nThe name ends in none "
+                               "of the suffixes .kvx, .pdt and .roi, which tell what a measurement file holds.";
+        QTest::newRow("missing") << "gone.kvx"
+                                 << "" << QByteArray() << "Loading file failed.\nThe file %1 does not exist.";
+        QTest::newRow("folder") << "folder.kvx"
+                                << "folder" << QByteArray()
+                                << "Loading file failed.\nThe file %1 cannot be opened.\n\nThis is a folder, not a "
+                                   "file.";
+        QTest::newRow("no read permission")
+            << "secret.kvx"
+            << "unreadable file" << kvx
+            << "Loading file failed.\nThe file %1 cannot be opened.\n\n" + qt_error_string(EACCES);
+        QTest::newRow("a measurement without a suffix") << "measurement"
+                                                        << "file" << kvx << noKind;
+        QTest::newRow("a measurement with another suffix") << "measurement.bak"
+                                                           << "file" << kvx << noKind;
+        QTest::newRow("not a measurement") << "text.kvx"
+                                           << "file" << QByteArray("not a measurement")
+                                           << "Loading file failed.\nThe file may be corrupted.\n\nThis is not a "
+                                              "measurement file.";
+        QTest::newRow("an upper-case suffix") << "upper.KVX"
+                                              << "file" << kvx << "";
+        QTest::newRow("a mixed-case suffix")
+            << "mixed.Pdt"
+            << "file" << fixtures::qCompressLayout(pdtOf(fixtures::png(W, H, codes(0), true))) << "";
+    }
+    void loadFailureIsToldForWhatItIs()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, made);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (made == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (!made.isEmpty())
+            QVERIFY(fixtures::writeFile(path, content));
+        if (made == "unreadable file") {
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+            // The system lets its owner read any file: the load runs as another account where the test can.
+            QVERIFY(QFile::setPermissions(dir.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+            const pid_t child = fork();
+            if (child == 0) {
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                    _exit(3);
+                MeasurementRecord record;
+                QString error;
+                mf::LoadFailure failure = mf::LoadFailure::Damaged;
+                const bool loaded = mf::load(path, &record, &error, &failure);
+                _exit(!loaded && mf::loadFailureText(path, failure, error) == told.arg(path) ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+            return;
+        }
+        MeasurementRecord record;
+        QString error;
+        mf::LoadFailure failure = mf::LoadFailure::Damaged;
+        const bool loaded = mf::load(path, &record, &error, &failure);
+        QCOMPARE(loaded, told.isEmpty());
+        if (!loaded)
+            QCOMPARE(mf::loadFailureText(path, failure, error), told.arg(path));
     }
 
     void hugeFileIsNotRead()

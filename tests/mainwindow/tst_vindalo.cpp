@@ -14,6 +14,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/settingsfolder.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using fixtures::BigEndian;
 using fixtures::readFile;
@@ -1348,6 +1350,74 @@ private slots:
         QVERIFY2(box.startsWith(QStringLiteral("box:Loading File Failed|") + text), qPrintable(box));
         QCOMPARE(box.contains(QStringLiteral("corrupted")), exists);
         QVERIFY(snapshot(window) == before);
+    }
+
+    // A file chosen in "Load All" (its path typed into the dialog) or in "Recent Files" that cannot be opened is
+    // told as such at once, and not as perhaps corrupted: a pipe is not waited on, the zero device is not read, a
+    // folder is named a folder. Nor is a measurement whose name ends in no measurement suffix read as a damaged
+    // one. Nothing of the window changes.
+    void fileThatCannotBeOpenedIsToldAsSuch_data()
+    {
+        QTest::addColumn<bool>("recent");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        const QString notOpened = QStringLiteral("Loading file failed.\nThe file %1 cannot be opened.\n\n");
+        const QString pipe = notOpened + "This is a pipe, not a regular file.";
+        const QString device = notOpened + "This is a device, not a regular file.";
+        const QString noKind = QStringLiteral("Loading file failed.\nThe kind of the file %1 is not known.\n\nThe "
+                                              "name ends in none of the suffixes .kvx, .pdt and .roi, which tell "
+                                              "what a measurement file holds.");
+        for (const bool recent : {false, true}) {
+            const char *how = recent ? "Recent Files" : "Load All";
+            QTest::addRow("%s, pipe without a writer", how) << recent << "pipe without a writer"
+                                                            << "pipe.kvx" << pipe;
+            QTest::addRow("%s, pipe with a writer that never writes", how)
+                << recent << "pipe with a writer that never writes"
+                << "silent.kvx" << pipe;
+            QTest::addRow("%s, /dev/zero", how) << recent << "link to /dev/zero"
+                                                << "zero.kvx" << device;
+            QTest::addRow("%s, a measurement without a suffix", how) << recent << "measurement"
+                                                                     << "measurement" << noKind;
+        }
+        // The file dialog opens a folder whose path is typed rather than choose it.
+        QTest::newRow("Recent Files, folder") << true << "folder"
+                                              << "folder.kvx" << notOpened + "This is a folder, not a file.";
+    }
+    void fileThatCannotBeOpenedIsToldAsSuch()
+    {
+        QFETCH(bool, recent);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        const QString path = work.filePath(name);
+        if (recent) {
+            settings().AddRecentFile(path);
+            window->InitRecentFilesMenu();
+        }
+        const Snapshot before = snapshot(window);
+        std::optional<fixtures::SpecialFile> special;
+        if (kind == QLatin1String("measurement")) {
+            QVERIFY(writeFile(path, fixtures::qCompressLayout(stream(true, true))));
+        } else {
+            special.emplace(path, kind);
+            if (!special->Made())
+                QSKIP(special->Why());
+        }
+        ModalDriver driver;
+        if (!recent)
+            driver.choose(path);
+        driver.answer("Ok");
+        if (recent)
+            window->RecentFilesMenu()->actions().value(0)->trigger();
+        else
+            window->Load(ResultFileAll);
+        QVERIFY2(!special || !special->Waited(), "the load waited for something to write into the pipe");
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen.value(recent ? 0 : 1),
+                 QStringLiteral("box:Loading File Failed|") + told.arg(QDir::toNativeSeparators(path)));
+        QVERIFY(snapshot(window) == before);
+        QFile::remove(path);
     }
 
     // Where the window is smaller than its form (a laptop's 1366 x 768 screen), the form scrolls and every control

@@ -16,6 +16,7 @@
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
 #include "tests/support/properties.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QClipboard>
@@ -429,27 +430,56 @@ private slots:
         QVERIFY(!QFile::exists(inFolder(QStringLiteral("korvexdataarea.mdt"))));
     }
 
-    // Both lists are folders: each is told in a box of its own, and the measurement is saved all the same.
+    // Both lists are something no list can be appended to (folders, pipes, devices): each is told at once in a box
+    // of its own with why, neither waits on a pipe nor reads a device, both stay as they were, and the measurement
+    // is saved all the same.
+    void listsThatCannotBeWrittenAreToldAndTheSaveStands_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString pipe = QStringLiteral("This is a pipe, not a regular file.");
+        QTest::newRow("folders") << "folder"
+                                 << "This is a folder, not a file.";
+        QTest::newRow("pipes without a writer") << "pipe without a writer" << pipe;
+        QTest::newRow("pipes with a writer that never writes") << "pipe with a writer that never writes" << pipe;
+        QTest::newRow("zero devices") << "zero device"
+                                      << "This is a device, not a regular file.";
+    }
     void listsThatCannotBeWrittenAreToldAndTheSaveStands()
     {
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("blockedarea.mdt")));
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("blockedlinear.mdt")));
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        // A folder of the row's own, so that no save asks about replacing the measurement of the row before.
+        folder = inFolder(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QVERIFY(QDir().mkpath(folder));
         ModalDriver choose;
         choose.choose(inFolder(QStringLiteral("blocked")));
         browse(choose);
+        fixtures::SpecialFile area(inFolder(QStringLiteral("blockedarea.mdt")), kind);
+        fixtures::SpecialFile linear(inFolder(QStringLiteral("blockedlinear.mdt")), kind);
+        if (!area.Made() || !linear.Made())
+            QSKIP(area.Why());
+        const auto kindOf = [this](const char *name) {
+            const QFileInfo entry(inFolder(QLatin1String(name)));
+            return entry.isFile()  ? QStringLiteral("file")
+                   : entry.isDir() ? QStringLiteral("folder")
+                                   : QStringLiteral("other");
+        };
+        const QString before = kindOf("blockedarea.mdt");
 
         ModalDriver driver;
         driver.choose(inFolder(QStringLiteral("kept"))).answer(QStringLiteral("Ok")).answer(QStringLiteral("Ok"));
         saveAll(driver);
+        QVERIFY2(!area.Waited() && !linear.Waited(), "the save waited for something to write into the pipe");
         const QString told = QStringLiteral("box:Appending Measurement Data (mdt) File Failed|Appending file "
                                             "failed.\nCheck that the device is not write protected and there is "
                                             "enough space on it.\n\n");
         QCOMPARE(driver.seen.size(), 3);
-        QVERIFY2(driver.seen[1].startsWith(told + inFolder(QStringLiteral("blockedarea.mdt\n"))),
-                 qPrintable(driver.seen[1]));
-        QVERIFY2(driver.seen[2].startsWith(told + inFolder(QStringLiteral("blockedlinear.mdt\n"))),
-                 qPrintable(driver.seen[2]));
+        QCOMPARE(driver.seen[1], told + inFolder(QStringLiteral("blockedarea.mdt\n")) + reason);
+        QCOMPARE(driver.seen[2], told + inFolder(QStringLiteral("blockedlinear.mdt\n")) + reason);
         QCOMPARE(driver.icons, QList<QMessageBox::Icon>({QMessageBox::Warning, QMessageBox::Warning}));
+        QCOMPARE(kindOf("blockedarea.mdt"), before);
+        QCOMPARE(kindOf("blockedlinear.mdt"), before);
         QVERIFY(QFile::exists(inFolder(QStringLiteral("kept.kvx"))));
         QCOMPARE(settings().GetRecentFiles().value(0), inFolder(QStringLiteral("kept.kvx")));
         QCOMPARE(window->_name->text(), QStringLiteral("kept"));

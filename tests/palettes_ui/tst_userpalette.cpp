@@ -7,6 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/specialfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,6 +120,8 @@ private slots:
     void load_data();
     void load();
     void failedLoadKeepsTable();
+    void paletteThatIsNoRegularFileIsRefusedAtOnce_data();
+    void paletteThatIsNoRegularFileIsRefusedAtOnce();
     void closedEditorIsDeleted_data();
     void closedEditorIsDeleted();
     void screenshot();
@@ -525,6 +528,44 @@ void TestUserPalette::failedLoadKeepsTable()
     QVERIFY2(
         driver.seen[0].startsWith(QStringLiteral("box:Loading File Failed|The palette %1 cannot be read.").arg(path)),
         qPrintable(driver.seen[0]));
+    QCOMPARE(editor->_table->item(5, 6)->text(), QStringLiteral("77"));
+    QCOMPARE(rowTexts(editor->_table, 0), newRow);
+    QCOMPARE(editor->_magnitude_unit->currentIndex(), 0);
+    QCOMPARE(editor->_name->text(), QStringLiteral("unnamed"));
+}
+
+void TestUserPalette::paletteThatIsNoRegularFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString pipe = QStringLiteral("This is a pipe, not a regular file.");
+    QTest::newRow("pipe without a writer") << "pipe without a writer" << pipe;
+    QTest::newRow("pipe with a writer that never writes") << "pipe with a writer that never writes" << pipe;
+    QTest::newRow("link to a pipe") << "link to a pipe" << pipe;
+    QTest::newRow("/dev/zero") << "link to /dev/zero"
+                               << "This is a device, not a regular file.";
+}
+
+// A palette chosen in the editor's "Load" that is no regular file is refused at once with why: the editor neither
+// waits on a pipe nor loads the zero device's endless lines over the operator's table, which stays as it was.
+void TestUserPalette::paletteThatIsNoRegularFileIsRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = palettes + QStringLiteral("/special.pal");
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    type(editor->_table, 5, 6, QStringLiteral("77"));
+    fixtures::SpecialFile special(path, kind);
+    QVERIFY2(special.Made(), special.Why());
+
+    ModalDriver driver;
+    driver.choose(path).answer(QStringLiteral("Ok"));
+    editor->_load->click();
+    QVERIFY2(!special.Waited(), "the load waited for something to write into the pipe");
+    QVERIFY(driver.done());
+    QCOMPARE(driver.seen.value(1),
+             QStringLiteral("box:Loading File Failed|The palette %1 cannot be read.\n\n%2").arg(path, reason));
     QCOMPARE(editor->_table->item(5, 6)->text(), QStringLiteral("77"));
     QCOMPARE(rowTexts(editor->_table, 0), newRow);
     QCOMPARE(editor->_magnitude_unit->currentIndex(), 0);

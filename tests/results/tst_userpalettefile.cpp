@@ -1,8 +1,11 @@
 #include "results/userpalettefile.h"
+#include "tests/support/specialfiles.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -217,6 +220,97 @@ private slots:
         const QList<QRgb> colours = ReadColours(path);
         QCOMPARE(colours.size(), 256);
         QVERIFY(std::all_of(colours.begin(), colours.end(), [](QRgb c) { return c == qRgb(0, 0, 0); }));
+    }
+
+    // A palette that is no regular file reads as empty lines in every reader, at once: a pipe is not waited on
+    // (the result model and the views read a palette at every change of its name), the zero device is not read.
+    // The editor's load, which asks for why, is refused instead and changes nothing.
+    void specialFileReadsAsEmptyLinesAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : fixtures::specialFileKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void specialFileReadsAsEmptyLinesAtOnce()
+    {
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(QStringLiteral("special.pal"));
+        fixtures::SpecialFile special(path, kind);
+        if (!special.Made())
+            QSKIP(special.Why());
+        const int unit = ReadUnit(path);
+        Table table = filledTable();
+        int fullUnit = -1;
+        QString error;
+        const int rows = ReadFull(path, &table, &fullUnit, &error);
+        Ranges ranges;
+        ranges[0].fill(3.0);
+        int rangesUnit = -1;
+        ReadRanges(path, &ranges, &rangesUnit);
+        const QList<QRgb> colours = ReadColours(path);
+        QVERIFY2(!special.Waited(), "a read waited for something to write into the pipe");
+        QCOMPARE(unit, FallbackUnit);
+        QCOMPARE(rows, -1);
+        QVERIFY2(error.startsWith("This is a "), qPrintable(error));
+        QCOMPARE(fullUnit, -1);
+        QCOMPARE(table, filledTable());
+        QCOMPARE(rangesUnit, FallbackUnit);
+        for (const RangeRow &row : ranges)
+            QCOMPARE(row, RangeRow{});
+        QCOMPARE(colours, QList<QRgb>(RowCount, qRgb(0, 0, 0)));
+    }
+
+    // The readers take a file's lines as a device's readLine with room for 999 characters takes them, also where
+    // lines are longer, empty, end in a carriage return or hold zero bytes, and where the last has no line feed.
+    void linesAreTakenAsADeviceReadsThem()
+    {
+        QRandomGenerator random(11);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes(random.bounded(1, 5000), Qt::Uninitialized);
+            // Line feeds from every few bytes to one in thousands.
+            const int spacing = 1 << random.bounded(12);
+            for (char &c : bytes) {
+                const int pick = random.bounded(spacing + 3);
+                c = pick == 0 ? '\n' : pick == 1 ? '\r' : pick == 2 ? '\0' : char('a' + pick % 26);
+            }
+            QBuffer device(&bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            qsizetype at = 0;
+            for (;;) {
+                char line[MaxLineLength + 1];
+                const qint64 length = device.readLine(line, sizeof line);
+                if (length <= 0)
+                    break;
+                const qsizetype taken = LineLength(QByteArrayView(bytes).sliced(at));
+                QCOMPARE(taken, length);
+                QCOMPARE(QByteArrayView(bytes).sliced(at, taken), QByteArrayView(line, length));
+                at += taken;
+            }
+            QCOMPARE(at, bytes.size());
+        }
+    }
+
+    // No reader looks beyond line 258 nor takes more than 999 characters of a line at once, so no more of a file
+    // is read: a palette whose every line is as long as a read takes reads whole, the last field of its last row
+    // too, and what follows its rows (a gigabyte here) is neither read nor changes anything.
+    void paletteIsReadNoFurtherThanItsRows()
+    {
+        const auto padded = [](const QByteArray &line) { return QByteArray(998 - line.size(), ' ') + line + '\n'; };
+        QByteArray text = padded("vindalo\t1\t5\t13\t6\t") + padded(header.chopped(1));
+        for (int k = 0; k < RowCount; ++k)
+            text += padded(QByteArray::number(k % 180) + "\t180\t0\t1\t0\t255\t" + QByteArray::number(k % 256) +
+                           "\t1\t" + QByteArray::number(255 - k % 200) + "\t");
+        QCOMPARE(text.size(), (RowCount + 2) * 999);
+        const QString path = store(text);
+        QVERIFY(QFile::resize(path, qint64(1) << 30));
+        Table table = NewTable();
+        int unit = -1;
+        QCOMPARE(ReadFull(path, &table, &unit), RowCount);
+        QCOMPARE(unit, 6);
+        QCOMPARE(table[RowCount - 1][Blue], 200.0);
+        QCOMPARE(table[RowCount - 2][Blue], 201.0);
+        const QList<QRgb> colours = ReadColours(path);
+        QCOMPARE(colours[RowCount - 1], qRgb(255, 1, 200));
     }
 
     void negativeMagnitudeEndsTheTable()
