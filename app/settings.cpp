@@ -292,10 +292,10 @@ Settings::Settings() : file(settingsFileName())
     }
 }
 
-void Settings::writePending()
+bool Settings::writePending()
 {
     if (batchDepth > 0)
-        return;
+        return true;
     // On a first start the settings folder is made as well; where it cannot be, the lock tells why.
     QDir().mkpath(QFileInfo(file).absolutePath());
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
@@ -328,6 +328,7 @@ void Settings::writePending()
         }
     }
     writeError = error;
+    return error.isEmpty();
 }
 
 Settings::Batch::Batch(Settings &store) : store(store)
@@ -490,17 +491,25 @@ void Settings::SetPdfReaderPath(const QString &value)
     writeKey("pdfreader", "path", value);
 }
 
-void Settings::AddRecentFile(const QString &file)
+bool Settings::AddRecentFile(const QString &file)
 {
     // Listed at once; the file's own list takes it at the write.
-    if (!recentFiles.contains(file)) {
+    if (recentFiles.contains(file)) {
+        // Opening a listed file again is no reason to write (to wait for the lock, replace the whole file and flush
+        // it): a look at the file's own list, without the lock, tells whether it holds the file already. It may not,
+        // where another copy pushed the file out of it or an earlier write failed: then the file is written.
+        QByteArray onDisk;
+        QString unread;
+        if (readSettingsFile(this->file, &onDisk, &unread) && recentFilesIn(inifile::Document(onDisk)).contains(file))
+            return true;
+    } else {
         while (recentFiles.size() >= maxRecentFiles)
             recentFiles.removeFirst();
         recentFiles.append(file);
     }
     if (!recentAdded.contains(file))
         recentAdded.append(file);
-    writePending();
+    return writePending();
 }
 
 void Settings::SetKeptCrashLog(const QString &value)

@@ -134,6 +134,13 @@ qint64 bytesRead()
     return -1;
 }
 
+// What tells one file from another under the same name: a write replaces the file by a new one, of another inode.
+ino_t inodeOf(const QString &path)
+{
+    struct stat entry = {};
+    return stat(QFile::encodeName(path).constData(), &entry) == 0 ? entry.st_ino : ino_t(0);
+}
+
 // The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
 char kindOf(const QString &path)
 {
@@ -1271,6 +1278,57 @@ private slots:
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(file.value(keys[i]).toString(), expected[i]);
         QCOMPARE(Settings().GetRecentFiles(), expected);
+    }
+
+    // Adding a file the settings file lists already writes nothing: the file stays the same file, and a copy that
+    // holds the lock meanwhile holds nothing up. A file this copy lists but the file does not, an earlier write of
+    // it having failed, is written.
+    void addingAListedFileWritesNothing_data()
+    {
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("failedBefore");
+        QTest::newRow("listed at start") << "/data/disc.kvx" << false;
+        QTest::newRow("added in this run") << "/data/new.kvx" << false;
+        QTest::newRow("its earlier write failed") << "/data/new.kvx" << true;
+    }
+    void addingAListedFileWritesNothing()
+    {
+        QFETCH(QString, added);
+        QFETCH(bool, failedBefore);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        Settings s;
+        if (failedBefore) {
+            // A folder in the file's place for a moment: the write of the added file fails, the file stays listed.
+            QVERIFY(QFile::rename(iniFile(), iniFile() + QStringLiteral(".away")));
+            QVERIFY(QDir().mkdir(iniFile()));
+            QVERIFY(!s.AddRecentFile(added));
+            QVERIFY(QDir().rmdir(iniFile()));
+            QVERIFY(QFile::rename(iniFile() + QStringLiteral(".away"), iniFile()));
+        } else if (added != QLatin1String("/data/disc.kvx")) {
+            QVERIFY(s.AddRecentFile(added));
+        }
+        const QStringList listed = s.GetRecentFiles();
+        QVERIFY(listed.contains(added));
+        const QByteArray before = readFile(iniFile());
+        const ino_t file = inodeOf(iniFile());
+
+        QVERIFY(s.AddRecentFile(added));
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(s.GetRecentFiles(), listed);
+        QCOMPARE(Settings().GetRecentFiles(), listed);
+        if (failedBefore) {
+            QVERIFY(inodeOf(iniFile()) != file);
+            return;
+        }
+        QCOMPARE(inodeOf(iniFile()), file);
+        QCOMPARE(readFile(iniFile()), before);
+
+        QLockFile copy(iniFile() + QStringLiteral(".lock"));
+        QVERIFY(copy.tryLock(0));
+        QVERIFY(s.AddRecentFile(added));
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(inodeOf(iniFile()), file);
     }
 };
 
