@@ -27,13 +27,18 @@ const QString topGroup = QStringLiteral("vindalo");
 const QString organization = QStringLiteral("Korvex");
 
 // Where Qt's settings class keeps the program's INI file for this user (also when the folder was moved with
-// QSettings::setPath), found without reading that file: a settings object of the program's own would read and
-// parse it whole. The organisation's common file, which nothing writes, lies in the folder that holds the
-// organisation's folder.
+// QSettings::setPath), found without opening a file: a settings object opens, reads and parses whole, as it is
+// built, every file it falls back on, the program's own and the organisation's common Korvex.ini alike (which the
+// program never uses, and which may be of any size, or a pipe that never ends). The object asked here is one for a
+// name below the program's own file, "Vindalo.ini/.ini": below a regular file, or below nothing, there is nothing to
+// open.
 QString settingsFileName()
 {
-    const QString common = QSettings(QSettings::IniFormat, QSettings::UserScope, organization).fileName();
-    return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
+    // "<folder>/Korvex/Vindalo.ini/.ini"
+    const QString below =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, organization + QStringLiteral("/Vindalo.ini/"))
+            .fileName();
+    return below.left(below.lastIndexOf(QLatin1Char('/')));
 }
 
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there

@@ -141,6 +141,13 @@ ino_t inodeOf(const QString &path)
     return stat(QFile::encodeName(path).constData(), &entry) == 0 ? entry.st_ino : ino_t(0);
 }
 
+// Makes `path` a file of `size` bytes that starts with `start`; the rest is a hole that reads as zeros.
+bool fileWithHole(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
 // The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
 char kindOf(const QString &path)
 {
@@ -1329,6 +1336,59 @@ private slots:
         QVERIFY(s.AddRecentFile(added));
         QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
         QCOMPARE(inodeOf(iniFile()), file);
+    }
+
+    // Qt's settings class names the file where it keeps the program's settings; the store finds the same file
+    // without Qt's settings class opening one, wherever the settings folder was put.
+    void settingsFileIsWhereQtKeepsIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a folder") << "config";
+        QTest::newRow("a folder named with a slash at its end") << "config/";
+        QTest::newRow("spaces and accents") << QStringLiteral("r\u00e9glages du poste");
+        QTest::newRow("through a link") << "link";
+        QTest::newRow("relative to the working folder") << "relative";
+    }
+    void settingsFileIsWhereQtKeepsIt()
+    {
+        QFETCH(QString, folder);
+        QVERIFY(QDir(m_config->path()).mkpath(QStringLiteral("config")));
+        QVERIFY(QFile::link(m_config->filePath(QStringLiteral("config")), m_config->filePath(QStringLiteral("link"))));
+        const QString working = QDir::currentPath();
+        const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(m_config->path()));
+        fixtures::SettingsFolder::redirect(folder == QLatin1String("relative") ? folder : m_config->filePath(folder));
+        const Settings s;
+        QCOMPARE(s.FileName(), ini().fileName());
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QVERIFY(QFileInfo(ini().fileName()).isFile());
+    }
+
+    // The organisation's common settings file, which the program never uses, is not even opened: neither a huge
+    // one (a hole here, that reads as zeros) nor a pipe holds the start up.
+    void commonFileOfTheOrganisationIsNotRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("256 MiB") << false;
+        QTest::newRow("a pipe") << true;
+    }
+    void commonFileOfTheOrganisationIsNotRead()
+    {
+        QFETCH(bool, pipe);
+        const QString common = m_config->filePath(QStringLiteral("Korvex.ini"));
+        if (pipe)
+            QCOMPARE(mkfifo(QFile::encodeName(common).constData(), 0600), 0);
+        else
+            QVERIFY(fileWithHole(common, "[General]\nkey=value\n", 256 * 1024 * 1024));
+        PipeUnblocker unblocker({common}, std::chrono::seconds(5));
+        const qint64 before = bytesRead();
+        const Settings s;
+        const qint64 read = bytesRead() - before;
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the start waited for something to write into the pipe");
+        QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+        QCOMPARE(s.FileName(), iniFile());
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
     }
 };
 
