@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <cerrno>
@@ -40,6 +41,10 @@ QString settingsFileName()
             .fileName();
     return below.left(below.lastIndexOf(QLatin1Char('/')));
 }
+
+// The most a settings file may hold: thousands of times what the program writes, so only something that is no
+// settings file of the program's is refused.
+constexpr qint64 maxSettingsFileSize = 16 * 1024 * 1024;
 
 // The settings file's bytes; a missing file reads as an empty one. False, with the reason, when the file is there
 // but cannot be read: it must not be replaced by one made of defaults. Only a regular file is read, also where the
@@ -72,9 +77,29 @@ bool readSettingsFile(const QString &file, QByteArray *bytes, QString *error)
         ::close(fd);
         return notRegular();
     }
+    // A file far beyond any the program writes would hold the start and every write for seconds, and take its size
+    // in memory: it is refused unread, as is one that grew beyond the bound while it was read.
+    const auto tooLarge = [error] {
+        *error = QCoreApplication::translate("Settings", "The settings could not be read: the settings file is "
+                                                         "larger than %1, far larger than any settings file.")
+                     .arg(QLocale::c().formattedDataSize(maxSettingsFileSize, 0, QLocale::DataSizeIecFormat));
+        return false;
+    };
+    if (entry.st_size > maxSettingsFileSize) {
+        ::close(fd);
+        return tooLarge();
+    }
     QFile in;
     if (in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *bytes = in.readAll();
+        // As much as the file holds and one byte more, which shows a file that grew meanwhile: that one is read on
+        // up to one byte beyond the bound.
+        *bytes = in.read(entry.st_size + 1);
+        if (bytes->size() > entry.st_size)
+            bytes->append(in.read(maxSettingsFileSize + 1 - bytes->size()));
+        if (bytes->size() > maxSettingsFileSize) {
+            bytes->clear();
+            return tooLarge();
+        }
         if (in.error() == QFileDevice::NoError)
             return true;
     } else {

@@ -1390,6 +1390,57 @@ private slots:
         QCOMPARE(s.FileName(), iniFile());
         QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
     }
+
+    // A settings file is read up to a bound far beyond any the program writes. One larger is refused as an
+    // unreadable one is: unread, the store on its defaults, the reason told at start and at every write, the file
+    // left as it is. Below the bound a file is read as ever, also a large one of 12.7 MB, and written.
+    void settingsFileBeyondTheBoundIsNotRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        const qint64 bound = 16 * 1024 * 1024;
+        QTest::newRow("12.7 MB") << qint64(12700000) << true;
+        QTest::newRow("16 MiB, the bound") << bound << true;
+        QTest::newRow("one byte beyond the bound") << bound + 1 << false;
+        QTest::newRow("1 GiB") << 64 * bound << false;
+    }
+    void settingsFileBeyondTheBoundIsNotRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        // The operator's keys, then a note that fills the file; where it is not to be read, a hole.
+        const QByteArray start = completeFile + "[notes]\nnote=";
+        if (read) {
+            QVERIFY(writeFile(iniFile(), start + QByteArray(size - start.size() - 1, 'x') + '\n'));
+        } else {
+            QVERIFY(fileWithHole(iniFile(), start, size));
+        }
+        const ino_t file = inodeOf(iniFile());
+        const qint64 before = bytesRead();
+        Settings s;
+        if (read) {
+            QVERIFY2(s.ReadError().isEmpty(), qPrintable(s.ReadError()));
+            QCOMPARE(s.GetCal1(), 2.5);
+            if (size < 16 * 1024 * 1024) {
+                s.SetLambda(546.1);
+                QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+                const Settings next;
+                QCOMPARE(next.GetLambda(), 546.1);
+                QCOMPARE(next.GetCal1(), 2.5);
+            }
+            return;
+        }
+        s.SetLambda(546.1);
+        const qint64 readHere = bytesRead() - before;
+        QVERIFY2(readHere < 1024 * 1024, qPrintable(QString::number(readHere)));
+        QVERIFY2(s.ReadError().contains(QStringLiteral("larger than 16 MiB")), qPrintable(s.ReadError()));
+        QVERIFY2(s.WriteError().contains(QStringLiteral("larger than 16 MiB")), qPrintable(s.WriteError()));
+        QCOMPARE(s.GetCal1(), 1.38);
+        QCOMPARE(s.GetLambda(), 546.1);
+        QCOMPARE(inodeOf(iniFile()), file);
+        QCOMPARE(QFileInfo(iniFile()).size(), size);
+    }
 };
 
 QTEST_GUILESS_MAIN(SettingsTest)
