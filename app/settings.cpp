@@ -23,13 +23,18 @@ const QString topGroup = QStringLiteral("vindalo");
 const QString organization = QStringLiteral("Korvex");
 
 // Where Qt's settings class keeps the program's INI file for this user (also when the folder was moved with
-// QSettings::setPath), found without reading that file: a settings object of the program's own would read and
-// parse it whole. The organisation's common file, which nothing writes, lies in the folder that holds the
-// organisation's folder.
+// QSettings::setPath), found without opening a file: a settings object opens, reads and parses whole, as it is
+// built, every file it falls back on, the program's own and the organisation's common Korvex.ini alike (which the
+// program never uses, and which may be of any size, or a pipe that never ends). The object asked here is one for a
+// name below the program's own file, "Vindalo.ini/.ini": below a regular file, or below nothing, there is nothing to
+// open.
 QString settingsFileName()
 {
-    const QString common = QSettings(QSettings::IniFormat, QSettings::UserScope, organization).fileName();
-    return QFileInfo(common).absolutePath() + QLatin1Char('/') + organization + QStringLiteral("/Vindalo.ini");
+    // "<folder>/Korvex/Vindalo.ini/.ini"
+    const QString below =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, organization + QStringLiteral("/Vindalo.ini/"))
+            .fileName();
+    return below.left(below.lastIndexOf(QLatin1Char('/')));
 }
 
 // The most a settings file may hold: thousands of times what the program writes, so only something that is no
@@ -272,10 +277,10 @@ Settings::Settings() : file(settingsFileName())
     }
 }
 
-void Settings::writePending()
+bool Settings::writePending()
 {
     if (batchDepth > 0)
-        return;
+        return true;
     // On a first start the settings folder is made as well; where it cannot be, the lock tells why.
     QDir().mkpath(QFileInfo(file).absolutePath());
     // What another copy of the program wrote since this one read the file stays: the keys this copy changed go
@@ -308,6 +313,7 @@ void Settings::writePending()
         }
     }
     writeError = error;
+    return error.isEmpty();
 }
 
 Settings::Batch::Batch(Settings &store) : store(store)
@@ -470,17 +476,25 @@ void Settings::SetPdfReaderPath(const QString &value)
     writeKey("pdfreader", "path", value);
 }
 
-void Settings::AddRecentFile(const QString &file)
+bool Settings::AddRecentFile(const QString &file)
 {
     // Listed at once; the file's own list takes it at the write.
-    if (!recentFiles.contains(file)) {
+    if (recentFiles.contains(file)) {
+        // Opening a listed file again is no reason to write (to wait for the lock, replace the whole file and flush
+        // it): a look at the file's own list, without the lock, tells whether it holds the file already. It may not,
+        // where another copy pushed the file out of it or an earlier write failed: then the file is written.
+        QByteArray onDisk;
+        QString unread;
+        if (readSettingsFile(this->file, &onDisk, &unread) && recentFilesIn(inifile::Document(onDisk)).contains(file))
+            return true;
+    } else {
         while (recentFiles.size() >= maxRecentFiles)
             recentFiles.removeFirst();
         recentFiles.append(file);
     }
     if (!recentAdded.contains(file))
         recentAdded.append(file);
-    writePending();
+    return writePending();
 }
 
 void Settings::SetKeptCrashLog(const QString &value)

@@ -99,9 +99,11 @@ public:
 
     // Recently opened measurement files, oldest first, at most 10: the first ten the file lists at start, then as
     // the writes leave the list. A file added goes into the list as the file holds it when it is written (another
-    // copy of the program may have added files meanwhile), and the written list is the one kept here.
+    // copy of the program may have added files meanwhile), and the written list is the one kept here. Adding a file
+    // that both this list and the file's list hold writes nothing. False when the list did not reach the file
+    // (WriteError() tells why, for the window to report); the file stays listed here all the same.
     QStringList GetRecentFiles() const { return recentFiles; }
-    void AddRecentFile(const QString &file);
+    bool AddRecentFile(const QString &file);
 
     // Why the latest write (the start-up write-back or a setter) did not reach the file, or why the file could not
     // be read at start, in the system's words; empty when it did. What did not reach the file is lost at the end of
@@ -116,8 +118,8 @@ public:
 private:
     void writeKey(const char *group, const char *key, const QVariant &value);
     // Writes every value the file does not hold yet and notes whether it reached the file; in a batch, waits for
-    // its end.
-    void writePending();
+    // its end. False when the write failed.
+    bool writePending();
 
     QString file;
     int batchDepth = 0;

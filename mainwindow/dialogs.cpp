@@ -54,6 +54,12 @@ void reportFailedSettingsWrite(const QPalette &palette)
                     .arg(QDir::toNativeSeparators(settings().FileName()), reason));
 }
 
+void addRecentFile(const QPalette &palette, const QString &file)
+{
+    if (!settings().AddRecentFile(file))
+        reportFailedSettingsWrite(palette);
+}
+
 void reportSettingsAtStart(const QPalette &palette)
 {
     const Settings &s = settings();

@@ -23,6 +23,10 @@ void showWarning(const QPalette &palette, const QString &caption, const QString 
 // nothing when it did.
 void reportFailedSettingsWrite(const QPalette &palette);
 
+// Adds a measurement file that was opened or saved to the settings' recent-file list, and tells the operator, as
+// reportFailedSettingsWrite, when the list could not be written into the settings file.
+void addRecentFile(const QPalette &palette, const QString &file);
+
 // Tells the operator, at start, what the settings mean for this session: when the settings file could not be read,
 // that the program runs on its defaults and which of them a measurement depends on (calibration factors,
 // wavelength, device ids); otherwise why the start's write did not reach the file, as reportFailedSettingsWrite.

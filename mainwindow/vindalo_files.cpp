@@ -39,7 +39,7 @@ bool vindalo::SaveFile(const QString &chosen, int kind)
     // Only a file that now exists gives the result its name.
     if (kind == ResultFileAll || kind == ResultFileImages)
         page->ShowFileName(mf::nameLabelForSave(name));
-    settings().AddRecentFile(name);
+    dialogs::addRecentFile(palette(), name);
     InitRecentFilesMenu();
     ExportMeasuredData(name.left(name.size() - 4));
     return true;
@@ -53,7 +53,7 @@ void vindalo::Load(int kind)
     const QString name = GetFileName(filter, 101);
     const bool loaded = LoadFile(name, unsigned(kind));
     if (loaded) {
-        settings().AddRecentFile(name);
+        dialogs::addRecentFile(palette(), name);
         InitRecentFilesMenu();
     }
     // A file that failed to load changes nothing; a cancelled choice still starts a new selection.

@@ -134,6 +134,20 @@ qint64 bytesRead()
     return -1;
 }
 
+// What tells one file from another under the same name: a write replaces the file by a new one, of another inode.
+ino_t inodeOf(const QString &path)
+{
+    struct stat entry = {};
+    return stat(QFile::encodeName(path).constData(), &entry) == 0 ? entry.st_ino : ino_t(0);
+}
+
+// Makes `path` a file of `size` bytes that starts with `start`; the rest is a hole that reads as zeros.
+bool fileWithHole(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
 // The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
 char kindOf(const QString &path)
 {
@@ -1290,6 +1304,161 @@ private slots:
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(file.value(keys[i]).toString(), expected[i]);
         QCOMPARE(Settings().GetRecentFiles(), expected);
+    }
+
+    // Adding a file the settings file lists already writes nothing: the file stays the same file, and a copy that
+    // holds the lock meanwhile holds nothing up. A file this copy lists but the file does not, an earlier write of
+    // it having failed, is written.
+    void addingAListedFileWritesNothing_data()
+    {
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("failedBefore");
+        QTest::newRow("listed at start") << "/data/disc.kvx" << false;
+        QTest::newRow("added in this run") << "/data/new.kvx" << false;
+        QTest::newRow("its earlier write failed") << "/data/new.kvx" << true;
+    }
+    void addingAListedFileWritesNothing()
+    {
+        QFETCH(QString, added);
+        QFETCH(bool, failedBefore);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(writeFile(iniFile(), completeFile));
+        Settings s;
+        if (failedBefore) {
+            // A folder in the file's place for a moment: the write of the added file fails, the file stays listed.
+            QVERIFY(QFile::rename(iniFile(), iniFile() + QStringLiteral(".away")));
+            QVERIFY(QDir().mkdir(iniFile()));
+            QVERIFY(!s.AddRecentFile(added));
+            QVERIFY(QDir().rmdir(iniFile()));
+            QVERIFY(QFile::rename(iniFile() + QStringLiteral(".away"), iniFile()));
+        } else if (added != QLatin1String("/data/disc.kvx")) {
+            QVERIFY(s.AddRecentFile(added));
+        }
+        const QStringList listed = s.GetRecentFiles();
+        QVERIFY(listed.contains(added));
+        const QByteArray before = readFile(iniFile());
+        const ino_t file = inodeOf(iniFile());
+
+        QVERIFY(s.AddRecentFile(added));
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(s.GetRecentFiles(), listed);
+        QCOMPARE(Settings().GetRecentFiles(), listed);
+        if (failedBefore) {
+            QVERIFY(inodeOf(iniFile()) != file);
+            return;
+        }
+        QCOMPARE(inodeOf(iniFile()), file);
+        QCOMPARE(readFile(iniFile()), before);
+
+        QLockFile copy(iniFile() + QStringLiteral(".lock"));
+        QVERIFY(copy.tryLock(0));
+        QVERIFY(s.AddRecentFile(added));
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QCOMPARE(inodeOf(iniFile()), file);
+    }
+
+    // Qt's settings class names the file where it keeps the program's settings; the store finds the same file
+    // without Qt's settings class opening one, wherever the settings folder was put.
+    void settingsFileIsWhereQtKeepsIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a folder") << "config";
+        QTest::newRow("a folder named with a slash at its end") << "config/";
+        QTest::newRow("spaces and accents") << QStringLiteral("r\u00e9glages du poste");
+        QTest::newRow("through a link") << "link";
+        QTest::newRow("relative to the working folder") << "relative";
+    }
+    void settingsFileIsWhereQtKeepsIt()
+    {
+        QFETCH(QString, folder);
+        QVERIFY(QDir(m_config->path()).mkpath(QStringLiteral("config")));
+        QVERIFY(QFile::link(m_config->filePath(QStringLiteral("config")), m_config->filePath(QStringLiteral("link"))));
+        const QString working = QDir::currentPath();
+        const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(m_config->path()));
+        fixtures::SettingsFolder::redirect(folder == QLatin1String("relative") ? folder : m_config->filePath(folder));
+        const Settings s;
+        QCOMPARE(s.FileName(), ini().fileName());
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+        QVERIFY(QFileInfo(ini().fileName()).isFile());
+    }
+
+    // The organisation's common settings file, which the program never uses, is not even opened: neither a huge
+    // one (a hole here, that reads as zeros) nor a pipe holds the start up.
+    void commonFileOfTheOrganisationIsNotRead_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("256 MiB") << false;
+        QTest::newRow("a pipe") << true;
+    }
+    void commonFileOfTheOrganisationIsNotRead()
+    {
+        QFETCH(bool, pipe);
+        const QString common = m_config->filePath(QStringLiteral("Korvex.ini"));
+        if (pipe)
+            QCOMPARE(mkfifo(QFile::encodeName(common).constData(), 0600), 0);
+        else
+            QVERIFY(fileWithHole(common, "[General]\nkey=value\n", 256 * 1024 * 1024));
+        PipeUnblocker unblocker({common}, std::chrono::seconds(5));
+        const qint64 before = bytesRead();
+        const Settings s;
+        const qint64 read = bytesRead() - before;
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the start waited for something to write into the pipe");
+        QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+        QCOMPARE(s.FileName(), iniFile());
+        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+    }
+
+    // A settings file is read up to a bound far beyond any the program writes. One larger is refused as an
+    // unreadable one is: unread, the store on its defaults, the reason told at start and at every write, the file
+    // left as it is. Below the bound a file is read as ever, also a large one of 12.7 MB, and written.
+    void settingsFileBeyondTheBoundIsNotRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        const qint64 bound = 16 * 1024 * 1024;
+        QTest::newRow("12.7 MB") << qint64(12700000) << true;
+        QTest::newRow("16 MiB, the bound") << bound << true;
+        QTest::newRow("one byte beyond the bound") << bound + 1 << false;
+        QTest::newRow("1 GiB") << 64 * bound << false;
+    }
+    void settingsFileBeyondTheBoundIsNotRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        // The operator's keys, then a note that fills the file; where it is not to be read, a hole.
+        const QByteArray start = completeFile + "[notes]\nnote=";
+        if (read) {
+            QVERIFY(writeFile(iniFile(), start + QByteArray(size - start.size() - 1, 'x') + '\n'));
+        } else {
+            QVERIFY(fileWithHole(iniFile(), start, size));
+        }
+        const ino_t file = inodeOf(iniFile());
+        const qint64 before = bytesRead();
+        Settings s;
+        if (read) {
+            QVERIFY2(s.ReadError().isEmpty(), qPrintable(s.ReadError()));
+            QCOMPARE(s.GetCal1(), 2.5);
+            if (size < 16 * 1024 * 1024) {
+                s.SetLambda(546.1);
+                QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
+                const Settings next;
+                QCOMPARE(next.GetLambda(), 546.1);
+                QCOMPARE(next.GetCal1(), 2.5);
+            }
+            return;
+        }
+        s.SetLambda(546.1);
+        const qint64 readHere = bytesRead() - before;
+        QVERIFY2(readHere < 1024 * 1024, qPrintable(QString::number(readHere)));
+        QVERIFY2(s.ReadError().contains(QStringLiteral("larger than 16 MiB")), qPrintable(s.ReadError()));
+        QVERIFY2(s.WriteError().contains(QStringLiteral("larger than 16 MiB")), qPrintable(s.WriteError()));
+        QCOMPARE(s.GetCal1(), 1.38);
+        QCOMPARE(s.GetLambda(), 546.1);
+        QCOMPARE(inodeOf(iniFile()), file);
+        QCOMPARE(QFileInfo(iniFile()).size(), size);
     }
 };
 

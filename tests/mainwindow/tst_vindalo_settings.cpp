@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -551,6 +552,64 @@ private slots:
               QStringLiteral("calibration factors 1.38, 0 and 0"), QStringLiteral("wavelength 625 nm"),
               QStringLiteral("analizator id 1, polarizator id 0")})
             QVERIFY2(told.contains(text), qPrintable(told));
+    }
+
+    // A file loaded or saved goes into "&Recent Files" at once; where the settings file cannot take it (here a file
+    // stands where the settings folder belongs) the operator is told, as for any setting not saved. Loading a file
+    // the settings file lists already writes nothing, so another copy of the program that holds the settings'
+    // lock meanwhile holds nothing up, and there is nothing to tell.
+    void recentFileNotWrittenIsTold_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("Save All") << "_save_all" << false;
+        QTest::newRow("Load All") << "_load_all" << false;
+        QTest::newRow("Load All of a listed file") << "_load_all" << true;
+    }
+    void recentFileNotWrittenIsTold()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, listed);
+        const bool save = button == QLatin1String("_save_all");
+        const QString file = save ? work.filePath(QStringLiteral("saved.kvx")) : sampleMeasurement();
+        const QString settingsFile = settings().FileName();
+        const QString folder = QFileInfo(settingsFile).absolutePath();
+        const auto press = [this, &button, &file](const QStringList &answers) {
+            ModalDriver driver;
+            driver.choose(file);
+            for (const QString &answer : answers)
+                driver.answer(answer);
+            QTest::mouseClick(window->findChild<QPushButton *>(button), Qt::LeftButton);
+            return driver.done() ? driver.seen.mid(1) : QStringList{QStringLiteral("(not answered)")};
+        };
+        QLockFile copy(settingsFile + QStringLiteral(".lock"));
+        if (listed) {
+            QCOMPARE(press({}), QStringList());
+            QVERIFY(copy.tryLock(0));
+        } else {
+            QVERIFY(QFile::rename(folder, folder + QStringLiteral(".away")));
+            QVERIFY(writeFile(folder, QByteArray()));
+        }
+        const auto back = qScopeGuard([&folder, listed] {
+            if (!listed && QFile::remove(folder))
+                QFile::rename(folder + QStringLiteral(".away"), folder);
+        });
+        const QByteArray before = readFile(settingsFile);
+
+        const QStringList told = press(listed ? QStringList() : QStringList{QStringLiteral("Ok")});
+        QAction *entry = window->RecentFilesMenu()->actions().value(0);
+        QVERIFY(entry);
+        QCOMPARE(entry->data().toString(), file);
+        if (listed) {
+            QCOMPARE(told, QStringList());
+            QVERIFY2(settings().WriteError().isEmpty(), qPrintable(settings().WriteError()));
+            QCOMPARE(readFile(settingsFile), before);
+            return;
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].section(QLatin1Char('|'), 0, 0), QStringLiteral("box:Saving Settings Failed"));
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(settingsFile)), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(settings().WriteError()), qPrintable(told[0]));
     }
 
     // A crash log that cannot be removed is not offered again only where the settings keep the note that says so:
