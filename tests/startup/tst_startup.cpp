@@ -192,7 +192,7 @@ private slots:
         });
         QVERIFY(outputUntil(program, "Version").contains("Version"));
         const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(logName)) +
-                                  " cannot be opened: it is not a regular file, nor a link to one.";
+                                  " cannot be opened: it is not a regular file.";
         QByteArray errors;
         QTRY_VERIFY2((errors += program.readAllStandardError()).contains(cannot), errors.constData());
         QTest::qWait(500);
