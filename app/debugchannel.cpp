@@ -9,14 +9,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -28,9 +30,18 @@
 QStringList debugLines;
 QMutex debugLinesMutex;
 
+namespace
+{
+// The debug log file name for the log path setting `path`, a plain prefix.
+QString logFileNameFor(const QString &path)
+{
+    return path + QStringLiteral("log.txt");
+}
+} // namespace
+
 QString debugLogFileName()
 {
-    return QStringLiteral("%1log.txt").arg(settings().GetLogPath());
+    return logFileNameFor(settings().GetLogPath());
 }
 
 namespace
@@ -38,7 +49,9 @@ namespace
 // A message raised while the handler runs (by the settings store, say) must not lock the mutex again.
 thread_local bool insideHandler = false;
 
-// The name last opened or tried: a folder that cannot be written to is not tried again for every line.
+// The log path setting last opened or tried, and the name it gives: a folder that cannot be written to is not tried
+// again for every line. Each line compares the setting alone, which costs it less than making the name.
+std::optional<QString> logPathInUse;
 QString logFileName;
 
 // The previous part of the log `name`, which the full part becomes.
@@ -208,16 +221,28 @@ struct LogFile {
     bool failing = false;
     // The file ends in a line that could be written only in part and not be cut off again.
     bool midLine = false;
-    // When the file was last seen to keep a name, and the timestamp of the first line written since: removed
-    // meanwhile, it took the lines from then on with it.
-    std::chrono::steady_clock::time_point checkedAt;
+    // The second (of a line's timestamp) in which the file was last seen to keep a name, and the timestamp of the
+    // first line written since: removed meanwhile, it took the lines from then on with it.
+    std::array<quint64, 3> checkedSecond = {};
     QByteArray uncheckedSince;
 };
 
-// How often the open log is looked at (a single fstat) for whether it was removed meanwhile.
-constexpr std::chrono::seconds removalCheckInterval{1};
 // The length of a line's timestamp.
 constexpr qsizetype stampLength = 23;
+
+// The second a line was logged in, "yyyy-MM-dd hh:mm:ss" as its timestamp begins, in three words that overlap: the
+// open log is looked at (a single fstat) for whether it was removed meanwhile at the first line of each second, which
+// costs the other lines no more than comparing these.
+std::array<quint64, 3> secondOf(const QByteArray &bytes)
+{
+    std::array<quint64, 3> second = {};
+    if (bytes.size() >= 19) {
+        std::memcpy(&second[0], bytes.constData(), 8);
+        std::memcpy(&second[1], bytes.constData() + 8, 8);
+        std::memcpy(&second[2], bytes.constData() + 11, 8);
+    }
+    return second;
+}
 
 qsizetype lineLimit = defaultDebugLineLimit;
 qint64 partLimit = defaultDebugLogPartLimit;
@@ -399,7 +424,7 @@ void holdLines(const QByteArray &bytes, qint64 lines)
 }
 
 void collectOpening();
-void openLogFile(const QString &name, bool fresh, DebugLogStart *start, bool *problem);
+void openLogFile(const QString &path, bool fresh, DebugLogStart *start, bool *problem);
 void ownLine(const QString &text);
 
 // The open log was removed (its last name is gone), so that its lines reach nobody: a new log.txt begins, with `bytes`,
@@ -420,37 +445,46 @@ void restartRemovedLog(const QByteArray &bytes)
     ownLine(text + QLatin1Char('.'));
 }
 
+// Looks, before the line `bytes` is written, whether the open log still has a name (else a new one begins, with that
+// line: true), and when it is `full`, starts making it the previous part.
+Q_NEVER_INLINE bool lookAtTheFile(const QByteArray &bytes, bool full)
+{
+    struct stat part = {};
+    const bool known = ::fstat(logState.fd, &part) == 0;
+    if (known && part.st_nlink == 0) {
+        restartRemovedLog(bytes);
+        return true;
+    }
+    logState.uncheckedSince = bytes.left(stampLength);
+    if (full) {
+        // The part is full: it becomes the previous one, and this line begins the next.
+        ::close(logState.fd);
+        logState.fd = -1;
+        startOpening(logFileName, false, known ? &part : nullptr);
+    }
+    return false;
+}
+
 // Sends `bytes`, a line with its line end, towards the log file: written at once, or held while the file is being
 // opened. Returns the opening this line started, which the caller waits for once the lock is released.
 std::shared_ptr<Opening> appendToLogFile(const QByteArray &bytes)
 {
     collectOpening();
     const std::shared_ptr<Opening> before = logState.opening;
-    const QString name = debugLogFileName();
-    if (name != logFileName) {
+    const QString path = settings().GetLogPath();
+    if (!logPathInUse || path != *logPathInUse) {
         DebugLogStart ignored;
         bool problem = false;
-        openLogFile(name, false, &ignored, &problem);
+        openLogFile(path, false, &ignored, &problem);
     } else if (logState.fd >= 0) {
         const bool full = logState.size > 0 && logState.size + bytes.size() > partLimit;
-        const auto now = std::chrono::steady_clock::now();
-        if (full || now - logState.checkedAt >= removalCheckInterval) {
-            logState.checkedAt = now;
-            struct stat part = {};
-            const bool known = ::fstat(logState.fd, &part) == 0;
-            if (known && part.st_nlink == 0) {
-                restartRemovedLog(bytes);
+        const std::array<quint64, 3> second = secondOf(bytes);
+        const std::array<quint64, 3> &checked = logState.checkedSecond;
+        // (The first line after an opening always looks.)
+        if (full || ((second[0] ^ checked[0]) | (second[1] ^ checked[1]) | (second[2] ^ checked[2])) != 0) {
+            logState.checkedSecond = second;
+            if (lookAtTheFile(bytes, full))
                 return logState.opening;
-            }
-            logState.uncheckedSince = bytes.left(stampLength);
-            if (full) {
-                // The part is full: it becomes the previous one, and this line begins the next.
-                ::close(logState.fd);
-                logState.fd = -1;
-                startOpening(name, false, known ? &part : nullptr);
-            }
-        } else if (logState.uncheckedSince.isEmpty()) {
-            logState.uncheckedSince = bytes.left(stampLength);
         }
     }
     if (logState.opening)
@@ -543,7 +577,8 @@ void collectOpening()
         }
         return;
     }
-    logState.checkedAt = std::chrono::steady_clock::now();
+    // Just opened: the next line looks again.
+    logState.checkedSecond = {};
     logState.uncheckedSince = held.left(stampLength);
     if (heldLines > 0)
         writeLines(held, heldLines);
@@ -701,14 +736,17 @@ bool takeLogLock(const QString &name, DebugLogStart *start, bool *problem)
     return true;
 }
 
-// Opens the debug log `name` for appending, after removing the previous session's log when `fresh`; *start says
-// whether it is this copy's and what there is to tell, and *problem whether that is for the operator to learn. Where
-// no lock can be made, the file is used as it is: another copy may be writing it just as well, so it is never removed.
-void openLogFile(const QString &name, bool fresh, DebugLogStart *start, bool *problem)
+// Opens the debug log of the log path `path` for appending, after removing the previous session's log when `fresh`;
+// *start says whether it is this copy's and what there is to tell, and *problem whether that is for the operator to
+// learn. Where no lock can be made, the file is used as it is: another copy may be writing it just as well, so it is
+// never removed.
+void openLogFile(const QString &path, bool fresh, DebugLogStart *start, bool *problem)
 {
     closeLogFile();
     logLock.reset();
-    logFileName = name;
+    logPathInUse = path;
+    logFileName = logFileNameFor(path);
+    const QString &name = logFileName;
     if (!takeLogLock(name, start, problem))
         return;
     if (fresh && !logLock) {
@@ -742,7 +780,7 @@ DebugLogStart startDebugLog()
     {
         QMutexLocker locker(&debugLinesMutex);
         bool problem = false;
-        openLogFile(debugLogFileName(), true, &start, &problem);
+        openLogFile(settings().GetLogPath(), true, &start, &problem);
         // The note is the start's own line (its caller traces it); the operator learns of a log that goes without
         // this copy's lock where the other problems of the log are told.
         if (problem)

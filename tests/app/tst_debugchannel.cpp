@@ -947,21 +947,26 @@ private slots:
     void removedLogBeginsAnew()
     {
         TRACE(QStringLiteral("before"));
+        TRACE(QStringLiteral("seen in place"));
         const QString since = linesSince(lineCount() - 1).constFirst().left(23);
         QVERIFY(QFile::remove(logFile()));
-        TRACE(QStringLiteral("into the removed file"));
+        const int removed = lineCount();
+        TRACE(QStringLiteral("into the removed file, unless a new second began"));
         QTest::qWait(1100);
-        const int first = lineCount();
         TRACE(QStringLiteral("after"));
         TRACE(QStringLiteral("after again"));
 
-        const QStringList lines = linesSince(first);
-        QCOMPARE(lines.size(), 3);
+        // The line that noticed it, then the note.
+        const QStringList lines = linesSince(removed);
         const QString note = QStringLiteral(" Warning: The debug log %1 was removed while this copy wrote it, and "
                                             "begins anew here; the lines since %2 went into the removed file.")
                                  .arg(QDir::toNativeSeparators(logFile()), since);
-        QVERIFY2(lines.at(1).endsWith(note), qPrintable(lines.at(1)));
-        QCOMPARE(readFile(logFile()), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit());
+        QCOMPARE(lines.size(), 4);
+        const int noted = lines.indexOf(QRegularExpression(QStringLiteral("^%1%2$")
+                                                               .arg(timestamp, QRegularExpression::escape(note))));
+        QVERIFY2(noted == 1 || noted == 2, qPrintable(lines.join(QLatin1Char('\n'))));
+        const QStringList fresh = lines.mid(noted - 1);
+        QCOMPARE(readFile(logFile()), (fresh.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit());
         QCOMPARE(descriptorsOf(logFile()), 1);
         QCOMPARE(told(), QStringList());
     }
