@@ -69,9 +69,10 @@ struct Opening {
     QByteArray previous;
     // Removed first: the previous session's log and its previous part.
     bool fresh = false;
-    // Made the previous part first: the log is full. Only the full part itself is, the file with this identity: one
-    // moved away or removed meanwhile leaves nothing to be kept.
+    // Made the previous part first: the log is full. Only the full part itself is, the file with this identity where
+    // it is known: one moved away or removed meanwhile leaves nothing to be kept.
     bool full = false;
+    bool partKnown = false;
     dev_t partDevice = 0;
     ino_t partInode = 0;
 
@@ -125,7 +126,8 @@ QString removeOwnFile(const QByteArray &name)
 QString keepFullPart(const Opening &o)
 {
     struct stat entry = {};
-    if (::lstat(o.name.constData(), &entry) != 0 || entry.st_dev != o.partDevice || entry.st_ino != o.partInode)
+    if (o.partKnown && (::lstat(o.name.constData(), &entry) != 0 || entry.st_dev != o.partDevice ||
+                        entry.st_ino != o.partInode))
         return QString();
     if (::lstat(o.previous.constData(), &entry) == 0 && !S_ISREG(entry.st_mode))
         return QStringLiteral("what stands there is not a regular file");
@@ -275,16 +277,17 @@ QString nativePath(const QString &name)
 
 void deliverOpening(const std::shared_ptr<Opening> &opening);
 
-// Starts opening the log `name` (after removing the previous session's log when `fresh`, after making the full part
-// `fullPart` the previous one when given); the lines wait for it in `held` meanwhile.
-void startOpening(const QString &name, bool fresh, const struct stat *fullPart = nullptr)
+// Starts opening the log `name` (after removing the previous session's log when `fresh`, after making the full part,
+// `fullPart` where known, the previous one when `full`); the lines wait for it in `held` meanwhile.
+void startOpening(const QString &name, bool fresh, bool full = false, const struct stat *fullPart = nullptr)
 {
     auto opening = std::make_shared<Opening>();
     opening->name = QFile::encodeName(name);
     opening->previous = QFile::encodeName(previousPartName(name));
     opening->fresh = fresh;
+    opening->full = full;
     if (fullPart) {
-        opening->full = true;
+        opening->partKnown = true;
         opening->partDevice = fullPart->st_dev;
         opening->partInode = fullPart->st_ino;
     }
@@ -460,7 +463,7 @@ Q_NEVER_INLINE bool lookAtTheFile(const QByteArray &bytes, bool full)
         // The part is full: it becomes the previous one, and this line begins the next.
         ::close(logState.fd);
         logState.fd = -1;
-        startOpening(logFileName, false, known ? &part : nullptr);
+        startOpening(logFileName, false, true, known ? &part : nullptr);
     }
     return false;
 }
