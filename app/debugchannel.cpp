@@ -563,9 +563,7 @@ void collectOpening()
     const QString stays =
         removeError.isEmpty()
             ? QString()
-            : QStringLiteral("The previous session's debug log cannot be removed: %1. This session's lines follow its "
-                             "lines.")
-                  .arg(removeError);
+            : QStringLiteral("The previous session's debug log cannot be removed: %1.").arg(removeError);
     if (logState.fd < 0) {
         if (!stays.isEmpty())
             tell(stays);

@@ -1018,8 +1018,7 @@ private slots:
                               "copy's lines follow its lines.");
         QTest::newRow("the previous log cannot be removed")
             << false
-            << QStringLiteral("The previous session's debug log cannot be removed: %1 (Operation not permitted). This "
-                              "session's lines follow its lines.");
+            << QStringLiteral("The previous session's debug log cannot be removed: %1 (Operation not permitted).");
     }
 
     void whatTheStartFindsIsTold()
