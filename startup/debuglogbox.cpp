@@ -12,6 +12,9 @@ namespace
 
 // How often a box waiting for a quiet moment looks again.
 constexpr int quietCheckMs = 500;
+// The most texts one box holds: the channel tells each problem once, so only a log that fails again and again while
+// the operator is away comes near it.
+constexpr int waitingLimit = 20;
 
 bool quiet()
 {
@@ -37,7 +40,11 @@ DebugLogBox::~DebugLogBox()
 
 void DebugLogBox::tell(const QString &text)
 {
-    waiting = text;
+    waiting.append(text);
+    if (waiting.size() > waitingLimit) {
+        waiting.removeFirst();
+        ++dropped;
+    }
     if (busy)
         return;
     busy = true;
@@ -54,8 +61,18 @@ void DebugLogBox::showWhenQuiet()
         QTimer::singleShot(quietCheckMs, this, &DebugLogBox::showWhenQuiet);
         return;
     }
-    const QString text = std::exchange(waiting, QString());
-    dialogs::showWarning(window->palette(), QCoreApplication::translate("vindalo", "Writing Debug Log Failed"), text);
+    QStringList texts = std::exchange(waiting, QStringList());
+    if (const int earlier = std::exchange(dropped, 0)) {
+        texts.prepend(earlier == 1 ? QCoreApplication::translate("vindalo", "An earlier problem with the debug log is "
+                                                                            "in the lines kept in memory (\"Save Log\") "
+                                                                            "only.")
+                                   : QCoreApplication::translate("vindalo", "%1 earlier problems with the debug log are "
+                                                                            "in the lines kept in memory (\"Save "
+                                                                            "Log\") only.")
+                                         .arg(earlier));
+    }
+    dialogs::showWarning(window->palette(), QCoreApplication::translate("vindalo", "Writing Debug Log Failed"),
+                         texts.join(QStringLiteral("\n\n")));
     // What was told while the box stood comes next, again at a quiet moment.
     showWhenQuiet();
 }

@@ -3,12 +3,14 @@
 // The operator learns that the debug log stopped (it cannot be opened, or a write failed) from a warning box,
 // "Writing Debug Log Failed", with the debug channel's own words. The box comes at a quiet moment: when no other
 // box or dialog is open, no menu is down and no mouse button is held, so that it neither breaks into what the
-// operator is doing nor hides behind another box. One box at a time: of what is told while one waits or stands,
-// the latest comes after it.
+// operator is doing nor hides behind another box. One box at a time: what is told while one waits or stands comes
+// in the next one, every text in the order told (the newest few dozen, where far more come before the operator
+// can answer).
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,8 +29,10 @@ private:
     void showWhenQuiet();
 
     QPointer<QWidget> window;
-    // The latest text not yet shown.
-    QString waiting;
+    // The texts not yet shown, in the order told.
+    QStringList waiting;
+    // How many older texts gave way to newer ones before they could be shown.
+    int dropped = 0;
     // A box waits for a quiet moment or stands.
     bool busy = false;
 };

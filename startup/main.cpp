@@ -12,6 +12,10 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,39 @@ void configureLevelLog(const Options &options)
     log.EnableBinary(options.binaryLog);
 }
 
+// What is said before the debug log can take it: the settings store, built first as it names the log, may speak while
+// it reads and writes its file (a lock file from the future, say). The debug channel cannot take those messages yet,
+// as it asks the very store being built for the log's name: they go to standard error at once, as before any
+// handler, and are kept to reach the log once it has started.
+struct EarlyMessage {
+    QtMsgType type;
+    QString text;
+};
+std::mutex earlyMutex;
+std::vector<EarlyMessage> earlyMessages;
+
+void keepEarlyMessage(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (type == QtFatalMsg)
+        std::abort();
+    std::lock_guard<std::mutex> lock(earlyMutex);
+    earlyMessages.push_back({type, msg});
+}
+
+// Hands what was said before the debug log started to it, in order.
+void logEarlyMessages()
+{
+    std::vector<EarlyMessage> messages;
+    {
+        std::lock_guard<std::mutex> lock(earlyMutex);
+        messages = std::exchange(earlyMessages, {});
+    }
+    for (const EarlyMessage &message : messages)
+        MessageHandler(message.type, QMessageLogContext(), message.text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,8 +90,10 @@ int main(int argc, char **argv)
     }
 
     // The settings and the level log exist before anything else uses them.
+    qInstallMessageHandler(keepEarlyMessage);
     settings();
     logArchiver();
+    qInstallMessageHandler(nullptr);
 
     // The toolkit takes its own options out of the vector first.
     QApplication app(argc, argv);
@@ -67,6 +106,7 @@ int main(int argc, char **argv)
               .arg(Settings::GetVersionBuild()));
     if (!log.note.isEmpty())
         TRACE(log.note);
+    logEarlyMessages();
 
     const Options options = parseOptions(argumentVector(argc, argv));
 

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -39,6 +40,7 @@ namespace
 
 const char fatalChildArgument[] = "--fatal-child";
 const char startChildArgument[] = "--start-child";
+const char copyChildArgument[] = "--copy-child";
 
 const QString timestamp = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})");
 
@@ -76,11 +78,12 @@ int fatalChild(int argc, char **argv)
     return 0;
 }
 
-// Run as a separate process in a folder it may not change: the start of the log, then a trace. Run by the
-// superuser, it first becomes the unprivileged "nobody", for whom the folder is as closed as for an operator.
-int startChild(int argc, char **argv)
+// Run as a separate process, another copy of the program: the start of the log, then a trace. In a folder it may not
+// change (`unprivileged`), run by the superuser, it first becomes the unprivileged "nobody", for whom the folder is
+// as closed as for an operator.
+int startChild(int argc, char **argv, bool unprivileged)
 {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
         return 2;
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(MessageHandler);
@@ -157,9 +160,10 @@ private:
     bool m_set = false;
 };
 
-// Sets or clears the "append only" attribute of a file (the superuser's, on file systems that have it): what is
-// written stays, the file cannot be cut. False when it cannot be changed.
-bool setAppendOnly(const QString &file, bool on)
+// Sets or clears an attribute of a file or folder (the superuser's, on file systems that have them): "append only"
+// (FS_APPEND_FL), what is written stays and the file cannot be cut nor removed; "immutable" (FS_IMMUTABLE_FL), a
+// folder whose names cannot change. False when it cannot be changed.
+bool setAttribute(const QString &file, int attribute, bool on)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -167,12 +171,41 @@ bool setAppendOnly(const QString &file, bool on)
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        flags = on ? (flags | attribute) : (flags & ~attribute);
         done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ::close(fd);
     return done;
 }
+
+bool setAppendOnly(const QString &file, bool on)
+{
+    return setAttribute(file, FS_APPEND_FL, on);
+}
+
+// An attribute set on a file or folder for as long as it lives.
+class Attribute
+{
+public:
+    Attribute(const QString &file, int attribute) : m_file(file), m_attribute(attribute)
+    {
+        m_set = setAttribute(file, attribute, true);
+    }
+    ~Attribute()
+    {
+        if (m_set)
+            setAttribute(m_file, m_attribute, false);
+    }
+    Attribute(const Attribute &) = delete;
+    Attribute &operator=(const Attribute &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    QString m_file;
+    int m_attribute;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -292,32 +325,44 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("missing"))));
     }
 
-    // Nothing but a regular file is taken for the log: a pipe in its place (with or without a reader, or behind a
-    // link) or a device is refused at once and told once, and neither the line that meets it nor a line of another
-    // thread waits. The lines go on into the list, and into the log again once the log path is changed back.
+    // Nothing but a regular file is taken for the log, and never through a link: a pipe in its place (with or
+    // without a reader), a link (to a pipe, a device or a file that is not the log's) is refused at once and told
+    // once, and neither the line that meets it nor a line of another thread waits. The lines go on into the list,
+    // and into the log again once the log path is changed back; what the link leads to is left as it is.
     void logThatIsNoRegularFileIsRefusedWithoutWaiting_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("pipe with a reader") << "pipe with a reader";
-        QTest::newRow("link to a pipe") << "link to a pipe";
-        QTest::newRow("link to a device") << "link to a device";
+        QTest::addColumn<QString>("why");
+        const QString notRegular = QStringLiteral("it is not a regular file");
+        const QString link = QStringLiteral("it is a link, and the log is never written through one");
+        QTest::newRow("pipe") << "pipe" << notRegular;
+        QTest::newRow("pipe with a reader") << "pipe with a reader" << notRegular;
+        QTest::newRow("link to a pipe") << "link to a pipe" << link;
+        QTest::newRow("link to a device") << "link to a device" << link;
+        QTest::newRow("link to a file") << "link to a file" << link;
     }
 
     void logThatIsNoRegularFileIsRefusedWithoutWaiting()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, why);
         const QString folder = m_logFolder + QStringLiteral("elsewhere/");
         QVERIFY(QDir().mkpath(folder));
         const QString name = folder + QStringLiteral("log.txt");
         const QString pipe = kind.startsWith(QLatin1String("link")) ? m_logFolder + QStringLiteral("pipe") : name;
+        const QString file = m_logFolder + QStringLiteral("file");
+        const QByteArray fileContent = "a file of somebody else's\n";
         if (kind == QLatin1String("link to a device")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), name));
+        } else if (kind == QLatin1String("link to a file")) {
+            QVERIFY(fixtures::writeFile(file, fileContent));
+            QVERIFY(QFile::link(file, name));
         } else {
             QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
             if (pipe != name)
                 QVERIFY(QFile::link(pipe, name));
         }
+        const bool hasPipe = kind.contains(QLatin1String("pipe"));
         // A reader that never reads: what reaches the pipe stays in it.
         int reader = -1;
         if (kind == QLatin1String("pipe with a reader"))
@@ -338,7 +383,7 @@ private slots:
         const bool waitedForNothing = QTest::qWaitFor([&through] { return through == 2; }, 5000);
         // Where a line hangs in the opening of the pipe, a reader lets it go, so that the test can end.
         int releaser = -1;
-        if (!waitedForNothing && kind != QLatin1String("link to a device"))
+        if (!waitedForNothing && hasPipe)
             releaser = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         meeting.join();
         meanwhile.join();
@@ -352,10 +397,9 @@ private slots:
         }
 
         QVERIFY(waitedForNothing);
-        const QString cannot = QStringLiteral("The debug log %1 cannot be opened: it is not a regular file, nor a link "
-                                              "to one. Its lines are kept in memory for \"Save Log\" and go to "
-                                              "standard output only.")
-                                   .arg(QDir::toNativeSeparators(name));
+        const QString cannot = QStringLiteral("The debug log %1 cannot be opened: %2. Its lines are kept in memory for "
+                                              "\"Save Log\" and go to standard output only.")
+                                   .arg(QDir::toNativeSeparators(name), why);
         QCOMPARE(told(), QStringList{cannot});
         const QStringList lines = linesSince(first);
         QCOMPARE(lines.size(), 4);
@@ -366,7 +410,9 @@ private slots:
         QCOMPARE(fileLines.size(), 3);
         QVERIFY(fileLines.at(0).endsWith(": before the change\r"));
         QVERIFY(fileLines.at(1).endsWith(": back\r"));
-        QCOMPARE(QFileInfo(name).isSymLink(), pipe != name || kind == QLatin1String("link to a device"));
+        QCOMPARE(QFileInfo(name).isSymLink(), kind.startsWith(QLatin1String("link")));
+        if (kind == QLatin1String("link to a file"))
+            QCOMPARE(readFile(file), fileContent);
     }
 
     // A pipe in the log's place that the start cannot remove (the folder is not the operator's to change) does not
@@ -406,7 +452,7 @@ private slots:
             QSKIP("The superuser's child could not become an unprivileged user.");
         QCOMPARE(child.exitCode(), 0);
         const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(pipe)) +
-                                  " cannot be opened: it is not a regular file, nor a link to one.";
+                                  " cannot be opened: it is not a regular file.";
         const QByteArray out = child.readAllStandardOutput();
         QVERIFY2(out.contains(cannot) && out.contains(": after the start\n"), out.constData());
         QCOMPARE(child.readAllStandardError().count(cannot), 1);
@@ -495,50 +541,93 @@ private slots:
     }
 
     // log.txt becomes the previous part, "log.txt.1", once it would pass its size, replacing the part before it: the
-    // two hold the newest lines, whole. Where the previous part cannot be replaced (a folder holding a file in its
-    // place), log.txt is started anew and says so. A start removes both parts.
+    // two hold the newest lines, whole. Only the program's own earlier part, a regular file, is replaced: where
+    // anything else stands there (a folder, a pipe, a link) or the renaming fails (a folder whose names cannot
+    // change), the full part stays whole and the log is written no further, told once, on standard error too; the
+    // lines go on into the list. A start removes both parts.
     void logOnDiskKeepsTwoPartsOfTheNewestLines_data()
     {
-        QTest::addColumn<bool>("blocked");
-        QTest::newRow("previous part replaced") << false;
-        QTest::newRow("previous part cannot be replaced") << true;
+        QTest::addColumn<QString>("previousPart"); // what stands at log.txt.1
+        QTest::addColumn<QString>("why");          // why the full part cannot become it; empty where it can
+        const QString notRegular = QStringLiteral("what stands there is not a regular file");
+        QTest::newRow("previous part replaced") << "file" << QString();
+        QTest::newRow("folder holding a file in its place") << "folder" << notRegular;
+        QTest::newRow("pipe in its place") << "pipe" << notRegular;
+        QTest::newRow("link in its place") << "link" << notRegular;
+        QTest::newRow("folder whose names cannot change")
+            << "file in a folder that cannot change" << QStringLiteral("Operation not permitted");
     }
 
     void logOnDiskKeepsTwoPartsOfTheNewestLines()
     {
-        QFETCH(bool, blocked);
+        QFETCH(QString, previousPart);
+        QFETCH(QString, why);
         const QString previous = logFile() + QStringLiteral(".1");
-        if (blocked) {
+        const QString other = m_logFolder + QStringLiteral("other");
+        const QByteArray otherContent = "somebody else's file\n";
+        const QByteArray olderPart = "an older part\r\n";
+        if (previousPart == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(previous));
             QVERIFY(fixtures::writeFile(previous + QStringLiteral("/kept"), "kept"));
+        } else if (previousPart == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(previous).constData(), 0600), 0);
+        } else if (previousPart == QLatin1String("link")) {
+            QVERIFY(fixtures::writeFile(other, otherContent));
+            QVERIFY(QFile::link(other, previous));
         } else {
-            QVERIFY(fixtures::writeFile(previous, "an older part\r\n"));
+            QVERIFY(fixtures::writeFile(previous, olderPart));
         }
         const qint64 part = 1000;
         setDebugLogPartLimit(part);
         const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
         const int first = lineCount();
-        for (int i = 0; i < 60; ++i)
+        // The log is open, and its lock made, before its folder may change no more.
+        TRACE(QStringLiteral("line 0"));
+        std::optional<Attribute> frozen;
+        if (previousPart.endsWith(QLatin1String("cannot change"))) {
+            frozen.emplace(m_logFolder, FS_IMMUTABLE_FL);
+            if (!frozen->isSet())
+                QSKIP("The file system or the account cannot make a folder immutable.");
+        }
+        StderrCapture errors;
+        for (int i = 1; i < 60; ++i)
             TRACE(QStringLiteral("line %1").arg(i));
+        const QByteArray errorText = errors.restore();
+        frozen.reset();
         const QStringList lines = linesSince(first);
-
         const QByteArray current = readFile(logFile());
-        QVERIFY2(current.size() <= part && current.size() > 0, current.constData());
-        QVERIFY(current.endsWith(": line 59\r\n"));
-        if (blocked) {
-            QCOMPARE(readFile(previous + QStringLiteral("/kept")), QByteArray("kept"));
-            const QString gone = QStringLiteral("The full debug log could not be kept as %1 (Is a directory): its "
-                                                "lines are gone, and %2 begins anew.")
-                                     .arg(QDir::toNativeSeparators(previous), QDir::toNativeSeparators(logFile()));
+
+        if (!why.isEmpty()) {
+            const QString stops = QStringLiteral("The debug log %1 is full and cannot become %2: %3. It is not written "
+                                                 "any further; its lines are kept in memory for \"Save Log\" and go "
+                                                 "to standard output only.")
+                                      .arg(QDir::toNativeSeparators(logFile()), QDir::toNativeSeparators(previous), why);
+            QCOMPARE(told(), QStringList{stops});
+            QCOMPARE(errorText.count(stops.toLocal8Bit()), 1);
+            QCOMPARE(lines.size(), 61);
+            QCOMPARE(lines.filter(QStringLiteral(" Warning: ") + stops).size(), 1);
+            QVERIFY(lines.constLast().endsWith(QStringLiteral(": line 59")));
+            // The full part stays whole: its lines from the first on, up to the one that would have passed its size.
             QList<QByteArray> fileLines = current.split('\n');
             QCOMPARE(fileLines.takeLast(), QByteArray());
-            QVERIFY2(fileLines.takeFirst().endsWith((QStringLiteral(" Warning: ") + gone).toLocal8Bit() + '\r'),
-                     current.constData());
-            const QStringList traced = lines.filter(QStringLiteral(": line "));
+            QVERIFY2(current.size() <= part && fileLines.size() < 60, current.constData());
             for (int i = 0; i < fileLines.size(); ++i)
-                QCOMPARE(fileLines.at(i), traced.at(traced.size() - fileLines.size() + i).toLocal8Bit() + '\r');
+                QCOMPARE(fileLines.at(i), lines.at(i).toLocal8Bit() + '\r');
+            QVERIFY(current.size() + lines.at(fileLines.size()).toLocal8Bit().size() + 2 > part);
+            // What stood at log.txt.1 stays as it was.
+            if (previousPart == QLatin1String("folder"))
+                QCOMPARE(readFile(previous + QStringLiteral("/kept")), QByteArray("kept"));
+            else if (previousPart == QLatin1String("pipe"))
+                QVERIFY(QFileInfo(previous).exists() && !QFileInfo(previous).isFile());
+            else if (previousPart == QLatin1String("link"))
+                QVERIFY(QFileInfo(previous).isSymLink() && readFile(other) == otherContent);
+            else
+                QCOMPARE(readFile(previous), olderPart);
             return;
         }
+        QVERIFY2(current.size() <= part && current.size() > 0, current.constData());
+        QVERIFY(current.endsWith(": line 59\r\n"));
+        QCOMPARE(told(), QStringList());
         const QByteArray older = readFile(previous);
         QVERIFY2(older.size() <= part && older.size() + current.size() > part, older.constData());
         QVERIFY(older.endsWith("\r\n"));
@@ -572,6 +661,7 @@ private slots:
         QVERIFY2(left.note.contains(QStringLiteral("in use by another running copy")), qPrintable(left.note));
         TRACE(QStringLiteral("this copy's line"));
         QCOMPARE(readFile(logFile()), theirs);
+        QCOMPARE(told(), QStringList{left.note});
 
         held.unlock();
         QCOMPARE(startDebugLog().holder, 0);
@@ -585,8 +675,9 @@ private slots:
     // leaves it, is taken over once it is older than a few seconds (also one whose time lies ahead, a clock set
     // back, and a link, which is never followed): the previous log goes and this session's lines reach the new one,
     // and the start says so. A folder holding files or a pipe in the lock's place stays, and the log goes without a
-    // lock; nothing there holds the start up. A newer lock may be another copy's that is making it: the log is left
-    // alone.
+    // lock, after the previous session's lines, which another copy may be writing; nothing there holds the start up.
+    // A newer lock may be another copy's that is making it: the log is left alone. Whatever keeps the log from being
+    // this copy's own is told to the operator.
     void leftOverLockIsTakenOver_data()
     {
         QTest::addColumn<QString>("kind"); // "file", "folder", "folder with a file", "pipe" or "link to a pipe"
@@ -648,19 +739,29 @@ private slots:
             QCOMPARE(readFile(logFile()), previous);
             QCOMPARE(QFileInfo(lockName).isSymLink(), kind == QLatin1String("link to a pipe"));
             QVERIFY(kind != QLatin1String("file") || readFile(lockName) == content);
+            // The operator learns that this copy writes no log.
+            QCOMPARE(told(), QStringList{start.note});
             return;
         }
         QCOMPARE(start.holder, 0);
         const QByteArray log = readFile(logFile());
-        QVERIFY2(log.endsWith(": this session's line\r\n") && log.count('\n') == 1, log.constData());
         if (kind == QLatin1String("folder with a file") || kind == QLatin1String("pipe")) {
+            // Without a lock, another copy may be writing the previous log: it stays, and the operator learns why.
+            QVERIFY2(log.startsWith(previous) && log.endsWith(": this session's line\r\n") && log.count('\n') == 2,
+                     log.constData());
             QVERIFY2(start.note.contains(QStringLiteral("without a lock")), qPrintable(start.note));
             QVERIFY2(start.note.contains(QStringLiteral("remove it")), qPrintable(start.note));
+            QVERIFY2(start.note.endsWith(QStringLiteral("The previous log stays, as another copy may be writing it: "
+                                                        "this copy's lines follow its lines.")),
+                     qPrintable(start.note));
+            QCOMPARE(told(), QStringList{start.note});
             if (kind == QLatin1String("pipe"))
                 QCOMPARE(QFileInfo(lockName).isFile() || QFileInfo(lockName).isDir(), false);
             else
                 QCOMPARE(readFile(lockName + QStringLiteral("/kept")), QByteArray("kept"));
         } else {
+            QVERIFY2(log.endsWith(": this session's line\r\n") && log.count('\n') == 1, log.constData());
+            QCOMPARE(told(), QStringList());
             QVERIFY2(start.note.contains(QStringLiteral("taken over")), qPrintable(start.note));
             // The lock is this copy's now: another copy started here leaves the log alone.
             QLockFile other(lockName);
@@ -703,6 +804,244 @@ private slots:
             return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }();
         QCOMPARE(result, 0);
+    }
+
+    // A link in the log's place that a start cannot remove (its folder's names cannot change) never lets the log
+    // reach the file it leads to: neither is a line appended to it nor, once that file passes the size of a part, is
+    // it cut. The link is refused and told, as is the lock that cannot be made.
+    void linkTheStartCannotRemoveLeavesItsFileAlone()
+    {
+        const QString folder = m_logFolder + QStringLiteral("closed/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString victim = m_logFolder + QStringLiteral("victim.txt");
+        const QByteArray content(3000, 'v');
+        QVERIFY(fixtures::writeFile(victim, content));
+        QVERIFY(QFile::link(victim, folder + QStringLiteral("log.txt")));
+        setDebugLogPartLimit(1000);
+        const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
+        const Attribute frozen(folder, FS_IMMUTABLE_FL);
+        if (!frozen.isSet())
+            QSKIP("The file system or the account cannot make a folder immutable.");
+        settings().SetLogPath(folder);
+
+        const DebugLogStart start = startDebugLog();
+        for (int i = 0; i < 20; ++i)
+            TRACE(QStringLiteral("line %1").arg(i));
+
+        QCOMPARE(readFile(victim), content);
+        QVERIFY(QFileInfo(folder + QStringLiteral("log.txt")).isSymLink());
+        const QString lock = QDir::toNativeSeparators(folder + QStringLiteral("log.txt.lock"));
+        QVERIFY2(start.note.startsWith(QStringLiteral("The debug log's lock %1 cannot be made: Operation not permitted. ")
+                                           .arg(lock)),
+                 qPrintable(start.note));
+        QCOMPARE(told(), QStringList({start.note, QStringLiteral("The debug log %1 cannot be opened: it is a link, and "
+                                                                 "the log is never written through one. Its lines are "
+                                                                 "kept in memory for \"Save Log\" and go to standard "
+                                                                 "output only.")
+                                                      .arg(QDir::toNativeSeparators(folder + QStringLiteral("log.txt")))}));
+    }
+
+    // The start removes what the previous session left, regular files, and nothing else: a pipe or a link in the
+    // place of log.txt or of log.txt.1 is not the program's and stays (and is not written to).
+    void startRemovesOnlyThePreviousSessionsFiles_data()
+    {
+        QTest::addColumn<QString>("log");      // what stands at log.txt: "file", "pipe" or "link"
+        QTest::addColumn<QString>("previous"); // what stands at log.txt.1: "file" or "pipe"
+        QTest::newRow("files") << "file" << "file";
+        QTest::newRow("pipe as the previous part") << "file" << "pipe";
+        QTest::newRow("pipe as the log") << "pipe" << "file";
+        QTest::newRow("link as the log") << "link" << "file";
+    }
+
+    void startRemovesOnlyThePreviousSessionsFiles()
+    {
+        QFETCH(QString, log);
+        QFETCH(QString, previous);
+        const QString other = m_logFolder + QStringLiteral("other");
+        const QByteArray otherContent = "somebody else's file\n";
+        QVERIFY(fixtures::writeFile(other, otherContent));
+        const auto make = [&](const QString &kind, const QString &name) {
+            if (kind == QLatin1String("pipe"))
+                return ::mkfifo(QFile::encodeName(name).constData(), 0600) == 0;
+            if (kind == QLatin1String("link"))
+                return QFile::link(other, name);
+            return fixtures::writeFile(name, "the previous session's line\r\n");
+        };
+        QVERIFY(make(log, logFile()));
+        QVERIFY(make(previous, logFile() + QStringLiteral(".1")));
+
+        fixtures::PipeUnblocker unblocker({logFile(), logFile() + QStringLiteral(".1")}, std::chrono::seconds(10));
+        const DebugLogStart start = startDebugLog();
+        TRACE(QStringLiteral("this session's line"));
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the log waited for something to read a pipe");
+        QCOMPARE(start.note, QString());
+
+        const QFileInfo logInfo(logFile());
+        const QFileInfo previousInfo(logFile() + QStringLiteral(".1"));
+        QCOMPARE(readFile(other), otherContent);
+        QCOMPARE(previousInfo.exists(), previous != QLatin1String("file"));
+        QVERIFY(!previousInfo.isFile());
+        if (log == QLatin1String("file")) {
+            const QByteArray written = readFile(logFile());
+            QVERIFY2(written.endsWith(": this session's line\r\n") && written.count('\n') == 1, written.constData());
+            QCOMPARE(told(), QStringList());
+            return;
+        }
+        if (log == QLatin1String("link"))
+            QVERIFY(logInfo.isSymLink());
+        else
+            QVERIFY(logInfo.exists() && !logInfo.isFile());
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(told().constFirst().startsWith(QStringLiteral("The debug log %1 cannot be opened: it is ")
+                                                    .arg(QDir::toNativeSeparators(logFile()))),
+                 qPrintable(told().constFirst()));
+    }
+
+    // The lines that came while the file was being opened reach it as soon as it is open, not only with the next
+    // line: a crash then leaves them in it. Here the making of the previous part is held past the moment the line
+    // that began it waits for it.
+    void heldLinesReachTheFileOnceItIsOpen()
+    {
+        setDebugLogPartLimit(1000);
+        const auto restored = qScopeGuard([] { setDebugLogPartLimit(defaultDebugLogPartLimit); });
+        TRACE(QStringLiteral("line 0"));
+        std::optional<fixtures::RenameHold> hold;
+        std::atomic<bool> holding{false};
+        std::atomic<bool> traced{false};
+        // Only the renaming calls of the tracing thread (and of the opening it starts) are held.
+        std::thread tracing([&] {
+            hold.emplace();
+            holding = true;
+            if (!hold->Valid())
+                return;
+            for (int i = 1; readFile(logFile()).size() < 900; ++i)
+                TRACE(QStringLiteral("line %1").arg(i));
+            // Too long for what is left of the part.
+            TRACE(QStringLiteral("begins the next part ") + QString(150, QLatin1Char('x')));
+            TRACE(QStringLiteral("waits for it"));
+            traced = true;
+        });
+        QTRY_VERIFY(holding);
+        if (!hold->Valid()) {
+            tracing.join();
+            QSKIP("The system call filter cannot be installed.");
+        }
+        const unsigned long long renaming = hold->Next();
+        tracing.join();
+        QVERIFY(traced);
+        const int lines = lineCount();
+        QVERIFY(renaming != 0);
+        hold->Release(renaming);
+
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(logFile()).endsWith(": waits for it\r\n"), 5000);
+        QCOMPARE(lineCount(), lines);
+        const QByteArray next = readFile(logFile());
+        QVERIFY2(next.count('\n') == 2 && next.contains(": begins the next part x"), next.constData());
+        QVERIFY(readFile(logFile() + QStringLiteral(".1")).size() >= 900);
+    }
+
+    // A log removed while the program writes it (by the operator, by another copy) is noticed within a second: a new
+    // log.txt begins, and a line in it says since when lines went into the removed file. That is no failure of the
+    // log: nothing is told.
+    void removedLogBeginsAnew()
+    {
+        TRACE(QStringLiteral("before"));
+        TRACE(QStringLiteral("seen in place"));
+        const QString since = linesSince(lineCount() - 1).constFirst().left(23);
+        QVERIFY(QFile::remove(logFile()));
+        const int removed = lineCount();
+        TRACE(QStringLiteral("into the removed file, unless a new second began"));
+        QTest::qWait(1100);
+        TRACE(QStringLiteral("after"));
+        TRACE(QStringLiteral("after again"));
+
+        // The line that noticed it, then the note.
+        const QStringList lines = linesSince(removed);
+        const QString note = QStringLiteral(" Warning: The debug log %1 was removed while this copy wrote it, and "
+                                            "begins anew here; the lines since %2 went into the removed file.")
+                                 .arg(QDir::toNativeSeparators(logFile()), since);
+        QCOMPARE(lines.size(), 4);
+        const int noted = lines.indexOf(QRegularExpression(QStringLiteral("^%1%2$")
+                                                               .arg(timestamp, QRegularExpression::escape(note))));
+        QVERIFY2(noted == 1 || noted == 2, qPrintable(lines.join(QLatin1Char('\n'))));
+        const QStringList fresh = lines.mid(noted - 1);
+        QCOMPARE(readFile(logFile()), (fresh.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit());
+        QCOMPARE(descriptorsOf(logFile()), 1);
+        QCOMPARE(told(), QStringList());
+    }
+
+    // A copy that writes the log without a lock (a pipe in the lock's place) leaves it to whoever else may write it:
+    // another copy started in the same folder neither removes it nor loses the first copy's lines.
+    void copiesWithoutALockKeepEachOthersLines()
+    {
+        const QString lockName = logFile() + QStringLiteral(".lock");
+        QCOMPARE(::mkfifo(QFile::encodeName(lockName).constData(), 0600), 0);
+        QVERIFY(fixtures::writeFile(logFile(), "the previous session's line\r\n"));
+        const DebugLogStart start = startDebugLog();
+        QVERIFY2(start.note.contains(QStringLiteral("without a lock")), qPrintable(start.note));
+        TRACE(QStringLiteral("the first copy's line"));
+
+        QTemporaryDir config;
+        QProcess child;
+        child.setWorkingDirectory(m_logFolder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(copyChildArgument)});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        TRACE(QStringLiteral("the first copy's line after the second's"));
+
+        const QList<QByteArray> fileLines = readFile(logFile()).split('\n');
+        QCOMPARE(fileLines.size(), 5);
+        QCOMPARE(fileLines.at(0), QByteArray("the previous session's line\r"));
+        QVERIFY(fileLines.at(1).endsWith(": the first copy's line\r"));
+        QVERIFY(fileLines.at(2).endsWith(": after the start\r"));
+        QVERIFY(fileLines.at(3).endsWith(": the first copy's line after the second's\r"));
+        QVERIFY(QFileInfo(lockName).exists() && !QFileInfo(lockName).isFile());
+    }
+
+    // What the start finds about the log, where it keeps the log from being this copy's own and new, is told where
+    // the operator learns of the log's problems, and on standard error: no lock can be made (a folder whose names
+    // cannot change), the previous log cannot be removed (a file that can only be appended to). The previous
+    // session's lines then stay, and this session's follow them.
+    void whatTheStartFindsIsTold_data()
+    {
+        QTest::addColumn<bool>("folderFrozen");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no lock can be made")
+            << true
+            << QStringLiteral("The debug log's lock %1.lock cannot be made: Operation not permitted. This copy writes the "
+                              "log without a lock. The previous log stays, as another copy may be writing it: this "
+                              "copy's lines follow its lines.");
+        QTest::newRow("the previous log cannot be removed")
+            << false
+            << QStringLiteral("The previous session's debug log cannot be removed: %1 (Operation not permitted).");
+    }
+
+    void whatTheStartFindsIsTold()
+    {
+        QFETCH(bool, folderFrozen);
+        QFETCH(QString, told);
+        told = told.arg(QDir::toNativeSeparators(logFile()));
+        const QByteArray previous = "the previous session's line\r\n";
+        QVERIFY(fixtures::writeFile(logFile(), previous));
+        const Attribute frozen(folderFrozen ? QDir::cleanPath(m_logFolder) : logFile(),
+                               folderFrozen ? FS_IMMUTABLE_FL : FS_APPEND_FL);
+        if (!frozen.isSet())
+            QSKIP("The file system or the account cannot set the attribute.");
+
+        StderrCapture errors;
+        startDebugLog();
+        TRACE(QStringLiteral("this session's line"));
+        const QByteArray errorText = errors.restore();
+
+        QCOMPARE(this->told(), QStringList{told});
+        QCOMPARE(errorText.count(told.toLocal8Bit()), 1);
+        const QByteArray log = readFile(logFile());
+        QVERIFY2(log.startsWith(previous) && log.endsWith(": this session's line\r\n"), log.constData());
     }
 
     // The file stays open while the path is unchanged (one descriptor however many lines), and a path change
@@ -813,7 +1152,9 @@ int main(int argc, char **argv)
     if (argc > 1 && qstrcmp(argv[1], fatalChildArgument) == 0)
         return fatalChild(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], startChildArgument) == 0)
-        return startChild(argc, argv);
+        return startChild(argc, argv, true);
+    if (argc > 1 && qstrcmp(argv[1], copyChildArgument) == 0)
+        return startChild(argc, argv, false);
     QCoreApplication app(argc, argv);
     DebugChannelTest test;
     return QTest::qExec(&test, argc, argv);

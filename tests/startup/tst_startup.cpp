@@ -192,7 +192,7 @@ private slots:
         });
         QVERIFY(outputUntil(program, "Version").contains("Version"));
         const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(logName)) +
-                                  " cannot be opened: it is not a regular file, nor a link to one.";
+                                  " cannot be opened: it is not a regular file.";
         QByteArray errors;
         QTRY_VERIFY2((errors += program.readAllStandardError()).contains(cannot), errors.constData());
         QTest::qWait(500);
@@ -227,6 +227,39 @@ private slots:
         QVERIFY(readFile(logName).contains(": START\r\n"));
         QVERIFY(QFileInfo(logName + QStringLiteral(".lock")).exists());
         QVERIFY(!QFileInfo(logName + QStringLiteral(".lock")).isFile());
+        // Told where the operator learns of the log's problems, standard error among them, once.
+        QByteArray errors;
+        QTRY_VERIFY2((errors += program.readAllStandardError()).contains(told), errors.constData());
+        QTest::qWait(500);
+        errors += program.readAllStandardError();
+        QCOMPARE(errors.count(told), 1);
+    }
+
+    // What the settings store says while it is built, before the debug log can take any line (here, of a lock file
+    // from the future beside the settings file), reaches the log all the same, after the start's own lines.
+    void settingsMessageOfTheStartReachesTheLog()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
+        const QString settingsFolder = dir.filePath(QStringLiteral("config/Korvex"));
+        QVERIFY(QDir().mkpath(settingsFolder));
+        {
+            QFile lock(settingsFolder + QStringLiteral("/Vindalo.ini.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        }
+        QProcess program;
+        start(program, dir);
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray ahead = "bears a time ahead of this computer's clock.";
+        QVERIFY2(outputUntil(program, ahead).contains(ahead), "the settings message is not on standard output");
+        QTRY_VERIFY2(readFile(logName).contains(ahead), readFile(logName));
+        const QByteArray log = readFile(logName);
+        QVERIFY2(log.indexOf(": START\r\n") < log.indexOf(ahead), log.constData());
     }
 };
 

@@ -103,20 +103,22 @@ private slots:
         QCOMPARE(driver.seen, QStringList{cannotOpen(folder)});
     }
 
-    // What is told while a box stands comes after it, the latest only; then no more.
-    void oneBoxAtATimeTheLatestNext()
+    // What is told while a box stands comes after it, every text in the order told, together in one box; then no
+    // more.
+    void oneBoxAtATimeTheRestTogetherNext()
     {
         DebugLogBox box(m_window);
         QString shownFirst;
-        QString latest;
+        QString second;
+        QString third;
         ModalDriver driver;
         driver.act([&](QWidget *modal) {
             auto *shown = qobject_cast<QMessageBox *>(modal);
             if (!shown)
                 return false;
             shownFirst = QStringLiteral("box:%1|%2").arg(shown->windowTitle(), shown->text());
-            logIntoMissingFolder(QStringLiteral("second"));
-            latest = logIntoMissingFolder(QStringLiteral("third"));
+            second = logIntoMissingFolder(QStringLiteral("second"));
+            third = logIntoMissingFolder(QStringLiteral("third"));
             // Both are told before the box closes.
             QTest::qWait(100);
             shown->accept();
@@ -126,9 +128,38 @@ private slots:
         const QString first = logIntoMissingFolder(QStringLiteral("first"));
         QTRY_VERIFY(driver.done());
         QCOMPARE(shownFirst, cannotOpen(first));
-        QCOMPARE(driver.seen, QStringList{cannotOpen(latest)});
+        const QString prefix = QStringLiteral("box:%1|").arg(caption);
+        QCOMPARE(driver.seen, QStringList{cannotOpen(second) + QStringLiteral("\n\n") +
+                                          cannotOpen(third).mid(prefix.size())});
         QTest::qWait(1200);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Far more told before the operator can answer: the newest come, and the box says how many earlier ones are
+    // only in the lines kept in memory.
+    void manyProblemsComeWithTheNewestAndACount()
+    {
+        QDialog other(m_window);
+        other.setModal(true);
+        other.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &other);
+        DebugLogBox box(m_window);
+        QStringList folders;
+        for (int i = 0; i < 25; ++i)
+            folders << logIntoMissingFolder(QStringLiteral("many%1").arg(i));
+        // All of them reach the box while the other dialog stands.
+        QTest::qWait(100);
+        ModalDriver driver;
+        driver.answer(QStringLiteral("Ok"));
+        other.close();
+        QTRY_VERIFY(driver.done());
+
+        const QString prefix = QStringLiteral("box:%1|").arg(caption);
+        QStringList texts{QStringLiteral("5 earlier problems with the debug log are in the lines kept in memory "
+                                         "(\"Save Log\") only.")};
+        for (int i = 5; i < 25; ++i)
+            texts << cannotOpen(folders.at(i)).mid(prefix.size());
+        QCOMPARE(driver.seen, QStringList{prefix + texts.join(QStringLiteral("\n\n"))});
     }
 };
 
