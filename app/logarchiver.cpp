@@ -1,5 +1,13 @@
 #include "app/logarchiver.h"
 
+#include "app/regularfile.h"
+#include "app/trace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
 namespace
 {
 
@@ -10,6 +18,22 @@ constexpr quint32 nullText = 0xFFFFFFFF;
 constexpr QIODevice::OpenMode textMode = QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
 // Writing must keep the records already there: a plain WriteOnly would truncate the file.
 constexpr QIODevice::OpenMode binaryMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+
+// Tells that a log's file cannot be opened, as the start tells what it cannot use: on standard error and in the
+// trace. The log stays off and the program goes on.
+void tellUnusable(const char *log, const QString &name, QString reason)
+{
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    const QString text = QStringLiteral("The %1 log %2 cannot be opened and stays off. %3")
+                             .arg(QLatin1String(log), QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()),
+                                  reason);
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    TRACE(text);
+}
 
 } // namespace
 
@@ -62,33 +86,46 @@ void LogArchiver::SetTextFile(const QString &name)
 {
     textStream.setDevice(nullptr);
     textFile.close();
-    textFile.setFileName(name);
+    textName = name;
 }
 
 void LogArchiver::SetBinaryFile(const QString &name)
 {
     binaryStream.setDevice(nullptr);
     binaryFile.close();
-    binaryFile.setFileName(name);
+    binaryName = name;
 }
 
+// The logs' files are opened only as regular files, without waiting: a pipe under a log's name would otherwise hold
+// the start until something read from it.
 void LogArchiver::openTextForAppending()
 {
-    if (textFile.open(textMode))
+    QString reason;
+    if (regularfile::open(textFile, textName, textMode, &reason))
         textStream.setDevice(&textFile);
+    else
+        tellUnusable("text", textName, reason);
 }
 
 void LogArchiver::openBinaryForWriting(qint64 position)
 {
-    if (binaryFile.open(binaryMode)) {
+    QString reason;
+    if (regularfile::open(binaryFile, binaryName, binaryMode, &reason)) {
         binaryFile.seek(position);
         binaryStream.setDevice(&binaryFile);
+    } else {
+        tellUnusable("binary", binaryName, reason);
     }
+}
+
+bool LogArchiver::openBinaryForReading()
+{
+    return regularfile::open(binaryFile, binaryName, QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 void LogArchiver::EnableText(bool on)
 {
-    textEnabled = on && !textFile.fileName().isEmpty();
+    textEnabled = on && !textName.isEmpty();
     if (textEnabled) {
         if (!textFile.isOpen())
             openTextForAppending();
@@ -100,7 +137,7 @@ void LogArchiver::EnableText(bool on)
 
 void LogArchiver::EnableBinary(bool on)
 {
-    binaryEnabled = on && !binaryFile.fileName().isEmpty();
+    binaryEnabled = on && !binaryName.isEmpty();
     if (!binaryEnabled) {
         binaryStream.setDevice(nullptr);
         binaryFile.close();
@@ -108,10 +145,13 @@ void LogArchiver::EnableBinary(bool on)
     }
     if (binaryFile.isOpen())
         return;
+    // A file that cannot be read (a missing one among them) is written from its start; one that can be neither read
+    // nor written is told once, by the writing.
     qint64 position = 0;
-    if (binaryFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (openBinaryForReading()) {
         binaryStream.setDevice(&binaryFile);
         position = FindWrap();
+        binaryStream.setDevice(nullptr);
         binaryFile.close();
     }
     openBinaryForWriting(position);
@@ -124,10 +164,10 @@ void LogArchiver::RotateText()
         return;
     textStream.setDevice(nullptr);
     textFile.close();
-    const QString archive = textFile.fileName() + QStringLiteral(".arch");
+    const QString archive = textName + QStringLiteral(".arch");
     if (QFile::exists(archive))
         QFile::remove(archive);
-    QFile::rename(textFile.fileName(), archive);
+    QFile::rename(textName, archive);
     openTextForAppending();
 }
 
@@ -192,11 +232,14 @@ bool LogArchiver::ReadRecord(qint8 &level, QDateTime &time, QString &text)
 
 qint64 LogArchiver::FindWrap()
 {
-    if (!binaryFile.exists() || binaryFile.size() == 0)
-        return 0;
     const bool wasOpen = binaryFile.isOpen() && binaryFile.isReadable();
-    if (!wasOpen && !binaryFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!wasOpen && !openBinaryForReading())
         return 0;
+    if (binaryFile.size() == 0) {
+        if (!wasOpen)
+            binaryFile.close();
+        return 0;
+    }
     binaryStream.setDevice(&binaryFile);
     const qint64 keptPosition = binaryFile.pos();
     binaryFile.seek(0);

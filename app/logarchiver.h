@@ -3,6 +3,10 @@
 // The levelled message log. Its files are opened as the command line asks (a text log held open for
 // appending, a circular binary log held open at its wrap point), but Log() records nothing in this build:
 // the report points throughout the program call it all the same.
+//
+// A log's file is only ever a regular file (or a link to one), made where nothing is: a pipe, a device, a folder or a
+// link to nothing under its name is refused at once, so that nothing the command line names can hold the start up.
+// A file that cannot be opened leaves its log off, and is told once, on standard error and in the trace.
 
 #include <QDataStream>
 #include <QDateTime>
@@ -36,7 +40,7 @@ public:
     void SetTextFile(const QString &name);
     void SetBinaryFile(const QString &name);
     // Switch a log on (its file is created when missing, never truncated) or off (its file is closed).
-    // A log without a file name stays off.
+    // A log without a file name stays off, and so does one whose file cannot be opened (told).
     void EnableText(bool on);
     void EnableBinary(bool on);
     // Moves a full text log to "<name>.arch" and starts a new empty one.
@@ -72,7 +76,11 @@ private:
     bool skipRecord(RecordHeader &header);
     void openTextForAppending();
     void openBinaryForWriting(qint64 position);
+    bool openBinaryForReading();
 
+    // The files' names: a QFile opened from the descriptor of a file checked to be regular no longer knows its name.
+    QString textName;
+    QString binaryName;
     QFile textFile;
     QFile binaryFile;
     QTextStream textStream;

@@ -71,38 +71,62 @@ bool readUpTo(int fd, qint64 expected, qint64 limit, QByteArray *bytes)
     return true;
 }
 
+// Opens the file `path` names with `flags` when it is a regular file, or a link to one; with O_CREAT, also where
+// nothing is yet. Outcome::Read stands for opened: *fd then holds the descriptor and *entry what it is.
+Outcome openRegular(const QString &path, int flags, int *fd, struct stat *entry, QString *error)
+{
+    *fd = -1;
+    const QByteArray name = QFile::encodeName(path);
+    const bool create = flags & O_CREAT;
+    if (name.isEmpty())
+        return fail(Outcome::Missing, qt_error_string(ENOENT), error);
+    if (::lstat(name.constData(), entry) != 0) {
+        // A missing folder on the way (or a plain file where a folder belongs) means no file as well; a writer
+        // makes the file, or learns from the system why it cannot.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return fail(Outcome::Unreadable, qt_error_string(errno), error);
+        if (!create)
+            return fail(Outcome::Missing, qt_error_string(ENOENT), error);
+    } else {
+        // A link is followed, but only to a regular file: a link to nothing is no file to read, nor one to make
+        // where the link points.
+        if (S_ISLNK(entry->st_mode) && ::stat(name.constData(), entry) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return fail(Outcome::NotRegular, tr("This is a link to a file that does not exist."), error);
+            return fail(Outcome::Unreadable, qt_error_string(errno), error);
+        }
+        if (!S_ISREG(entry->st_mode))
+            return fail(Outcome::NotRegular, notRegularReason(entry->st_mode), error);
+    }
+    // Opened without waiting, and checked again once open, in case a pipe took the file's place meanwhile (a pipe
+    // that nothing reads refuses a writer at once).
+    *fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (*fd < 0) {
+        if (errno == ENOENT)
+            return fail(Outcome::Missing, qt_error_string(ENOENT), error);
+        if (errno == ENXIO)
+            return fail(Outcome::NotRegular, tr("This is not a regular file."), error);
+        return fail(Outcome::Unreadable, qt_error_string(errno), error);
+    }
+    const bool looked = ::fstat(*fd, entry) == 0;
+    if (!looked || !S_ISREG(entry->st_mode)) {
+        const int reason = errno;
+        ::close(*fd);
+        *fd = -1;
+        return looked ? fail(Outcome::NotRegular, notRegularReason(entry->st_mode), error)
+                      : fail(Outcome::Unreadable, qt_error_string(reason), error);
+    }
+    return Outcome::Read;
+}
+
 Outcome readFile(const QString &path, qint64 maxBytes, bool wholeOnly, QByteArray *bytes, QString *error)
 {
     bytes->clear();
-    const QByteArray name = QFile::encodeName(path);
     struct stat entry = {};
-    if (name.isEmpty() || ::lstat(name.constData(), &entry) != 0) {
-        // A missing folder on the way (or a plain file where a folder belongs) means no file as well.
-        if (name.isEmpty() || errno == ENOENT || errno == ENOTDIR)
-            return fail(Outcome::Missing, qt_error_string(ENOENT), error);
-        return fail(Outcome::Unreadable, qt_error_string(errno), error);
-    }
-    // A link is followed, but only to a regular file: a link to nothing is no file to read.
-    if (S_ISLNK(entry.st_mode) && ::stat(name.constData(), &entry) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return fail(Outcome::NotRegular, tr("This is a link to a file that does not exist."), error);
-        return fail(Outcome::Unreadable, qt_error_string(errno), error);
-    }
-    if (!S_ISREG(entry.st_mode))
-        return fail(Outcome::NotRegular, notRegularReason(entry.st_mode), error);
-    // Opened without waiting, and checked again once open, in case a pipe took the file's place meanwhile.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return fail(Outcome::Missing, qt_error_string(ENOENT), error);
-        return fail(Outcome::Unreadable, qt_error_string(errno), error);
-    }
-    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        const int reason = errno;
-        ::close(fd);
-        return S_ISREG(entry.st_mode) ? fail(Outcome::Unreadable, qt_error_string(reason), error)
-                                      : fail(Outcome::NotRegular, notRegularReason(entry.st_mode), error);
-    }
+    int fd = -1;
+    const Outcome opened = openRegular(path, O_RDONLY, &fd, &entry, error);
+    if (opened != Outcome::Read)
+        return opened;
     const auto tooLarge = [maxBytes] {
         return tr("The file is larger than %1, far larger than any file of its kind.")
             .arg(QLocale::c().formattedDataSize(maxBytes, 0, QLocale::DataSizeIecFormat));
@@ -136,6 +160,31 @@ Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *e
 Outcome readStart(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error)
 {
     return readFile(path, maxBytes, false, bytes, error);
+}
+
+bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error)
+{
+    int flags = O_RDONLY;
+    if (mode & QIODevice::WriteOnly) {
+        flags = ((mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT;
+        if (mode & QIODevice::Append)
+            flags |= O_APPEND;
+        if (mode & QIODevice::Truncate)
+            flags |= O_TRUNC;
+    }
+    struct stat entry = {};
+    int fd = -1;
+    if (openRegular(path, flags, &fd, &entry, error) != Outcome::Read)
+        return false;
+    // A regular file it is: its reads and writes may wait for the medium as any file's do.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QString notReplaceable(const QString &path)

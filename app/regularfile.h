@@ -9,7 +9,10 @@
 // some system files tell 0), cannot take the program's memory.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+class QFile;
 
 namespace regularfile
 {
@@ -30,6 +33,13 @@ Outcome read(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *e
 // The first maxBytes bytes of the file (all of a shorter one), for a reader that never looks further: a longer
 // file is no failure.
 Outcome readStart(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error = nullptr);
+
+// Opens the file in `file` for a writer that keeps it open (a log), by the same rule as the reading above: only a
+// regular file, also where the name is a link, and nothing opened in a way that can wait. `mode` is a QFile open
+// mode; one that writes makes a missing file (never through a link to nothing) and truncates only when it says so.
+// The QFile holds the file's descriptor and closes it; as Qt does with a file opened from a descriptor, it no longer
+// knows the name. False with the reason in *error (when given), a sentence that names no path.
+bool open(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error = nullptr);
 
 // Why what the name leads to (through links) is no file a save may replace: a folder, a pipe, a device or a socket.
 // Empty when it is a regular file or when nothing is there.

@@ -1,12 +1,15 @@
 #include "mainwindow/model/measureddatalist.h"
 
+#include "app/filelock.h"
 #include "app/regularfile.h"
 #include "app/savefile.h"
 #include "results/numberformat.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringEncoder>
 
+#include <chrono>
 #include <cmath>
 
 namespace measureddatalist
@@ -20,6 +23,29 @@ const QString suffix = QStringLiteral(".mdt");
 // The most a list may hold to be appended to: a row takes a few hundred bytes, so this is hundreds of thousands of
 // saves. What is larger is no list of the program's (or would take the save many seconds to rewrite).
 constexpr qint64 maxListSize = 256 * 1024 * 1024;
+
+// How long an append waits for another copy of the program that is appending to the same list. An append takes a
+// moment even to a long list: a lock held this long belongs to a copy that hangs or is stopped, and the row is not
+// written and the failure told.
+constexpr std::chrono::milliseconds lockWait{3000};
+
+QString errorText(const char *text)
+{
+    return QCoreApplication::translate("measureddatalist", text);
+}
+
+QString lockFailure(const FileLock &lock)
+{
+    if (!lock.Busy())
+        return errorText("The list could not be locked: %1").arg(lock.Reason());
+    const QString seconds = QString::number(lockWait.count() / 1000);
+    if (const auto holder = lock.BusyHolder())
+        return errorText("Another program (%1, process %2 on %3) is adding a row to the list and did not finish "
+                         "within %4 seconds.")
+            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
+    return errorText("The list stayed locked for %1 seconds by the lock file %2, which names no program.")
+        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
+}
 
 QString withSuffix(const QString &base)
 {
@@ -228,6 +254,14 @@ QByteArray block(const QStringList &header, const QStringList &cells, bool start
 
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error)
 {
+    // The list is replaced whole: two copies of the program appending at once would each write the list as they read
+    // it plus their own row, and one row would be lost. So the list is read and replaced under a lock beside it.
+    const FileLock lock(path + QStringLiteral(".lock"), lockWait);
+    if (!lock.Held()) {
+        if (error)
+            *error = lockFailure(lock);
+        return false;
+    }
     // Only a regular file is read and rewritten: a pipe would hold the save until something writes into it, and a
     // device has no end or is no list to replace.
     QByteArray bytes;

@@ -96,7 +96,10 @@ QByteArray block(const QStringList &header, const QStringList &cells, bool start
 // Appends the row to the list file: with the mark and the header when no file of that name exists yet, with the
 // mark alone when the file is empty. The file is rewritten whole with its earlier bytes and the row, so a failed
 // append leaves the list as it was. Only a regular file (or a link to one) of at most 256 MiB is appended to: a pipe,
-// a device, a folder or a larger file is refused at once. False with the reason in *error (when given).
+// a device, a folder or a larger file is refused at once. Copies of the program appending to one list take turns
+// under the lock file "<path>.lock": the list is read as it is once the lock is held. A lock that another copy
+// holds for more than three seconds, or that cannot be made, fails the append. False with the reason in *error
+// (when given).
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error = nullptr);
 
 } // namespace measureddatalist

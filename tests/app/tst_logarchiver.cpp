@@ -1,6 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/logarchiver.h"
 #include "tests/support/files.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,9 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+
+#include <cerrno>
 
 using fixtures::readFile;
 using fixtures::writeFile;
@@ -158,6 +162,80 @@ private slots:
         QVERIFY(!log.IsTextOpen());
         QVERIFY(!log.IsBinaryOpen());
         QVERIFY(QDir(m_dir->path()).isEmpty());
+    }
+
+    // Whatever the command line names in a log file's place that is no regular file, or where no file can be made,
+    // is refused at once (a pipe would hold the start until something read it), left as it was, and told once in
+    // the trace (and on standard error); the log stays off.
+    void unusableFileIsToldOnceAndTheLogStaysOff_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString pipe = QStringLiteral("This is a pipe, not a regular file.");
+        const QString device = QStringLiteral("This is a device, not a regular file.");
+        const QList<QPair<QString, QString>> kinds{
+            {QStringLiteral("pipe without a writer"), pipe},
+            {QStringLiteral("pipe with a writer that never writes"), pipe},
+            {QStringLiteral("link to a pipe"), pipe},
+            {QStringLiteral("link to /dev/zero"), device},
+            {QStringLiteral("zero device"), device},
+            {QStringLiteral("folder"), QStringLiteral("This is a folder, not a file.")},
+            {QStringLiteral("socket"), QStringLiteral("This is a socket, not a regular file.")},
+            {QStringLiteral("link to nothing"), QStringLiteral("This is a link to a file that does not exist.")},
+            {QStringLiteral("missing folder"), qt_error_string(ENOENT) + '.'},
+        };
+        for (const QString log : {"text", "binary"}) {
+            for (const auto &[kind, reason] : kinds)
+                QTest::newRow(qPrintable(log + ", " + kind)) << log << kind << reason;
+        }
+    }
+    void unusableFileIsToldOnceAndTheLogStaysOff()
+    {
+        QFETCH(QString, log);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString name = kind == "missing folder" ? path("gone/level.log") : path("level.log");
+        std::optional<fixtures::SpecialFile> special;
+        if (kind != "missing folder") {
+            special.emplace(name, kind);
+            if (!special->Made())
+                QSKIP(special->Why());
+        }
+        const auto entries = [this] {
+            QStringList list;
+            for (const QFileInfo &entry :
+                 QDir(m_dir->path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                list << entry.fileName() + (entry.isSymLink() ? " link" : entry.isFile() ? " file" : " other");
+            return list;
+        };
+        const QStringList before = entries();
+        qsizetype linesBefore;
+        {
+            QMutexLocker locker(&debugLinesMutex);
+            linesBefore = debugLines.size();
+        }
+
+        LogArchiver archiver;
+        if (log == "text") {
+            archiver.SetTextFile(name);
+            archiver.EnableText(true);
+        } else {
+            archiver.SetBinaryFile(name);
+            archiver.EnableBinary(true);
+        }
+        QVERIFY2(!special || !special->Waited(), "the log waited on the pipe");
+        QVERIFY(!archiver.IsTextOpen() && !archiver.IsBinaryOpen());
+        QCOMPARE(entries(), before);
+        const QString told = QStringLiteral("The %1 log %2 cannot be opened and stays off. %3")
+                                 .arg(log, QDir::toNativeSeparators(name), reason);
+        QStringList lines;
+        {
+            QMutexLocker locker(&debugLinesMutex);
+            lines = debugLines.mid(linesBefore);
+        }
+        QCOMPARE(lines.filter(told).size(), 1);
+        QVERIFY2(lines.constFirst().endsWith(": " + told), qPrintable(lines.join('\n')));
     }
 
     void binaryLogIsCreatedEmptyWhenMissing()

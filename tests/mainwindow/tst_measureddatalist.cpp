@@ -1,17 +1,26 @@
 // The measured-data lists without a window: the bytes of appended rows (one byte-order mark, at the start of the
 // file, also after rows appended to a list of the earlier kind with a mark before each row), the list names, the number
-// formats of the cells (as the screen shows each number, and no number over no pixel), and an append that fails leaving
-// the list as it was.
+// formats of the cells (as the screen shows each number, and no number over no pixel), an append that fails leaving
+// the list as it was, and two writers appending at once losing no row.
 
+#include "app/filelock.h"
 #include "mainwindow/model/measureddatalist.h"
+#include "tests/support/files.h"
+#include "tests/support/listfile.h"
 #include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace mdl = measureddatalist;
 
@@ -100,6 +109,48 @@ private slots:
         const QByteArray expected = bom + le(header) + le(row + QString::fromUtf8("Glas \u00e4 \u20ac\n")) +
                                     le(row + QStringLiteral("second\n"));
         QCOMPARE(file.readAll(), expected);
+    }
+
+    // Two copies of the program saving into one list at the same time, as two operators saving to a list on a
+    // shared folder: every row either reported written is in the list once, under the one header, and whole.
+    void rowsOfTwoWritersAtOnceAreAllKept()
+    {
+        const QString path = dir.filePath(QStringLiteral("shared.mdt"));
+        constexpr int rows = 100;
+        std::atomic<int> ready{0};
+        const auto writer = [&path, &ready](const QString &who, QStringList *failures) {
+            mdl::Row row = fullRow();
+            // Both start together, so that their appends overlap from the first on.
+            ++ready;
+            while (ready < 2)
+                std::this_thread::yield();
+            for (int i = 0; i < rows; ++i) {
+                row.note = who + QString::number(i);
+                QString error;
+                if (!mdl::append(path, mdl::List::Area, row, ".", &error))
+                    failures->append(row.note + ": " + error);
+            }
+        };
+        QStringList failuresA;
+        QStringList failuresB;
+        std::thread a(writer, QStringLiteral("a"), &failuresA);
+        std::thread b(writer, QStringLiteral("b"), &failuresB);
+        a.join();
+        b.join();
+        QVERIFY2(failuresA.isEmpty() && failuresB.isEmpty(), qPrintable((failuresA + failuresB).join('\n')));
+
+        const QStringList lines = fixtures::listLines(path);
+        QCOMPARE(lines.value(0) + '\n', areaHeader);
+        QStringList notes;
+        for (const QString &line : lines.mid(1))
+            notes << line.section(QLatin1Char('\t'), 14);
+        QCOMPARE(notes.size(), 2 * rows);
+        notes.sort();
+        QStringList expected;
+        for (int i = 0; i < rows; ++i)
+            expected << "a" + QString::number(i) << "b" + QString::number(i);
+        expected.sort();
+        QCOMPARE(notes, expected);
     }
 
     // A list written with a mark before every row keeps its bytes; the new row follows them without a mark.
@@ -376,21 +427,35 @@ private slots:
         QCOMPARE(cells[11], QString());
     }
 
-    // The target cannot take the new block: the call says why and the folder holds what it held before.
+    // The target cannot take the new block, or another copy of the program keeps the list locked: the call says
+    // why and the folder holds what it held before.
     void failedAppendKeepsTheEarlierRows_data()
     {
         QTest::addColumn<QString>("blocker");
-        QTest::newRow("read-only folder") << "read-only";
-        QTest::newRow("folder named like the list") << "folder";
-        QTest::newRow("missing folder") << "missing";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read-only folder") << "read-only" << "";
+        QTest::newRow("folder named like the list") << "folder" << "";
+        QTest::newRow("missing folder") << "missing" << "";
+        QTest::newRow("another copy holds the lock")
+            << "locked"
+            << QStringLiteral("process %1 on %2) is adding a row to the list and did not finish within 3 seconds.")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QSysInfo::machineHostName());
     }
     void failedAppendKeepsTheEarlierRows()
     {
         QFETCH(QString, blocker);
+        QFETCH(QString, told);
         QTemporaryDir folder;
         QString path = folder.filePath(QStringLiteral("listarea.mdt"));
         QByteArray earlier;
-        if (blocker == "folder") {
+        std::optional<FileLock> otherCopy;
+        if (blocker == "locked") {
+            QVERIFY(mdl::append(path, mdl::List::Area, fullRow(), "."));
+            earlier = fixtures::readFile(path);
+            otherCopy.emplace(path + ".lock", std::chrono::milliseconds(0));
+            QVERIFY(otherCopy->Held());
+        } else if (blocker == "folder") {
             QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("listarea.mdt")));
         } else if (blocker == "missing") {
             path = folder.filePath(QStringLiteral("gone/listarea.mdt"));
@@ -412,6 +477,7 @@ private slots:
         QString error;
         QVERIFY(!mdl::append(path, mdl::List::Area, fullRow(), ".", &error));
         QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(told), qPrintable(error));
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         if (blocker == "folder")
             QVERIFY(QFileInfo(path).isDir());

@@ -1,7 +1,8 @@
 // The measured-data lists driven through the real window, headless: "Save All" appends a row to both lists whose
-// cells are what the window shows, "Browse" chooses the list, and lists that cannot be written are told while
-// the save stands.
+// cells are what the window shows, "Browse" chooses the list, and lists that cannot be written, or that another
+// copy of the program keeps locked, are told while the save stands.
 
+#include "app/filelock.h"
 #include "app/settings.h"
 #include "forms/readoutgroupbox.h"
 #include "mainwindow/model/measurementfile.h"
@@ -11,6 +12,7 @@
 #include "results/result.h"
 #include "results/views/floatspinbox.h"
 #include "results/views/graphdisplay.h"
+#include "tests/support/files.h"
 #include "tests/support/graphtexts.h"
 #include "tests/support/listfile.h"
 #include "tests/support/modaldriver.h"
@@ -21,14 +23,18 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTest>
 
+#include <chrono>
 #include <cmath>
 
 #define FETCHED_INT(name) (*static_cast<int *>(QTest::qData(#name, ::qMetaTypeId<int>())))
@@ -483,6 +489,54 @@ private slots:
         QVERIFY(QFile::exists(inFolder(QStringLiteral("kept.kvx"))));
         QCOMPARE(settings().GetRecentFiles().value(0), inFolder(QStringLiteral("kept.kvx")));
         QCOMPARE(window->_name->text(), QStringLiteral("kept"));
+    }
+
+    // Another copy of the program keeps both lists locked (it hangs while appending): each list is told in a box of
+    // its own with who holds it, neither gets the row, and the measurement is saved all the same. Once the other
+    // copy lets go, the next save appends to both.
+    void listsLockedByAnotherCopyAreToldAndGetNoRow()
+    {
+        ModalDriver first;
+        first.choose(inFolder(QStringLiteral("first")));
+        saveAll(first);
+        const QString area = inFolder(QStringLiteral("korvexdataarea.mdt"));
+        const QString linear = inFolder(QStringLiteral("korvexdatalinear.mdt"));
+        const QByteArray areaBefore = fixtures::readFile(area);
+        const QByteArray linearBefore = fixtures::readFile(linear);
+        QCOMPARE(fixtures::listLines(area).size(), 2);
+
+        {
+            const FileLock areaLock(area + QStringLiteral(".lock"), std::chrono::milliseconds(0));
+            const FileLock linearLock(linear + QStringLiteral(".lock"), std::chrono::milliseconds(0));
+            QVERIFY(areaLock.Held() && linearLock.Held());
+            ModalDriver driver;
+            driver.choose(inFolder(QStringLiteral("kept"))).answer(QStringLiteral("Ok")).answer(QStringLiteral("Ok"));
+            saveAll(driver);
+            const QString told = QStringLiteral("box:Appending Measurement Data (mdt) File Failed|Appending file "
+                                                "failed.\nCheck that the device is not write protected and there "
+                                                "is enough space on it.\n\n");
+            const QString busy = QStringLiteral("Another program (%1, process %2 on %3) is adding a row to the list "
+                                                "and did not finish within 3 seconds.")
+                                     .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(QSysInfo::machineHostName());
+            QCOMPARE(driver.seen.size(), 3);
+            QCOMPARE(driver.seen[1], told + area + '\n' + busy);
+            QCOMPARE(driver.seen[2], told + linear + '\n' + busy);
+            QCOMPARE(fixtures::readFile(area), areaBefore);
+            QCOMPARE(fixtures::readFile(linear), linearBefore);
+            QVERIFY(QFile::exists(inFolder(QStringLiteral("kept.kvx"))));
+        }
+
+        ModalDriver again;
+        again.choose(inFolder(QStringLiteral("again")));
+        saveAll(again);
+        QCOMPARE(again.seen.size(), 1);
+        for (const QString &list : {area, linear}) {
+            const QStringList lines = fixtures::listLines(list);
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(cellsOf(lines[2]).value(0), QStringLiteral("again"));
+        }
     }
 
     // A measurement that could not be saved gets no row.

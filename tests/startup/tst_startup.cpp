@@ -202,6 +202,43 @@ private slots:
         QVERIFY(QFileInfo(logName).isDir());
     }
 
+    // Level logs that the command line names where pipes stand (nothing reads them) hold nothing up: each is told
+    // once on standard error and in the trace, the window comes up, and the pipes stay.
+    void levelLogsOnPipesAreToldAndTheStartGoesOn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        for (const char *name : {"/level.txt", "/level.bin"})
+            QCOMPARE(mkfifo(QFile::encodeName(folder + QLatin1String(name)).constData(), 0600), 0);
+        QProcess program;
+        program.setWorkingDirectory(folder);
+        program.setProcessEnvironment(environment(dir));
+        program.start(QStringLiteral(VINDALO_EXECUTABLE),
+                      {"-tl", "level.txt", "1000", "-bl", folder + QStringLiteral("/level.bin"), "1000"});
+        const auto ended = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        const QByteArray pipe = " cannot be opened and stays off. This is a pipe, not a regular file.";
+        const QByteArray text = "The text log " + QFile::encodeName(folder) + "/level.txt" + pipe;
+        const QByteArray binary = "The binary log " + QFile::encodeName(folder) + "/level.bin" + pipe;
+        // The window is made after the level log is configured.
+        const QByteArray out = outputUntil(program, "vindalo.cpp");
+        QVERIFY2(out.contains("vindalo.cpp"), out.constData());
+        QVERIFY2(out.contains(": " + text + "\n") && out.contains(": " + binary + "\n"), out.constData());
+        QByteArray errors;
+        QTRY_VERIFY2((errors += program.readAllStandardError()).contains(binary), errors.constData());
+        QCOMPARE(errors.count(text), 1);
+        QCOMPARE(errors.count(binary), 1);
+        QCOMPARE(program.state(), QProcess::Running);
+        for (const char *name : {"/level.txt", "/level.bin"}) {
+            struct stat entry = {};
+            QCOMPARE(::stat(QFile::encodeName(folder + QLatin1String(name)).constData(), &entry), 0);
+            QVERIFY(S_ISFIFO(entry.st_mode));
+        }
+    }
+
     // A pipe in the place of the debug log's lock (anyone who may make a file in the folder the operator starts the
     // program in can put one there) holds nothing up: the program starts, writes its log without a lock and says
     // what to remove. The pipe stays.

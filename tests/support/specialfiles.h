@@ -2,9 +2,9 @@
 
 // What may stand under a name the operator gives in place of a file: a pipe (with no writer, or with one that never
 // writes), a link to a pipe, the endless zero device (by a link, or as a device of its own), a folder, a socket, a
-// link to nothing. A reader must refuse each at once with a reason. A reader that waits on a pipe instead is set
-// free once `patience` has passed (the pipe's writing end is opened again and again, the silent writer closes), so a
-// test of such a reader fails rather than hangs, and Waited() tells that it had to be freed.
+// link to nothing. A reader (or writer) must refuse each at once with a reason. One that waits on a pipe instead is
+// set free once `patience` has passed (the pipe's ends are opened again and again, the silent writer closes), so a
+// test of it fails rather than hangs, and Waited() tells that it had to be freed.
 
 #include <QDir>
 #include <QFile>
@@ -144,12 +144,14 @@ private:
             return;
         m_waited = true;
         // A reader waiting in its read comes back with the end of the pipe once no writer holds it; one waiting to
-        // open it, once a writer opens it.
+        // open it, once a writer opens it; a writer waiting to open it, once a reader opens it.
         closeWriter();
         while (!m_wake.wait_for(guard, std::chrono::milliseconds(50), stopped)) {
-            const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
+            for (const int access : {O_WRONLY, O_RDONLY}) {
+                const int fd = ::open(QFile::encodeName(m_pipe).constData(), access | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
         }
     }
 
