@@ -475,7 +475,7 @@ private:
 
 FileLock::FileLock(const QString &lockName, std::chrono::milliseconds wait) : FileLock(lockName, Patience{wait}) {}
 
-FileLock::FileLock(const QString &lockName, const Patience &patience) : name(lockName)
+FileLock::FileLock(const QString &lockName, const Patience &patience) : name(lockName), wait(patience.wait)
 {
     // Every try is a glance (nothing it opens can wait, and it reads a few hundred bytes at most), so the wait is
     // kept to. Between tries it sleeps a few milliseconds: the lock is taken soon after another copy's write ends.
@@ -518,4 +518,17 @@ std::optional<FileLock::Holder> FileLock::BusyHolder() const
     if (busy && (found == Found::RunningHolder || found == Found::OtherComputer))
         return foundHolder;
     return std::nullopt;
+}
+
+QString FileLock::Failure(const FailureTexts &texts) const
+{
+    if (Held())
+        return QString();
+    if (!busy)
+        return QCoreApplication::translate(texts.context, texts.cannotLock).arg(reason);
+    const QString seconds = QString::number(std::chrono::duration_cast<std::chrono::seconds>(wait).count());
+    if (const auto holder = BusyHolder())
+        return QCoreApplication::translate(texts.context, texts.heldBy)
+            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
+    return QCoreApplication::translate(texts.context, texts.nameless).arg(seconds, QDir::toNativeSeparators(name));
 }

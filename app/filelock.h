@@ -21,6 +21,16 @@
 class FileLock
 {
 public:
+    // The words a lock that could not be had is told in, for one kind of shared file: each a whole sentence in the
+    // translation context `context`. cannotLock: %1 why; heldBy: %1 the program, %2 its process id, %3 its computer,
+    // %4 the seconds waited; nameless: %1 the seconds waited, %2 the lock file.
+    struct FailureTexts {
+        const char *context;
+        const char *cannotLock;
+        const char *heldBy;
+        const char *nameless;
+    };
+
     // Who holds a lock, as its file names them.
     struct Holder {
         qint64 pid = 0;
@@ -85,6 +95,8 @@ public:
     // be removed.
     QString Reason() const { return reason; }
     QString FileName() const { return name; }
+    // Empty while the lock is held; else why it is not, in `texts`.
+    QString Failure(const FailureTexts &texts) const;
 
     // What this copy found in the lock's place, and whom it named (for a running or ended holder, or one on another
     // computer).
@@ -98,6 +110,7 @@ public:
 
 private:
     QString name;
+    std::chrono::milliseconds wait{0};
     // The lock file this copy made and holds with the system's lock; removed on release only while it is still the
     // one in the lock's place.
     int fd = -1;

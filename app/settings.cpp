@@ -79,21 +79,12 @@ constexpr std::chrono::milliseconds lockWait{3000};
 // is told with what to remove. The complete new file a write killed before its renaming leaves beside the settings
 // file ("Vindalo.ini.AbCdEf") stays: nothing tells it from a copy the operator made under such a name, and it harms
 // nothing.
-QString lockFailure(const FileLock &lock)
-{
-    if (lock.Held())
-        return QString();
-    if (!lock.Busy())
-        return QCoreApplication::translate("Settings", "The settings could not be locked: %1").arg(lock.Reason());
-    const QString seconds = QString::number(lockWait.count() / 1000);
-    if (const auto holder = lock.BusyHolder())
-        return QCoreApplication::translate("Settings", "Another program (%1, process %2 on %3) is writing the "
-                                                       "settings and did not finish within %4 seconds.")
-            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
-    return QCoreApplication::translate("Settings", "The settings stayed locked for %1 seconds by the lock file %2, "
-                                                   "which names no running program.")
-        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
-}
+const FileLock::FailureTexts lockFailureTexts = {
+    "Settings", QT_TRANSLATE_NOOP("Settings", "The settings could not be locked: %1"),
+    QT_TRANSLATE_NOOP("Settings", "Another program (%1, process %2 on %3) is writing the settings and did not finish "
+                                  "within %4 seconds."),
+    QT_TRANSLATE_NOOP("Settings", "The settings stayed locked for %1 seconds by the lock file %2, which names no "
+                                  "running program.")};
 
 constexpr double defaultWavelength = 625;
 
@@ -291,7 +282,7 @@ bool Settings::writePending()
         qInfo("The lock file %s bears a time ahead of this computer's clock.",
               qUtf8Printable(QDir::toNativeSeparators(lock.FileName())));
     QByteArray onDisk;
-    QString error = lockFailure(lock);
+    QString error = lock.Failure(lockFailureTexts);
     if (error.isEmpty() && readSettingsFile(file, &onDisk, &error)) {
         inifile::Document ini(onDisk);
         for (auto i = pending.begin(); i != pending.end();) {

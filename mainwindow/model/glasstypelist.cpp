@@ -16,11 +16,6 @@ namespace glasstypelist
 namespace
 {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("glasstypelist", text);
-}
-
 // How long a change waits for another copy that is changing the file. A change takes a moment: a lock held this
 // long belongs to a copy that hangs or is stopped, and the change fails and is told.
 constexpr std::chrono::milliseconds lockWait{3000};
@@ -65,18 +60,12 @@ Change failed(const QString &error)
     return {Outcome::WriteFailed, {}, error};
 }
 
-QString lockFailure(const FileLock &lock)
-{
-    if (!lock.Busy())
-        return tr("The glass-type list could not be locked: %1").arg(lock.Reason());
-    const QString seconds = QString::number(lockWait.count() / 1000);
-    if (const auto holder = lock.BusyHolder())
-        return tr("Another program (%1, process %2 on %3) is changing the glass-type list and did not finish within "
-                  "%4 seconds.")
-            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
-    return tr("The glass-type list stayed locked for %1 seconds by the lock file %2, which names no program.")
-        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
-}
+const FileLock::FailureTexts lockFailureTexts = {
+    "glasstypelist", QT_TRANSLATE_NOOP("glasstypelist", "The glass-type list could not be locked: %1"),
+    QT_TRANSLATE_NOOP("glasstypelist", "Another program (%1, process %2 on %3) is changing the glass-type list and "
+                                       "did not finish within %4 seconds."),
+    QT_TRANSLATE_NOOP("glasstypelist", "The glass-type list stayed locked for %1 seconds by the lock file %2, which "
+                                       "names no program.")};
 
 // Takes the lock, reads the file as it is now and hands its lines to `change`, which edits them and says whether
 // there is anything to write; then writes the file whole.
@@ -84,7 +73,7 @@ template <class Edit> Change changeFile(const QString &path, Edit change)
 {
     const FileLock lock(path + QStringLiteral(".lock"), lockWait);
     if (!lock.Held())
-        return failed(lockFailure(lock));
+        return failed(lock.Failure(lockFailureTexts));
     QByteArray bytes;
     QString error;
     if (!glasstypefile::readBytes(path, &bytes, &error))

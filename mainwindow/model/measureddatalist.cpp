@@ -29,23 +29,12 @@ constexpr qint64 maxListSize = 256 * 1024 * 1024;
 // written and the failure told.
 constexpr std::chrono::milliseconds lockWait{3000};
 
-QString errorText(const char *text)
-{
-    return QCoreApplication::translate("measureddatalist", text);
-}
-
-QString lockFailure(const FileLock &lock)
-{
-    if (!lock.Busy())
-        return errorText("The list could not be locked: %1").arg(lock.Reason());
-    const QString seconds = QString::number(lockWait.count() / 1000);
-    if (const auto holder = lock.BusyHolder())
-        return errorText("Another program (%1, process %2 on %3) is adding a row to the list and did not finish "
-                         "within %4 seconds.")
-            .arg(holder->program, QString::number(holder->pid), holder->host, seconds);
-    return errorText("The list stayed locked for %1 seconds by the lock file %2, which names no program.")
-        .arg(seconds, QDir::toNativeSeparators(lock.FileName()));
-}
+const FileLock::FailureTexts lockFailureTexts = {
+    "measureddatalist", QT_TRANSLATE_NOOP("measureddatalist", "The list could not be locked: %1"),
+    QT_TRANSLATE_NOOP("measureddatalist", "Another program (%1, process %2 on %3) is adding a row to the list and did "
+                                          "not finish within %4 seconds."),
+    QT_TRANSLATE_NOOP("measureddatalist", "The list stayed locked for %1 seconds by the lock file %2, which names no "
+                                          "program.")};
 
 QString withSuffix(const QString &base)
 {
@@ -259,7 +248,7 @@ bool append(const QString &path, List list, const Row &row, const QString &point
     const FileLock lock(path + QStringLiteral(".lock"), lockWait);
     if (!lock.Held()) {
         if (error)
-            *error = lockFailure(lock);
+            *error = lock.Failure(lockFailureTexts);
         return false;
     }
     // Only a regular file is read and rewritten: a pipe would hold the save until something writes into it, and a
