@@ -4,7 +4,6 @@
 #include "app/savefile.h"
 #include "mainwindow/model/glasstypefile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>

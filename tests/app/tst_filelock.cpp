@@ -1,6 +1,7 @@
 #include "app/filelock.h"
 #include "tests/support/files.h"
 #include "tests/support/pipeunblocker.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/syscallfilter.h"
 
 #include <QCoreApplication>
@@ -33,32 +34,14 @@ using fixtures::writeFile;
 namespace
 {
 
+using fixtures::kindOf;
+
 // Sets the times of the entry itself (a link, not what it names) `seconds` into the past (ahead when negative).
 bool age(const QString &path, int seconds)
 {
     const timespec then{std::time(nullptr) - seconds, 0};
     const timespec times[2] = {then, then};
     return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// The kind of a file system entry, links not followed: 'f' regular, 'd' folder, 'l' link, 'p' pipe, 'c' device,
-// 's' socket, '-' none.
-char kindOf(const QString &path)
-{
-    struct stat entry = {};
-    if (lstat(QFile::encodeName(path).constData(), &entry) != 0)
-        return '-';
-    if (S_ISLNK(entry.st_mode))
-        return 'l';
-    if (S_ISDIR(entry.st_mode))
-        return 'd';
-    if (S_ISFIFO(entry.st_mode))
-        return 'p';
-    if (S_ISCHR(entry.st_mode))
-        return 'c';
-    if (S_ISSOCK(entry.st_mode))
-        return 's';
-    return S_ISREG(entry.st_mode) ? 'f' : '?';
 }
 
 // The number of a process that has ended: a child that ended and was reaped.

@@ -5,6 +5,7 @@
 #include "tests/support/pipeunblocker.h"
 #include "tests/support/settingsfolder.h"
 #include "tests/support/smalldevice.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/syscallfilter.h"
 
 #include <QDir>
@@ -41,6 +42,8 @@
 
 namespace
 {
+
+using fixtures::kindOf;
 
 // What opens the manual on a first start: Windows names its reader's program, the other desktops their opener.
 #if defined(Q_OS_WIN)
@@ -146,21 +149,6 @@ bool fileWithHole(const QString &path, const QByteArray &start, qint64 size)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
-}
-
-// The kind of a file system entry, links not followed: 'f' regular, 'l' link, 'p' pipe, 'c' device, '-' none.
-char kindOf(const QString &path)
-{
-    struct stat entry = {};
-    if (lstat(QFile::encodeName(path).constData(), &entry) != 0)
-        return '-';
-    if (S_ISLNK(entry.st_mode))
-        return 'l';
-    if (S_ISFIFO(entry.st_mode))
-        return 'p';
-    if (S_ISCHR(entry.st_mode))
-        return 'c';
-    return S_ISREG(entry.st_mode) ? 'f' : '?';
 }
 
 } // namespace

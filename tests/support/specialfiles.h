@@ -28,6 +28,26 @@
 namespace fixtures
 {
 
+// The kind of a file system entry, links not followed: 'f' regular, 'd' folder, 'l' link, 'p' pipe, 'c' device,
+// 's' socket, '-' none.
+inline char kindOf(const QString &path)
+{
+    struct stat entry = {};
+    if (lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return '-';
+    if (S_ISLNK(entry.st_mode))
+        return 'l';
+    if (S_ISDIR(entry.st_mode))
+        return 'd';
+    if (S_ISFIFO(entry.st_mode))
+        return 'p';
+    if (S_ISCHR(entry.st_mode))
+        return 'c';
+    if (S_ISSOCK(entry.st_mode))
+        return 's';
+    return S_ISREG(entry.st_mode) ? 'f' : '?';
+}
+
 // The kinds, as the rows of a table name them.
 inline QStringList specialFileKinds()
 {
