@@ -620,6 +620,16 @@ void awaitOpening(Opening &opening)
     --opening.waiters;
 }
 
+// Waits a moment for the opening `started`, the lines' lock released meanwhile so that the other lines go on (held
+// for the file), then takes in what the opening brought.
+void awaitOpeningUnlocked(QMutexLocker<QMutex> &locker, Opening &started)
+{
+    locker.unlock();
+    awaitOpening(started);
+    locker.relock();
+    collectOpening();
+}
+
 // Set, under the lock, once the channel's state is being destroyed at the process's end: an opening that ends after
 // that leaves it alone.
 bool channelEnded = false;
@@ -786,12 +796,8 @@ DebugLogStart startDebugLog()
         // this copy's lock where the other problems of the log are told.
         if (problem)
             tellOperator(timestampNow() + QStringLiteral("Warning: ") + start.note, start.note);
-        if (const std::shared_ptr<Opening> started = logState.opening) {
-            locker.unlock();
-            awaitOpening(*started);
-            locker.relock();
-            collectOpening();
-        }
+        if (const std::shared_ptr<Opening> started = logState.opening)
+            awaitOpeningUnlocked(locker, *started);
         problems = takeProblems();
     }
     problems.hand();
@@ -836,13 +842,8 @@ void MessageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
         // The process ends after a fatal line: it waits for the file whoever began opening it.
         if (type == QtFatalMsg)
             started = logState.opening;
-        if (started) {
-            // The other lines go on meanwhile, held for the file.
-            locker.unlock();
-            awaitOpening(*started);
-            locker.relock();
-            collectOpening();
-        }
+        if (started)
+            awaitOpeningUnlocked(locker, *started);
         problems = takeProblems();
     }
     problems.hand();
