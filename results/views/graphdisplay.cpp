@@ -752,25 +752,28 @@ int GraphDisplay::LayOutXLabels(QVector<Text> &texts, const QRect &corner) const
     if (corner.isValid() && corner.bottom() >= top)
         left = std::max(left, corner.right() + 1 + metrics.horizontalAdvance(QStringLiteral("00")));
     const int right = width() - 3;
+    // A label stands centred under the tick it names, or not at all: one moved aside to clear the lowest y label or
+    // the widget's edge would name the place where it stands instead. The ticks whose labels have that room:
+    QVector<Text> labels;
+    for (const auto &tick : ticks) {
+        const QSize size = TextSize(metrics, tick.second);
+        const int x = margin + tick.first - size.width() / 2;
+        if (x >= left && x + size.width() <= right)
+            labels.append({tick.second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
+    }
+    // Of those, every step-th from the first, with the smallest step at which they all lie apart.
     int bottom = top;
-    QVector<QSize> sizes;
-    for (const auto &tick : ticks)
-        sizes.append(TextSize(metrics, tick.second));
-    // Every step-th label, with the smallest step at which they all lie apart inside the widget, each centred on
-    // its tick as far as the widget's edge lets it.
-    for (int step = 1; step <= std::max(1, int(ticks.size())); ++step) {
+    for (int step = 1; step <= std::max(1, int(labels.size())); ++step) {
         QVector<Text> row;
         int lastRight = INT_MIN / 2;
         bool apart = true;
-        for (int i = 0; i < ticks.size() && apart; i += step) {
-            const QSize &size = sizes[i];
-            const int x = std::max(left, std::min(margin + ticks[i].first - size.width() / 2, right - size.width()));
-            apart = x >= lastRight + textGap;
-            lastRight = x + size.width();
-            row.append({ticks[i].second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
+        for (int i = 0; i < labels.size() && apart; i += step) {
+            apart = labels[i].rect.left() >= lastRight + textGap;
+            lastRight = labels[i].rect.left() + labels[i].rect.width();
+            row.append(labels[i]);
         }
         if (apart) {
-            for (const Text &label : row)
+            for (const Text &label : std::as_const(row))
                 bottom = std::max(bottom, label.rect.bottom());
             texts += row;
             break;

@@ -69,8 +69,8 @@ public:
     };
     // Every text the graph paints at its present size and state, laid out so that each lies whole inside the
     // widget and none overlaps another: a text that does not fit drops its least important part (never a number or
-    // its sign) or else is set smaller, and x labels are thinned to what fits. Labels lie outside the plot, and the
-    // area texts of a histogram clear of its bars.
+    // its sign) or else is set smaller, and x labels are thinned to what fits. Labels lie outside the plot, each x
+    // label centred under its tick, and the area texts of a histogram clear of its bars.
     QVector<Text> TextLayout() const;
 
 signals:
@@ -150,7 +150,8 @@ private:
     void LayOutReadout(QVector<Text> &texts, const QRect &box) const;
     // The y labels; returns where the lowest one lies.
     QRect LayOutYLabels(QVector<Text> &texts) const;
-    // The x labels, clear of the lowest y label `corner`; returns the row below them, where the x caption goes.
+    // The x labels, each centred under its tick and clear of the lowest y label `corner`, or left out; returns the
+    // row below them, where the x caption goes.
     int LayOutXLabels(QVector<Text> &texts, const QRect &corner) const;
     void LayOutBottomRow(QVector<Text> &texts, int top) const;
     void LayOutHistogramAreas(QVector<Text> &texts) const;

@@ -687,8 +687,8 @@ private slots:
     // In every magnitude unit (and for directions), both length units and both kinds, at the sizes of the main
     // forms, over values of both signs and over none above zero: every text lies whole inside the widget and apart
     // from every other; the read-out keeps its number and sign, the graph its title (a histogram's with its area
-    // unit), and the x axis at least two labels. The labels lie outside the plot, and the lowest y label and the first
-    // x label keep two digits apart.
+    // unit), and the x axis at least two labels, each centred under its tick. The labels lie outside the plot, and
+    // the lowest y label and the first x label keep two digits apart.
     void textsLieWholeAndApart_data()
     {
         QTest::addColumn<QSize>("size");
