@@ -116,12 +116,20 @@ GraphDisplay::Text Place(const QStringList &candidates, const Fitted<QSize> &fit
     return {candidates[fitted.choice], Aligned(box, fitted.placement, flags), fitted.font, flags};
 }
 
+// A number followed by its unit, or the number alone for a unit without a text (radians and natural units, which
+// the title names), so that no blank stands in for the unit.
+QString WithUnit(const QString &number, const QString &unit)
+{
+    const QString name = unit.trimmed();
+    return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
+}
+
 // The value of line-scan sample k with its unit, or of histogram bin k's area.
 QString SampleValue(const GraphModel &model, int k)
 {
     if (model.Kind() == GraphLineScan)
-        return numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) + QLatin1Char(' ') +
-               model.YUnitText();
+        return WithUnit(numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()),
+                        model.YUnitText());
     return numberformat::fixed(model.ShownArea(model.BinArea(k)), 2);
 }
 
@@ -544,10 +552,10 @@ QString GraphDisplay::ReadoutText(const QString &value, const QString &at, Reado
     }
     // A histogram's value is the bin's area, and it is at the bin's value class.
     if (detail == Readout::WithLengthUnit)
-        return QStringLiteral("%1 %5%4 of %3 %2")
-            .arg(value, model.ValueUnitText(), at, QString(superscriptTwo), LengthUnit());
-    return detail == Readout::WithoutLengthUnit ? QStringLiteral("%1 of %3 %2").arg(value, model.ValueUnitText(), at)
-                                                : QStringLiteral("%1 of %2").arg(value, at);
+        return QStringLiteral("%1 %3%2 of %4")
+            .arg(value, QString(superscriptTwo), LengthUnit(), WithUnit(at, model.ValueUnitText()));
+    return QStringLiteral("%1 of %2")
+        .arg(value, detail == Readout::WithoutLengthUnit ? WithUnit(at, model.ValueUnitText()) : at);
 }
 
 QString GraphDisplay::PointerText(Readout detail) const
@@ -587,15 +595,15 @@ QString GraphDisplay::StatisticsText(Statistics detail) const
         return detail == Statistics::WithMaximum ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
     const int xDecimals = model.XDecimals();
     const QString &unitText = model.ValueUnitText();
-    const QString mean = numberformat::fixed(model.HistogramMean(), xDecimals);
-    const QString deviation = numberformat::fixed(model.HistogramDeviation(), xDecimals + 1);
+    const QString mean = WithUnit(numberformat::fixed(model.HistogramMean(), xDecimals), unitText);
+    const QString deviation = WithUnit(numberformat::fixed(model.HistogramDeviation(), xDecimals + 1), unitText);
     if (detail == Statistics::WithMaximum)
-        return Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
-            .arg(mean, unitText, deviation, QString(plusMinusSign),
-                 numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
+        return Tr("Av: %1 %2 %3, max at %4")
+            .arg(mean, QString(plusMinusSign), deviation,
+                 WithUnit(numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText));
     if (detail == Statistics::WithoutMaximum)
-        return Tr("Av: %1 %2 %4 %3 %5").arg(mean, unitText, deviation, QString(plusMinusSign), unitText);
-    return Tr("Av: %1 %2").arg(mean, unitText);
+        return Tr("Av: %1 %2 %3").arg(mean, QString(plusMinusSign), deviation);
+    return Tr("Av: %1").arg(mean);
 }
 
 const GraphDisplay::Layout &GraphDisplay::LaidOut() const
@@ -655,38 +663,38 @@ QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
 
 QRect GraphDisplay::LayOutTitle(QVector<Text> &texts) const
 {
-    // Title on the left, the read-out on the right, both above the plot. The read-out keeps room for its widest
-    // text at the most detail beside which the title still fits in the title size; the title takes what is left.
-    // So the title neither changes as the pointer moves nor shrinks while it can shorten.
+    // Title on the left, the read-out on the right, both above the plot. The title names the graph's unit in
+    // brackets (a histogram's area unit, a magnitude line scan's value unit, which in radians and natural units
+    // nothing else names), so the read-out gives up detail before the title its unit: the read-out keeps room for
+    // its widest text at the most detail beside which the title fits in the title size, and a title that does not
+    // fit beside the shortest is set smaller. So the title does not change as the pointer moves, and a graph is
+    // titled alike on the page, enlarged and in its exported picture. Only a title too long even in the smallest
+    // size drops its unit, so that the graph is still named.
     const QRect row(2, 2, width() - 5, margin - 5);
     const QString &title = model.Title();
-    QStringList titles{title};
-    // Without the unit in brackets, the graph is still named.
-    const int bracket = title.indexOf(QStringLiteral(" ("));
-    if (bracket > 0)
-        titles << title.left(bracket);
     const QFont titleFont = SizedFont(titlePoints);
+    // Measured once: a title is the longest text of the graph to lay out.
+    const QSize titleSize = TextSize(QFontMetrics(titleFont, this), title);
     int readoutRoom = 0;
     if (!model.Values().isEmpty()) {
-        const QFontMetrics titleMetrics(titleFont, this);
         const QFontMetrics readoutMetrics(SizedFont(textPoints), this);
-        // A histogram's title names the area unit (mm² or (0.1 inch)²) that its read-out only repeats: the
-        // read-out gives up detail before the title its unit. A line scan's read-out is what names the unit of
-        // the values, so there the title shortens first.
-        const QStringList kept = model.Kind() == GraphHistogram ? titles : QStringList{titles.last()};
-        [&] {
-            for (const QString &candidate : kept) {
-                const int titleWidth = TextSize(titleMetrics, candidate).width();
-                for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
-                    readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
-                    if (titleWidth <= row.width() - readoutRoom)
-                        return;
-                }
-            }
-        }();
+        for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
+            readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
+            if (titleSize.width() <= row.width() - readoutRoom)
+                break;
+        }
     }
     const QRect titleBox(row.left(), row.top(), std::max(0, row.width() - readoutRoom), row.height());
-    const Fitted<QSize> fitted = FitText(titles, titleFont, titleBox.size(), this);
+    QStringList titles{title};
+    Fitted<QSize> fitted{0, titleFont, titleSize.width() <= titleBox.width() && titleSize.height() <= titleBox.height(),
+                         titleSize};
+    if (!fitted.fits)
+        fitted = FitText(titles, titleFont, titleBox.size(), this);
+    const int bracket = title.indexOf(QStringLiteral(" ("));
+    if (!fitted.fits && bracket > 0) {
+        titles = QStringList{title.left(bracket)};
+        fitted = FitText(titles, titleFont, titleBox.size(), this);
+    }
     QRect readoutBox = row;
     if (fitted.fits && !title.isEmpty()) {
         texts.append(Place(titles, fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom));
@@ -829,8 +837,8 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     QString over;
     // Without a value class there is no limit class to count from.
     if (model.Type() == ImageMagnitude && !model.Values().isEmpty())
-        over = Tr("Over %1 %2\n%3 %5%4")
-                   .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
+        over = Tr("Over %1\n%2 %4%3")
+                   .arg(WithUnit(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText()),
                         numberformat::fixed(model.ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo),
                         lengthUnit);
     struct Line {

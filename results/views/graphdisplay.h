@@ -69,8 +69,9 @@ public:
     };
     // Every text the graph paints at its present size and state, laid out so that each lies whole inside the
     // widget and none overlaps another: a text that does not fit drops its least important part (never a number or
-    // its sign) or else is set smaller, and x labels are thinned to what fits. Labels lie outside the plot, each x
-    // label centred under its tick, and the area texts of a histogram clear of its bars.
+    // its sign, and a title its unit only where no size holds it) or else is set smaller, and x labels are thinned
+    // to what fits. Labels lie outside the plot, each x label centred under its tick, and the area texts of a
+    // histogram clear of its bars.
     QVector<Text> TextLayout() const;
 
 signals:

@@ -91,4 +91,32 @@ inline QString textLayoutFault(const GraphDisplay &graph)
     return QString();
 }
 
+// What is wrong with how the graph names its unit, or an empty text: a line scan names the unit of its values,
+// a histogram that of its areas, in its title (the title shown whole) or else in its read-out; and no text has a
+// blank that stands for a unit without a text (two blanks in a row, or one at an end).
+inline QString unitFault(const GraphDisplay &graph)
+{
+    const GraphModel &m = graph.Model();
+    const QVector<GraphDisplay::Text> texts = graph.TextLayout();
+    for (const GraphDisplay::Text &t : texts) {
+        for (const QString &line : t.text.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("  ")) || line.startsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char(' ')))
+                return describedText(t) + QStringLiteral(" has a stray blank");
+        }
+    }
+    if (m.Values().isEmpty())
+        return QString();
+    QString title, readout;
+    for (const GraphDisplay::Text &t : texts) {
+        if (t.rect.bottom() < graphMargin)
+            (t.rect.left() == 2 ? title : readout) = t.text;
+    }
+    if (title == m.Title())
+        return QString();
+    const QString unit = m.Kind() == GraphLineScan ? m.YUnitText().trimmed() : QString(QChar(0x00B2));
+    if (!unit.isEmpty() && readout.contains(unit))
+        return QString();
+    return QStringLiteral("\"%1\" and \"%2\" name no unit of \"%3\"").arg(title, readout, m.Title());
+}
+
 } // namespace fixtures
