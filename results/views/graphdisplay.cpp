@@ -721,15 +721,21 @@ QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     for (int j = 0; j <= model.YTickCount(); ++j)
         labels << numberformat::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
-    const auto fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
+    // A size at which one label is too wide is given up without measuring the others.
+    auto fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
         Attempt<QVector<QSize>> attempt{true, QVector<QSize>(labels.size())};
-        for (int j = 0; j < labels.size(); ++j) {
+        for (int j = 0; j < labels.size() && attempt.fits; ++j) {
             attempt.placement[j] = TextSize(metrics, labels[j]);
-            attempt.fits = attempt.fits && attempt.placement[j].width() <= labelRight - 2 + 1;
+            attempt.fits = attempt.placement[j].width() <= labelRight - 2 + 1;
         }
         return attempt;
     });
-    const QVector<QSize> &sizes = fitted.placement;
+    QVector<QSize> &sizes = fitted.placement;
+    if (!fitted.fits) {
+        const QFontMetrics metrics(fitted.font, this);
+        for (int j = 0; j < labels.size(); ++j)
+            sizes[j] = TextSize(metrics, labels[j]);
+    }
     const int flags = fitted.fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
     QRect previous;
     QRect lowest;
@@ -924,10 +930,19 @@ void GraphDisplay::PaintTexts(const Layout &laid)
     // Where the bars leave the area texts no room they are drawn over them, on a white ground to stay readable.
     for (const LaidText &text : laid.areas.texts)
         painter.fillRect(text.text.rect, Qt::white);
+    // Most texts share their font and colour with the text before: the painter takes each only when it changes.
+    const QFont *font = nullptr;
+    std::optional<bool> red;
     for (const LaidGroup *group : {&laid.steady, &laid.readout, &laid.areas}) {
         for (const LaidText &text : group->texts) {
-            painter.setPen(text.text.overLimit ? Qt::red : Qt::black);
-            painter.setFont(text.text.font);
+            if (red != text.text.overLimit) {
+                red = text.text.overLimit;
+                painter.setPen(*red ? Qt::red : Qt::black);
+            }
+            if (!font || *font != text.text.font) {
+                font = &text.text.font;
+                painter.setFont(*font);
+            }
             painter.drawStaticText(text.origin, text.glyphs);
         }
     }
