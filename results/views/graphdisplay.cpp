@@ -456,20 +456,21 @@ void GraphDisplay::PaintAxes()
     painter.drawLine(margin, margin, margin, height() - margin);
 }
 
-QVector<QPair<int, QString>> GraphDisplay::XTicks() const
+QVector<QPair<int, QString>> GraphDisplay::XTicks(bool labelled) const
 {
     QVector<QPair<int, QString>> ticks;
     const int plotW = PlotWidth();
     if (model.Kind() == GraphLineScan) {
         const int count = model.XTickCount();
         for (int i = 0; i <= count; ++i)
-            ticks.append({SaturatingTrunc(double(i) * plotW / count), numberformat::fixed(model.LineScanXLabel(i), 2)});
+            ticks.append({SaturatingTrunc(double(i) * plotW / count),
+                          labelled ? numberformat::fixed(model.LineScanXLabel(i), 2) : QString()});
         return ticks;
     }
     const int n = model.Values().size();
     for (int i = 0; i < n; i += model.HistogramXTickStep())
         ticks.append({SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n),
-                      numberformat::fixed(model.ValueClass(i), model.XDecimals())});
+                      labelled ? numberformat::fixed(model.ValueClass(i), model.XDecimals()) : QString()});
     return ticks;
 }
 
@@ -483,10 +484,13 @@ void GraphDisplay::PaintTicks()
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));
     const int baseLine = BaseLine();
-    for (const auto &tick : XTicks())
-        painter.drawLine(margin + tick.first, baseLine, margin + tick.first, baseLine + 5);
+    // All in one call: the texts are laid out elsewhere, and each call of the painter has its cost.
+    QVector<QLine> ticks;
+    for (const auto &tick : XTicks(false))
+        ticks.append(QLine(margin + tick.first, baseLine, margin + tick.first, baseLine + 5));
     for (int j = 0; j <= model.YTickCount(); ++j)
-        painter.drawLine(margin, YTickRow(j), margin - 5, YTickRow(j));
+        ticks.append(QLine(margin, YTickRow(j), margin - 5, YTickRow(j)));
+    painter.drawLines(ticks);
 }
 
 int GraphDisplay::PointerIndex() const

@@ -172,8 +172,8 @@ private:
     QString StatisticsText(Statistics detail) const;
     // The length unit the graph's lengths and areas are shown in; the only place the graph reads it.
     QString LengthUnit() const;
-    // The x ticks: their columns on the plot and their labels.
-    QVector<QPair<int, QString>> XTicks() const;
+    // The x ticks: their columns on the plot and, if `labelled`, their labels.
+    QVector<QPair<int, QString>> XTicks(bool labelled = true) const;
     // The row of y tick j.
     int YTickRow(int j) const;
     int BaseLine() const;
