@@ -661,10 +661,10 @@ private slots:
                                 QVERIFY2(agree(title, histogramValue(histogram), histogram.XStep()), qPrintable(seen));
                                 // The place, in the length unit set where the read-out names one: beside a long
                                 // title it leaves that to the x caption.
-                                QVERIFY2(line.contains(QRegularExpression(
-                                             inch ? QStringLiteral(" at [0-9.]+( 0\\.1 inch)?$")
-                                                  : QStringLiteral(" at [0-9.]+( mm)?$"))),
-                                         qPrintable(seen));
+                                QVERIFY2(
+                                    line.contains(QRegularExpression(inch ? QStringLiteral(" at [0-9.]+( 0\\.1 inch)?$")
+                                                                          : QStringLiteral(" at [0-9.]+( mm)?$"))),
+                                    qPrintable(seen));
                             }
                             const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
                             if (intensityCutoff == 0 && magnitudeCutoff == 0)

@@ -40,8 +40,8 @@ inline QVector<QPair<int, QString>> xTicks(const GraphDisplay &graph)
     QVector<QPair<int, QString>> ticks;
     if (m.Kind() == GraphLineScan) {
         for (int i = 0; i <= m.XTickCount(); ++i)
-            ticks.append({graphMargin + int(double(i) * plotW / m.XTickCount()),
-                          numberformat::fixed(m.LineScanXLabel(i), 2)});
+            ticks.append(
+                {graphMargin + int(double(i) * plotW / m.XTickCount()), numberformat::fixed(m.LineScanXLabel(i), 2)});
         return ticks;
     }
     const int n = m.Values().size();
@@ -100,7 +100,8 @@ inline QString unitFault(const GraphDisplay &graph)
     const QVector<GraphDisplay::Text> texts = graph.TextLayout();
     for (const GraphDisplay::Text &t : texts) {
         for (const QString &line : t.text.split(QLatin1Char('\n'))) {
-            if (line.contains(QStringLiteral("  ")) || line.startsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char(' ')))
+            if (line.contains(QStringLiteral("  ")) || line.startsWith(QLatin1Char(' ')) ||
+                line.endsWith(QLatin1Char(' ')))
                 return describedText(t) + QStringLiteral(" has a stray blank");
         }
     }

@@ -701,8 +701,10 @@ private slots:
         QTest::addColumn<bool>("inch");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("scene");
-        const QVector<QPair<const char *, QSize>> sizes = {
-            {"portrait", portraitGraph}, {"landscape", landscapeGraph}, {"enlarged", enlargedGraph}, {"narrow", narrowGraph}};
+        const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph},
+                                                           {"landscape", landscapeGraph},
+                                                           {"enlarged", enlargedGraph},
+                                                           {"narrow", narrowGraph}};
         for (const auto &[form, size] : sizes) {
             for (int unit = -1; unit < MagnitudeUnitCount; ++unit) {
                 const int type = unit < 0 ? ImageDirection : ImageMagnitude;
@@ -714,7 +716,7 @@ private slots:
                         for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
                             QTest::addRow("%s, %s, %s, %s%s", form, qPrintable(unitName), inch ? "inch" : "mm",
                                           kind == GraphLineScan ? "line scan" : "histogram",
-                                          scene == Scene::BothSigns      ? ""
+                                          scene == Scene::BothSigns       ? ""
                                           : scene == Scene::NoneAboveZero ? ", none above zero"
                                                                           : ", partly cut off")
                                 << size << std::max(unit, 0) << type << inch << kind << int(scene);
@@ -760,9 +762,8 @@ private slots:
         const QString unitFault = fixtures::unitFault(graph);
         QVERIFY2(unitFault.isEmpty(), qPrintable(unitFault));
         const QString title = graph.Model().Title();
-        QVERIFY2(size == narrowGraph || any([&](const GraphDisplay::Text &t) {
-                     return t.rect.left() == 2 && t.text == title;
-                 }),
+        QVERIFY2(size == narrowGraph ||
+                     any([&](const GraphDisplay::Text &t) { return t.rect.left() == 2 && t.text == title; }),
                  qPrintable(title));
         const QRegularExpression label(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
         const auto xLabels = std::count_if(texts.cbegin(), texts.cend(), [&](const GraphDisplay::Text &t) {
