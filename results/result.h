@@ -152,13 +152,15 @@ public:
 
     // --- Line scan, area histograms and their text export (resultgraphs.cpp).
     // Samples direction and signed magnitude along a line given in display coordinates, averaging a square
-    // window of `width` image pixels; writes one GraphData record into each array.
+    // window of `width` image pixels; writes one GraphData record into each array, or empties both without a
+    // measurement (no direction image).
     void ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude, int width);
     // The image pixel the last line scan reads at sample `sample` (the centre of its window), the sample taken
     // within the scan.
     QPoint LineScanPixel(int sample) const;
     // Counts the pixels of a rectangle (top-left, bottom-right corner in display coordinates) per direction
-    // degree and per magnitude index; writes one GraphData record into each array.
+    // degree and per magnitude index; writes one GraphData record into each array, or empties both without a
+    // measurement (no direction image).
     void ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direction, QByteArray &magnitude);
     // Writes the last line scan (kind 0, ".ldt") or histogram (kind 10, ".hdt") as text; any other kind
     // writes an empty file. False when the file could not be written, with the reason in *error.

@@ -319,6 +319,11 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
             magnitudeRecord.values.append(ValueUndetermined);
         }
     }
+    // Without a measurement the line crosses no picture: it is remembered, but there is nothing to draw.
+    direction.clear();
+    magnitude.clear();
+    if (directionDisplayImage.isNull())
+        return;
     direction = directionRecord.ToByteArray();
     PlaceSpecialSamplesAbove(magnitudeRecord, measured);
     magnitude = magnitudeRecord.ToByteArray();
@@ -447,7 +452,6 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     directionRecord.undetermined = directionUndetermined;
     directionRecord.limitIndex = GetLimitIndex();
     directionRecord.values = Stretch(directionHistogram, first, last);
-    direction = directionRecord.ToByteArray();
 
     // Unsigned magnitudes fill only the bins of the indexes 0 ... 180.
     NonEmptyStretch(magnitudeHistogram, signedBins ? magnitudeBinCount : PixelMaxValue + 1, first, last);
@@ -469,6 +473,12 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
         magnitudeRecord.xStep = 1;
         magnitudeRecord.values.clear();
     }
+    // Without a measurement the rectangle covers no picture: it is remembered, but there is nothing to count.
+    direction.clear();
+    magnitude.clear();
+    if (directionDisplayImage.isNull())
+        return;
+    direction = directionRecord.ToByteArray();
     magnitude = magnitudeRecord.ToByteArray();
 }
 

@@ -116,12 +116,20 @@ GraphDisplay::Text Place(const QStringList &candidates, const Fitted<QSize> &fit
     return {candidates[fitted.choice], Aligned(box, fitted.placement, flags), fitted.font, flags};
 }
 
+// A number followed by its unit, or the number alone for a unit without a text (radians and natural units, which
+// the title names), so that no blank stands in for the unit.
+QString WithUnit(const QString &number, const QString &unit)
+{
+    const QString name = unit.trimmed();
+    return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
+}
+
 // The value of line-scan sample k with its unit, or of histogram bin k's area.
 QString SampleValue(const GraphModel &model, int k)
 {
     if (model.Kind() == GraphLineScan)
-        return numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()) + QLatin1Char(' ') +
-               model.YUnitText();
+        return WithUnit(numberformat::fixed(model.AreaPerPixel() * model.Values()[k], model.YDecimals()),
+                        model.YUnitText());
     return numberformat::fixed(model.ShownArea(model.BinArea(k)), 2);
 }
 
@@ -448,20 +456,21 @@ void GraphDisplay::PaintAxes()
     painter.drawLine(margin, margin, margin, height() - margin);
 }
 
-QVector<QPair<int, QString>> GraphDisplay::XTicks() const
+QVector<QPair<int, QString>> GraphDisplay::XTicks(bool labelled) const
 {
     QVector<QPair<int, QString>> ticks;
     const int plotW = PlotWidth();
     if (model.Kind() == GraphLineScan) {
         const int count = model.XTickCount();
         for (int i = 0; i <= count; ++i)
-            ticks.append({SaturatingTrunc(double(i) * plotW / count), numberformat::fixed(model.LineScanXLabel(i), 2)});
+            ticks.append({SaturatingTrunc(double(i) * plotW / count),
+                          labelled ? numberformat::fixed(model.LineScanXLabel(i), 2) : QString()});
         return ticks;
     }
     const int n = model.Values().size();
     for (int i = 0; i < n; i += model.HistogramXTickStep())
         ticks.append({SaturatingTrunc(double(i) * plotW / n + 0.5 * plotW / n),
-                      numberformat::fixed(model.ValueClass(i), model.XDecimals())});
+                      labelled ? numberformat::fixed(model.ValueClass(i), model.XDecimals()) : QString()});
     return ticks;
 }
 
@@ -475,10 +484,13 @@ void GraphDisplay::PaintTicks()
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1));
     const int baseLine = BaseLine();
-    for (const auto &tick : XTicks())
-        painter.drawLine(margin + tick.first, baseLine, margin + tick.first, baseLine + 5);
+    // All in one call: the texts are laid out elsewhere, and each call of the painter has its cost.
+    QVector<QLine> ticks;
+    for (const auto &tick : XTicks(false))
+        ticks.append(QLine(margin + tick.first, baseLine, margin + tick.first, baseLine + 5));
     for (int j = 0; j <= model.YTickCount(); ++j)
-        painter.drawLine(margin, YTickRow(j), margin - 5, YTickRow(j));
+        ticks.append(QLine(margin, YTickRow(j), margin - 5, YTickRow(j)));
+    painter.drawLines(ticks);
 }
 
 int GraphDisplay::PointerIndex() const
@@ -544,10 +556,10 @@ QString GraphDisplay::ReadoutText(const QString &value, const QString &at, Reado
     }
     // A histogram's value is the bin's area, and it is at the bin's value class.
     if (detail == Readout::WithLengthUnit)
-        return QStringLiteral("%1 %5%4 of %3 %2")
-            .arg(value, model.ValueUnitText(), at, QString(superscriptTwo), LengthUnit());
-    return detail == Readout::WithoutLengthUnit ? QStringLiteral("%1 of %3 %2").arg(value, model.ValueUnitText(), at)
-                                                : QStringLiteral("%1 of %2").arg(value, at);
+        return QStringLiteral("%1 %3%2 of %4")
+            .arg(value, QString(superscriptTwo), LengthUnit(), WithUnit(at, model.ValueUnitText()));
+    return QStringLiteral("%1 of %2")
+        .arg(value, detail == Readout::WithoutLengthUnit ? WithUnit(at, model.ValueUnitText()) : at);
 }
 
 QString GraphDisplay::PointerText(Readout detail) const
@@ -587,15 +599,15 @@ QString GraphDisplay::StatisticsText(Statistics detail) const
         return detail == Statistics::WithMaximum ? Tr("Av: none (no pixel with a value)") : Tr("Av: none");
     const int xDecimals = model.XDecimals();
     const QString &unitText = model.ValueUnitText();
-    const QString mean = numberformat::fixed(model.HistogramMean(), xDecimals);
-    const QString deviation = numberformat::fixed(model.HistogramDeviation(), xDecimals + 1);
+    const QString mean = WithUnit(numberformat::fixed(model.HistogramMean(), xDecimals), unitText);
+    const QString deviation = WithUnit(numberformat::fixed(model.HistogramDeviation(), xDecimals + 1), unitText);
     if (detail == Statistics::WithMaximum)
-        return Tr("Av: %1 %2 %4 %3 %6, max at %5 %7")
-            .arg(mean, unitText, deviation, QString(plusMinusSign),
-                 numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText, unitText);
+        return Tr("Av: %1 %2 %3, max at %4")
+            .arg(mean, QString(plusMinusSign), deviation,
+                 WithUnit(numberformat::fixed(model.ValueClass(model.MaxIndex()), xDecimals), unitText));
     if (detail == Statistics::WithoutMaximum)
-        return Tr("Av: %1 %2 %4 %3 %5").arg(mean, unitText, deviation, QString(plusMinusSign), unitText);
-    return Tr("Av: %1 %2").arg(mean, unitText);
+        return Tr("Av: %1 %2 %3").arg(mean, QString(plusMinusSign), deviation);
+    return Tr("Av: %1").arg(mean);
 }
 
 const GraphDisplay::Layout &GraphDisplay::LaidOut() const
@@ -655,38 +667,38 @@ QVector<GraphDisplay::Text> GraphDisplay::TextLayout() const
 
 QRect GraphDisplay::LayOutTitle(QVector<Text> &texts) const
 {
-    // Title on the left, the read-out on the right, both above the plot. The read-out keeps room for its widest
-    // text at the most detail beside which the title still fits in the title size; the title takes what is left.
-    // So the title neither changes as the pointer moves nor shrinks while it can shorten.
+    // Title on the left, the read-out on the right, both above the plot. The title names the graph's unit in
+    // brackets (a histogram's area unit, a magnitude line scan's value unit, which in radians and natural units
+    // nothing else names), so the read-out gives up detail before the title its unit: the read-out keeps room for
+    // its widest text at the most detail beside which the title fits in the title size, and a title that does not
+    // fit beside the shortest is set smaller. So the title does not change as the pointer moves, and a graph is
+    // titled alike on the page, enlarged and in its exported picture. Only a title too long even in the smallest
+    // size drops its unit, so that the graph is still named.
     const QRect row(2, 2, width() - 5, margin - 5);
     const QString &title = model.Title();
-    QStringList titles{title};
-    // Without the unit in brackets, the graph is still named.
-    const int bracket = title.indexOf(QStringLiteral(" ("));
-    if (bracket > 0)
-        titles << title.left(bracket);
     const QFont titleFont = SizedFont(titlePoints);
+    // Measured once: a title is the longest text of the graph to lay out.
+    const QSize titleSize = TextSize(QFontMetrics(titleFont, this), title);
     int readoutRoom = 0;
     if (!model.Values().isEmpty()) {
-        const QFontMetrics titleMetrics(titleFont, this);
         const QFontMetrics readoutMetrics(SizedFont(textPoints), this);
-        // A histogram's title names the area unit (mm² or (0.1 inch)²) that its read-out only repeats: the
-        // read-out gives up detail before the title its unit. A line scan's read-out is what names the unit of
-        // the values, so there the title shortens first.
-        const QStringList kept = model.Kind() == GraphHistogram ? titles : QStringList{titles.last()};
-        [&] {
-            for (const QString &candidate : kept) {
-                const int titleWidth = TextSize(titleMetrics, candidate).width();
-                for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
-                    readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
-                    if (titleWidth <= row.width() - readoutRoom)
-                        return;
-                }
-            }
-        }();
+        for (Readout detail : {Readout::WithLengthUnit, Readout::WithoutLengthUnit, Readout::ValueAlone}) {
+            readoutRoom = WidestReadout(detail, readoutMetrics) + textGap;
+            if (titleSize.width() <= row.width() - readoutRoom)
+                break;
+        }
     }
     const QRect titleBox(row.left(), row.top(), std::max(0, row.width() - readoutRoom), row.height());
-    const Fitted<QSize> fitted = FitText(titles, titleFont, titleBox.size(), this);
+    QStringList titles{title};
+    Fitted<QSize> fitted{0, titleFont, titleSize.width() <= titleBox.width() && titleSize.height() <= titleBox.height(),
+                         titleSize};
+    if (!fitted.fits)
+        fitted = FitText(titles, titleFont, titleBox.size(), this);
+    const int bracket = title.indexOf(QStringLiteral(" ("));
+    if (!fitted.fits && bracket > 0) {
+        titles = QStringList{title.left(bracket)};
+        fitted = FitText(titles, titleFont, titleBox.size(), this);
+    }
     QRect readoutBox = row;
     if (fitted.fits && !title.isEmpty()) {
         texts.append(Place(titles, fitted, titleBox, Qt::AlignLeft | Qt::AlignBottom));
@@ -713,15 +725,21 @@ QRect GraphDisplay::LayOutYLabels(QVector<Text> &texts) const
     for (int j = 0; j <= model.YTickCount(); ++j)
         labels << numberformat::fixed(model.YLabel(j), model.YDecimals());
     const int labelRight = margin - (model.Kind() == GraphLineScan ? 4 : 3);
-    const auto fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
+    // A size at which one label is too wide is given up without measuring the others.
+    auto fitted = Shrink(SizedFont(textPoints), 1, this, [&](int, const QFontMetrics &metrics) {
         Attempt<QVector<QSize>> attempt{true, QVector<QSize>(labels.size())};
-        for (int j = 0; j < labels.size(); ++j) {
+        for (int j = 0; j < labels.size() && attempt.fits; ++j) {
             attempt.placement[j] = TextSize(metrics, labels[j]);
-            attempt.fits = attempt.fits && attempt.placement[j].width() <= labelRight - 2 + 1;
+            attempt.fits = attempt.placement[j].width() <= labelRight - 2 + 1;
         }
         return attempt;
     });
-    const QVector<QSize> &sizes = fitted.placement;
+    QVector<QSize> &sizes = fitted.placement;
+    if (!fitted.fits) {
+        const QFontMetrics metrics(fitted.font, this);
+        for (int j = 0; j < labels.size(); ++j)
+            sizes[j] = TextSize(metrics, labels[j]);
+    }
     const int flags = fitted.fits ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
     QRect previous;
     QRect lowest;
@@ -752,25 +770,28 @@ int GraphDisplay::LayOutXLabels(QVector<Text> &texts, const QRect &corner) const
     if (corner.isValid() && corner.bottom() >= top)
         left = std::max(left, corner.right() + 1 + metrics.horizontalAdvance(QStringLiteral("00")));
     const int right = width() - 3;
+    // A label stands centred under the tick it names, or not at all: one moved aside to clear the lowest y label or
+    // the widget's edge would name the place where it stands instead. The ticks whose labels have that room:
+    QVector<Text> labels;
+    for (const auto &tick : ticks) {
+        const QSize size = TextSize(metrics, tick.second);
+        const int x = margin + tick.first - size.width() / 2;
+        if (x >= left && x + size.width() <= right)
+            labels.append({tick.second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
+    }
+    // Of those, every step-th from the first, with the smallest step at which they all lie apart.
     int bottom = top;
-    QVector<QSize> sizes;
-    for (const auto &tick : ticks)
-        sizes.append(TextSize(metrics, tick.second));
-    // Every step-th label, with the smallest step at which they all lie apart inside the widget, each centred on
-    // its tick as far as the widget's edge lets it.
-    for (int step = 1; step <= std::max(1, int(ticks.size())); ++step) {
+    for (int step = 1; step <= std::max(1, int(labels.size())); ++step) {
         QVector<Text> row;
         int lastRight = INT_MIN / 2;
         bool apart = true;
-        for (int i = 0; i < ticks.size() && apart; i += step) {
-            const QSize &size = sizes[i];
-            const int x = std::max(left, std::min(margin + ticks[i].first - size.width() / 2, right - size.width()));
-            apart = x >= lastRight + textGap;
-            lastRight = x + size.width();
-            row.append({ticks[i].second, QRect(QPoint(x, top), size), font, Qt::AlignLeft | Qt::AlignTop});
+        for (int i = 0; i < labels.size() && apart; i += step) {
+            apart = labels[i].rect.left() >= lastRight + textGap;
+            lastRight = labels[i].rect.left() + labels[i].rect.width();
+            row.append(labels[i]);
         }
         if (apart) {
-            for (const Text &label : row)
+            for (const Text &label : std::as_const(row))
                 bottom = std::max(bottom, label.rect.bottom());
             texts += row;
             break;
@@ -826,8 +847,8 @@ void GraphDisplay::LayOutHistogramAreas(QVector<Text> &texts) const
     QString over;
     // Without a value class there is no limit class to count from.
     if (model.Type() == ImageMagnitude && !model.Values().isEmpty())
-        over = Tr("Over %1 %2\n%3 %5%4")
-                   .arg(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText(),
+        over = Tr("Over %1\n%2 %4%3")
+                   .arg(WithUnit(numberformat::fixed(model.LimitValue(), model.XDecimals()), model.ValueUnitText()),
                         numberformat::fixed(model.ShownArea(model.AreaOverLimit()), 2), QString(superscriptTwo),
                         lengthUnit);
     struct Line {
@@ -913,10 +934,19 @@ void GraphDisplay::PaintTexts(const Layout &laid)
     // Where the bars leave the area texts no room they are drawn over them, on a white ground to stay readable.
     for (const LaidText &text : laid.areas.texts)
         painter.fillRect(text.text.rect, Qt::white);
+    // Most texts share their font and colour with the text before: the painter takes each only when it changes.
+    const QFont *font = nullptr;
+    std::optional<bool> red;
     for (const LaidGroup *group : {&laid.steady, &laid.readout, &laid.areas}) {
         for (const LaidText &text : group->texts) {
-            painter.setPen(text.text.overLimit ? Qt::red : Qt::black);
-            painter.setFont(text.text.font);
+            if (red != text.text.overLimit) {
+                red = text.text.overLimit;
+                painter.setPen(*red ? Qt::red : Qt::black);
+            }
+            if (!font || *font != text.text.font) {
+                font = &text.text.font;
+                painter.setFont(*font);
+            }
             painter.drawStaticText(text.origin, text.glyphs);
         }
     }

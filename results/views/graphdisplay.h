@@ -69,8 +69,9 @@ public:
     };
     // Every text the graph paints at its present size and state, laid out so that each lies whole inside the
     // widget and none overlaps another: a text that does not fit drops its least important part (never a number or
-    // its sign) or else is set smaller, and x labels are thinned to what fits. Labels lie outside the plot, and the
-    // area texts of a histogram clear of its bars.
+    // its sign, and a title its unit only where no size holds it) or else is set smaller, and x labels are thinned
+    // to what fits. Labels lie outside the plot, each x label centred under its tick, and the area texts of a
+    // histogram clear of its bars.
     QVector<Text> TextLayout() const;
 
 signals:
@@ -150,7 +151,8 @@ private:
     void LayOutReadout(QVector<Text> &texts, const QRect &box) const;
     // The y labels; returns where the lowest one lies.
     QRect LayOutYLabels(QVector<Text> &texts) const;
-    // The x labels, clear of the lowest y label `corner`; returns the row below them, where the x caption goes.
+    // The x labels, each centred under its tick and clear of the lowest y label `corner`, or left out; returns the
+    // row below them, where the x caption goes.
     int LayOutXLabels(QVector<Text> &texts, const QRect &corner) const;
     void LayOutBottomRow(QVector<Text> &texts, int top) const;
     void LayOutHistogramAreas(QVector<Text> &texts) const;
@@ -170,8 +172,8 @@ private:
     QString StatisticsText(Statistics detail) const;
     // The length unit the graph's lengths and areas are shown in; the only place the graph reads it.
     QString LengthUnit() const;
-    // The x ticks: their columns on the plot and their labels.
-    QVector<QPair<int, QString>> XTicks() const;
+    // The x ticks: their columns on the plot and, if `labelled`, their labels.
+    QVector<QPair<int, QString>> XTicks(bool labelled = true) const;
     // The row of y tick j.
     int YTickRow(int j) const;
     int BaseLine() const;

@@ -923,6 +923,61 @@ private slots:
         QCOMPARE(window->_histogram_magnitude->Model().FieldOfViewHeight(), 15);
     }
 
+    // Without a measurement, whatever region a file brings, the four graphs stay as they are before any load: their
+    // default titles and axes and no values, not a line of no length or a histogram of no area. A measurement
+    // opened then fills them.
+    void graphsShowNothingWithoutAMeasurement_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("measuredBefore");
+        QTest::newRow("roi as region") << "r.roi" << 3 << false << false;
+        QTest::newRow("roi as all") << "r.roi" << 1 << false << false;
+        QTest::newRow("kvx whose pictures are all missing") << "n.kvx" << 1 << true << false;
+        QTest::newRow("kvx whose pictures are all missing, after a measurement") << "n.kvx" << 1 << true << true;
+    }
+    void graphsShowNothingWithoutAMeasurement()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        QFETCH(bool, pictures);
+        QFETCH(bool, measuredBefore);
+        const QList<GraphDisplay *> graphs{window->_linescan_magnitude, window->_linescan_direction,
+                                           window->_histogram_magnitude, window->_histogram_direction};
+        auto shown = [&graphs] {
+            QStringList texts;
+            for (GraphDisplay *graph : graphs) {
+                texts << QStringLiteral("%1: %2 values").arg(graph->objectName()).arg(graph->Model().Values().size());
+                for (const GraphDisplay::Text &text : graph->TextLayout())
+                    texts << fixtures::describedText(text);
+            }
+            return texts;
+        };
+        auto painted = [&graphs] {
+            QList<QImage> images;
+            for (GraphDisplay *graph : graphs)
+                images << graph->grab().toImage();
+            return images;
+        };
+        const QStringList before = shown();
+        const QList<QImage> beforePainted = painted();
+        const QString measurement = fixture("measured.kvx", stream(true, true));
+        if (measuredBefore) {
+            window->Load(measurement, 1);
+            QVERIFY(shown() != before);
+        }
+        window->Load(fixture(file, stream(pictures, true, 10, Region{}, Images{W, H, {0, 1, 2, 3, 4, 5}})),
+                     unsigned(kind));
+        QVERIFY(window->ResultWorker()->GetImage(ImageDirection).isNull());
+        QCOMPARE(shown(), before);
+        QVERIFY(painted() == beforePainted);
+
+        window->Load(measurement, 1);
+        for (GraphDisplay *graph : graphs)
+            QVERIFY2(graph->Model().HasData() && !graph->Model().Values().isEmpty(), qPrintable(graph->objectName()));
+    }
+
     // The combo box names no glass type of the list, whose constants would not be those in use.
     void objectTypeBeyondTheListTakesDefaultsAndSaysSo()
     {

@@ -132,7 +132,6 @@ private slots:
         QTest::newRow("coincident ends") << QSize(600, 480) << QLine(100, 100, 100, 100) << 0 << 0.0;
         QTest::newRow("clamped to the image") << QSize(600, 480) << QLine(-50, 0, 2000, 0) << 600 << 35.0;
         QTest::newRow("diagonal") << QSize(600, 480) << QLine(0, 0, 960, 960) << 768 << 44.8;
-        QTest::newRow("no image") << QSize(0, 0) << QLine(0, 0, 960, 0) << 0 << 0.0;
     }
 
     void lineScanSampling()
@@ -140,8 +139,7 @@ private slots:
         QFETCH(QSize, image);
         QFETCH(QLine, line);
         Result result;
-        if (!image.isEmpty())
-            UniformScene(result, image.width(), image.height(), 30, 10);
+        UniformScene(result, image.width(), image.height(), 30, 10);
         const Records records = LineScan(result, line.x1(), line.y1(), line.x2(), line.y2(), 3);
         QFETCH(int, samples);
         QCOMPARE(records.direction.values.size(), samples);
@@ -532,6 +530,23 @@ private slots:
         QCOMPARE(records.magnitude.xMin, FETCHED(double, magnitudeFrom));
         QCOMPARE(records.magnitude.xMax, FETCHED(double, magnitudeTo));
         QVERIFY(std::isfinite(records.magnitude.xStep));
+    }
+
+    // Without a measurement a line or a rectangle has nothing to draw: neither gives a record, whatever the arrays
+    // held, and the graphs show none. With the pictures of a measurement both give their records again.
+    void noRecordWithoutAMeasurement()
+    {
+        Result result;
+        QByteArray direction("stale"), magnitude("stale");
+        result.ComputeLineScan(0, 0, 960, 0, direction, magnitude, 3);
+        QVERIFY(direction.isEmpty() && magnitude.isEmpty());
+        direction = magnitude = "stale";
+        result.ComputeHistogram(0, 0, 959, 767, direction, magnitude);
+        QVERIFY(direction.isEmpty() && magnitude.isEmpty());
+
+        UniformScene(result, 600, 480, 30, 10);
+        QCOMPARE(LineScan(result, 0, 0, 960, 0, 3).magnitude.values.size(), 600);
+        QCOMPARE(Histogram(result, 0, 0, 959, 767).direction.values, QVector<double>{600 * 480});
     }
 
     void histogramOfAReversedRectangleIsEmpty()

@@ -333,8 +333,8 @@ class ScenarioAgreement : public QObject
         return histogram.HistogramPixels() > 0 ? Shown{true, histogram.HistogramMean(), 9} : Shown{};
     }
 
-    // Every graph and enlarged graph names the length unit the settings name, and lays its texts out whole, apart
-    // and off the plot.
+    // Every graph and enlarged graph names the length unit the settings name and the unit of its values, and lays
+    // its texts out whole, apart and off the plot.
     void checkGraphs(const QList<GraphDisplay *> &shown, bool inch, int unit)
     {
         const QString length = inch ? QStringLiteral("0.1 inch") : QStringLiteral("mm");
@@ -355,6 +355,8 @@ class ScenarioAgreement : public QObject
                          qPrintable(which + fixtures::describedText(t)));
             const QString fault = fixtures::textLayoutFault(*graph);
             QVERIFY2(fault.isEmpty(), qPrintable(which + fault));
+            const QString unitFault = fixtures::unitFault(*graph);
+            QVERIFY2(unitFault.isEmpty(), qPrintable(which + unitFault));
         }
     }
 
@@ -363,7 +365,7 @@ class ScenarioAgreement : public QObject
     void checkLineScanRow(const QVector<QStringList> &rows, int unit)
     {
         const QString line = readout(window->_linescan_magnitude);
-        const QRegularExpressionMatch at = QRegularExpression(QStringLiteral(" at ([0-9.]+) mm$")).match(line);
+        const QRegularExpressionMatch at = QRegularExpression(QStringLiteral(" at ([0-9.]+)( mm)?$")).match(line);
         QVERIFY2(at.hasMatch(), qPrintable(state + QStringLiteral(": line scan \"%1\"").arg(line)));
         // The read-out names the pointer's place on the line to two decimals; the row nearest it is the sample read.
         const double length = at.captured(1).toDouble();
@@ -657,8 +659,12 @@ private slots:
                                 QVERIFY2(agree(title, lineValue), qPrintable(seen));
                                 // A histogram's value is its bin's value class: a bin wide.
                                 QVERIFY2(agree(title, histogramValue(histogram), histogram.XStep()), qPrintable(seen));
-                                QVERIFY2(line.endsWith(inch ? QStringLiteral(" 0.1 inch") : QStringLiteral(" mm")),
-                                         qPrintable(seen));
+                                // The place, in the length unit set where the read-out names one: beside a long
+                                // title it leaves that to the x caption.
+                                QVERIFY2(
+                                    line.contains(QRegularExpression(inch ? QStringLiteral(" at [0-9.]+( 0\\.1 inch)?$")
+                                                                          : QStringLiteral(" at [0-9.]+( mm)?$"))),
+                                    qPrintable(seen));
                             }
                             const QString magnitudeTitle = window->magnitudeBox->ShownTitle();
                             if (intensityCutoff == 0 && magnitudeCutoff == 0)

@@ -36,21 +36,23 @@ namespace
 // The sizes the main forms give their graphs: the portrait form's and the landscape form's.
 const QSize portraitGraph(476, 107);
 const QSize landscapeGraph(349, 186);
+// The size of an enlarged graph, and one too narrow for the longer titles beside their read-outs.
+const QSize enlargedGraph(512, 256);
+const QSize narrowGraph(290, 186);
 
 // The line scan and histogram records of a result in `unit`: the left half of the view is stressed across the
 // vertical reference (negative magnitudes), the right half along it, and the magnitude index rises from 0 to 179
 // from left to right; the line runs across the middle, the rectangle is the whole view. The other scenes stress the
-// whole view across the vertical reference, so that no magnitude lies above zero, or give every pixel an intensity
-// below the cutoff.
+// whole view across the vertical reference, so that no magnitude lies above zero, or give every pixel (or those of
+// the right eighth) an intensity below the cutoff.
 struct Records {
     QByteArray lineScanDirection, lineScanMagnitude, histogramDirection, histogramMagnitude;
 };
 
-enum class Scene { BothSigns, NoneAboveZero, CutOff };
+enum class Scene { BothSigns, NoneAboveZero, CutOff, PartlyCutOff };
 
 Records SceneRecords(int unit, Scene scene = Scene::BothSigns)
 {
-    const bool cutOff = scene == Scene::CutOff;
     Result result;
     result.SetUnit(unit);
     result.SetReferenceMode(RefVerticalPlusHorizontalMinus);
@@ -58,6 +60,7 @@ Records SceneRecords(int unit, Scene scene = Scene::BothSigns)
     for (int y = 0; y < 192; ++y) {
         for (int x = 0; x < 240; ++x) {
             const bool across = x < 120 || scene == Scene::NoneAboveZero;
+            const bool cutOff = scene == Scene::CutOff || (scene == Scene::PartlyCutOff && x >= 210);
             direction.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : across ? 90 : 20);
             magnitude.scanLine(y)[x] = uchar(cutOff ? int(PixelTooDark) : x * 180 / 240);
         }
@@ -685,10 +688,11 @@ private slots:
     }
 
     // In every magnitude unit (and for directions), both length units and both kinds, at the sizes of the main
-    // forms, over values of both signs and over none above zero: every text lies whole inside the widget and apart
-    // from every other; the read-out keeps its number and sign, the graph its title (a histogram's with its area
-    // unit), and the x axis at least two labels. The labels lie outside the plot, and the lowest y label and the first
-    // x label keep two digits apart.
+    // forms and of an enlarged graph, over values of both signs, over none above zero and over a line and rectangle
+    // partly cut off: every text lies whole inside the widget and apart from every other; the read-out keeps its
+    // number and sign, the graph its whole title with its unit, and the x axis at least two labels, each centred
+    // under its tick. The labels lie outside the plot, and the lowest y label and the first x label keep two digits
+    // apart. In a graph too narrow for its whole title, the title gives up its unit only where the read-out names it.
     void textsLieWholeAndApart_data()
     {
         QTest::addColumn<QSize>("size");
@@ -697,19 +701,24 @@ private slots:
         QTest::addColumn<bool>("inch");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("scene");
-        const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph}, {"landscape", landscapeGraph}};
+        const QVector<QPair<const char *, QSize>> sizes = {{"portrait", portraitGraph},
+                                                           {"landscape", landscapeGraph},
+                                                           {"enlarged", enlargedGraph},
+                                                           {"narrow", narrowGraph}};
         for (const auto &[form, size] : sizes) {
             for (int unit = -1; unit < MagnitudeUnitCount; ++unit) {
                 const int type = unit < 0 ? ImageDirection : ImageMagnitude;
                 const QString unitName = unit < 0 ? QStringLiteral("direction") : magnitudeunits::names[unit];
-                for (Scene scene : {Scene::BothSigns, Scene::NoneAboveZero}) {
+                for (Scene scene : {Scene::BothSigns, Scene::NoneAboveZero, Scene::PartlyCutOff}) {
                     if (unit < 0 && scene != Scene::BothSigns)
                         continue;
                     for (bool inch : {false, true}) {
                         for (int kind : {int(GraphLineScan), int(GraphHistogram)}) {
                             QTest::addRow("%s, %s, %s, %s%s", form, qPrintable(unitName), inch ? "inch" : "mm",
                                           kind == GraphLineScan ? "line scan" : "histogram",
-                                          scene == Scene::BothSigns ? "" : ", none above zero")
+                                          scene == Scene::BothSigns       ? ""
+                                          : scene == Scene::NoneAboveZero ? ", none above zero"
+                                                                          : ", partly cut off")
                                 << size << std::max(unit, 0) << type << inch << kind << int(scene);
                         }
                     }
@@ -748,12 +757,13 @@ private slots:
         // The read-out above the plot holds a number: on a magnitude graph a negative one, with its sign.
         const QRegularExpression number(magnitude && lineScan ? QStringLiteral("^-[0-9]") : QStringLiteral("[0-9]"));
         QVERIFY(any([&](const GraphDisplay::Text &t) { return t.rect.bottom() < margin && t.text.contains(number); }));
-        // A histogram's title names its area unit whole; a line scan's may give up the unit its read-out names.
+        // The title names the unit whole at every size the program gives a graph, so that a graph is titled alike on
+        // the page, enlarged and in its exported picture; a narrower one names it in its read-out at least.
+        const QString unitFault = fixtures::unitFault(graph);
+        QVERIFY2(unitFault.isEmpty(), qPrintable(unitFault));
         const QString title = graph.Model().Title();
-        QVERIFY2(any([&](const GraphDisplay::Text &t) {
-                     return t.rect.left() == 2 &&
-                            (lineScan ? title.startsWith(t.text.section(QStringLiteral(" ("), 0, 0)) : t.text == title);
-                 }),
+        QVERIFY2(size == narrowGraph ||
+                     any([&](const GraphDisplay::Text &t) { return t.rect.left() == 2 && t.text == title; }),
                  qPrintable(title));
         const QRegularExpression label(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
         const auto xLabels = std::count_if(texts.cbegin(), texts.cend(), [&](const GraphDisplay::Text &t) {
@@ -763,7 +773,7 @@ private slots:
     }
 
     // The four graphs of a page, at the sizes the main forms give them, in every unit and both length units: their
-    // titles are set in one size, a long one shortened rather than shrunk.
+    // titles are set in one size.
     void titlesShareOneSize_data()
     {
         QTest::addColumn<QSize>("size");
