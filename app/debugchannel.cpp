@@ -249,7 +249,11 @@ std::array<quint64, 3> secondOf(const QByteArray &bytes)
 qsizetype lineLimit = defaultDebugLineLimit;
 qint64 partLimit = defaultDebugLogPartLimit;
 LogFile logState;
+// Changed under both the lines' lock and the handing lock, so either keeps it as it is.
 std::function<void(const QString &)> problemHandler;
+// Held while problems are handed to the handler and while the handler is changed, so that a change waits for a
+// handing under way. Recursive: a handler's own message may hand what it brings on the same thread.
+std::recursive_mutex handingMutex;
 // What was told and not yet handed to a handler.
 QStringList untold;
 
@@ -592,13 +596,22 @@ void collectOpening()
 }
 
 struct Problems {
-    std::function<void(const QString &)> handler;
     QStringList texts;
 
+    // The handler is the one installed now, read under the handing lock that every change of it holds: one that was
+    // replaced meanwhile is never called. Without one, the texts wait for the next.
     void hand() const
     {
+        if (texts.isEmpty())
+            return;
+        std::lock_guard<std::recursive_mutex> handing(handingMutex);
+        if (!problemHandler) {
+            QMutexLocker locker(&debugLinesMutex);
+            untold = texts + untold;
+            return;
+        }
         for (const QString &text : texts)
-            handler(text);
+            problemHandler(text);
     }
 };
 
@@ -607,27 +620,24 @@ Problems takeProblems()
 {
     if (!problemHandler || untold.isEmpty())
         return {};
-    return {problemHandler, std::exchange(untold, QStringList())};
-}
-
-// Waits a moment for an opening; the lock must not be held. The caller takes what there is to tell once it has the
-// lock again.
-void awaitOpening(Opening &opening)
-{
-    std::unique_lock<std::mutex> lock(opening.mutex);
-    ++opening.waiters;
-    opening.finished.wait_for(lock, openingWait, [&opening] { return opening.done; });
-    --opening.waiters;
+    return {std::exchange(untold, QStringList())};
 }
 
 // Waits a moment for the opening `started`, the lines' lock released meanwhile so that the other lines go on (held
-// for the file), then takes in what the opening brought.
+// for the file), then takes in what the opening brought. It counts as waiting until it has the lines' lock again, so
+// that what the opening tells is left to the caller, which takes it before it releases that lock.
 void awaitOpeningUnlocked(QMutexLocker<QMutex> &locker, Opening &started)
 {
     locker.unlock();
-    awaitOpening(started);
+    {
+        std::unique_lock<std::mutex> lock(started.mutex);
+        ++started.waiters;
+        started.finished.wait_for(lock, openingWait, [&started] { return started.done; });
+    }
     locker.relock();
     collectOpening();
+    std::lock_guard<std::mutex> lock(started.mutex);
+    --started.waiters;
 }
 
 // Set, under the lock, once the channel's state is being destroyed at the process's end: an opening that ends after
@@ -818,6 +828,8 @@ void setDebugLogPartLimit(qint64 bytes)
 
 void setDebugLogProblemHandler(std::function<void(const QString &)> handler)
 {
+    // Taken before the lines' lock, as every handing takes it only once that lock is released.
+    std::lock_guard<std::recursive_mutex> handing(handingMutex);
     Problems problems;
     {
         QMutexLocker locker(&debugLinesMutex);

@@ -49,8 +49,9 @@ void setDebugLogPartLimit(qint64 bytes);
 
 // Hands the operator's side what the channel tells about the log file: that it cannot be opened, that writing it
 // failed (once until a write works again) or stopped at a full part, and what the start found. Called from the thread
-// that logged (or that opened the log), outside the channel's lock; it must not wait for the operator. What was told before a handler was installed is handed to it at once. An empty
-// handler takes it away again.
+// that logged (or that opened the log), outside the channel's lock; it must not wait for the operator. What was told
+// before a handler was installed is handed to it at once. An empty handler takes it away again. Once this returns, no
+// call of the handler it replaced runs or comes: what the old handler refers to may go.
 void setDebugLogProblemHandler(std::function<void(const QString &text)> handler);
 
 // The handler main installs right after creating the application.

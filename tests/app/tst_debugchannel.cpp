@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,15 @@ private:
     std::mutex m_toldMutex;
     QStringList m_told;
 
+    // What the channel tells is collected for told().
+    void collectTold()
+    {
+        setDebugLogProblemHandler([this](const QString &text) {
+            std::lock_guard<std::mutex> lock(m_toldMutex);
+            m_told << text;
+        });
+    }
+
     QStringList told()
     {
         std::lock_guard<std::mutex> lock(m_toldMutex);
@@ -238,10 +248,7 @@ private slots:
         fixtures::SettingsFolder::redirect(m_dir.filePath(QStringLiteral("config")));
         settings().SetLogPath(QString());
         qInstallMessageHandler(MessageHandler);
-        setDebugLogProblemHandler([this](const QString &text) {
-            std::lock_guard<std::mutex> lock(m_toldMutex);
-            m_told << text;
-        });
+        collectTold();
     }
 
     void cleanupTestCase() { setDebugLogProblemHandler({}); }
@@ -457,6 +464,33 @@ private slots:
         QVERIFY2(out.contains(cannot) && out.contains(": after the start\n"), out.constData());
         QCOMPARE(child.readAllStandardError().count(cannot), 1);
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
+
+    // A handler is taken away while another thread hands it a problem (the main window's box ends while a line is
+    // logged): the change waits for that call, and the old handler is never called after it, so that what it refers
+    // to may go.
+    void replacedHandlerIsNeverCalledAfterwards()
+    {
+        std::atomic<int> calls{0};
+        std::atomic<bool> finished{false};
+        QSemaphore entered;
+        setDebugLogProblemHandler([&](const QString &) {
+            ++calls;
+            entered.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            finished = true;
+        });
+        const auto restore = qScopeGuard([this] { collectTold(); });
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("missing%1/").arg(m_run)));
+        std::thread logging([] { TRACE(QStringLiteral("from another thread")); });
+        QVERIFY(entered.tryAcquire(1, 10000));
+        setDebugLogProblemHandler({});
+        QVERIFY(finished);
+        logging.join();
+
+        settings().SetLogPath(m_dir.filePath(QStringLiteral("missing%1b/").arg(m_run)));
+        TRACE(QStringLiteral("into another missing folder"));
+        QCOMPARE(calls.load(), 1);
     }
 
     // A write that fails (the medium full, here a file size limit) is told once per failure, on standard error and
