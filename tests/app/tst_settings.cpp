@@ -108,6 +108,9 @@ int inChildProcess(bool anotherAccount, const std::function<int()> &act)
 {
     const pid_t child = fork();
     if (child == 0) {
+        // A child that hangs (a lock another thread of this process held at the fork, say) ends as failed, so that
+        // the test reports it instead of waiting for it.
+        alarm(60);
         if (anotherAccount)
             becomeAnotherAccount();
         _exit(act());
