@@ -279,8 +279,10 @@ void Result::ComputeLineScan(int x1, int y1, int x2, int y2, QByteArray &directi
 {
     const int w = directionDisplayImage.width();
     const int h = directionDisplayImage.height();
-    const double g = w / displayWidth;
-    auto toPixel = [g](int v, int limit) { return std::clamp(SaturatingTrunc(v * g), 0, limit); };
+    // v * w first: exact, so that a unit that starts a pixel gives that pixel, as the pointer reads it.
+    auto toPixel = [w](int v, int limit) {
+        return std::clamp(SaturatingTrunc(double(v) * w / displayWidth), 0, limit);
+    };
     line.setLine(toPixel(x1, w), toPixel(y1, h), toPixel(x2, w), toPixel(y2, h));
     const double dx = line.dx();
     const double dy = line.dy();
@@ -340,8 +342,7 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // The rectangle holds every pixel it covers: from the pixel under its top-left corner to the pixel under its
     // bottom-right corner, both included, within the image. Pixels are square, of the width the field of view
     // and the image width give, whatever the image's height.
-    const double g = w / displayWidth;
-    const auto pixelUnder = [g](int v) { return SaturatingTrunc(std::floor(v * g)); };
+    const auto pixelUnder = [w](int v) { return SaturatingTrunc(std::floor(double(v) * w / displayWidth)); };
     // The pixels counted run from left up to right and from top up to bottom, these two not included.
     const int left = std::max(0, pixelUnder(x1));
     const int top = std::max(0, pixelUnder(y1));

@@ -5,6 +5,7 @@
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
 #include "results/result.h"
+#include "results/viewgeometry.h"
 #include "tests/support/greyimage.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/settingsfolder.h"
@@ -611,6 +612,43 @@ private slots:
         if (pixels == 1) {
             QCOMPARE(records.magnitude.values, QVector<double>{1});
             QCOMPARE(records.magnitude.xMin, 10 * mpaPerIndex);
+        }
+    }
+
+    // A one-unit rectangle and the start of a line take the pixel the pointer reads at that unit, at every unit of
+    // the view: also where the unit starts a pixel of a picture whose width gives no whole pixels per unit.
+    void graphsTakeThePixelThePointerReads_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {704, 672, 352, 2448, 961, 640})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+
+    void graphsTakeThePixelThePointerReads()
+    {
+        QFETCH(int, width);
+        // Each column's magnitude code names the column.
+        const auto code = [](int column) { return column % 170 + 5; };
+        QImage magnitude = greyImage(width, 2, 0);
+        for (int x = 0; x < width; ++x) {
+            Set(magnitude, x, 0, code(x));
+            Set(magnitude, x, 1, code(x));
+        }
+        Result result;
+        result.SetImage(greyImage(width, 2, 30), ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        for (int unit = 0; unit < 960; ++unit) {
+            const int column = resultview::imagePixel(unit, width);
+            const double expected = code(column) * mpaPerIndex;
+            const Records one = Histogram(result, unit, 0, unit, 0);
+            QVERIFY2(qFuzzyCompare(std::abs(one.magnitude.xMin), expected),
+                     qPrintable(QStringLiteral("rectangle at unit %1 of pixel %2").arg(unit).arg(column)));
+            // A line needs a second pixel to have a sample.
+            if (column == resultview::imagePixel(959, width))
+                continue;
+            const Records line = LineScan(result, unit, 0, 959, 0, 1);
+            QVERIFY2(qFuzzyCompare(std::abs(line.magnitude.values.first()), expected),
+                     qPrintable(QStringLiteral("line from unit %1 of pixel %2").arg(unit).arg(column)));
         }
     }
 
