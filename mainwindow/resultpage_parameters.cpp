@@ -270,6 +270,8 @@ void ResultPage::ApplyRecord(const MeasurementRecord &record, const QString &fil
     if (mf::hasImages(suffix) && takeImages) {
         for (size_t i = 0; i < record.images.size(); ++i)
             result->SetImage(record.images[i], MeasurementRecord::imageTypes[i]);
+        // Before the region: its magnitude limit is read with the wavelength the images were measured with.
+        result->SetWavelength(record.wavelength);
         ShowFileName(mf::nameLabelForLoad(file));
     }
     // Without a region of its own the file keeps the page's pointer, line and rectangle.
@@ -293,7 +295,6 @@ void ResultPage::ApplyRecord(const MeasurementRecord &record, const QString &fil
         SetMeasureDateTime(record.dateTime);
         ObjectiveZoomChanged(record.objectiveZoom);
         PolDirChanged(record.polariserAngle);
-        result->SetWavelength(record.wavelength);
         showImage(w.direction, result->GetImage(ImageDirection));
         showImage(w.magnitude, result->GetImage(ImageMagnitude));
         showImage(w.intensity, result->GetImage(ImageIntensity));
@@ -323,11 +324,12 @@ void ResultPage::applyRegion(const MeasurementRegion &r)
     result->SetMagnitudeCutoff(r.magnitudeCutoff);
     result->SetThickness(w.thickness->value() * 0.1);
     result->SetThicknessFromImage(false);
-    result->SetLimitIndex(r.limitIndex);
     // A glass type beyond today's list takes the default constants, and the object-type list says so.
     result->SelectGlassTypeIndex(r.objectType, glassTypes);
     if (!chooseListedGlassType(r.objectType))
         showUnlistedGlassType({UnlistedGlass::File, r.objectType, QString()});
+    // Once the thickness and the glass are the file's.
+    result->SetFileLimitIndex(r.limitIndex);
     Result1Changed(r.directionPalette);
     Result2Changed(r.magnitudePalette);
     Result3Changed(r.intensityPalette);

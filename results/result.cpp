@@ -132,6 +132,17 @@ void Result::SetLimitIndex(int index)
     limitFromSettings = false;
 }
 
+void Result::SetFileLimitIndex(int index)
+{
+    // A file names its limit by the index alone. Where the limit of the settings has that index at the file's
+    // thickness, glass and wavelength, the file was saved with it: it stays the limit, read out as the value the
+    // operator set (not the first value of its index) and following a later change of thickness as before.
+    if (LimitIndexOf(magnitudeLimit, magnitudeLimitUnit) == index)
+        limitFromSettings = true;
+    else
+        SetLimitIndex(index);
+}
+
 void Result::SetMagnitudeLimit(double limit, int unitPosition)
 {
     magnitudeLimit = limit;

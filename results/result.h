@@ -54,6 +54,7 @@ public:
     void SetIntensityCutoff(int cutoff); // at or below: too dark
     void SetMagnitudeCutoff(int cutoff); // at or below: no defined direction
     void SetLimitIndex(int index);       // does not emit: the graph records carry it
+    void SetFileLimitIndex(int index);   // a measurement file's limit; does not emit either
     // The magnitude limit in the unit at that position of the Properties dialog's list; does not emit.
     void SetMagnitudeLimit(double limit, int unitPosition);
     void SetMeasureDateTime(const QDateTime &dt); // does not emit

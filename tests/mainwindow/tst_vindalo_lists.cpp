@@ -404,6 +404,52 @@ private slots:
         QCOMPARE(saveCaseRow(QStringLiteral("limit"), "area").value(10).toDouble(), limit);
     }
 
+    // The file keeps only the limit's index: opened again, the limit is still the one set in Properties, named and
+    // listed as before and following a change of thickness, not the first value of its index.
+    void limitReadsAsSetWhenTheMeasurementIsOpenedAgain_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("limitUnit"); // position in Properties' limit-unit box
+        QTest::addColumn<double>("limit");
+        // Limits between two indexes' values at the disc's 3.5 mm and 600 nm.
+        QTest::newRow("21 MPa in MPa") << int(UnitStressMPa) << 0 << 21.0;
+        QTest::newRow("21 MPa in nm") << int(UnitNanometre) << 0 << 21.0;
+        QTest::newRow("133 nm in PSI") << int(UnitStressPSI) << 1 << 133.0;
+    }
+
+    void limitReadsAsSetWhenTheMeasurementIsOpenedAgain()
+    {
+        QFETCH(double, limit);
+        QFETCH(int, limitUnit);
+        fixtures::operate(window->_display_mode, QString::number(FETCHED_INT(unit)));
+        QVERIFY(fixtures::inProperties(window, [&](ResultDisplaySettings *dialog) {
+            dialog->findChild<FloatSpinBox *>(QStringLiteral("magnitudeLimitFloatSpinBox"))
+                ->setValue(int(limit * 1000));
+            dialog->findChild<QComboBox *>(QStringLiteral("_magnitude_limit_unit"))->setCurrentIndex(limitUnit);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("_set")), Qt::LeftButton);
+        }));
+        const GraphModel &histogram = window->_histogram_magnitude->Model();
+        const auto shown = [&] {
+            return QStringList{QString::number(histogram.LimitValue(), 'f', 6),
+                               QString::number(histogram.AreaOverLimit(), 'f', 6)};
+        };
+        const QStringList before = shown();
+        if (FETCHED_INT(unit) == UnitStressMPa)
+            QCOMPARE(histogram.LimitValue(), limit);
+        const QStringList listedBefore = saveCaseRow(QStringLiteral("limit"), "area");
+
+        const QString saved = inFolder(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_') +
+                                       QStringLiteral("/limit.kvx"));
+        window->Load(saved, 1);
+        QCOMPARE(shown(), before);
+        QCOMPARE(saveCaseRow(QStringLiteral("again"), "area").value(10), listedBefore.value(10));
+
+        // A stress limit stays that stress at another thickness.
+        fixtures::operate(window->thickness_spinbox, QStringLiteral("7.0"));
+        if (FETCHED_INT(unit) == UnitStressMPa)
+            QCOMPARE(histogram.LimitValue(), limit);
+    }
+
     void browseChoosesTheListThatLaterSavesAppendTo()
     {
         ModalDriver driver;
