@@ -728,16 +728,14 @@ bool takeLogLock(const QString &name, DebugLogStart *start, bool *problem)
         start->holder = lock->FoundHolder()->pid;
         start->note = QStringLiteral("The debug log %1 is in use by another running copy of the program (process %2): "
                                      "this copy leaves it alone.")
-                          .arg(nativePath(name))
-                          .arg(start->holder);
+                          .arg(nativePath(name), QString::number(start->holder));
         return false;
     }
     if (lock->Busy()) {
         start->holder = -1;
         start->note =
             QStringLiteral("The debug log's lock %1 is %2, made less than %3 s ago: this copy leaves the log alone.")
-                .arg(nativePath(lockName), leftOver(*lock))
-                .arg(lockTakeOverMs / 1000);
+                .arg(nativePath(lockName), leftOver(*lock), QString::number(lockTakeOverMs / 1000));
         return false;
     }
     if (lock->InTheWay() && found == FileLock::Found::Unreadable) {

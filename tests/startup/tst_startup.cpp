@@ -106,7 +106,8 @@ private slots:
     // own standard output.
     void secondCopyLeavesTheRunningCopysLogAlone()
     {
-        QTemporaryDir dir;
+        // A folder name that holds a place marker of the note's own text.
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tst_startup %2 XXXXXX"));
         QVERIFY(dir.isValid());
         // As the program and the system name it: the working folder as the system gives it.
         const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
@@ -136,8 +137,7 @@ private slots:
 
         const QString inUse = QStringLiteral("The debug log %1 is in use by another running copy of the program "
                                              "(process %2): this copy leaves it alone.")
-                                  .arg(QDir::toNativeSeparators(logName))
-                                  .arg(first.processId());
+                                  .arg(QDir::toNativeSeparators(logName), QString::number(first.processId()));
         QProcess second;
         start(second, dir);
         const QByteArray told = outputUntil(second, inUse.toLocal8Bit());
