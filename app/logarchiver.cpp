@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -25,9 +26,9 @@ void tellUnusable(const char *log, const QString &name, QString reason)
 {
     if (!reason.endsWith(QLatin1Char('.')))
         reason += QLatin1Char('.');
-    const QString text = QStringLiteral("The %1 log %2 cannot be opened and stays off. %3")
-                             .arg(QLatin1String(log), QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()),
-                                  reason);
+    const QString text =
+        QStringLiteral("The %1 log %2 cannot be opened and stays off. %3")
+            .arg(QLatin1String(log), QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), reason);
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
@@ -235,34 +236,61 @@ qint64 LogArchiver::FindWrap()
     const bool wasOpen = binaryFile.isOpen() && binaryFile.isReadable();
     if (!wasOpen && !openBinaryForReading())
         return 0;
-    if (binaryFile.size() == 0) {
-        if (!wasOpen)
-            binaryFile.close();
-        return 0;
-    }
-    binaryStream.setDevice(&binaryFile);
+    const qint64 size = binaryFile.size();
     const qint64 keptPosition = binaryFile.pos();
-    binaryFile.seek(0);
+
+    // The fixed parts are read from blocks of the file, not record by record from the unbuffered file: a few
+    // system calls per record made a start with a large log take minutes.
+    constexpr qint64 blockSize = 1 << 16;
+    QByteArray block;
+    qint64 blockStart = 0;
+    // The fixed part of the record at `position`, when the whole record lies within the file (as readRecordHeader
+    // checks it).
+    auto headerAt = [&](qint64 position, RecordHeader &header) {
+        if (size - position < recordHeaderSize)
+            return false;
+        if (position < blockStart || position + recordHeaderSize > blockStart + block.size()) {
+            if (!binaryFile.seek(position))
+                return false;
+            block = binaryFile.read(qMin(blockSize, size - position));
+            blockStart = position;
+            if (block.size() < recordHeaderSize)
+                return false;
+        }
+        const uchar *bytes = reinterpret_cast<const uchar *>(block.constData() + (position - blockStart));
+        header.level = qint8(bytes[0]);
+        header.julianDay = qFromBigEndian<quint32>(bytes + 1);
+        header.msecs = qFromBigEndian<quint32>(bytes + 5);
+        header.textBytes = qFromBigEndian<quint32>(bytes + 9);
+        return header.textBytes == nullText ||
+               (header.textBytes % 2 == 0 && qint64(header.textBytes) <= size - position - recordHeaderSize);
+    };
+    auto next = [](qint64 position, const RecordHeader &header) {
+        return position + recordHeaderSize + (header.textBytes == nullText ? 0 : qint64(header.textBytes));
+    };
 
     // Times compare as the stored (day, msecs) pairs, which is the wall-clock order the records were written in.
     auto later = [](const RecordHeader &a, const RecordHeader &b) {
         return a.julianDay > b.julianDay || (a.julianDay == b.julianDay && a.msecs > b.msecs);
     };
     // A record that does not fit into the rest of the file ends the scan; writing then resumes at its start,
-    // so the damaged tail is the first thing overwritten.
-    qint64 wrap = binaryFile.size();
+    // so the damaged tail is the first thing overwritten. Writing wraps once it has reached binaryMaxSize, so no
+    // record of this log starts beyond it: the scan ends at the first record that would, and what lies past it is
+    // not read.
+    qint64 wrap = size;
     RecordHeader previous;
-    if (!skipRecord(previous)) {
+    if (size == 0 || !headerAt(0, previous)) {
         wrap = 0;
     } else {
-        while (!binaryFile.atEnd()) {
-            const qint64 position = binaryFile.pos();
+        qint64 position = next(0, previous);
+        while (position < size) {
             RecordHeader current;
-            if (!skipRecord(current) || later(previous, current)) {
+            if (position >= qint64(binaryMaxSize) || !headerAt(position, current) || later(previous, current)) {
                 wrap = position;
                 break;
             }
             previous = current;
+            position = next(position, current);
         }
     }
 

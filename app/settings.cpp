@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QStandardPaths>
 
 #include <chrono>
 
@@ -22,19 +22,17 @@ const QString topGroup = QStringLiteral("vindalo");
 
 const QString organization = QStringLiteral("Korvex");
 
-// Where Qt's settings class keeps the program's INI file for this user (also when the folder was moved with
-// QSettings::setPath), found without opening a file: a settings object opens, reads and parses whole, as it is
-// built, every file it falls back on, the program's own and the organisation's common Korvex.ini alike (which the
-// program never uses, and which may be of any size, or a pipe that never ends). The object asked here is one for a
-// name below the program's own file, "Vindalo.ini/.ini": below a regular file, or below nothing, there is nothing to
-// open.
+// Where Qt's settings class keeps the program's INI file for this user: "Korvex/Vindalo.ini" in the user's
+// configuration folder, made absolute against the working folder. Found by Qt's own rule rather than asked of a
+// settings object, which opens, reads and parses whole, as it is built, every file it falls back on (the
+// organisation's common Korvex.ini, the system-wide ones), which the program never uses, and which may be of any
+// size, or a pipe that never ends. The folder follows XDG_CONFIG_HOME, not QSettings::setPath.
 QString settingsFileName()
 {
-    // "<folder>/Korvex/Vindalo.ini/.ini"
-    const QString below =
-        QSettings(QSettings::IniFormat, QSettings::UserScope, organization + QStringLiteral("/Vindalo.ini/"))
-            .fileName();
-    return below.left(below.lastIndexOf(QLatin1Char('/')));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Without a configuration folder Qt's settings class takes the name as it stands, below the working folder.
+    const QString name = organization + QStringLiteral("/Vindalo.ini");
+    return QFileInfo(folder.isEmpty() ? name : folder + QLatin1Char('/') + name).absoluteFilePath();
 }
 
 // The most a settings file may hold: thousands of times what the program writes, so only something that is no

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -38,7 +37,7 @@ class Fixture
 public:
     Fixture()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
         QDir::setCurrent(dir.path());
         QDir().mkdir("palettes");
         QFile palette("palettes/black.pal");

@@ -6,9 +6,9 @@
 #include "tests/support/greyimage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -180,6 +180,6 @@ int main(int argc, char **argv)
 {
     // The result model reads the wavelength from the settings: keep them out of the user's files.
     QTemporaryDir config;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     return RunWidgetBenchmarks(argc, argv);
 }

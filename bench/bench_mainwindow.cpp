@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -49,7 +48,7 @@ class Fixture
 public:
     Fixture()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
         QDir::setCurrent(dir.path());
         QDir().mkdir("palettes");
         for (const char *name : {"palettes/black.pal", "palettes/step4_7_10.pal"}) {
@@ -186,7 +185,7 @@ const char freshProgramArgument[] = "--fresh-program";
 // program starts, then loads `file` until the window shows it. Prints the two times in nanoseconds.
 int runFreshProgram(const QString &folder, const QString &file)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder + QStringLiteral("/config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
     QDir::setCurrent(folder);
     QElapsedTimer timer;
     timer.start();

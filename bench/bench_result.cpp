@@ -5,7 +5,7 @@
 #include "results/result.h"
 
 #include <QDir>
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(DropMessages);
     // Keep the real settings and working folder untouched: the palette and the INI file live in a scratch folder.
     QTemporaryDir scratch;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path()));
     QDir::setCurrent(scratch.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -4,7 +4,7 @@
 
 #include "app/settings.h"
 
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ int main(int argc, char **argv)
 {
     // The operator's settings stay untouched: the store's file lives in a scratch folder.
     QTemporaryDir scratch;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path()));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -36,6 +36,12 @@ const FileLock::FailureTexts lockFailureTexts = {
     QT_TRANSLATE_NOOP("measureddatalist", "The list stayed locked for %1 seconds by the lock file %2, which names no "
                                           "program.")};
 
+// Why a list that is there is no list the program writes; a row appended to it would not read as the rows before
+// (UTF-16 after UTF-8, or every unit shifted by a byte).
+const char *const foreignListText =
+    QT_TRANSLATE_NOOP("measureddatalist", "The list is not a list this program writes (UTF-16 text starting with its "
+                                          "byte-order mark), so no row is added to it.");
+
 QString withSuffix(const QString &base)
 {
     return base.endsWith(suffix) ? base : base + suffix;
@@ -263,6 +269,15 @@ bool append(const QString &path, List list, const Row &row, const QString &point
     }
     // An existing list, even an empty one, has its header already (or never gets one).
     const bool exists = read == regularfile::Outcome::Read;
+    const QByteArray mark("\xFF\xFE", 2);
+    if (!bytes.isEmpty() && (bytes.size() % 2 != 0 || !bytes.startsWith(mark))) {
+        if (error)
+            *error = QCoreApplication::translate("measureddatalist", foreignListText);
+        return false;
+    }
+    // A list cut within its last row gets the new row on a line of its own, not joined onto the cut one.
+    if (bytes.size() > mark.size() && !bytes.endsWith(QByteArray("\n\0", 2)))
+        bytes += QByteArray("\n\0", 2);
     bytes += block(exists ? QStringList() : header(list), cells(row, list, point), bytes.isEmpty());
     return savefile::write(path, bytes, error);
 }

@@ -98,8 +98,10 @@ QByteArray block(const QStringList &header, const QStringList &cells, bool start
 // append leaves the list as it was. Only a regular file (or a link to one) of at most 256 MiB is appended to: a pipe,
 // a device, a folder or a larger file is refused at once. Copies of the program appending to one list take turns
 // under the lock file "<path>.lock": the list is read as it is once the lock is held. A lock that another copy
-// holds for more than three seconds, or that cannot be made, fails the append. False with the reason in *error
-// (when given).
+// holds for more than three seconds, or that cannot be made, fails the append. So does a list that is not empty and
+// is no UTF-16 list with the mark at its start (written by another program, or cut within a character): its earlier
+// bytes stay as they were. A list cut within a row gets the new row on a line of its own. False with the reason in
+// *error (when given).
 bool append(const QString &path, List list, const Row &row, const QString &point, QString *error = nullptr);
 
 } // namespace measureddatalist

@@ -252,6 +252,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<qint64>("wrap");
+        QTest::addColumn<quint32>("maxSize");
 
         const QByteArray r1 = record(3, day, 1000, QStringLiteral("first"));
         const QByteArray r2 = record(2, day, 2000, QStringLiteral("second"));
@@ -261,27 +262,42 @@ private slots:
         const qint64 n1 = r1.size();
         const qint64 n12 = n1 + r2.size();
 
-        QTest::newRow("times rise") << r1 + r2 + r3 << qint64(r1.size() + r2.size() + r3.size());
-        QTest::newRow("equal times") << r1 + r1 + r1 << qint64(3 * r1.size());
-        QTest::newRow("single record") << r2 << qint64(r2.size());
-        QTest::newRow("rise, fall, rise") << r1 + r2 + old + old2 << n12;
-        QTest::newRow("fall at the second record") << r2 + old + r3 << qint64(r2.size());
-        QTest::newRow("earlier day, later time") << r1 + record(3, day - 1, 80000000, QStringLiteral("x")) << n1;
-        QTest::newRow("text runs past the end") << r1 + r2 + headerOnly(day, 4000, 100) + "abcd" << n12;
-        QTest::newRow("truncated fixed part") << r1 + r2 + QByteArray(7, '\0') << n12;
-        QTest::newRow("odd text length") << r1 + headerOnly(day, 4000, 3) + "abc" << n1;
-        QTest::newRow("huge length at the start") << headerOnly(day, 1, 0x7FFFFFF0) + QByteArray(64, 'z') << qint64(0);
-        QTest::newRow("garbage") << QByteArray(4096, 'A') << qint64(0);
-        QTest::newRow("shorter than one record") << QByteArray(12, '\x01') << qint64(0);
+        QTest::newRow("times rise") << r1 + r2 + r3 << qint64(r1.size() + r2.size() + r3.size()) << quint32(10000);
+        QTest::newRow("equal times") << r1 + r1 + r1 << qint64(3 * r1.size()) << quint32(10000);
+        QTest::newRow("single record") << r2 << qint64(r2.size()) << quint32(10000);
+        QTest::newRow("rise, fall, rise") << r1 + r2 + old + old2 << n12 << quint32(10000);
+        QTest::newRow("fall at the second record") << r2 + old + r3 << qint64(r2.size()) << quint32(10000);
+        QTest::newRow("earlier day, later time")
+            << r1 + record(3, day - 1, 80000000, QStringLiteral("x")) << n1 << quint32(10000);
+        QTest::newRow("text runs past the end")
+            << r1 + r2 + headerOnly(day, 4000, 100) + "abcd" << n12 << quint32(10000);
+        QTest::newRow("truncated fixed part") << r1 + r2 + QByteArray(7, '\0') << n12 << quint32(10000);
+        QTest::newRow("odd text length") << r1 + headerOnly(day, 4000, 3) + "abc" << n1 << quint32(10000);
+        QTest::newRow("huge length at the start")
+            << headerOnly(day, 1, 0x7FFFFFF0) + QByteArray(64, 'z') << qint64(0) << quint32(10000);
+        QTest::newRow("garbage") << QByteArray(4096, 'A') << qint64(0) << quint32(10000);
+        QTest::newRow("shorter than one record") << QByteArray(12, '\x01') << qint64(0) << quint32(10000);
+
+        // Writing wraps once it has reached the maximum size, so no record starts past it: the scan ends at the
+        // first record that would, however the file goes on.
+        QTest::newRow("last record ends past the maximum") << r1 + r2 << n12 << quint32(n1 + 1);
+        QTest::newRow("times rise past the maximum") << r1 + r2 + r3 << n12 << quint32(n12);
+        QTest::newRow("maximum within a record") << r1 + r2 + r3 << n12 << quint32(n1 + 1);
+        QTest::newRow("fall past the maximum") << r1 + r2 + old << n1 << quint32(n1);
+        QTest::newRow("damage past the maximum") << r1 + r2 + QByteArray(7, '\0') << n1 << quint32(1);
+        QTest::newRow("equal times over several blocks") << r1.repeated(6000) + old << 6000 * n1 << quint32(1 << 20);
+        QTest::newRow("zeros of a file made long") << QByteArray(13 * 1000 + 5, '\0') << qint64(13 * 8) << quint32(100);
     }
 
     void binaryLogResumesAtTheWrapPoint()
     {
         QFETCH(QByteArray, content);
         QFETCH(qint64, wrap);
+        QFETCH(quint32, maxSize);
         QVERIFY(writeFile(path("binary.log"), content));
         {
             LogArchiver log;
+            log.binaryMaxSize = maxSize;
             log.SetBinaryFile(path("binary.log"));
             log.EnableBinary(true);
             QVERIFY(log.IsBinaryOpen());

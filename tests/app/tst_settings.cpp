@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -92,6 +94,9 @@ const QByteArray sparseFile = "[vindalo]\n"
                               "ids\\analizator=4\n"
                               "lightsource\\lambda=632.8\n"
                               "recentFiles\\path0=/data/disc.kvx\n";
+
+// The argument on which the test program only names the settings file (see main).
+const char *const namesArgument = "--settings-file-names";
 
 // The account a child process takes when the test runs as root, whom folder permissions do not stop.
 constexpr uid_t nobody = 65534;
@@ -1350,6 +1355,10 @@ private slots:
 
     // Qt's settings class names the file where it keeps the program's settings; the store finds the same file
     // without Qt's settings class opening one, wherever the settings folder was put.
+    // The store finds its file by the rule Qt's settings class keeps it by, without asking one (which reads files
+    // as it is built): a fresh process (Qt's settings class fixes the folder at its first use) with the
+    // configuration folder of each row names the file both ways and makes it. An unset (or empty) folder is
+    // ".config" in the home folder.
     void settingsFileIsWhereQtKeepsIt_data()
     {
         QTest::addColumn<QString>("folder");
@@ -1358,20 +1367,52 @@ private slots:
         QTest::newRow("spaces and accents") << QStringLiteral("r\u00e9glages du poste");
         QTest::newRow("through a link") << "link";
         QTest::newRow("relative to the working folder") << "relative";
+        QTest::newRow("none set") << QString();
+        QTest::newRow("empty") << "";
     }
     void settingsFileIsWhereQtKeepsIt()
     {
         QFETCH(QString, folder);
         QVERIFY(QDir(m_config->path()).mkpath(QStringLiteral("config")));
+        QVERIFY(QDir(m_config->path()).mkpath(QStringLiteral("home")));
         QVERIFY(QFile::link(m_config->filePath(QStringLiteral("config")), m_config->filePath(QStringLiteral("link"))));
-        const QString working = QDir::currentPath();
-        const auto back = qScopeGuard([&working] { QDir::setCurrent(working); });
-        QVERIFY(QDir::setCurrent(m_config->path()));
-        fixtures::SettingsFolder::redirect(folder == QLatin1String("relative") ? folder : m_config->filePath(folder));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), m_config->filePath(QStringLiteral("home")));
+        if (folder.isNull())
+            environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        else
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                               folder == QLatin1String("relative") || folder.isEmpty() ? folder
+                                                                                       : m_config->filePath(folder));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(m_config->path());
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(namesArgument)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList names = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(names.size(), 3);
+        const QString &store = names[0];
+        const QString &qt = names[1];
+        QCOMPARE(store, qt);
+        QVERIFY2(store.startsWith(m_config->path() + QLatin1Char('/')), qPrintable(store));
+        QVERIFY2(store.endsWith(QStringLiteral("/Korvex/Vindalo.ini")), qPrintable(store));
+        QVERIFY2(QFileInfo(store).isFile(), qPrintable(store));
+    }
+
+    // A folder in the settings file's place, with a pipe in it under a name Qt's settings class would read below the
+    // program's name: the start opens nothing below that name and tells that the file cannot be read.
+    void pipeBelowAFolderNamedLikeTheSettingsFileIsNotOpened()
+    {
+        QVERIFY(QDir().mkpath(iniFile()));
+        const QString pipe = iniFile() + QStringLiteral("/.ini");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        PipeUnblocker unblocker({pipe}, std::chrono::seconds(5));
         const Settings s;
-        QCOMPARE(s.FileName(), ini().fileName());
-        QVERIFY2(s.WriteError().isEmpty(), qPrintable(s.WriteError()));
-        QVERIFY(QFileInfo(ini().fileName()).isFile());
+        unblocker.stop();
+        QVERIFY2(!unblocker.Unblocked(), "the start waited for something to write into the pipe");
+        QCOMPARE(s.FileName(), iniFile());
+        QVERIFY(!s.ReadError().isEmpty());
     }
 
     // The organisation's common settings file, which the program never uses, is not even opened: neither a huge
@@ -1453,5 +1494,22 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsTest)
+// Run with namesArgument, prints the settings file's name as the store finds it and as Qt's settings class does, a
+// line each, and makes the file.
+int main(int argc, char **argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], namesArgument) == 0) {
+        QCoreApplication application(argc, argv);
+        const Settings store;
+        const QString qt =
+            QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvex"), QStringLiteral("Vindalo"))
+                .fileName();
+        std::printf("%s\n%s\n", store.FileName().toUtf8().constData(), qt.toUtf8().constData());
+        return store.WriteError().isEmpty() ? 0 : 1;
+    }
+    QCoreApplication application(argc, argv);
+    SettingsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings.moc"

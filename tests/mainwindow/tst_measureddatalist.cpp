@@ -187,6 +187,51 @@ private slots:
         QCOMPARE(file.readAll(), bom + le(QStringLiteral("x\t\t\t\t0.0\t\t\t\t\t\t\t\t\t\tn\n")));
     }
 
+    // A list that is not as the program writes it: one that is no UTF-16 list with its mark at the start (cut
+    // within a character, written as UTF-8 by another program) is refused with why and keeps its bytes, since a row
+    // added to it would not read as its rows; one cut within a row gets the new row on a line of its own.
+    void appendToAListNotAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<bool>("appended");
+        QTest::addColumn<QByteArray>("between");
+        const QByteArray written = bom + le(linearHeader + QStringLiteral("x\t\t\t\t0.0\t\t\t\t\t\t\t\t\t\tfirst\n"));
+        const QByteArray lf = le(QStringLiteral("\n"));
+        QTest::newRow("one byte short") << written.chopped(1) << false << QByteArray();
+        QTest::newRow("one byte over") << written + 'x' << false << QByteArray();
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xEF\xBB\xBF", 3) + linearHeader.toUtf8() << false << QByteArray();
+        QTest::newRow("UTF-8 of an even length") << linearHeader.toUtf8() + "ab" << false << QByteArray();
+        QTest::newRow("UTF-16 without its mark") << le(linearHeader) << false << QByteArray();
+        QTest::newRow("one byte") << QByteArray("\xFF", 1) << false << QByteArray();
+        QTest::newRow("cut within a row") << written.chopped(6) << true << lf;
+        QTest::newRow("cut after the header") << bom + le(linearHeader).chopped(2) << true << lf;
+        QTest::newRow("as written") << written << true << QByteArray();
+        QTest::newRow("the mark alone") << bom << true << QByteArray();
+    }
+    void appendToAListNotAsWritten()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(bool, appended);
+        QFETCH(QByteArray, between);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("listlinear.mdt"));
+        QVERIFY(fixtures::writeFile(path, earlier));
+        mdl::Row row;
+        row.measurement = QStringLiteral("x");
+        row.note = QStringLiteral("second");
+        QString error;
+        QCOMPARE(mdl::append(path, mdl::List::Linear, row, ".", &error), appended);
+        if (appended) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(fixtures::readFile(path),
+                     earlier + between + le(QStringLiteral("x\t\t\t\t0.0\t\t\t\t\t\t\t\t\t\tsecond\n")));
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("not a list this program writes")), qPrintable(error));
+            QCOMPARE(fixtures::readFile(path), earlier);
+        }
+    }
+
     void namesFollowTheBaseAndTheListName_data()
     {
         QTest::addColumn<QString>("base");

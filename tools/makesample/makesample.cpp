@@ -27,9 +27,9 @@
 #include "stresseddisc.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return fail(QStringLiteral("no scratch folder: %1").arg(scratch.errorString()));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path()));
     settings() = Settings();
 
     // The bench as built: circular light on the object, so the set-up needs only the base images.
