@@ -228,9 +228,10 @@ public:
     {
         return unlistedGlass ? std::optional<int>(unlistedGlass->index) : std::nullopt;
     }
-    // True when a file saved now opens again with the glass constants in use. Otherwise (the constants of a glass
-    // type deleted from the list, which no glass-type number of a file gives back) tells the operator that nothing
-    // is saved and why, and false.
+    // True when a file saved now opens again with the glass constants in use, the glass-type list taken again from
+    // the file as it is now (another copy may have changed it) and the number mapped through it. Otherwise (the
+    // constants of a glass type deleted from the list, which no glass-type number of a file gives back) tells the
+    // operator that nothing is saved and why, and false.
     bool SaveKeepsGlassType();
     void ThicknessChanged();
     void Tickness();
@@ -379,6 +380,11 @@ private:
     // to the operator. The glass type in use stays in use: at its place in the new list, or, where the list no
     // longer holds it, named as not in the list with its constants.
     void takeGlassTypeChange(const glasstypelist::Change &change);
+    // Shows `types` as the glass-type list, the glass type in use kept as takeGlassTypeChange keeps it.
+    void takeGlassTypeList(const QList<GlassType> &types);
+    // Reads "glasstypes.dat" again and takes its list where it differs from the list shown; a file that cannot be
+    // read leaves the list as it is.
+    void followGlassTypeFile();
     // Chooses entry `index` of the glass-type list in the object-type list, when there is one.
     bool chooseListedGlassType(int index);
     // A glass type in use that the list does not hold: the object-type list says so, with the constants in use, in

@@ -1,6 +1,7 @@
 // The glass-type list: the glass types of "glasstypes.dat" in file order, their names in the object-type list (and,
 // after them, a file's glass type that is not in the list), and adding and deleting types, each change made to the
-// file as it is on disk and the list then taken from the file.
+// file as it is on disk and the list then taken from the file; taken from the file again, too, before a measurement
+// is saved or opened, for the number a measurement file keeps is a place in the file as it is then.
 
 #include "mainwindow/resultpage.h"
 
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
 
 namespace
 {
@@ -143,6 +146,7 @@ void ResultPage::showUnlistedGlassType(const UnlistedGlass &glass)
 
 bool ResultPage::SaveKeepsGlassType()
 {
+    followGlassTypeFile();
     if (savedGlassType())
         return true;
     dialogs::showWarning(
@@ -200,32 +204,53 @@ void ResultPage::GlassReject()
         dismissGlassDialog();
 }
 
+void ResultPage::takeGlassTypeList(const QList<GlassType> &types)
+{
+    // A change of the list never changes the stress of the measurement shown: the glass type in use stays in use,
+    // named where the list now has it, or as not in the list with its constants until the operator picks a glass
+    // type.
+    const std::optional<UnlistedGlass> unlisted = unlistedGlass;
+    const QList<GlassType> before = glassTypes;
+    const int chosen = w.objectType->currentIndex();
+    SetGlassTypes(types);
+    if (unlisted) {
+        showUnlistedGlassType(*unlisted);
+        return;
+    }
+    const int place = glasstypelist::placeIn(glassTypes, before, chosen);
+    if (chooseListedGlassType(place))
+        result->SelectGlassTypeIndex(place, glassTypes);
+    else if (chosen >= 0 && chosen < before.size())
+        showUnlistedGlassType({UnlistedGlass::Deleted, chosen, before[chosen].name});
+    else
+        ObjectType(); // no glass type was named: the first of the list, as at the start
+}
+
+void ResultPage::followGlassTypeFile()
+{
+    // Another copy of the program, or a hand edit, may have changed the file since this copy read it, and a glass
+    // type's number means its place in the file as it is now. A file that cannot be read now leaves the list as it
+    // was. The file is small and read only before a measurement is saved or opened.
+    QByteArray bytes;
+    if (!glasstypefile::readBytes(glasstypefile::defaultPath(), &bytes))
+        return;
+    const QList<GlassType> types = glasstypefile::types(glasstypefile::parse(bytes));
+    const auto same = [](const GlassType &a, const GlassType &b) {
+        return a.name == b.name && a.extinction == b.extinction && a.brewsterConstant == b.brewsterConstant;
+    };
+    if (!std::equal(types.begin(), types.end(), glassTypes.begin(), glassTypes.end(), same))
+        takeGlassTypeList(types);
+}
+
 void ResultPage::takeGlassTypeChange(const glasstypelist::Change &change)
 {
     const QPalette palette = window()->palette();
     switch (change.outcome) {
     case glasstypelist::Outcome::Written:
-    case glasstypelist::Outcome::NotListed: {
-        // The list the file holds now, with what other copies of the program changed meanwhile. A change of the
-        // list never changes the stress of the measurement shown: the glass type in use stays in use, named where
-        // the list now has it, or as not in the list with its constants until the operator picks a glass type.
-        const std::optional<UnlistedGlass> unlisted = unlistedGlass;
-        const QList<GlassType> before = glassTypes;
-        const int chosen = w.objectType->currentIndex();
-        SetGlassTypes(change.types);
-        if (unlisted) {
-            showUnlistedGlassType(*unlisted);
-            return;
-        }
-        const int place = glasstypelist::placeIn(glassTypes, before, chosen);
-        if (chooseListedGlassType(place))
-            result->SelectGlassTypeIndex(place, glassTypes);
-        else if (chosen >= 0 && chosen < before.size())
-            showUnlistedGlassType({UnlistedGlass::Deleted, chosen, before[chosen].name});
-        else
-            ObjectType(); // no glass type was named: the first of the list, as at the start
+    case glasstypelist::Outcome::NotListed:
+        // The list the file holds now, with what other copies of the program changed meanwhile.
+        takeGlassTypeList(change.types);
         return;
-    }
     case glasstypelist::Outcome::NameExists:
         dialogs::showWarning(palette, windowText("Glass Type Name Exists"),
                              windowText("Glass type name already exists. Could not create new glass type."));

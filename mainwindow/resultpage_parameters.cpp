@@ -267,6 +267,9 @@ void ResultPage::ApplyRecord(const MeasurementRecord &record, const QString &fil
     const QString suffix = mf::lowerSuffix(file);
     const bool takeImages = kind == ResultFileAll || kind == ResultFileImages;
     const bool takeRegion = kind == ResultFileAll || kind == ResultFileRoi;
+    // The file's glass-type number is a place in the list as the file holds it now.
+    if (mf::hasRegion(suffix) && takeRegion)
+        followGlassTypeFile();
     if (mf::hasImages(suffix) && takeImages) {
         for (size_t i = 0; i < record.images.size(); ++i)
             result->SetImage(record.images[i], MeasurementRecord::imageTypes[i]);

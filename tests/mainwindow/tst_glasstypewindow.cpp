@@ -490,6 +490,96 @@ private slots:
         QCOMPARE(items(b->_object_type), (QStringList{"P", "Not in list: K 3.5"}));
     }
 
+    // Another copy of the program changes the list under this one: a measurement this copy saves names its glass
+    // type by its place in the file as it is then, and a file the other copy saved opens with the glass type it
+    // was saved with, the list shown taken from the file. A glass type the other copy deleted, in use here, stays
+    // in use and is not saved, as when this copy deletes it.
+    void anotherCopysChangeIsFollowed_data()
+    {
+        QTest::addColumn<int>("deleted");        // the entry B deletes of "P, Q, R"
+        QTest::addColumn<QString>("added");      // the glass type B adds then, if any
+        QTest::addColumn<bool>("aSaves");        // A saves its measurement of R; otherwise A opens B's file of R
+        QTest::addColumn<QStringList>("listed"); // A's object-type list then
+        QTest::addColumn<int>("saved");          // the number A's file keeps; -2: not saved
+        QTest::newRow("A saves after B deleted the first") << 0 << QString() << true << QStringList{"Q", "R"} << 1;
+        QTest::newRow("A saves after B deleted the first and added one")
+            << 0 << QStringLiteral("S") << true << QStringList{"Q", "R", "S"} << 1;
+        QTest::newRow("A saves after B deleted the glass type in use")
+            << 2 << QString() << true << QStringList{"P", "Q", "Not in list: K 4"} << -2;
+        QTest::newRow("A opens B's file after B deleted the first")
+            << 0 << QString() << false << QStringList{"Q", "R"} << 1;
+        QTest::newRow("A opens B's file after B deleted the first and added one")
+            << 0 << QStringLiteral("S") << false << QStringList{"Q", "R", "S"} << 1;
+    }
+
+    void anotherCopysChangeIsFollowed()
+    {
+        QFETCH(int, deleted);
+        QFETCH(QString, added);
+        QFETCH(bool, aSaves);
+        QFETCH(QStringList, listed);
+        QFETCH(int, saved);
+        fixtures::WindowWorkspace::write(QStringLiteral("glasstypes.dat"), "P\t0.05\t2\nQ\t0.05\t3\nR\t0.05\t4\n");
+        vindalo *a = openWindow();
+        vindalo *b = openWindow();
+        QComboBox *box = a->_object_type;
+        Result *result = a->ResultWorker();
+        const QString file = work.filePath(QStringLiteral("r.kvx"));
+        QFile::remove(file);
+        if (aSaves) {
+            a->Load(disc(2), ResultFileAll);
+            QCOMPARE(box->currentText(), QStringLiteral("R"));
+        }
+        const QString title = a->magnitudeBox->ShownTitle();
+        deleteGlassType(b, deleted);
+        if (!added.isEmpty())
+            QVERIFY(addGlassType(b, added, QStringLiteral("5.00")).isEmpty());
+        // A has not looked at the file since.
+        QCOMPARE(items(box), (QStringList{"P", "Q", "R"}));
+
+        if (!aSaves) {
+            b->Load(disc(0), ResultFileAll);
+            fixtures::operate(b->_object_type, QStringLiteral("1"));
+            QCOMPARE(b->_object_type->currentText(), QStringLiteral("R"));
+            QVERIFY(b->SaveFile(file, ResultFileAll));
+            QCOMPARE(savedGlassType(file), saved);
+            a->Load(file, ResultFileAll);
+            QCOMPARE(box->currentText(), QStringLiteral("R"));
+            QCOMPARE(result->GetBrewsterConstant(), 4.0);
+            QCOMPARE(items(box), listed);
+            QCOMPARE(titleStress(a), titleStress(b));
+            return;
+        }
+        if (saved == -2) {
+            ModalDriver driver;
+            driver.answer(QStringLiteral("Ok"));
+            QVERIFY(!a->SaveFile(file, ResultFileAll));
+            QVERIFY(driver.done());
+            QVERIFY(driver.seen.value(0).startsWith(QStringLiteral("box:Saving File Failed|The measurement was not "
+                                                                   "saved: its glass type, of Brewster constant 4 ")));
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(items(box), listed);
+            QCOMPARE(box->currentText(), listed.last());
+            QCOMPARE(result->GetBrewsterConstant(), 4.0);
+            QCOMPARE(a->magnitudeBox->ShownTitle(), title);
+            return;
+        }
+        QVERIFY(a->SaveFile(file, ResultFileAll));
+        QCOMPARE(savedGlassType(file), saved);
+        // The glass type in use kept its constants and is named where the file now has it.
+        QCOMPARE(items(box), listed);
+        QCOMPARE(box->currentText(), QStringLiteral("R"));
+        QCOMPARE(result->GetBrewsterConstant(), 4.0);
+        QCOMPARE(a->magnitudeBox->ShownTitle(), title);
+        for (vindalo *copy : {a, b}) {
+            copy->Load(discImages(), ResultFileAll);
+            copy->Load(file, ResultFileAll);
+            QCOMPARE(copy->_object_type->currentText(), QStringLiteral("R"));
+            QCOMPARE(copy->ResultWorker()->GetBrewsterConstant(), 4.0);
+            QCOMPARE(copy->magnitudeBox->ShownTitle(), title);
+        }
+    }
+
     // Lines the start left out are told with the reason, and stay in the file, as they were, through a glass type
     // added and one deleted; a name typed in UTF-8 shows as typed.
     void linesTheStartLeftOutStay()
