@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs.h"
 
 #include "app/korvexlogo.h"
+#include "app/regularfile.h"
 #include "app/settings.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,23 @@ QString tr(const char *text)
 
 const int saveMode = 100;
 
+// A button's picture is a few hundred bytes; a file of a megabyte is none.
+constexpr qint64 maxButtonPictureBytes = 1024 * 1024;
+
 } // namespace
 
 QPixmap windowLogo()
 {
     return QPixmap(korvexLogoXpm);
+}
+
+QIcon buttonPicture(const QString &path)
+{
+    QByteArray bytes;
+    QPixmap picture;
+    if (regularfile::read(path, maxButtonPictureBytes, &bytes) == regularfile::Outcome::Read)
+        picture.loadFromData(bytes);
+    return QIcon(picture);
 }
 
 void showWarning(const QPalette &palette, const QString &caption, const QString &text)
