@@ -1,6 +1,8 @@
 #include "forms/formhelpers.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QPushButton>
@@ -140,6 +142,23 @@ void fitMarginsToBox(QGroupBox *box, int designedMargin, const QSize &content)
     const auto [left, right] = fittedMargins(designedMargin, room.width());
     const auto [top, bottom] = fittedMargins(designedMargin, room.height());
     layout->setContentsMargins(left, top, right, bottom);
+}
+
+QString askSaveName(QFileDialog &dialog, const std::function<QString(const QString &)> &complete,
+                    const std::function<bool(const QString &)> &replace)
+{
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about the chosen name, which may not be the file written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString directory = dialog.directory().absolutePath();
+        const QString name = complete(dialog.selectedFiles().value(0));
+        if (!QFileInfo::exists(name) || replace(name))
+            return name;
+        dialog.setDirectory(directory);
+    }
+    return QString();
 }
 
 } // namespace forms

@@ -11,8 +11,11 @@
 #include <QSize>
 #include <QSizePolicy>
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QPushButton;
 class QWidget;
@@ -81,5 +84,12 @@ QPalette paletteFromTable(const PaletteRow (&rows)[16]);
 // the margins of the short direction shrink, evenly and just enough; a box whose content fits keeps the designed
 // margin. `content` is the least room to keep for content the window fills in later (a label still empty).
 void fitMarginsToBox(QGroupBox *box, int designedMargin = 11, const QSize &content = QSize(0, 0));
+
+// Runs `dialog` as a save dialog until the operator cancels or settles on a file. `complete` turns the chosen name
+// into the path that will be written (a suffix added), and the question about an existing file is asked about that
+// path: `replace` asks it and is true for overwriting; after a No the dialog comes again in the same folder. The
+// completed path, or an empty string when the operator cancelled.
+QString askSaveName(QFileDialog &dialog, const std::function<QString(const QString &)> &complete,
+                    const std::function<bool(const QString &)> &replace);
 
 } // namespace forms

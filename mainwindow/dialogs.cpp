@@ -1,7 +1,9 @@
 #include "mainwindow/dialogs.h"
 
 #include "app/korvexlogo.h"
+#include "app/regularfile.h"
 #include "app/settings.h"
+#include "forms/formhelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,11 +27,23 @@ QString tr(const char *text)
 
 const int saveMode = 100;
 
+// A button's picture is a few hundred bytes; a file of a megabyte is none.
+constexpr qint64 maxButtonPictureBytes = 1024 * 1024;
+
 } // namespace
 
 QPixmap windowLogo()
 {
     return QPixmap(korvexLogoXpm);
+}
+
+QIcon buttonPicture(const QString &path)
+{
+    QByteArray bytes;
+    QPixmap picture;
+    if (regularfile::read(path, maxButtonPictureBytes, &bytes) == regularfile::Outcome::Read)
+        picture.loadFromData(bytes);
+    return QIcon(picture);
 }
 
 void showWarning(const QPalette &palette, const QString &caption, const QString &text)
@@ -104,10 +118,6 @@ QString askFileName(QWidget *parent, const QString &filter, int mode, const QStr
     dialog->setNameFilter(filter);
     if (mode == saveMode) {
         dialog->setObjectName(tr("save file dialog ") + tr("Choose a filename to save under"));
-        dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        // The program asks its own question, about the completed name.
-        dialog->setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog->setObjectName(tr("open file dialog ") + tr("Choose a file to open"));
         dialog->setFileMode(QFileDialog::ExistingFile);
@@ -116,26 +126,21 @@ QString askFileName(QWidget *parent, const QString &filter, int mode, const QStr
     if (current)
         *current = dialog;
 
-    const QPalette palette = parent ? parent->palette() : QPalette();
     QString name;
-    while (dialog->exec() == QDialog::Accepted) {
+    if (mode == saveMode) {
+        const QPalette palette = parent ? parent->palette() : QPalette();
+        const auto complete = [&suffix](const QString &chosen) {
+            return suffix.isEmpty() || chosen.endsWith(suffix) ? chosen : chosen + suffix;
+        };
+        const auto replace = [&palette](const QString &path) {
+            const QString question = tr("A file called %1 already exists.\nDo you want to overwrite it?").arg(path);
+            // Enter keeps the file: overwriting a measurement takes a deliberate "Yes".
+            return askYesNo(palette, tr("Overwrite File? -- Vindalo"), question, true, DefaultAnswer::No);
+        };
+        name = forms::askSaveName(*dialog, complete, replace);
+    } else if (dialog->exec() == QDialog::Accepted) {
         name = dialog->selectedFiles().value(0);
-        const QString directory = dialog->directory().absolutePath();
-        if (mode != saveMode)
-            break;
-        if (!suffix.isEmpty() && !name.endsWith(suffix))
-            name += suffix;
-        if (!QFileInfo::exists(name))
-            break;
-        const QString question = tr("A file called %1 already exists.\nDo you want to overwrite it?").arg(name);
-        // Enter keeps the file: overwriting a measurement takes a deliberate "Yes".
-        if (askYesNo(palette, tr("Overwrite File? -- Vindalo"), question, true, DefaultAnswer::No))
-            break;
-        name.clear();
-        dialog->setDirectory(directory);
     }
-    if (dialog->result() != QDialog::Accepted)
-        name = QString();
     if (current)
         *current = nullptr;
     delete dialog;

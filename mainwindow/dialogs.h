@@ -7,6 +7,7 @@
 #include <QString>
 
 class QFileDialog;
+class QIcon;
 class QPalette;
 class QWidget;
 
@@ -15,6 +16,11 @@ namespace dialogs
 
 // The 232 x 52 picture used as the window icon of the main window and of its boxes and dialogs.
 QPixmap windowLogo();
+
+// A button's picture from the file `path` (one of the images beside the program). A missing or unreadable file
+// gives no picture, and so does one that is no regular file or is far larger than a button's picture: a pipe put
+// in a picture's place would hold the start, a device would never end.
+QIcon buttonPicture(const QString &path);
 
 // A modal warning box without parent, with the given palette, the window logo and one default button "Ok".
 void showWarning(const QPalette &palette, const QString &caption, const QString &text);

@@ -28,7 +28,7 @@ namespace
 // The picture on a viewer's export button.
 QIcon exportIcon()
 {
-    return QIcon(QStringLiteral("images/bullet_go.png"));
+    return dialogs::buttonPicture(QStringLiteral("images/bullet_go.png"));
 }
 
 // Sets a viewer's combo box to an item of the page's; an item the viewer does not list leaves its own.

@@ -182,7 +182,7 @@ void vindalo::setButtonPictures()
     };
     // A missing picture leaves its button without one.
     for (const auto &[file, buttons] : pictures) {
-        const QIcon icon{QPixmap(file)};
+        const QIcon icon = dialogs::buttonPicture(file);
         for (QPushButton *button : buttons) {
             if (button)
                 button->setIcon(icon);

@@ -50,10 +50,28 @@ QString saveFailureText(const QString &reason)
 }
 
 QString askFileName(QWidget *parent, bool save, const char *objectName, const QString &caption,
-                    const QString &directory, const QString &filter)
+                    const QString &directory, const QString &filter,
+                    const std::function<QString(const QString &)> &complete)
 {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setObjectName(QString::fromLatin1(objectName));
+    if (save && complete) {
+        const auto replace = [parent](const QString &path) {
+            QMessageBox box(QMessageBox::Question, QCoreApplication::translate("paletteforms", "Overwrite File?"),
+                            QCoreApplication::translate("paletteforms", "A file called %1 already exists.\nDo "
+                                                                        "you want to overwrite it?")
+                                .arg(path),
+                            QMessageBox::NoButton, parent);
+            QPushButton *yes = box.addButton(QCoreApplication::translate("paletteforms", "Yes"), QMessageBox::YesRole);
+            QPushButton *no = box.addButton(QCoreApplication::translate("paletteforms", "No"), QMessageBox::NoRole);
+            // Enter keeps the palette: replacing one takes a deliberate "Yes".
+            box.setDefaultButton(no);
+            box.setEscapeButton(no);
+            box.exec();
+            return box.clickedButton() == yes;
+        };
+        return forms::askSaveName(dialog, complete, replace);
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QSpacerItem;
@@ -45,8 +47,11 @@ void showFailure(QWidget *parent, const QString &caption, const QString &text);
 QString saveFailureText(const QString &reason);
 
 // Asks for one existing file to open, or (save) for a name to save under, in a modal file dialog over `parent`
-// that carries `objectName`. An empty string when the operator cancelled.
+// that carries `objectName`. A save given `complete`, which turns the chosen name into the file that will be
+// written, returns that file, and asks about replacing it when it exists. An empty string when the operator
+// cancelled.
 QString askFileName(QWidget *parent, bool save, const char *objectName, const QString &caption,
-                    const QString &directory, const QString &filter);
+                    const QString &directory, const QString &filter,
+                    const std::function<QString(const QString &)> &complete = {});
 
 } // namespace paletteforms

@@ -123,11 +123,11 @@ void UserPalette::slotLoad()
 
 void UserPalette::slotSave()
 {
-    const QString chosen = paletteforms::askFileName(
-        this, true, "save file dialog", tr("Choose a filename to save under"), Folder(), tr(PaletteFilter));
-    if (chosen.isEmpty())
+    // The question about an existing palette names the file written, ".pal" added.
+    const QString path = paletteforms::askFileName(
+        this, true, "save file dialog", tr("Choose a filename to save under"), Folder(), tr(PaletteFilter), SavePath);
+    if (path.isEmpty())
         return;
-    const QString path = SavePath(chosen);
     QString error;
     if (!Write(path, m_values, _magnitude_unit->currentIndex(), &error)) {
         paletteforms::showFailure(this, tr("Saving File Failed"), paletteforms::saveFailureText(error));

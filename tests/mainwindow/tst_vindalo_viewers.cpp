@@ -12,15 +12,19 @@
 #include "results/userpalettefile.h"
 #include "results/views/floatspinbox.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <optional>
 
 namespace
 {
@@ -82,6 +86,57 @@ private slots:
             delete modal;
         delete window;
         window = nullptr;
+        QDir(work.filePath(QStringLiteral("images"))).removeRecursively();
+    }
+
+    void buttonPictureThatIsNoFileIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("picture") << QString();
+        QTest::newRow("picture far too large") << QStringLiteral("large");
+        for (const QString &kind : fixtures::specialFileKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    // A pipe or a device in the place of a button's picture neither holds the start nor the opening of a viewer:
+    // the window comes up, the button stays without a picture and the others keep theirs.
+    void buttonPictureThatIsNoFileIsLeftOut()
+    {
+        QFETCH(QString, kind);
+        delete window;
+        window = nullptr;
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("images"))));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(work.filePath(QStringLiteral("images/folder_picture.png"))));
+        std::optional<fixtures::SpecialFile> folder, bullet;
+        if (kind.isEmpty() || kind == QLatin1String("large")) {
+            // A picture followed by megabytes of nothing still shows as the picture, were it read.
+            QByteArray bytes = fixtures::readFile(work.filePath(QStringLiteral("images/folder_picture.png")));
+            if (!kind.isEmpty())
+                bytes += QByteArray(4 * 1024 * 1024, '\0');
+            for (const char *name : {"images/folder.png", "images/bullet_go.png"})
+                QVERIFY(fixtures::writeFile(work.filePath(QString::fromLatin1(name)), bytes));
+        } else {
+            // Read with the others at the start (folder.png), and again for each viewer (bullet_go.png).
+            folder.emplace(work.filePath(QStringLiteral("images/folder.png")), kind, std::chrono::seconds(5));
+            bullet.emplace(work.filePath(QStringLiteral("images/bullet_go.png")), kind, std::chrono::seconds(5));
+            if (!folder->Made() || !bullet->Made())
+                QSKIP(folder->Why());
+        }
+
+        window = fixtures::openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPointer<ShowDirPalettes> dir = openViewer<ShowDirPalettes>(window, QStringLiteral("Show &Dir Palettes"));
+        QVERIFY(dir);
+        if (folder) {
+            QVERIFY(!folder->Waited());
+            QVERIFY(!bullet->Waited());
+        }
+        QCOMPARE(window->_load_all->icon().isNull(), !kind.isEmpty());
+        QCOMPARE(window->_export_all->icon().isNull(), !kind.isEmpty());
+        QCOMPARE(dir->pushButton39->icon().isNull(), !kind.isEmpty());
+        QVERIFY(!window->_load_data->icon().isNull());
     }
 
     void menuItemsOpenModalViewersOfTheChosenPalettes()

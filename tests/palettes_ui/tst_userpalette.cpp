@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -117,6 +118,8 @@ private slots:
     void saveWritesTheFile();
     void savedFileLoadsBackUnchanged();
     void failedSaveKeepsName();
+    void saveOverExistingPaletteAsks_data();
+    void saveOverExistingPaletteAsks();
     void load_data();
     void load();
     void failedLoadKeepsTable();
@@ -429,6 +432,54 @@ void TestUserPalette::failedSaveKeepsName()
              qPrintable(driver.seen[1]));
     QCOMPARE(editor->_name->text(), QStringLiteral("unnamed"));
     QVERIFY(!QFile::exists(path + QStringLiteral(".pal")));
+}
+
+void TestUserPalette::saveOverExistingPaletteAsks_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("name without .pal, kept") << QStringLiteral("black") << false;
+    QTest::newRow("name with .pal, kept") << QStringLiteral("black.pal") << false;
+    QTest::newRow("name without .pal, replaced") << QStringLiteral("black") << true;
+}
+
+// A save over an existing palette asks first, about the file that is written (".pal" added to a name without it):
+// No leaves that palette as it was and shows the dialog again, Yes replaces it.
+void TestUserPalette::saveOverExistingPaletteAsks()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, replace);
+    const QString existing = palettes + QStringLiteral("/black.pal");
+    const QByteArray before = "an existing palette, not to be lost\n";
+    QVERIFY(writeFile(existing, before));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+
+    ModalDriver driver;
+    // The name is accepted from the event loop, so that a question the file dialog might ask itself is answered
+    // by the next step rather than holding this one.
+    driver.act([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return false;
+        driver.seen << QStringLiteral("file:") + dialog->objectName();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(palettes + '/' + chosen);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    });
+    driver.answer(replace ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (!replace)
+        driver.cancel();
+    editor->_save->click();
+    QVERIFY(driver.done());
+    QCOMPARE(driver.seen.value(1), QStringLiteral("box:Overwrite File?|A file called %1 already exists.\nDo you "
+                                                  "want to overwrite it?")
+                                       .arg(existing));
+    QCOMPARE(driver.seen.size(), replace ? 2 : 3);
+    QCOMPARE(readFile(existing) == before, !replace);
+    QCOMPARE(editor->_name->text(), replace ? QStringLiteral("black") : QStringLiteral("unnamed"));
+    QVERIFY(!QFile::exists(palettes + QStringLiteral("/black.pal.pal")));
+    QFile::remove(existing);
 }
 
 void TestUserPalette::load_data()
