@@ -5,7 +5,9 @@
 #include "results/views/resultdisplay.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -128,5 +130,8 @@ BENCHMARK(BM_WholeRescaleAndCrop_6098)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The view reads and writes settings: they go to a scratch folder, never the operator's own.
+    QTemporaryDir scratch;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch.path()));
     return RunWidgetBenchmarks(argc, argv);
 }
