@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -229,10 +230,12 @@ void ResultPage::takeGlassTypeList(const QList<GlassType> &types)
 void ResultPage::followGlassTypeFile()
 {
     // Another copy of the program, or a hand edit, may have changed the file since this copy read it, and a glass
-    // type's number means its place in the file as it is now. A file that cannot be read now leaves the list as it
-    // was. The file is small and read only before a measurement is saved or opened.
+    // type's number means its place in the file as it is now. A file that cannot be read now, or is not there (moved
+    // away for a moment: a copy that deletes every glass type leaves an empty file), leaves the list as it was. The
+    // file is small and read only before a measurement is saved or opened.
+    const QString path = glasstypefile::defaultPath();
     QByteArray bytes;
-    if (!glasstypefile::readBytes(glasstypefile::defaultPath(), &bytes))
+    if (!QFileInfo::exists(path) || !glasstypefile::readBytes(path, &bytes))
         return;
     const QList<GlassType> types = glasstypefile::types(glasstypefile::parse(bytes));
     const auto same = [](const GlassType &a, const GlassType &b) {

@@ -496,7 +496,7 @@ private slots:
     // in use and is not saved, as when this copy deletes it.
     void anotherCopysChangeIsFollowed_data()
     {
-        QTest::addColumn<int>("deleted");        // the entry B deletes of "P, Q, R"
+        QTest::addColumn<int>("deleted");        // the entry B deletes of "P, Q, R"; -1: the file is moved away
         QTest::addColumn<QString>("added");      // the glass type B adds then, if any
         QTest::addColumn<bool>("aSaves");        // A saves its measurement of R; otherwise A opens B's file of R
         QTest::addColumn<QStringList>("listed"); // A's object-type list then
@@ -506,6 +506,9 @@ private slots:
             << 0 << QStringLiteral("S") << true << QStringList{"Q", "R", "S"} << 1;
         QTest::newRow("A saves after B deleted the glass type in use")
             << 2 << QString() << true << QStringList{"P", "Q", "Not in list: K 4"} << -2;
+        // A file that is not there (moved away for a moment) is no list without glass types.
+        QTest::newRow("A saves after the file was moved away")
+            << -1 << QString() << true << QStringList{"P", "Q", "R"} << 2;
         QTest::newRow("A opens B's file after B deleted the first")
             << 0 << QString() << false << QStringList{"Q", "R"} << 1;
         QTest::newRow("A opens B's file after B deleted the first and added one")
@@ -531,7 +534,10 @@ private slots:
             QCOMPARE(box->currentText(), QStringLiteral("R"));
         }
         const QString title = a->magnitudeBox->ShownTitle();
-        deleteGlassType(b, deleted);
+        if (deleted < 0)
+            QVERIFY(QFile::remove(QStringLiteral("glasstypes.dat")));
+        else
+            deleteGlassType(b, deleted);
         if (!added.isEmpty())
             QVERIFY(addGlassType(b, added, QStringLiteral("5.00")).isEmpty());
         // A has not looked at the file since.
