@@ -30,7 +30,8 @@ const QString organization = QStringLiteral("Korvex");
 QString settingsFileName()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    // Without a configuration folder Qt's settings class takes the name as it stands, below the working folder.
+    // Qt always names a folder here (the home folder's ".config" at the least); an empty one would leave the name
+    // below the working folder.
     const QString name = organization + QStringLiteral("/Vindalo.ini");
     return QFileInfo(folder.isEmpty() ? name : folder + QLatin1Char('/') + name).absoluteFilePath();
 }
