@@ -45,12 +45,30 @@ private:
         return environment;
     }
 
-    // Starts the program in the folder.
-    void start(QProcess &program, const QTemporaryDir &dir)
+    // Ends the program when the test function leaves, however it leaves.
+    [[nodiscard]] static auto endedOnLeaving(QProcess &program)
+    {
+        return qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+    }
+
+    // Starts the program in the folder; it ends when the returned guard goes.
+    [[nodiscard]] auto start(QProcess &program, const QTemporaryDir &dir)
     {
         program.setWorkingDirectory(dir.path());
         program.setProcessEnvironment(environment(dir));
         program.start(QStringLiteral(VINDALO_EXECUTABLE), QStringList());
+        return endedOnLeaving(program);
+    }
+
+    // An empty lock file whose time lies `seconds` from now (before it where negative).
+    static bool writeLock(const QString &name, int seconds)
+    {
+        QFile lock(name);
+        return lock.open(QIODevice::WriteOnly) &&
+               lock.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime);
     }
 
     // The program's standard output so far, once it holds the text or a minute has passed.
@@ -117,11 +135,7 @@ private slots:
             log.write("line of the previous run\r\n");
         }
         QProcess first;
-        start(first, dir);
-        const auto ended = qScopeGuard([&first] {
-            first.kill();
-            first.waitForFinished();
-        });
+        const auto ended = start(first, dir);
         QVERIFY(outputUntil(first, "Version").contains("Version"));
         const QString timestamp = QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )");
         const QRegularExpression firstLines(
@@ -139,10 +153,11 @@ private slots:
                                              "(process %2): this copy leaves it alone.")
                                   .arg(QDir::toNativeSeparators(logName), QString::number(first.processId()));
         QProcess second;
-        start(second, dir);
-        const QByteArray told = outputUntil(second, inUse.toLocal8Bit());
-        second.kill();
-        second.waitForFinished();
+        QByteArray told;
+        {
+            const auto secondEnded = start(second, dir);
+            told = outputUntil(second, inUse.toLocal8Bit());
+        }
         QVERIFY2(told.contains(inUse.toLocal8Bit()), told.constData());
         QVERIFY2(openFiles(first.processId()).contains(logName), qPrintable(openFiles(first.processId()).join('\n')));
         QVERIFY(readFile(logName).startsWith(firstLog));
@@ -157,17 +172,9 @@ private slots:
         QVERIFY(dir.isValid());
         const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
         QVERIFY(fixtures::writeFile(logName, "line of the previous run\r\n"));
-        {
-            QFile lock(logName + QStringLiteral(".lock"));
-            QVERIFY(lock.open(QIODevice::WriteOnly));
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
-        }
+        QVERIFY(writeLock(logName + QStringLiteral(".lock"), -600));
         QProcess program;
-        start(program, dir);
-        const auto ended = qScopeGuard([&program] {
-            program.kill();
-            program.waitForFinished();
-        });
+        const auto ended = start(program, dir);
         const QByteArray takenOver = "named no running copy of the program on this computer: taken over.";
         QVERIFY2(outputUntil(program, takenOver).contains(takenOver), "no takeover told");
         QTRY_VERIFY2(readFile(logName).contains(takenOver), readFile(logName));
@@ -185,11 +192,7 @@ private slots:
         const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
         QVERIFY(QDir().mkdir(logName));
         QProcess program;
-        start(program, dir);
-        const auto ended = qScopeGuard([&program] {
-            program.kill();
-            program.waitForFinished();
-        });
+        const auto ended = start(program, dir);
         QVERIFY(outputUntil(program, "Version").contains("Version"));
         const QByteArray cannot = "The debug log " + QFile::encodeName(QDir::toNativeSeparators(logName)) +
                                   " cannot be opened: it is not a regular file.";
@@ -216,10 +219,7 @@ private slots:
         program.setProcessEnvironment(environment(dir));
         program.start(QStringLiteral(VINDALO_EXECUTABLE),
                       {"-tl", "level.txt", "1000", "-bl", folder + QStringLiteral("/level.bin"), "1000"});
-        const auto ended = qScopeGuard([&program] {
-            program.kill();
-            program.waitForFinished();
-        });
+        const auto ended = endedOnLeaving(program);
         const QByteArray pipe = " cannot be opened and stays off. This is a pipe, not a regular file.";
         const QByteArray text = "The text log " + QFile::encodeName(folder) + "/level.txt" + pipe;
         const QByteArray binary = "The binary log " + QFile::encodeName(folder) + "/level.bin" + pipe;
@@ -249,11 +249,7 @@ private slots:
         const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
         QCOMPARE(mkfifo(QFile::encodeName(logName + QStringLiteral(".lock")).constData(), 0600), 0);
         QProcess program;
-        start(program, dir);
-        const auto ended = qScopeGuard([&program] {
-            program.kill();
-            program.waitForFinished();
-        });
+        const auto ended = start(program, dir);
         const QByteArray told = "This copy writes the log without a lock.";
         const QByteArray out = outputUntil(program, told);
         QVERIFY2(out.contains(told), out.constData());
@@ -281,17 +277,9 @@ private slots:
         const QString logName = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/log.txt");
         const QString settingsFolder = dir.filePath(QStringLiteral("config/Korvex"));
         QVERIFY(QDir().mkpath(settingsFolder));
-        {
-            QFile lock(settingsFolder + QStringLiteral("/Vindalo.ini.lock"));
-            QVERIFY(lock.open(QIODevice::WriteOnly));
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-        }
+        QVERIFY(writeLock(settingsFolder + QStringLiteral("/Vindalo.ini.lock"), 3600));
         QProcess program;
-        start(program, dir);
-        const auto ended = qScopeGuard([&program] {
-            program.kill();
-            program.waitForFinished();
-        });
+        const auto ended = start(program, dir);
         const QByteArray ahead = "bears a time ahead of this computer's clock.";
         QVERIFY2(outputUntil(program, ahead).contains(ahead), "the settings message is not on standard output");
         QTRY_VERIFY2(readFile(logName).contains(ahead), readFile(logName));
