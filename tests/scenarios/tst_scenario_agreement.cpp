@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace
@@ -103,17 +104,26 @@ Shown titleNumber(const QString &title)
     return numberIn(title, QStringLiteral("^[A-Za-z]+ - (-?[0-9]+(\\.[0-9]+)?)( |$)"));
 }
 
-// Two shown numbers are one when they differ by no more than their rounding (and `slack`), and one sign when both
-// are off zero.
-bool agree(const Shown &a, const Shown &b, double slack = 0)
+// Two shown values are one when `distance` puts them no further apart than their rounding (and `slack`); a shown
+// "no value" is one only with another.
+template <class Distance> bool within(const Shown &a, const Shown &b, double slack, Distance distance)
 {
     if (a.hasValue != b.hasValue)
         return false;
     if (!a.hasValue)
         return true;
     const double rounding = 0.5 * std::pow(10.0, -a.decimals) + 0.5 * std::pow(10.0, -b.decimals);
-    const bool oneSign = a.value == 0 || b.value == 0 || (a.value < 0) == (b.value < 0);
-    return oneSign && std::fabs(a.value - b.value) <= rounding + slack + 1e-9;
+    return distance(a.value, b.value) <= rounding + slack + 1e-9;
+}
+
+// Two shown numbers are one when they differ by no more than their rounding (and `slack`), and one sign when both
+// are off zero.
+bool agree(const Shown &a, const Shown &b, double slack = 0)
+{
+    return within(a, b, slack, [](double x, double y) {
+        const bool oneSign = x == 0 || y == 0 || (x < 0) == (y < 0);
+        return oneSign ? std::fabs(x - y) : std::numeric_limits<double>::infinity();
+    });
 }
 
 QString described(const Shown &s)
@@ -212,12 +222,7 @@ double axisBetween(int a, int b)
 // Two shown directions are one axis when they lie no further apart than their rounding (and `slack`).
 bool agreeAxially(const Shown &a, const Shown &b, double slack = 0)
 {
-    if (a.hasValue != b.hasValue)
-        return false;
-    if (!a.hasValue)
-        return true;
-    const double rounding = 0.5 * std::pow(10.0, -a.decimals) + 0.5 * std::pow(10.0, -b.decimals);
-    return axialDistance(a.value, b.value) <= rounding + slack + 1e-9;
+    return within(a, b, slack, [](double x, double y) { return axialDistance(x, y); });
 }
 
 // The number a histogram's statistics text shows as its mean ("Av: 3.25 MPa ± ..."), or no value.
