@@ -1,6 +1,7 @@
 #include "app/debugchannel.h"
 #include "app/settings.h"
 #include "app/trace.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/pipeunblocker.h"
 #include "tests/support/settingsfolder.h"
@@ -817,26 +818,20 @@ private slots:
     {
         const QString lockName = logFile() + QStringLiteral(".lock");
         QVERIFY(fixtures::writeFile(logFile(), "the crashed session's line\r\n"));
-        const int result = [&] {
-            const pid_t child = fork();
-            if (child == 0) {
-                if (!fixtures::withoutSystemLocks())
-                    _exit(2);
-                const pid_t crashed = fork();
-                if (crashed == 0) {
-                    QLockFile lock(lockName);
-                    _exit(lock.tryLock(0) ? 0 : 1);
-                }
-                int status = 0;
-                if (waitpid(crashed, &status, 0) != crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                    _exit(3);
-                const DebugLogStart start = startDebugLog();
-                std::fprintf(stderr, "%lld %s\n", start.holder, qPrintable(start.note));
-                _exit(start.holder == 0 && start.note.isEmpty() ? 0 : 1);
-            }
-            int status = 0;
-            return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }();
+        const int result = fixtures::inChildProcess([&] {
+            if (!fixtures::withoutSystemLocks())
+                return 2;
+            const int crashed = fixtures::inChildProcess([&] {
+                QLockFile lock(lockName);
+                _exit(lock.tryLock(0) ? 0 : 1);
+                return 1;
+            });
+            if (crashed != 0)
+                return 3;
+            const DebugLogStart start = startDebugLog();
+            std::fprintf(stderr, "%lld %s\n", start.holder, qPrintable(start.note));
+            return start.holder == 0 && start.note.isEmpty() ? 0 : 1;
+        });
         QCOMPARE(result, 0);
     }
 

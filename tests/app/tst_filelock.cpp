@@ -1,4 +1,5 @@
 #include "app/filelock.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/pipeunblocker.h"
 #include "tests/support/specialfiles.h"
@@ -79,18 +80,6 @@ qint64 bytesRead()
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
-}
-
-// Runs `act` in a child process and gives what it returned (0 to 255), or -1 when it did not end by itself.
-int inChildProcess(const std::function<int()> &act)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(act());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 FileLock::Patience patience(std::chrono::milliseconds wait)
@@ -483,7 +472,7 @@ private slots:
         QVERIFY(QFile::setPermissions(lockName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QVERIFY(age(lockName, 3600));
         QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
-        const int result = inChildProcess([&] {
+        const int result = fixtures::inChildProcess([&] {
             constexpr uid_t nobody = 65534;
             if (setgid(nobody) != 0 || setuid(nobody) != 0)
                 return 2;
@@ -533,13 +522,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, taken);
         const QString lockName = path(QStringLiteral("shared.lock"));
-        const int result = inChildProcess([&] {
+        const int result = fixtures::inChildProcess([&] {
             if (!fixtures::withoutSystemLocks())
                 return 3;
             std::unique_ptr<FileLock> running;
             if (kind == QLatin1String("ended copy")) {
                 // A copy killed while it held the lock.
-                if (inChildProcess([&] {
+                if (fixtures::inChildProcess([&] {
                         const FileLock held(lockName, 0ms);
                         _exit(held.Held() ? 0 : 1);
                         return 1;

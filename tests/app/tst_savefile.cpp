@@ -1,4 +1,5 @@
 #include "app/savefile.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/smalldevice.h"
 #include "tests/support/specialfiles.h"
@@ -69,20 +70,6 @@ bool save(bool streamed, const QString &path, const QByteArray &content, QString
     source.setData(content);
     source.open(QIODevice::ReadOnly);
     return savefile::write(path, source, error);
-}
-
-// Runs `work` in a child process, which ends with what it returns; how the child ended: its exit code, or the
-// negated number of the signal that ended it.
-template <typename Work> int inChildProcess(const Work &work)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return 255;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 // Limits the size of the files this process writes, as "ulimit -f" does.
@@ -285,7 +272,7 @@ private slots:
         QVERIFY(writeFile(path, earlier));
         const QStringList entries = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
         const QByteArray content = pattern(size);
-        const int ended = inChildProcess([&] {
+        const int ended = fixtures::inChildProcess([&] {
             savefile::ignoreFileSizeSignal();
             if (!limitFileSize(65536))
                 return 3;
@@ -294,7 +281,7 @@ private slots:
                 return 1;
             return error == qt_error_string(EFBIG) ? 0 : 2;
         });
-        QVERIFY2(ended >= 0, qPrintable(QStringLiteral("the save ended the process (signal %1)").arg(-ended)));
+        QVERIFY2(ended >= 0, "the save ended the process");
         QVERIFY2(ended != 1, "the save succeeded");
         QVERIFY2(ended != 2, "the save failed with another reason than the limit");
         QCOMPARE(ended, 0);

@@ -1,5 +1,6 @@
 #include "app/inifile.h"
 #include "app/settings.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/files.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/pipeunblocker.h"
@@ -107,23 +108,15 @@ bool becomeAnotherAccount()
     return geteuid() == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
 }
 
-// Runs `act` in a child process (as another account where the test can, when asked) and gives what the child
-// returned (0 to 255), or -1 when it did not end by itself.
+// Runs `act` in a child process, as another account where the test can when asked; how it ended, as
+// fixtures::inChildProcess tells it.
 int inChildProcess(bool anotherAccount, const std::function<int()> &act)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        // A child that hangs (a lock another thread of this process held at the fork, say) ends as failed, so that
-        // the test reports it instead of waiting for it.
-        alarm(60);
+    return fixtures::inChildProcess([&] {
         if (anotherAccount)
             becomeAnotherAccount();
-        _exit(act());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return act();
+    });
 }
 
 // Sets a file's times `seconds` into the past, as if it had been there that long.
@@ -893,41 +886,46 @@ private slots:
                 return 1;
             });
         };
-        const bool withoutFileLocks = kind.endsWith(QLatin1String("no file locks"));
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(lockName));
         } else if (kind == QLatin1String("link to nothing")) {
             QCOMPARE(symlink("gone", lockPath.constData()), 0);
         } else if (kind == QLatin1String("link to a pipe")) {
             QCOMPARE(symlink(QFile::encodeName(pipe).constData(), lockPath.constData()), 0);
-        } else if (!withoutFileLocks) {
+        } else {
             QCOMPARE(endedCopy(), 0);
+        }
+        const bool withoutFileLocks = kind.endsWith(QLatin1String("no file locks"));
+        if (kind == QLatin1String("ended copy, removal")) {
             QVERIFY(writeFile(lockName + QStringLiteral(".rmlock"), QByteArray()));
             QVERIFY(age(lockName + QStringLiteral(".rmlock"), 10));
         }
+        // The ended copy's lock is as new as can be where the share has no file locks: nothing waits for it to age.
         QVERIFY(withoutFileLocks || age(lockName, 10));
 
-        PipeUnblocker unblocker({pipe}, std::chrono::seconds(10));
         const auto write = [this] {
             Settings s;
             s.SetLambda(546.1);
             return s.WriteError();
         };
         if (withoutFileLocks) {
+            // The write runs in a child of its own, which alone finds no file locks.
             const int result = inChildProcess(false, [&] {
-                if (!fixtures::withoutSystemLocks() || endedCopy() != 0)
+                if (!fixtures::withoutSystemLocks())
                     return 2;
                 const QString error = write();
-                std::fprintf(stderr, "%s\n", qPrintable(error));
+                if (!error.isEmpty())
+                    std::fprintf(stderr, "%s\n", qPrintable(error));
                 return error.isEmpty() ? 0 : 1;
             });
             QCOMPARE(result, 0);
         } else {
+            fixtures::PipeUnblocker unblocker({pipe}, std::chrono::seconds(10));
             const QString error = write();
+            unblocker.stop();
+            QVERIFY2(!unblocker.Unblocked(), "the write waited for something to write into the pipe");
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
-        unblocker.stop();
-        QVERIFY2(!unblocker.Unblocked(), "the write waited for something to write into the pipe");
         QCOMPARE(kindOf(pipe), 'p');
         QCOMPARE(kindOf(lockName), '-');
         QCOMPARE(kindOf(lockName + QStringLiteral(".rmlock")), '-');
