@@ -909,16 +909,14 @@ private slots:
             return s.WriteError();
         };
         if (withoutFileLocks) {
-            // The write runs in a child of its own, which alone finds no file locks.
-            const int result = inChildProcess(false, [&] {
-                if (!fixtures::withoutSystemLocks())
-                    return 2;
-                const QString error = write();
-                if (!error.isEmpty())
-                    std::fprintf(stderr, "%s\n", qPrintable(error));
-                return error.isEmpty() ? 0 : 1;
+            // The write runs on a thread of its own, which alone finds no file locks.
+            QString error = QStringLiteral("the system call filter cannot be installed here");
+            std::thread writer([&] {
+                if (fixtures::withoutSystemLocks())
+                    error = write();
             });
-            QCOMPARE(result, 0);
+            writer.join();
+            QVERIFY2(error.isEmpty(), qPrintable(error));
         } else {
             fixtures::PipeUnblocker unblocker({pipe}, std::chrono::seconds(10));
             const QString error = write();
