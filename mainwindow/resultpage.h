@@ -380,6 +380,9 @@ private:
     // to the operator. The glass type in use stays in use: at its place in the new list, or, where the list no
     // longer holds it, named as not in the list with its constants.
     void takeGlassTypeChange(const glasstypelist::Change &change);
+    // After a deletion from the list `before` that left `after`: the glass type the settings start with, and the
+    // Properties dialog's, named again by the place it now has.
+    void keepStartingGlassType(const QList<GlassType> &before, const QList<GlassType> &after);
     // Shows `types` as the glass-type list, the glass type in use kept as takeGlassTypeChange keeps it.
     void takeGlassTypeList(const QList<GlassType> &types);
     // Reads "glasstypes.dat" again and takes its list where it differs from the list shown; a file that cannot be

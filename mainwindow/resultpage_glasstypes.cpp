@@ -5,10 +5,12 @@
 
 #include "mainwindow/resultpage.h"
 
+#include "app/settings.h"
 #include "app/trace.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/glasstypefile.h"
 #include "mainwindow/model/glasstypelist.h"
+#include "mainwindow/model/settingsrecords.h"
 #include "palettes_ui/glasstypedlg.h"
 #include "results/result.h"
 
@@ -184,7 +186,32 @@ void ResultPage::DeleteGlassType()
     const int chosen = w.objectType->currentIndex();
     if (chosen < 0 || chosen >= glassTypes.size())
         return;
-    takeGlassTypeChange(glasstypelist::remove(glasstypefile::defaultPath(), glassTypes, chosen));
+    const QList<GlassType> before = glassTypes;
+    const glasstypelist::Change change = glasstypelist::remove(glasstypefile::defaultPath(), glassTypes, chosen);
+    takeGlassTypeChange(change);
+    if (change.outcome == glasstypelist::Outcome::Written)
+        keepStartingGlassType(before, change.types);
+}
+
+void ResultPage::keepStartingGlassType(const QList<GlassType> &before, const QList<GlassType> &after)
+{
+    // The settings name the glass type the program starts with by its place in the list: where a deletion moved
+    // it, the settings and the Properties dialog follow it, so that the next start takes the same constants.
+    const auto moved = [&before, &after](int index) {
+        const int place = glasstypelist::placeIn(after, before, index);
+        return place >= 0 && place != index ? std::optional<int>(place) : std::nullopt;
+    };
+    InitialSettingsRecord display;
+    if (InitialSettingsRecord::FromByteArray(SettingsRecord(SettingsRecordDisplay), &display)) {
+        if (const std::optional<int> place = moved(display.objectType)) {
+            display.objectType = *place;
+            KeepSettingsRecord(SettingsRecordDisplay, display.ToByteArray());
+        }
+    }
+    if (const std::optional<int> place = moved(settings().GetObjectType())) {
+        settings().SetObjectType(*place);
+        dialogs::reportFailedSettingsWrite(window()->palette());
+    }
 }
 
 void ResultPage::GlassAccept()

@@ -926,6 +926,42 @@ private slots:
         QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), brewster);
     }
 
+    // The glass type the settings start with is named by its place in the list: deleting another glass type keeps
+    // it the one set, in the Properties dialog and at the next start.
+    void deletedGlassTypeKeepsTheOneSet_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("storedAfter");
+        QTest::newRow("one before it") << 0 << 1;
+        QTest::newRow("one after it") << 3 << 2;
+    }
+
+    void deletedGlassTypeKeepsTheOneSet()
+    {
+        QFETCH(int, deleted);
+        QFETCH(int, storedAfter);
+        QVERIFY(writeFile("glasstypes.dat", "A\t0.05\t2.5\nB\t0.05\t2.6\nC\t0.05\t2.7\nD\t0.05\t2.9\n"));
+        makeWindow();
+        inProperties([](ResultDisplaySettings *dialog) {
+            fixtures::operate(dialog->findChild<QWidget *>("_object_type_init"), "2");
+            press(dialog, "_set");
+        });
+        QCOMPARE(settings().GetObjectType(), 2);
+        fixtures::operate(window->_object_type, QString::number(deleted));
+        QTest::mouseClick(window->pushButton44, Qt::LeftButton);
+        QCOMPARE(iniKeys(settings().FileName()).value("resultdisplay/objectType"), QString::number(storedAfter));
+        QString shown;
+        inProperties([&shown](ResultDisplaySettings *dialog) {
+            shown = dialog->findChild<QComboBox *>("_object_type_init")->currentText();
+            press(dialog, "_cancel");
+        });
+        QCOMPARE(shown, QStringLiteral("C"));
+        settings() = Settings();
+        makeWindow();
+        QCOMPARE(window->_object_type->currentText(), QStringLiteral("C"));
+        QCOMPARE(window->ResultWorker()->GetBrewsterConstant(), 2.7);
+    }
+
     // The file cannot be replaced (a folder took its name): the operator is told, and the list stays.
     void glassTypeThatCannotBeWrittenIsReported()
     {
