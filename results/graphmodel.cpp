@@ -209,6 +209,10 @@ void GraphModel::ApplyGraphData(const GraphData &data)
         // Still the histogram of that unit: its title and caption name it.
         if (type == ImageMagnitude)
             ApplyMagnitudeHistogramTexts();
+    } else if (kind == GraphLineScan && type == ImageMagnitude) {
+        // A line of no length has no samples, but its axis runs over the range of the record's unit, which the
+        // title and the axis's unit name.
+        ApplyMagnitudeLineScanTexts();
     }
     ComputeAreaOverLimit();
 }

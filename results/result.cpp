@@ -517,7 +517,13 @@ Reading Result::GetShownValue(int type, int x, int y, int toUnit, bool scale) co
 QPoint Result::ImagePixel(int x, int y) const
 {
     const int w = directionImage.width();
-    return QPoint(resultview::imagePixel(x, w), resultview::imagePixel(y, w));
+    const int h = directionImage.height();
+    // The last column or row of a picture wider than the view's units may have no unit of its own: the pointer put
+    // on it lands on the unit after it, which reads it rather than a pixel beyond the picture.
+    const auto pixel = [w](int v, int length) {
+        return resultview::isUnitAfterNarrowLastPixel(v, w, length) ? length - 1 : resultview::imagePixel(v, w);
+    };
+    return QPoint(pixel(x, w), pixel(y, h));
 }
 
 int Result::CorrectedMagnitudeIndex(int n, int x, int y) const

@@ -216,7 +216,8 @@ private:
     bool UsesPixelThickness(int x, int y) const;
     // The absorption thickness of an image pixel, or undetermined when a needed image lacks the pixel.
     double PixelThickness(int x, int y) const;
-    // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int.
+    // The image pixel under a point in display coordinates (0 to 959 across); -1 where it does not fit an int. The
+    // unit after a last column or row that has no unit of its own (a picture wider than 960) reads that column or row.
     QPoint ImagePixel(int x, int y) const;
     // GetValue of every image but the magnitude.
     Reading ValueAt(int type, int x, int y, int unit, int mode, int thicknessMode, bool scale) const;

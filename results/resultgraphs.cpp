@@ -8,6 +8,7 @@
 #include "results/graphdata.h"
 #include "results/magnitudeunits.h"
 #include "results/numberformat.h"
+#include "results/viewgeometry.h"
 
 #include <algorithm>
 #include <array>
@@ -344,8 +345,10 @@ void Result::ComputeHistogram(int x1, int y1, int x2, int y2, QByteArray &direct
     // and the image width give, whatever the image's height.
     const auto pixelUnder = [w](int v) { return SaturatingTrunc(std::floor(double(v) * w / displayWidth)); };
     // The pixels counted run from left up to right and from top up to bottom, these two not included.
-    const int left = std::max(0, pixelUnder(x1));
-    const int top = std::max(0, pixelUnder(y1));
+    // A corner on the unit after a last column or row that has no unit of its own starts at that column or row, as
+    // the pointer there reads it.
+    const int left = resultview::isUnitAfterNarrowLastPixel(x1, w, w) ? w - 1 : std::max(0, pixelUnder(x1));
+    const int top = resultview::isUnitAfterNarrowLastPixel(y1, w, h) ? h - 1 : std::max(0, pixelUnder(y1));
     const int right = std::min(w - 1, pixelUnder(x2)) + 1;
     const int bottom = std::min(h - 1, pixelUnder(y2)) + 1;
     rect.setCoords(left, top, right - 1, bottom - 1);

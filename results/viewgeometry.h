@@ -71,6 +71,17 @@ struct LogicalSpan {
 };
 LogicalSpan logicalSpanOfPixel(int pixel, int imageWidth);
 
+// Whether `logical` is the unit a pointer put on the last pixel of an axis of `length` pixels lands on where that
+// pixel is narrower than a unit (its span is empty, its first unit the one after it): that unit reads the last
+// pixel, since no pixel follows it.
+inline bool isUnitAfterNarrowLastPixel(int logical, int imageWidth, int length)
+{
+    if (imageWidth <= logicalWidth || length <= 0 || imagePixel(logical, imageWidth) != length)
+        return false;
+    const LogicalSpan span = logicalSpanOfPixel(length - 1, imageWidth);
+    return span.first > span.last && span.first == logical;
+}
+
 // The source pixel a view shows at index `zoomed` of an axis of `sourceLength` pixels scaled to `zoomedLength`:
 // the pixel the middle of the zoomed pixel lies in, (zoomed + 1/2) * sourceLength / zoomedLength truncated, in
 // exact arithmetic, so that however far the view is zoomed each image pixel is shown where the logical units of the

@@ -90,12 +90,17 @@ private slots:
     {
         QFETCH(int, unit);
         QFETCH(int, decimals);
-        GraphModel lineScan;
-        lineScan.SetType(GraphLineScan, ImageMagnitude);
-        QVERIFY(lineScan.SetGraphData(lineScanRecord({1, 2}, -10, 10, unit)));
-        QTEST(lineScan.Title(), "lineScanTitle");
-        QTEST(lineScan.YUnitText(), "yUnit");
-        QCOMPARE(lineScan.YDecimals(), decimals);
+        // A line of no length (cleared by a click in place) has no samples, yet its axis runs in the unit of its
+        // record, which the texts name, whatever unit the line before it had.
+        for (const QVector<double> &samples : {QVector<double>{1, 2}, QVector<double>{}}) {
+            GraphModel lineScan;
+            lineScan.SetType(GraphLineScan, ImageMagnitude);
+            QVERIFY(lineScan.SetGraphData(lineScanRecord({1}, -10, 10, (unit + 1) % 8)));
+            QVERIFY(lineScan.SetGraphData(lineScanRecord(samples, -10, 10, unit)));
+            QTEST(lineScan.Title(), "lineScanTitle");
+            QTEST(lineScan.YUnitText(), "yUnit");
+            QCOMPARE(lineScan.YDecimals(), decimals);
+        }
         GraphModel histogram;
         histogram.SetType(GraphHistogram, ImageMagnitude);
         QVERIFY(histogram.SetGraphData(histogramRecord({1, 2}, 0, 1, 1, 255, unit)));

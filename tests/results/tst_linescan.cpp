@@ -652,6 +652,46 @@ private slots:
         }
     }
 
+    // The pointer put on a pixel of the last column or row (at the unit its span gives, the unit after it where the
+    // pixel is narrower than a unit) reads that pixel, as a one-unit rectangle there counts it and a line scan
+    // along it reads it: the view shows it, so it is never "no value" for a point beyond the picture.
+    void pointerOnTheLastColumnAndRowReadsThem_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("961 x 3, last column narrower than a unit") << QSize(961, 3);
+        QTest::newRow("1920 x 4, last column and row narrower than a unit") << QSize(1920, 4);
+    }
+
+    void pointerOnTheLastColumnAndRowReadsThem()
+    {
+        QFETCH(QSize, size);
+        // Each pixel's magnitude code names its column and row.
+        const auto code = [](int x, int y) { return (x + 7 * y) % 170 + 5; };
+        QImage magnitude = greyImage(size.width(), size.height(), 0);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                Set(magnitude, x, y, code(x, y));
+        }
+        Result result;
+        result.SetImage(greyImage(size.width(), size.height(), 30), ImageDirection);
+        result.SetImage(magnitude, ImageMagnitude);
+        const int lastX = size.width() - 1;
+        const int lastY = size.height() - 1;
+        const auto unitOf = [&size](int pixel) { return resultview::logicalSpanOfPixel(pixel, size.width()).first; };
+        for (const QPoint &pixel : {QPoint(lastX, 0), QPoint(0, lastY), QPoint(lastX, lastY)}) {
+            const QPoint at(unitOf(pixel.x()), unitOf(pixel.y()));
+            const QString where =
+                QStringLiteral("pixel %1,%2 at %3,%4").arg(pixel.x()).arg(pixel.y()).arg(at.x()).arg(at.y());
+            const double expected = code(pixel.x(), pixel.y()) * mpaPerIndex;
+            QVERIFY2(
+                qFuzzyCompare(std::abs(Histogram(result, at.x(), at.y(), at.x(), at.y()).magnitude.xMin), expected),
+                qPrintable(where));
+            const Reading read = result.GetShownValue(ImageMagnitude, at.x(), at.y(), UnitStressMPa, true);
+            QVERIFY2(read.measured && qFuzzyCompare(std::abs(read.value), expected),
+                     qPrintable(where + QStringLiteral(" reads %1").arg(read.value)));
+        }
+    }
+
     // The ".hdt" writes areas in mm² wherever its header says mm², each bin's area from the pixel size of the
     // rectangle's area, and the rectangle's width and height from it too: on a measurement that is not 5:4 the
     // areas of a uniform image add up to the area in the header.
