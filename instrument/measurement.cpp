@@ -257,6 +257,11 @@ int Measurement::RecordBaseImages()
         int camera = StepOk;
         {
             QMutexLocker devices(&m_deviceMutex);
+            // Whole frames, as the calibration records them: a measurement or the viewfinder may have left the
+            // camera at a smaller width, and base images scaled up from a fast measurement's frames match no
+            // frame of a larger width.
+            if (m_camera)
+                m_camera->SetWidth(fullFrameWidth);
             camera = m_camera ? m_camera->AutoShutter() : StepError; // exposure set with the polariser at -45 degrees
         }
         if (light != StepError)

@@ -418,6 +418,50 @@ private slots:
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
     }
 
+    // New base images recorded after a run that left the camera at a width of its own (a fast measurement, the
+    // viewfinder) serve a measurement at every width.
+    void baseImagesRecordedAfterAnyRunServeEveryWidth_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("width");
+        QTest::newRow("fast, then standard") << 288 << 600;
+        QTest::newRow("fast, then high quality") << 288 << 960;
+        QTest::newRow("fast, then fast") << 288 << 288;
+        QTest::newRow("standard, then high quality") << 600 << 960;
+        QTest::newRow("viewfinder, then high quality") << 0 << 960;
+    }
+    void baseImagesRecordedAfterAnyRunServeEveryWidth()
+    {
+        QFETCH(int, before);
+        QFETCH(int, width);
+        Measurement engine;
+        prepare(engine);
+        if (before > 0) {
+            engine.StartMeasurement(before);
+        } else {
+            engine.LiveImage(true);
+            QTRY_VERIFY(m_rig->bench.Count(QStringLiteral("Grab")) >= 14);
+            engine.LiveImage(false);
+            QVERIFY(engine.wait(5000));
+        }
+        finishRun();
+        EngineLog log(engine);
+        m_rig->bench.ClearLog();
+        QVERIFY(engine.NewBaseImages());
+        // Taken as the camera delivers them, like the calibration's.
+        QCOMPARE(m_rig->bench.CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")).size(), 12);
+        finishRun();
+        m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_rig->bench.SceneChanged();
+        log.clear();
+        engine.StartMeasurement(width);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        const QImage magnitude = log.results.value(ImageMagnitude);
+        QCOMPARE(magnitude.width(), width);
+        QVERIFY(std::abs(pixel(magnitude, width / 2, magnitude.height() / 2) - 41) <= 2);
+    }
+
     void measurementBeforeInitialisationFails()
     {
         Measurement engine;
