@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,15 @@ int wholePercent(double percent)
 AcquisitionFlow::AcquisitionFlow(VindaloDlgHoriz &form, Measurement &engine, QObject *parent)
     : QObject(parent), m_form(form), m_engine(engine)
 {
+}
+
+auto AcquisitionFlow::runUnderWay()
+{
+    ++m_runsUnderWay;
+    return qScopeGuard([this] {
+        if (--m_runsUnderWay == 0)
+            emit signalRunsEnded();
+    });
 }
 
 bool AcquisitionFlow::showBox(QMessageBox::Icon icon, const QString &caption, const QString &text, bool withCancel)
@@ -136,6 +146,7 @@ void AcquisitionFlow::InitMeasurement()
 
 void AcquisitionFlow::StartMeasurement(int width)
 {
+    const auto run = runUnderWay();
     InitMeasurement();
     m_engine.StartMeasurement(width);
 }
@@ -300,6 +311,7 @@ void AcquisitionFlow::slotStart()
     TRACE_SLOT("slotStart");
     // "Test again" after a failed check; its end leads on to the calibration when it passes, or offers the test
     // again. The engine gives up any devices first, so the check opens no controller or camera that is still held.
+    const auto run = runUnderWay();
     m_form._Test_button->setEnabled(false);
     m_engine.Finish();
     m_form._devices->Initialization();
@@ -323,6 +335,7 @@ void AcquisitionFlow::slotDevicesFinished()
 
 void AcquisitionFlow::calibrate(bool fastCheckFirst)
 {
+    const auto run = runUnderWay();
     SetAllEnabled(false);
     // The engine releases its rotators and camera before the calibration panel opens the same devices.
     m_engine.Finish();
@@ -369,6 +382,7 @@ void AcquisitionFlow::slotNewBaseImages()
     const bool recording = !m_engine.IsLive();
     if (recording)
         SetAllEnabled(false);
+    const auto run = runUnderWay();
     const bool recorded = m_engine.NewBaseImages();
     if (recorded)
         showBox(QMessageBox::Information, tr("Vindalo"), tr("Base images have been recorded."));

@@ -22,8 +22,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <atomic>
@@ -839,6 +842,50 @@ private slots:
         window->slotStatus(status);
         QTEST(window->statusLabel->text(), "text");
         QVERIFY(samePicture(window->statusIconLabel->pixmap(), statusPixmap(StatusFlag(flag), FlagStyle::Measurement)));
+    }
+
+    // The window's close box answered with "Yes" while a run goes on inside a click, as in the program's event loop:
+    // the workers stop, and the window goes only once the run has returned into it.
+    void closingTheWindowInTheMiddleOfARun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("measurement") << "_start_measure" << QStringList({"Yes", "Ok"});
+        QTest::newRow("device check and calibration") << "_Test_button" << QStringList({"Yes"});
+        QTest::newRow("recalibration") << "_calibration_button" << QStringList({"Ok", "Yes"});
+        QTest::newRow("new base images") << "_rebase_images" << QStringList({"Ok", "Yes"});
+    }
+    void closingTheWindowInTheMiddleOfARun()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, answers);
+        calibrate();
+        QPushButton *start = window->findChild<QPushButton *>(button);
+        start->show();
+        QVERIFY(start->isEnabled());
+        const QPointer<vindalo> alive(window);
+        const int grabsBefore = rig->bench.Count(QStringLiteral("Grab"));
+        bool closed = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!closed && alive && rig->bench.Count(QStringLiteral("Grab")) > grabsBefore) {
+                closed = true;
+                alive->QWidget::close();
+            }
+        });
+        closer.start(0);
+        ModalDriver driver;
+        for (const QString &answer : answers)
+            driver.answer(answer);
+        QEventLoop loop;
+        connect(alive, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, this, [&] { QTest::mouseClick(start, Qt::LeftButton); });
+        loop.exec();
+        window = alive.data();
+        QVERIFY(closed);
+        QVERIFY(alive.isNull());
+        QVERIFY(!rig->bench.LightOn());
     }
 
     void closingFinishesEngineAndPanels()
