@@ -321,6 +321,9 @@ void AcquisitionFlow::slotDevicesFinishedFastCheck()
 {
     TRACE_SLOT("slotDevicesFinishedFastCheck");
     if (m_form._devices->status() != StepOk) {
+        // The engine gave up its devices for the check: without them it can neither show the viewfinder nor record or
+        // measure, so only the check is offered again.
+        SetAllEnabled(false);
         m_form._Test_button->setEnabled(true);
         return;
     }

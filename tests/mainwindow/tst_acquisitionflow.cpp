@@ -474,6 +474,29 @@ private slots:
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
     }
 
+    // "Test again" after a calibration gives up the engine's devices first: when the check then fails, the engine
+    // has nothing to show, record or measure with, and only the check is offered again.
+    void failedCheckAfterACalibrationOffersOnlyTestAgain_data()
+    {
+        QTest::addColumn<bool>("polariserMissing");
+        QTest::newRow("the polariser does not answer") << true;
+        QTest::newRow("the camera's grab warns") << false;
+    }
+    void failedCheckAfterACalibrationOffersOnlyTestAgain()
+    {
+        QFETCH(bool, polariserMissing);
+        calibrate();
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        if (polariserMissing)
+            rig->bench.disconnectedIds.insert('0');
+        else
+            rig->bench.FailAt(QStringLiteral("Grab"), rig->bench.Count(QStringLiteral("Grab")), 2);
+        window->_Test_button->click();
+        QVERIFY(window->_devices->status() != 0);
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("0100000 000"));
+    }
+
     void initialisationOfTheEngine_data()
     {
         QTest::addColumn<QString>("failure");
