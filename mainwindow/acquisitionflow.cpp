@@ -346,6 +346,13 @@ void AcquisitionFlow::calibrate(bool fastCheckFirst)
         m_form._calibration->clearFastCheck();
     m_form._calibration->Initialization();
     m_form._calibration->Finish();
+    if (m_form._calibration->wasStopped()) {
+        // Stopped on its way (Escape, or the window closing), the calibration left the filters anywhere: the engine
+        // is not set up on them, so a measurement asks for a recalibration instead of measuring wrongly.
+        m_form._calibration_button->setEnabled(true);
+        m_form._Test_button->setEnabled(true);
+        return;
+    }
     slotInitMeasurement();
 }
 

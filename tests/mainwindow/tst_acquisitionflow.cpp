@@ -570,6 +570,51 @@ private slots:
         QCOMPARE(baseImages.size(), 6);
     }
 
+    // Escape in the middle of a calibration stops it with the filters anywhere: the engine is not set up on them, only
+    // a new calibration or check is offered, and a measurement says it cannot measure.
+    void escapeInTheMiddleOfACalibration_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("recalibration") << "_calibration_button" << QStringList({"Ok"});
+        QTest::newRow("calibration after the device check") << "_Test_button" << QStringList();
+    }
+    void escapeInTheMiddleOfACalibration()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, answers);
+        calibrate();
+        QPushButton *start = window->findChild<QPushButton *>(button);
+        start->show();
+        const int grabsBefore = rig->bench.Count(QStringLiteral("Grab"));
+        bool pressed = false;
+        QTimer escape;
+        connect(&escape, &QTimer::timeout, this, [&] {
+            if (!pressed && rig->bench.Count(QStringLiteral("Grab")) > grabsBefore + 10) {
+                pressed = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+        escape.start(0);
+        {
+            ModalDriver driver;
+            for (const QString &answer : answers)
+                driver.answer(answer);
+            QTest::mouseClick(start, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+        escape.stop();
+        QVERIFY(pressed);
+        QVERIFY(window->_calibration->wasStopped());
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("1100000 000"));
+
+        ModalDriver driver;
+        driver.answer("Ok");
+        window->slotStartMeasurement();
+        QCOMPARE(driver.seen, QStringList({"box:" + systemCaption + "|" + errorText}));
+    }
+
     void escapeStopsTheWorkersAndALaterMeasurementSaysSo()
     {
         calibrate();
