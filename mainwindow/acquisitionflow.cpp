@@ -155,6 +155,13 @@ void AcquisitionFlow::slotMeasurementReady()
 {
     TRACE_SLOT("slotMeasurementReady");
     emit signalFitResultViews(m_form._result_direction->DisplayWidth(), 1.0, 0, 0);
+    if (m_live && !m_engine.IsLive()) {
+        // The viewfinder ended without its switch (Escape stops the workers): its controls say it is off.
+        m_live = false;
+        setViewfinderControlsEnabled(false);
+        m_form._image_measure->SetMidButtonLineEnabled(false);
+        showViewfinderState(tr("START &Viewfinder"), "#008B00");
+    }
     SetAllEnabled(true);
     if (!settings().GetKeepROINewMeasurement())
         m_form._result_direction->ClearSelection();

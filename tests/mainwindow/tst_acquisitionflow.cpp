@@ -570,6 +570,27 @@ private slots:
         QCOMPARE(baseImages.size(), 6);
     }
 
+    // Escape stops the workers: a viewfinder so ended shows as off, and its switch starts it again.
+    void escapeWhileTheViewfinderRuns()
+    {
+        calibrate();
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QTRY_VERIFY(window->_max_progress->Level() > 0.0);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->MeasurementWorker()->IsLive());
+        QTRY_COMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
+        QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0, 0x8B, 0));
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        QVERIFY(!window->_image_measure->MidButtonLineEnabled());
+
+        window->slotInitMeasurement();
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
+        QVERIFY(window->MeasurementWorker()->IsLive());
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QVERIFY(window->MeasurementWorker()->wait(5000));
+    }
+
     // Escape in the middle of a calibration stops it with the filters anywhere: the engine is not set up on them, only
     // a new calibration or check is offered, and a measurement says it cannot measure.
     void escapeInTheMiddleOfACalibration_data()
