@@ -264,12 +264,15 @@ int Measurement::RecordBaseImages()
                 m_camera->SetWidth(fullFrameWidth);
             camera = m_camera ? m_camera->AutoShutter() : StepError; // exposure set with the polariser at -45 degrees
         }
+        // A polariser that did not turn back would give base images, and every measurement after them, in linear
+        // light: such a set is not taken.
+        int polariser = StepOk;
         if (light != StepError)
-            RotatePolarizator(45.0);
+            polariser = RotatePolarizator(45.0);
 
         int analyser = m_analizator ? StepOk : StepError;
         camera = TakeSixImages(recorded, camera, analyser, light, true);
-        result = combineResults({analyser, camera, light});
+        result = combineResults({analyser, camera, light, polariser});
     }
     // Only a complete set replaces the base images in use; a failed recording keeps the previous set.
     if (result != StepError && !sameSizeIndexed(recorded))

@@ -418,6 +418,32 @@ private slots:
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
     }
 
+    // The polariser turned for the exposure and not back would leave linear light for the images.
+    void polariserNotTurningBackFailsTheRecording()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        const QImage reference = log.results.value(ImageReferenceIntensity);
+        // the second polariser move of the recording: back by +45 degrees
+        const QStringList steps = m_rig->bench.CallLines(QStringLiteral("Step"));
+        m_rig->bench.FailAt(QStringLiteral("Step"), steps.size() + 1, 1);
+        log.clear();
+        QVERIFY(!engine.NewBaseImages());
+        finishRun();
+        QCOMPARE(log.flags.last(), QStringLiteral("d error"));
+        QVERIFY(!m_rig->bench.LightOn());
+        // the base images in use are still the earlier ones
+        log.clear();
+        engine.StartMeasurement(960);
+        finishRun();
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.results.value(ImageReferenceIntensity), reference);
+    }
+
     // New base images recorded after a run that left the camera at a width of its own (a fast measurement, the
     // viewfinder) serve a measurement at every width.
     void baseImagesRecordedAfterAnyRunServeEveryWidth_data()
