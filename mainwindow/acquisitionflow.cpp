@@ -327,7 +327,8 @@ void AcquisitionFlow::slotStart()
 void AcquisitionFlow::slotDevicesFinishedFastCheck()
 {
     TRACE_SLOT("slotDevicesFinishedFastCheck");
-    if (m_form._devices->status() != StepOk) {
+    // A check stopped on its way (Escape, or the window closing) leads on to no calibration.
+    if (m_form._devices->status() != StepOk || m_form._devices->wasStopped()) {
         // The engine gave up its devices for the check: without them it can neither show the viewfinder nor record or
         // measure, so only the check is offered again.
         SetAllEnabled(false);

@@ -591,6 +591,35 @@ private slots:
         QVERIFY(window->MeasurementWorker()->wait(5000));
     }
 
+    // Escape during the device check: the check ends, and no calibration follows it.
+    void escapeInTheMiddleOfTheDeviceCheck()
+    {
+        calibrate();
+        window->_Test_button->show();
+        const int stepsBefore = rig->bench.Count(QStringLiteral("Step"));
+        const int exposuresBefore = rig->bench.Count(QStringLiteral("AutoShutter"));
+        bool pressed = false;
+        QTimer escape;
+        connect(&escape, &QTimer::timeout, this, [&] {
+            if (!pressed && rig->bench.Count(QStringLiteral("Step")) > stepsBefore) {
+                pressed = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+        escape.start(0);
+        QTest::mouseClick(window->_Test_button, Qt::LeftButton);
+        escape.stop();
+        QVERIFY(pressed);
+        QCOMPARE(rig->bench.Count(QStringLiteral("AutoShutter")), exposuresBefore);
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("0100000 000"));
+
+        // The next check leads on to the calibration again.
+        window->_Test_button->click();
+        QVERIFY(window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+    }
+
     // Escape in the middle of a calibration stops it with the filters anywhere: the engine is not set up on them, only
     // a new calibration or check is offered, and a measurement says it cannot measure.
     void escapeInTheMiddleOfACalibration_data()
