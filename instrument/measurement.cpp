@@ -310,9 +310,11 @@ int Measurement::BaseIntensityImage()
     const int h = m_baseImages[0].height();
     trace::plain(QStringLiteral("w %1, h %2").arg(w).arg(h));
     m_referenceIntensity = referenceIntensity(m_baseImages);
+    // Sent with the results it belongs to: a measurement that fails after the rescaling leaves the window the
+    // reference of the results it shows.
+    m_referenceUnsent = !m_referenceIntensity.isNull();
     if (m_referenceIntensity.isNull())
         return StepError;
-    emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
     TRACE(QStringLiteral("Measurement: Intensity base image average ready"));
     return StepOk;
 }
@@ -341,6 +343,10 @@ int Measurement::DisplayResults()
 {
     TRACE(QStringLiteral("Measurement: Displaying Birefringence parameters."));
     postFlag(CheckDisplay, FlagBusy, false);
+    if (m_referenceUnsent) {
+        emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
+        m_referenceUnsent = false;
+    }
     emit signalSetMeasureDateTime(QDateTime::currentDateTime());
 
     const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ImageDirection},

@@ -230,10 +230,11 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
-        QStringList expected{"result 8"};
+        QStringList expected;
         for (int i = 0; i < 6; ++i)
             expected << "image 1 w280";
-        expected << "datetime"
+        expected << "result 8"
+                 << "datetime"
                  << "result 4"
                  << "result 5"
                  << "result 2"
@@ -263,9 +264,33 @@ private slots:
         log.clear();
         engine.StartMeasurement(288);
         finishRun();
-        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
         QCOMPARE(log.results.value(ImageDirection).width(), 288);
         QCOMPARE(log.results.value(ImageDirection).size(), log.results.value(ImageReferenceIntensity).size());
+    }
+
+    // A measurement that fails after its base images were rescaled sends no reference intensity: the results shown
+    // keep theirs. The next measurement that succeeds sends it with its results.
+    void failedMeasurementSendsNoReferenceIntensity()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.results.value(ImageReferenceIntensity).width(), 600);
+        log.clear();
+        m_rig->bench.FailAt(QStringLiteral("Grab"), m_rig->bench.Count(QStringLiteral("Grab")) + 5, 1);
+        engine.StartMeasurement(960);
+        finishRun();
+        QCOMPARE(log.messages, QStringList{errorText});
+        QVERIFY(!log.lines.contains(QStringLiteral("result 8")));
+        log.clear();
+        engine.StartMeasurement(960);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
+        QCOMPARE(log.results.value(ImageReferenceIntensity).size(), log.results.value(ImageDirection).size());
     }
 
     void newBaseImagesFromTheCalibrationAreUsedAtTheSameWidth()
@@ -284,7 +309,7 @@ private slots:
         log.clear();
         engine.StartMeasurement(600);
         finishRun();
-        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
         QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 5, 5), 150);
     }
 
