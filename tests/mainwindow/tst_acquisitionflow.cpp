@@ -10,6 +10,7 @@
 #include "instrument/panels/smartfinder.h"
 #include "instrument/workerevents.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
@@ -589,6 +590,29 @@ private slots:
         QVERIFY(window->MeasurementWorker()->IsLive());
         QTest::mouseClick(window->_button_live, Qt::LeftButton);
         QVERIFY(window->MeasurementWorker()->wait(5000));
+    }
+
+    // A file loaded from the Result tab while a measurement runs: the results that then arrive are the measurement's,
+    // and no file's name is shown with them.
+    void fileLoadedWhileAMeasurementRuns()
+    {
+        calibrate();
+        const QString file = work.filePath(QStringLiteral("disc.kvx"));
+        QVERIFY(measurementfile::save(file, fixtures::discRecord(96, 72), ResultFileAll, nullptr));
+        bool loaded = false;
+        connect(window->MeasurementWorker(), &Measurement::signalSetFlag, this, [&](char letter) {
+            if (letter == CheckGettingImages && !loaded) {
+                loaded = true;
+                window->Load(file, ResultFileAll);
+                QCOMPARE(window->_name->text(), QStringLiteral("disc"));
+            }
+        });
+        ModalDriver driver;
+        driver.answer("Ok");
+        measure(window->_start_measure, driver);
+        QVERIFY(loaded);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).width(), 600);
+        QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
     }
 
     // Escape during the device check: the check ends, and no calibration follows it.
