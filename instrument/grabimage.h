@@ -13,6 +13,9 @@
 
 class CameraDriver;
 
+// The width of a frame as the camera delivers it, before any scaling.
+constexpr int fullFrameWidth = 960;
+
 class Grabimage : public QObject
 {
     Q_OBJECT
@@ -47,7 +50,7 @@ private:
     int m_value;
     QMutex m_mutex;
     QImage m_frame;
-    int m_width = 960;
+    int m_width = fullFrameWidth;
 };
 
 // Scales an 8-bit indexed frame to a width, keeping it indexed with its pixel indexes and grey table.

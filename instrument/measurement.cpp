@@ -257,14 +257,22 @@ int Measurement::RecordBaseImages()
         int camera = StepOk;
         {
             QMutexLocker devices(&m_deviceMutex);
+            // Whole frames, as the calibration records them: a measurement or the viewfinder may have left the
+            // camera at a smaller width, and base images scaled up from a fast measurement's frames match no
+            // frame of a larger width.
+            if (m_camera)
+                m_camera->SetWidth(fullFrameWidth);
             camera = m_camera ? m_camera->AutoShutter() : StepError; // exposure set with the polariser at -45 degrees
         }
+        // A polariser that did not turn back would give base images, and every measurement after them, in linear
+        // light: such a set is not taken.
+        int polariser = StepOk;
         if (light != StepError)
-            RotatePolarizator(45.0);
+            polariser = RotatePolarizator(45.0);
 
         int analyser = m_analizator ? StepOk : StepError;
         camera = TakeSixImages(recorded, camera, analyser, light, true);
-        result = combineResults({analyser, camera, light});
+        result = combineResults({analyser, camera, light, polariser});
     }
     // Only a complete set replaces the base images in use; a failed recording keeps the previous set.
     if (result != StepError && !sameSizeIndexed(recorded))
@@ -302,9 +310,11 @@ int Measurement::BaseIntensityImage()
     const int h = m_baseImages[0].height();
     trace::plain(QStringLiteral("w %1, h %2").arg(w).arg(h));
     m_referenceIntensity = referenceIntensity(m_baseImages);
+    // Sent with the results it belongs to: a measurement that fails after the rescaling leaves the window the
+    // reference of the results it shows.
+    m_referenceUnsent = !m_referenceIntensity.isNull();
     if (m_referenceIntensity.isNull())
         return StepError;
-    emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
     TRACE(QStringLiteral("Measurement: Intensity base image average ready"));
     return StepOk;
 }
@@ -333,6 +343,10 @@ int Measurement::DisplayResults()
 {
     TRACE(QStringLiteral("Measurement: Displaying Birefringence parameters."));
     postFlag(CheckDisplay, FlagBusy, false);
+    if (m_referenceUnsent) {
+        emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
+        m_referenceUnsent = false;
+    }
     emit signalSetMeasureDateTime(QDateTime::currentDateTime());
 
     const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ImageDirection},

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,18 @@ int wholePercent(double percent)
 AcquisitionFlow::AcquisitionFlow(VindaloDlgHoriz &form, Measurement &engine, QObject *parent)
     : QObject(parent), m_form(form), m_engine(engine)
 {
+    // The results of a measurement are no file's, also when a file was loaded while the measurement ran.
+    connect(&engine, &Measurement::signalSetMeasureDateTime, this,
+            [this] { m_form._name->setText(QStringLiteral("unnamed")); });
+}
+
+auto AcquisitionFlow::runUnderWay()
+{
+    ++m_runsUnderWay;
+    return qScopeGuard([this] {
+        if (--m_runsUnderWay == 0)
+            emit signalRunsEnded();
+    });
 }
 
 bool AcquisitionFlow::showBox(QMessageBox::Icon icon, const QString &caption, const QString &text, bool withCancel)
@@ -136,6 +149,7 @@ void AcquisitionFlow::InitMeasurement()
 
 void AcquisitionFlow::StartMeasurement(int width)
 {
+    const auto run = runUnderWay();
     InitMeasurement();
     m_engine.StartMeasurement(width);
 }
@@ -144,6 +158,13 @@ void AcquisitionFlow::slotMeasurementReady()
 {
     TRACE_SLOT("slotMeasurementReady");
     emit signalFitResultViews(m_form._result_direction->DisplayWidth(), 1.0, 0, 0);
+    if (m_live && !m_engine.IsLive()) {
+        // The viewfinder ended without its switch (Escape stops the workers): its controls say it is off.
+        m_live = false;
+        setViewfinderControlsEnabled(false);
+        m_form._image_measure->SetMidButtonLineEnabled(false);
+        showViewfinderState(tr("START &Viewfinder"), "#008B00");
+    }
     SetAllEnabled(true);
     if (!settings().GetKeepROINewMeasurement())
         m_form._result_direction->ClearSelection();
@@ -300,6 +321,7 @@ void AcquisitionFlow::slotStart()
     TRACE_SLOT("slotStart");
     // "Test again" after a failed check; its end leads on to the calibration when it passes, or offers the test
     // again. The engine gives up any devices first, so the check opens no controller or camera that is still held.
+    const auto run = runUnderWay();
     m_form._Test_button->setEnabled(false);
     m_engine.Finish();
     m_form._devices->Initialization();
@@ -308,7 +330,11 @@ void AcquisitionFlow::slotStart()
 void AcquisitionFlow::slotDevicesFinishedFastCheck()
 {
     TRACE_SLOT("slotDevicesFinishedFastCheck");
-    if (m_form._devices->status() != StepOk) {
+    // A check stopped on its way (Escape, or the window closing) leads on to no calibration.
+    if (m_form._devices->status() != StepOk || m_form._devices->wasStopped()) {
+        // The engine gave up its devices for the check: without them it can neither show the viewfinder nor record or
+        // measure, so only the check is offered again.
+        SetAllEnabled(false);
         m_form._Test_button->setEnabled(true);
         return;
     }
@@ -323,6 +349,7 @@ void AcquisitionFlow::slotDevicesFinished()
 
 void AcquisitionFlow::calibrate(bool fastCheckFirst)
 {
+    const auto run = runUnderWay();
     SetAllEnabled(false);
     // The engine releases its rotators and camera before the calibration panel opens the same devices.
     m_engine.Finish();
@@ -330,6 +357,13 @@ void AcquisitionFlow::calibrate(bool fastCheckFirst)
         m_form._calibration->clearFastCheck();
     m_form._calibration->Initialization();
     m_form._calibration->Finish();
+    if (m_form._calibration->wasStopped()) {
+        // Stopped on its way (Escape, or the window closing), the calibration left the filters anywhere: the engine
+        // is not set up on them, so a measurement asks for a recalibration instead of measuring wrongly.
+        m_form._calibration_button->setEnabled(true);
+        m_form._Test_button->setEnabled(true);
+        return;
+    }
     slotInitMeasurement();
 }
 
@@ -369,6 +403,7 @@ void AcquisitionFlow::slotNewBaseImages()
     const bool recording = !m_engine.IsLive();
     if (recording)
         SetAllEnabled(false);
+    const auto run = runUnderWay();
     const bool recorded = m_engine.NewBaseImages();
     if (recorded)
         showBox(QMessageBox::Information, tr("Vindalo"), tr("Base images have been recorded."));

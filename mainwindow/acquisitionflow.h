@@ -35,6 +35,9 @@ public:
     void InitMeasurement();
     // A measurement at the width of the camera images: 600 standard, 960 high quality, 288 fast.
     void StartMeasurement(int width);
+    // A device check, calibration, base-image recording or measurement is under way on the GUI thread: it returns
+    // into the window's widgets and the engine, which must outlive it. signalRunsEnded follows its end.
+    bool RunUnderWay() const { return m_runsUnderWay > 0; }
 
 public slots:
     // Viewfinder and measurement start.
@@ -67,8 +70,12 @@ signals:
     void signalFitResultViews(int displaywidth, double zoom, int x, int y);
     // A picture reached a view: the grid is to be given to every view again.
     void signalImageShown();
+    // The last run under way on the GUI thread has returned.
+    void signalRunsEnded();
 
 private:
+    // Counts a run on the GUI thread until the guard returned goes.
+    auto runUnderWay();
     // The calibration sequence after a clean device check (with the fast check first) or on a recalibration.
     void calibrate(bool fastCheckFirst);
     void showViewfinderState(const QString &text, const char *colour);
@@ -81,6 +88,7 @@ private:
     Measurement &m_engine;
     // The viewfinder runs (as far as the operator's switch goes).
     bool m_live = false;
+    int m_runsUnderWay = 0;
     // The last measuring line and rectangle drawn on the measurement view, in display coordinates.
     QPoint m_lineStart;
     QPoint m_lineEnd;

@@ -10,6 +10,7 @@
 #include "instrument/measurement.h"
 #include "instrument/panels/calibrationwdgt.h"
 #include "instrument/panels/deviceswdgt.h"
+#include "mainwindow/acquisitionflow.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/crashlog.h"
 #include "mainwindow/model/glasstypefile.h"
@@ -596,6 +597,11 @@ void vindalo::closeEvent(QCloseEvent *event)
     event->accept();
     close();
     page->CloseGraphWindows();
+    // A run closed in the middle returns into this window once its workers have stopped: the window goes after it.
+    if (acquisition->RunUnderWay()) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        connect(acquisition, &AcquisitionFlow::signalRunsEnded, this, &QObject::deleteLater);
+    }
 }
 
 void vindalo::close()

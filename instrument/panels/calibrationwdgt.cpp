@@ -207,6 +207,7 @@ void CalibrationWdgt::run()
 
     // A sequence stopped by Finish has calibrated nothing and tells nothing: the window is closing.
     const bool stopped = !m_running;
+    m_stopped = stopped;
     const int combined = combineResults({fastCheck, analizatorCalib, polarizatorCalib, baseImages});
     m_status = combined;
     if (!stopped) {

@@ -68,6 +68,8 @@ public:
     int WhereMinimum(const double *values, int last);
 
     int status() const { return m_status; }
+    // The last sequence was stopped by Finish before its end: the filters stand wherever it left them.
+    bool wasStopped() const { return m_stopped; }
     bool isRunning() const { return m_running; }
     bool fastCheckDone() const { return m_fastCheckDone; }
 
@@ -102,6 +104,7 @@ private:
     // A sequence is under way; Finish then only stops it.
     bool m_inSequence = false;
     bool m_releaseAfterSequence = false;
+    bool m_stopped = false;
     // Open succeeded and no Close followed: the camera is closed before it is released.
     bool m_cameraOpen = false;
 

@@ -73,6 +73,8 @@ void DevicesWdgt::Initialization()
 void DevicesWdgt::Finish()
 {
     TRACE_FUNC("Finish");
+    if (m_running)
+        m_stopped = true;
 }
 
 void DevicesWdgt::postAndProcess(QEvent *e)
@@ -90,6 +92,7 @@ void DevicesWdgt::run()
 {
     TRACE_FUNC("run");
     m_running = true;
+    m_stopped = false;
 
     const char polarizator = settings().GetPolarizatorId();
     const char analizator = settings().GetAnalizatorId();

@@ -23,7 +23,8 @@ public:
 
     // Runs the check on the calling thread and returns when it is over.
     void Initialization();
-    // Nothing outlives a check: the devices are made and released by each check.
+    // Nothing outlives a check: the devices are made and released by each check. Called during a check (the window
+    // stopping its workers), it marks the check as stopped.
     void Finish();
     // The check: the four devices, their combined status, the error or warning box and the finish event.
     void run();
@@ -44,6 +45,8 @@ public:
 
     // Combined result of the last check: 0, 1 or 2.
     int status() const { return m_status; }
+    // Finish was called while the last check ran: nothing is to follow it.
+    bool wasStopped() const { return m_stopped; }
 
 signals:
     void signalImageReady(int screen, QImage image);
@@ -61,6 +64,7 @@ private:
 
     int m_status = 0;
     bool m_running = false;
+    bool m_stopped = false;
     QList<char> m_foundIds;
     int m_app = 0;
 

@@ -230,10 +230,11 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
-        QStringList expected{"result 8"};
+        QStringList expected;
         for (int i = 0; i < 6; ++i)
             expected << "image 1 w280";
-        expected << "datetime"
+        expected << "result 8"
+                 << "datetime"
                  << "result 4"
                  << "result 5"
                  << "result 2"
@@ -263,9 +264,33 @@ private slots:
         log.clear();
         engine.StartMeasurement(288);
         finishRun();
-        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
         QCOMPARE(log.results.value(ImageDirection).width(), 288);
         QCOMPARE(log.results.value(ImageDirection).size(), log.results.value(ImageReferenceIntensity).size());
+    }
+
+    // A measurement that fails after its base images were rescaled sends no reference intensity: the results shown
+    // keep theirs. The next measurement that succeeds sends it with its results.
+    void failedMeasurementSendsNoReferenceIntensity()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.results.value(ImageReferenceIntensity).width(), 600);
+        log.clear();
+        m_rig->bench.FailAt(QStringLiteral("Grab"), m_rig->bench.Count(QStringLiteral("Grab")) + 5, 1);
+        engine.StartMeasurement(960);
+        finishRun();
+        QCOMPARE(log.messages, QStringList{errorText});
+        QVERIFY(!log.lines.contains(QStringLiteral("result 8")));
+        log.clear();
+        engine.StartMeasurement(960);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
+        QCOMPARE(log.results.value(ImageReferenceIntensity).size(), log.results.value(ImageDirection).size());
     }
 
     void newBaseImagesFromTheCalibrationAreUsedAtTheSameWidth()
@@ -284,7 +309,7 @@ private slots:
         log.clear();
         engine.StartMeasurement(600);
         finishRun();
-        QCOMPARE(log.lines.first(), QStringLiteral("result 8"));
+        QCOMPARE(log.lines.filter(QStringLiteral("result")).first(), QStringLiteral("result 8"));
         QCOMPARE(pixel(log.results.value(ImageReferenceIntensity), 5, 5), 150);
     }
 
@@ -416,6 +441,76 @@ private slots:
         finishRun();
         QVERIFY(!log.lines.contains("result 8"));
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
+    }
+
+    // The polariser turned for the exposure and not back would leave linear light for the images.
+    void polariserNotTurningBackFailsTheRecording()
+    {
+        Measurement engine;
+        prepare(engine);
+        EngineLog log(engine);
+        engine.StartMeasurement(600);
+        finishRun();
+        const QImage reference = log.results.value(ImageReferenceIntensity);
+        // the second polariser move of the recording: back by +45 degrees
+        const QStringList steps = m_rig->bench.CallLines(QStringLiteral("Step"));
+        m_rig->bench.FailAt(QStringLiteral("Step"), steps.size() + 1, 1);
+        log.clear();
+        QVERIFY(!engine.NewBaseImages());
+        finishRun();
+        QCOMPARE(log.flags.last(), QStringLiteral("d error"));
+        QVERIFY(!m_rig->bench.LightOn());
+        // the base images in use are still the earlier ones
+        log.clear();
+        engine.StartMeasurement(960);
+        finishRun();
+        engine.StartMeasurement(600);
+        finishRun();
+        QCOMPARE(log.results.value(ImageReferenceIntensity), reference);
+    }
+
+    // New base images recorded after a run that left the camera at a width of its own (a fast measurement, the
+    // viewfinder) serve a measurement at every width.
+    void baseImagesRecordedAfterAnyRunServeEveryWidth_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("width");
+        QTest::newRow("fast, then standard") << 288 << 600;
+        QTest::newRow("fast, then high quality") << 288 << 960;
+        QTest::newRow("fast, then fast") << 288 << 288;
+        QTest::newRow("standard, then high quality") << 600 << 960;
+        QTest::newRow("viewfinder, then high quality") << 0 << 960;
+    }
+    void baseImagesRecordedAfterAnyRunServeEveryWidth()
+    {
+        QFETCH(int, before);
+        QFETCH(int, width);
+        Measurement engine;
+        prepare(engine);
+        if (before > 0) {
+            engine.StartMeasurement(before);
+        } else {
+            engine.LiveImage(true);
+            QTRY_VERIFY(m_rig->bench.Count(QStringLiteral("Grab")) >= 14);
+            engine.LiveImage(false);
+            QVERIFY(engine.wait(5000));
+        }
+        finishRun();
+        EngineLog log(engine);
+        m_rig->bench.ClearLog();
+        QVERIFY(engine.NewBaseImages());
+        // Taken as the camera delivers them, like the calibration's.
+        QCOMPARE(m_rig->bench.CallLines(QStringLiteral("Grab")).filter(QStringLiteral("(960)")).size(), 12);
+        finishRun();
+        m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
+        m_rig->bench.SceneChanged();
+        log.clear();
+        engine.StartMeasurement(width);
+        finishRun();
+        QCOMPARE(log.messages, QStringList({"measurement finished"}));
+        const QImage magnitude = log.results.value(ImageMagnitude);
+        QCOMPARE(magnitude.width(), width);
+        QVERIFY(std::abs(pixel(magnitude, width / 2, magnitude.height() / 2) - 41) <= 2);
     }
 
     void measurementBeforeInitialisationFails()

@@ -10,6 +10,7 @@
 #include "instrument/panels/smartfinder.h"
 #include "instrument/workerevents.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/model/measurementfile.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
@@ -22,8 +23,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <atomic>
@@ -471,6 +475,29 @@ private slots:
         QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
     }
 
+    // "Test again" after a calibration gives up the engine's devices first: when the check then fails, the engine
+    // has nothing to show, record or measure with, and only the check is offered again.
+    void failedCheckAfterACalibrationOffersOnlyTestAgain_data()
+    {
+        QTest::addColumn<bool>("polariserMissing");
+        QTest::newRow("the polariser does not answer") << true;
+        QTest::newRow("the camera's grab warns") << false;
+    }
+    void failedCheckAfterACalibrationOffersOnlyTestAgain()
+    {
+        QFETCH(bool, polariserMissing);
+        calibrate();
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        if (polariserMissing)
+            rig->bench.disconnectedIds.insert('0');
+        else
+            rig->bench.FailAt(QStringLiteral("Grab"), rig->bench.Count(QStringLiteral("Grab")), 2);
+        window->_Test_button->click();
+        QVERIFY(window->_devices->status() != 0);
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("0100000 000"));
+    }
+
     void initialisationOfTheEngine_data()
     {
         QTest::addColumn<QString>("failure");
@@ -542,6 +569,124 @@ private slots:
         QCOMPARE(steps.mid(steps.size() - 3), QStringList({"Finish", "make rotator", "make rotator"}));
         QVERIFY(!steps.contains(QStringLiteral("clearFastCheck")));
         QCOMPARE(baseImages.size(), 6);
+    }
+
+    // Escape stops the workers: a viewfinder so ended shows as off, and its switch starts it again.
+    void escapeWhileTheViewfinderRuns()
+    {
+        calibrate();
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QTRY_VERIFY(window->_max_progress->Level() > 0.0);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->MeasurementWorker()->IsLive());
+        QTRY_COMPARE(window->_button_live->text(), QStringLiteral("START &Viewfinder"));
+        QCOMPARE(window->_button_live->palette().color(QPalette::Button), QColor(0, 0x8B, 0));
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+        QVERIFY(!window->_image_measure->MidButtonLineEnabled());
+
+        window->slotInitMeasurement();
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QCOMPARE(window->_button_live->text(), QStringLiteral("STOP Viewfinder"));
+        QVERIFY(window->MeasurementWorker()->IsLive());
+        QTest::mouseClick(window->_button_live, Qt::LeftButton);
+        QVERIFY(window->MeasurementWorker()->wait(5000));
+    }
+
+    // A file loaded from the Result tab while a measurement runs: the results that then arrive are the measurement's,
+    // and no file's name is shown with them.
+    void fileLoadedWhileAMeasurementRuns()
+    {
+        calibrate();
+        const QString file = work.filePath(QStringLiteral("disc.kvx"));
+        QVERIFY(measurementfile::save(file, fixtures::discRecord(96, 72), ResultFileAll, nullptr));
+        bool loaded = false;
+        connect(window->MeasurementWorker(), &Measurement::signalSetFlag, this, [&](char letter) {
+            if (letter == CheckGettingImages && !loaded) {
+                loaded = true;
+                window->Load(file, ResultFileAll);
+                QCOMPARE(window->_name->text(), QStringLiteral("disc"));
+            }
+        });
+        ModalDriver driver;
+        driver.answer("Ok");
+        measure(window->_start_measure, driver);
+        QVERIFY(loaded);
+        QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).width(), 600);
+        QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
+    }
+
+    // Escape during the device check: the check ends, and no calibration follows it.
+    void escapeInTheMiddleOfTheDeviceCheck()
+    {
+        calibrate();
+        window->_Test_button->show();
+        const int stepsBefore = rig->bench.Count(QStringLiteral("Step"));
+        const int exposuresBefore = rig->bench.Count(QStringLiteral("AutoShutter"));
+        bool pressed = false;
+        QTimer escape;
+        connect(&escape, &QTimer::timeout, this, [&] {
+            if (!pressed && rig->bench.Count(QStringLiteral("Step")) > stepsBefore) {
+                pressed = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+        escape.start(0);
+        QTest::mouseClick(window->_Test_button, Qt::LeftButton);
+        escape.stop();
+        QVERIFY(pressed);
+        QCOMPARE(rig->bench.Count(QStringLiteral("AutoShutter")), exposuresBefore);
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("0100000 000"));
+
+        // The next check leads on to the calibration again.
+        window->_Test_button->click();
+        QVERIFY(window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("1111111 000"));
+    }
+
+    // Escape in the middle of a calibration stops it with the filters anywhere: the engine is not set up on them, only
+    // a new calibration or check is offered, and a measurement says it cannot measure.
+    void escapeInTheMiddleOfACalibration_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("recalibration") << "_calibration_button" << QStringList({"Ok"});
+        QTest::newRow("calibration after the device check") << "_Test_button" << QStringList();
+    }
+    void escapeInTheMiddleOfACalibration()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, answers);
+        calibrate();
+        QPushButton *start = window->findChild<QPushButton *>(button);
+        start->show();
+        const int grabsBefore = rig->bench.Count(QStringLiteral("Grab"));
+        bool pressed = false;
+        QTimer escape;
+        connect(&escape, &QTimer::timeout, this, [&] {
+            if (!pressed && rig->bench.Count(QStringLiteral("Grab")) > grabsBefore + 10) {
+                pressed = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+        escape.start(0);
+        {
+            ModalDriver driver;
+            for (const QString &answer : answers)
+                driver.answer(answer);
+            QTest::mouseClick(start, Qt::LeftButton);
+            QVERIFY(driver.done());
+        }
+        escape.stop();
+        QVERIFY(pressed);
+        QVERIFY(window->_calibration->wasStopped());
+        QVERIFY(!window->MeasurementWorker()->IsInitialised());
+        QCOMPARE(enabledMap(), QStringLiteral("1100000 000"));
+
+        ModalDriver driver;
+        driver.answer("Ok");
+        window->slotStartMeasurement();
+        QCOMPARE(driver.seen, QStringList({"box:" + systemCaption + "|" + errorText}));
     }
 
     void escapeStopsTheWorkersAndALaterMeasurementSaysSo()
@@ -839,6 +984,50 @@ private slots:
         window->slotStatus(status);
         QTEST(window->statusLabel->text(), "text");
         QVERIFY(samePicture(window->statusIconLabel->pixmap(), statusPixmap(StatusFlag(flag), FlagStyle::Measurement)));
+    }
+
+    // The window's close box answered with "Yes" while a run goes on inside a click, as in the program's event loop:
+    // the workers stop, and the window goes only once the run has returned into it.
+    void closingTheWindowInTheMiddleOfARun_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("answers");
+        QTest::newRow("measurement") << "_start_measure" << QStringList({"Yes", "Ok"});
+        QTest::newRow("device check and calibration") << "_Test_button" << QStringList({"Yes"});
+        QTest::newRow("recalibration") << "_calibration_button" << QStringList({"Ok", "Yes"});
+        QTest::newRow("new base images") << "_rebase_images" << QStringList({"Ok", "Yes"});
+    }
+    void closingTheWindowInTheMiddleOfARun()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, answers);
+        calibrate();
+        QPushButton *start = window->findChild<QPushButton *>(button);
+        start->show();
+        QVERIFY(start->isEnabled());
+        const QPointer<vindalo> alive(window);
+        const int grabsBefore = rig->bench.Count(QStringLiteral("Grab"));
+        bool closed = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!closed && alive && rig->bench.Count(QStringLiteral("Grab")) > grabsBefore) {
+                closed = true;
+                alive->QWidget::close();
+            }
+        });
+        closer.start(0);
+        ModalDriver driver;
+        for (const QString &answer : answers)
+            driver.answer(answer);
+        QEventLoop loop;
+        connect(alive, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, this, [&] { QTest::mouseClick(start, Qt::LeftButton); });
+        loop.exec();
+        window = alive.data();
+        QVERIFY(closed);
+        QVERIFY(alive.isNull());
+        QVERIFY(!rig->bench.LightOn());
     }
 
     void closingFinishesEngineAndPanels()
