@@ -309,10 +309,9 @@ int Measurement::BaseIntensityImage()
     const int w = m_baseImages[0].width();
     const int h = m_baseImages[0].height();
     trace::plain(QStringLiteral("w %1, h %2").arg(w).arg(h));
-    m_referenceIntensity = referenceIntensity(m_baseImages);
     // Sent with the results it belongs to: a measurement that fails after the rescaling leaves the window the
     // reference of the results it shows.
-    m_referenceUnsent = !m_referenceIntensity.isNull();
+    m_referenceIntensity = referenceIntensity(m_baseImages);
     if (m_referenceIntensity.isNull())
         return StepError;
     TRACE(QStringLiteral("Measurement: Intensity base image average ready"));
@@ -343,10 +342,9 @@ int Measurement::DisplayResults()
 {
     TRACE(QStringLiteral("Measurement: Displaying Birefringence parameters."));
     postFlag(CheckDisplay, FlagBusy, false);
-    if (m_referenceUnsent) {
-        emit signalSetResultImage(m_referenceIntensity.copy(), ImageReferenceIntensity);
-        m_referenceUnsent = false;
-    }
+    // With every set of results: a file opened since the last measurement brought a reference of its own. Shared,
+    // not copied: the engine only ever replaces its reference, never paints into it.
+    emit signalSetResultImage(m_referenceIntensity, ImageReferenceIntensity);
     emit signalSetMeasureDateTime(QDateTime::currentDateTime());
 
     const std::pair<const QImage *, int> sent[5] = {{&m_results.direction, ImageDirection},

@@ -145,8 +145,6 @@ private:
     quint64 m_runs = 0;
     quint64 m_viewfinderRun = 0;
     bool m_baseImagesChanged = false;
-    // The reference intensity was made anew and has not gone out with results yet.
-    bool m_referenceUnsent = false;
     double m_userShutter = 50.0;
 
     // The state lock: the region of interest, read by the viewfinder's thread, and the measurement width, which

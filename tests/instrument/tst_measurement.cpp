@@ -253,11 +253,12 @@ private slots:
                  QStringList({"a idle", "b idle", "c idle", "a busy", "a ok", "b busy", "b ok", "c busy", "c ok"}));
         QCOMPARE(log.results.value(ImageReferenceIntensity).width(), 600);
 
-        // the same width again: the base images are not rescaled, no new reference intensity
+        // the same width again: the same reference intensity goes out with the results
+        const QImage reference = log.results.value(ImageReferenceIntensity);
         log.clear();
         engine.StartMeasurement(600);
         finishRun();
-        QVERIFY(!log.lines.contains("result 8"));
+        QCOMPARE(log.results.value(ImageReferenceIntensity), reference);
         QVERIFY(log.lines.contains("result 4"));
 
         // another width: rescaled
@@ -430,6 +431,7 @@ private slots:
         EngineLog log(engine);
         engine.StartMeasurement(600);
         finishRun();
+        const QImage reference = log.results.value(ImageReferenceIntensity);
         // third base image: its second grab fails
         m_rig->bench.FailAt(QStringLiteral("Grab"), m_rig->bench.Count(QStringLiteral("Grab")) + 5, 1);
         log.clear();
@@ -439,7 +441,7 @@ private slots:
         log.clear();
         engine.StartMeasurement(600);
         finishRun();
-        QVERIFY(!log.lines.contains("result 8"));
+        QCOMPARE(log.results.value(ImageReferenceIntensity), reference);
         QCOMPARE(log.messages, QStringList({"measurement finished"}));
     }
 

@@ -615,6 +615,38 @@ private slots:
         QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
     }
 
+    // A file opened between two measurements at one width: the second measurement's intensity is read against the
+    // reference of its own base images, not against what the file brought. Base images that were too bright in one
+    // corner make the intensity there unreadable, also when the object dims that corner for the measurement.
+    void measurementAfterAFileWasOpenedUsesItsOwnReference()
+    {
+        rig->bench.source = [](int x, int y) { return x < 240 && y < 192 ? 5000.0 : 200.0; };
+        calibrate();
+        rig->bench.source = [](int, int) { return 200.0; };
+        rig->bench.SceneChanged();
+        ModalDriver driver;
+        driver.answer("Ok");
+        measure(window->_start_measure, driver);
+        const auto readings = [this] {
+            QStringList shown;
+            for (const QPoint p : {QPoint(100, 100), QPoint(700, 500)}) {
+                window->slotSetPointer(p.x(), p.y());
+                shown << window->intensityBox->ShownTitle();
+            }
+            return shown;
+        };
+        const QStringList measured = readings();
+        QVERIFY2(measured[0] != measured[1], qPrintable(measured.join(" | ")));
+
+        const QString file = work.filePath(QStringLiteral("disc.kvx"));
+        QVERIFY(measurementfile::save(file, fixtures::discRecord(600, 480), ResultFileAll, nullptr));
+        window->Load(file, ResultFileAll);
+        ModalDriver again;
+        again.answer("Ok");
+        measure(window->_start_measure, again);
+        QCOMPARE(readings(), measured);
+    }
+
     // Escape during the device check: the check ends, and no calibration follows it.
     void escapeInTheMiddleOfTheDeviceCheck()
     {
