@@ -156,6 +156,11 @@ void ResultPage::DefineUserPalettes(QWidget *window)
     editor->exec();
     // Palettes saved in the editor are offered in the user pop-up at once; the hidden choice list keeps its items.
     InitUserComboBox();
+    // The palette in use may have been saved anew: its colours and its ranges are read again together, or the
+    // combined view would keep the old colours for the new classes while the magnified view took the new ones.
+    const QString inUse = w.userPalettes->currentText();
+    if (UserPaletteFile::NameOrFallback(inUse) == inUse)
+        Result4Changed(inUse);
 }
 
 void ResultPage::PopUpPalettes(int view)

@@ -6,11 +6,13 @@
 #include "palettes_ui/showcombinedpalettes.h"
 #include "palettes_ui/showdirpalettes.h"
 #include "palettes_ui/showmagpalettes.h"
+#include "palettes_ui/userpalette.h"
 #include "results/magnitudeunits.h"
 #include "results/paletteslegend.h"
 #include "results/result.h"
 #include "results/userpalettefile.h"
 #include "results/views/floatspinbox.h"
+#include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/windowworkspace.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include <optional>
@@ -301,6 +304,50 @@ private slots:
         legend->clear();
         window->Load(work.filePath(QStringLiteral("disc.kvx")), 1);
         QVERIFY(!legend->pixmap().isNull());
+    }
+
+    // A palette in use that the editor saves anew is shown as saved when the editor closes: the combined view, the
+    // magnified view, the legend and the classes all take the new file, and a later refresh keeps them together.
+    void paletteInUseSavedInTheEditorIsShownAsSaved()
+    {
+        fixtures::WindowWorkspace::write(QStringLiteral("palettes/edited.pal"), fixtures::userPaletteFile());
+        window->InitUserComboBox();
+        window->slotResult4Changed(QStringLiteral("edited"));
+        ResultDisplay *user = window->_result_user;
+        ResultDisplay *magnified = window->result_magnified;
+        const QPoint pixel(user->SourceImage().width() / 2, user->SourceImage().height() / 2);
+        auto shown = [pixel](ResultDisplay *view) {
+            return view->SourceImage().color(view->SourceImage().pixelIndex(pixel));
+        };
+        QVERIFY(shown(user) != qRgb(0, 0, 255));
+
+        // One row over every direction, magnitude and intensity, blue, saved over the palette in use.
+        ModalDriver fileDialog;
+        fileDialog.choose(work.filePath(QStringLiteral("palettes/edited"))).answer(QStringLiteral("Yes"));
+        ModalDriver driver;
+        driver.act([](QWidget *w) {
+            auto *editor = qobject_cast<UserPalette *>(w);
+            if (!editor)
+                return false;
+            editor->_table->item(0, UserPaletteFile::MagEnd)->setText(QStringLiteral("1000"));
+            editor->_table->item(0, UserPaletteFile::Blue)->setText(QStringLiteral("255"));
+            QTest::mouseClick(editor->_save, Qt::LeftButton);
+            QTest::mouseClick(editor->_cancel, Qt::LeftButton);
+            return true;
+        });
+        menuItem(window->SettingsMenu(), QStringLiteral("Define &User Palettes"))->trigger();
+        QVERIFY(driver.done());
+        QVERIFY(fileDialog.done());
+        QCOMPARE(UserPaletteFile::ReadColours(QStringLiteral("palettes/edited.pal")).value(0), qRgb(0, 0, 255));
+
+        for (bool refreshed : {false, true}) {
+            if (refreshed)
+                window->_magnitude_cutoff->setValue(window->_magnitude_cutoff->value() + 1);
+            QCOMPARE(shown(user), qRgb(0, 0, 255));
+            QCOMPARE(shown(magnified), qRgb(0, 0, 255));
+            const QImage legend = window->_combined_palette->pixmap().toImage();
+            QCOMPARE(legend.pixel(legend.width() / 2, legend.height() / 2), qRgb(0, 0, 255));
+        }
     }
 
     void legendButtonsExportThroughTheViewersDialog_data()
