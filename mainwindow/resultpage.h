@@ -264,6 +264,9 @@ public:
     const QString &FileName() const { return fileName; }
     void SetMeasureDateTime(const QDateTime &dt);
     const QDateTime &MeasureDateTime() const { return measureDateTime; }
+    // The instrument's results, measured at `dt`, are arriving: they are shown at the instrument's objective zoom,
+    // whatever a file opened before brought.
+    void ShowInstrumentMeasurement(const QDateTime &dt);
 
     // --- Settings records and the Properties dialog (resultpage_settings.cpp).
     // Keeps a record (display, palettes or input/output) as what the Properties dialog shows at its next opening.

@@ -382,6 +382,15 @@ bool ResultPage::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void ResultPage::ShowInstrumentMeasurement(const QDateTime &dt)
+{
+    SetMeasureDateTime(dt);
+    // A file's objective zoom gave the field of view of that file's optics; the instrument's pictures span the field
+    // of view of its own, and their lengths and areas, shown and saved, are taken in that one.
+    if (state.ObjectiveZoom() != instrumentObjectiveZoom)
+        ObjectiveZoomChanged(instrumentObjectiveZoom);
+}
+
 void ResultPage::SetMeasureDateTime(const QDateTime &dt)
 {
     TRACE_SLOT("slotSetMeasureDateTime");

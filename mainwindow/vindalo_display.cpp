@@ -343,5 +343,5 @@ void vindalo::slotSetResultImage(QImage image, int type)
 
 void vindalo::slotSetMeasureDateTime(QDateTime dt)
 {
-    page->SetMeasureDateTime(dt);
+    page->ShowInstrumentMeasurement(dt);
 }

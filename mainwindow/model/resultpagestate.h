@@ -20,6 +20,9 @@
 
 #include <array>
 
+// The objective zoom the instrument measures at, where the field of view is 35 x 28 mm.
+constexpr int instrumentObjectiveZoom = 10;
+
 class ResultPageState : public QObject
 {
     Q_OBJECT
@@ -134,7 +137,7 @@ private:
     bool gridOn = false;
     bool panMode = false;
     int magnifiedType = ImageUserClass;
-    int objectiveZoom = 10;
+    int objectiveZoom = instrumentObjectiveZoom;
     Zooms zooms{};
     std::array<Geometry, 2> geometry{};
 };

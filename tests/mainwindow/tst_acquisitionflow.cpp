@@ -11,6 +11,8 @@
 #include "instrument/workerevents.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/model/measurementfile.h"
+#include "mainwindow/model/resultpagestate.h"
+#include "mainwindow/resultpage.h"
 #include "mainwindow/vindalo.h"
 #include "results/result.h"
 #include "results/views/resultdisplay.h"
@@ -613,6 +615,24 @@ private slots:
         QVERIFY(loaded);
         QCOMPARE(window->ResultWorker()->GetImage(ImageDirection).width(), 600);
         QCOMPARE(window->_name->text(), QStringLiteral("unnamed"));
+    }
+
+    // A measurement after a file of another objective zoom is shown in the instrument's field of view: its lengths
+    // and areas, on screen and in the file it is saved to, are not those of the file's optics.
+    void measurementAfterAFileOfAnotherObjectiveZoom()
+    {
+        calibrate();
+        MeasurementRecord record = fixtures::discRecord(96, 72);
+        record.objectiveZoom = 20;
+        const QString file = work.filePath(QStringLiteral("zoomed.kvx"));
+        QVERIFY(measurementfile::save(file, record, ResultFileAll, nullptr));
+        window->Load(file, ResultFileAll);
+        QCOMPARE(window->Page().State().ObjectiveZoom(), 20);
+        ModalDriver driver;
+        driver.answer("Ok");
+        measure(window->_start_measure, driver);
+        QCOMPARE(window->Page().State().ObjectiveZoom(), 10);
+        QCOMPARE(window->Page().State().FieldOfView(), QSize(35, 28));
     }
 
     // A file opened between two measurements at one width: the second measurement's intensity is read against the
