@@ -181,32 +181,34 @@ void LogArchiver::WrapBinary()
     openBinaryForWriting(0);
 }
 
-// Reads a record's fixed part and checks that the whole record lies within the file, so that a damaged or
-// foreign file can neither make us read past its end nor allocate a huge text. On failure the position is
-// back at the record's start.
+// Decodes a record's fixed part from its recordHeaderSize bytes and checks that the whole record lies within the
+// `remaining` bytes of the file from its start, so that a damaged or foreign file can neither make us read past its
+// end nor allocate a huge text.
+bool LogArchiver::decodeRecordHeader(const char *bytes, qint64 remaining, RecordHeader &header)
+{
+    if (remaining < recordHeaderSize)
+        return false;
+    const uchar *fixed = reinterpret_cast<const uchar *>(bytes);
+    header.level = qint8(fixed[0]);
+    header.julianDay = qFromBigEndian<quint32>(fixed + 1);
+    header.msecs = qFromBigEndian<quint32>(fixed + 5);
+    header.textBytes = qFromBigEndian<quint32>(fixed + 9);
+    return header.textBytes == nullText ||
+           (header.textBytes % 2 == 0 && qint64(header.textBytes) <= remaining - recordHeaderSize);
+}
+
+// Reads the fixed part of the record at the file's position; on failure the position is back at the record's start.
 bool LogArchiver::readRecordHeader(RecordHeader &header)
 {
     const qint64 start = binaryFile.pos();
     const qint64 remaining = binaryFile.size() - start;
     if (remaining < recordHeaderSize)
         return false;
-    binaryStream >> header.level >> header.julianDay >> header.msecs >> header.textBytes;
-    const bool fits = header.textBytes == nullText ||
-                      (header.textBytes % 2 == 0 && qint64(header.textBytes) <= remaining - recordHeaderSize);
-    if (binaryStream.status() != QDataStream::Ok || !fits) {
-        binaryStream.resetStatus();
+    const QByteArray fixed = binaryFile.read(recordHeaderSize);
+    if (fixed.size() != recordHeaderSize || !decodeRecordHeader(fixed.constData(), remaining, header)) {
         binaryFile.seek(start);
         return false;
     }
-    return true;
-}
-
-bool LogArchiver::skipRecord(RecordHeader &header)
-{
-    if (!readRecordHeader(header))
-        return false;
-    if (header.textBytes != nullText)
-        binaryFile.seek(binaryFile.pos() + header.textBytes);
     return true;
 }
 
@@ -244,8 +246,7 @@ qint64 LogArchiver::FindWrap()
     constexpr qint64 blockSize = 1 << 16;
     QByteArray block;
     qint64 blockStart = 0;
-    // The fixed part of the record at `position`, when the whole record lies within the file (as readRecordHeader
-    // checks it).
+    // The fixed part of the record at `position`, when the whole record lies within the file.
     auto headerAt = [&](qint64 position, RecordHeader &header) {
         if (size - position < recordHeaderSize)
             return false;
@@ -257,13 +258,7 @@ qint64 LogArchiver::FindWrap()
             if (block.size() < recordHeaderSize)
                 return false;
         }
-        const uchar *bytes = reinterpret_cast<const uchar *>(block.constData() + (position - blockStart));
-        header.level = qint8(bytes[0]);
-        header.julianDay = qFromBigEndian<quint32>(bytes + 1);
-        header.msecs = qFromBigEndian<quint32>(bytes + 5);
-        header.textBytes = qFromBigEndian<quint32>(bytes + 9);
-        return header.textBytes == nullText ||
-               (header.textBytes % 2 == 0 && qint64(header.textBytes) <= size - position - recordHeaderSize);
+        return decodeRecordHeader(block.constData() + (position - blockStart), size - position, header);
     };
     auto next = [](qint64 position, const RecordHeader &header) {
         return position + recordHeaderSize + (header.textBytes == nullText ? 0 : qint64(header.textBytes));

@@ -72,8 +72,8 @@ private:
         quint32 msecs = 0;
         quint32 textBytes = 0;
     };
+    static bool decodeRecordHeader(const char *bytes, qint64 remaining, RecordHeader &header);
     bool readRecordHeader(RecordHeader &header);
-    bool skipRecord(RecordHeader &header);
     void openTextForAppending();
     void openBinaryForWriting(qint64 position);
     bool openBinaryForReading();
