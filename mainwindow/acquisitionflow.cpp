@@ -40,9 +40,6 @@ int wholePercent(double percent)
 AcquisitionFlow::AcquisitionFlow(VindaloDlgHoriz &form, Measurement &engine, QObject *parent)
     : QObject(parent), m_form(form), m_engine(engine)
 {
-    // The results of a measurement are no file's, also when a file was loaded while the measurement ran.
-    connect(&engine, &Measurement::signalSetMeasureDateTime, this,
-            [this] { m_form._name->setText(QStringLiteral("unnamed")); });
 }
 
 auto AcquisitionFlow::runUnderWay()

@@ -264,8 +264,8 @@ public:
     const QString &FileName() const { return fileName; }
     void SetMeasureDateTime(const QDateTime &dt);
     const QDateTime &MeasureDateTime() const { return measureDateTime; }
-    // The instrument's results, measured at `dt`, are arriving: they are shown at the instrument's objective zoom,
-    // whatever a file opened before brought.
+    // The instrument's results, measured at `dt`, are arriving: they are shown unnamed and at the instrument's
+    // objective zoom, whatever a file opened before brought.
     void ShowInstrumentMeasurement(const QDateTime &dt);
 
     // --- Settings records and the Properties dialog (resultpage_settings.cpp).

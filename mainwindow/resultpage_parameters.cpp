@@ -385,6 +385,8 @@ bool ResultPage::eventFilter(QObject *watched, QEvent *event)
 void ResultPage::ShowInstrumentMeasurement(const QDateTime &dt)
 {
     SetMeasureDateTime(dt);
+    // The results are no file's, also when a file was opened while the measurement ran.
+    ShowFileName(QStringLiteral("unnamed"));
     // A file's objective zoom gave the field of view of that file's optics; the instrument's pictures span the field
     // of view of its own, and their lengths and areas, shown and saved, are taken in that one.
     if (state.ObjectiveZoom() != instrumentObjectiveZoom)
