@@ -97,6 +97,14 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // A measurement at `width` run to its end; the reference intensity that went out with its results.
+    QImage measuredReference(Measurement &engine, const EngineLog &log, int width)
+    {
+        engine.StartMeasurement(width);
+        finishRun();
+        return log.results.value(ImageReferenceIntensity);
+    }
+
     // Expected direction index of an object axis, for the analyser starting at 0 degrees.
     int expectedDirection(double axis)
     {
@@ -193,9 +201,7 @@ private slots:
         m_rig->bench.object = [](int, int) { return Retarder{30.0, 60.0}; };
         m_rig->bench.SceneChanged();
         EngineLog log(engine);
-        engine.StartMeasurement(960);
-        finishRun();
-        const QImage reference = log.results.value(ImageReferenceIntensity);
+        const QImage reference = measuredReference(engine, log, 960);
         QCOMPARE(pixel(reference, 50, 300), 0);
         QCOMPARE(pixel(reference, 480, 300), 100);
         QCOMPARE(pixel(reference, 900, 300), 255);
@@ -429,9 +435,7 @@ private slots:
         Measurement engine;
         prepare(engine);
         EngineLog log(engine);
-        engine.StartMeasurement(600);
-        finishRun();
-        const QImage reference = log.results.value(ImageReferenceIntensity);
+        const QImage reference = measuredReference(engine, log, 600);
         // third base image: its second grab fails
         m_rig->bench.FailAt(QStringLiteral("Grab"), m_rig->bench.Count(QStringLiteral("Grab")) + 5, 1);
         log.clear();
@@ -451,9 +455,7 @@ private slots:
         Measurement engine;
         prepare(engine);
         EngineLog log(engine);
-        engine.StartMeasurement(600);
-        finishRun();
-        const QImage reference = log.results.value(ImageReferenceIntensity);
+        const QImage reference = measuredReference(engine, log, 600);
         // the second polariser move of the recording: back by +45 degrees
         const QStringList steps = m_rig->bench.CallLines(QStringLiteral("Step"));
         m_rig->bench.FailAt(QStringLiteral("Step"), steps.size() + 1, 1);

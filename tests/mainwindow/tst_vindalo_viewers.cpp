@@ -14,6 +14,7 @@
 #include "results/views/floatspinbox.h"
 #include "results/views/resultdisplay.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/paletteeditor.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/windowworkspace.h"
 
@@ -329,9 +330,7 @@ private slots:
             auto *editor = qobject_cast<UserPalette *>(w);
             if (!editor)
                 return false;
-            editor->_table->item(0, UserPaletteFile::MagEnd)->setText(QStringLiteral("1000"));
-            editor->_table->item(0, UserPaletteFile::Blue)->setText(QStringLiteral("255"));
-            QTest::mouseClick(editor->_save, Qt::LeftButton);
+            fixtures::saveOneBlueRow(editor);
             QTest::mouseClick(editor->_cancel, Qt::LeftButton);
             return true;
         });

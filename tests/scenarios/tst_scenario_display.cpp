@@ -19,6 +19,7 @@
 #include "tests/support/inikeys.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/operate.h"
+#include "tests/support/paletteeditor.h"
 #include "tests/support/windowworkspace.h"
 
 #include <QBoxLayout>
@@ -617,9 +618,7 @@ private slots:
             auto *editor = qobject_cast<UserPalette *>(w);
             if (!editor)
                 return false;
-            editor->_table->item(0, UserPaletteFile::MagEnd)->setText(QStringLiteral("1000"));
-            editor->_table->item(0, UserPaletteFile::Blue)->setText(QStringLiteral("255"));
-            QTest::mouseClick(editor->_save, Qt::LeftButton);
+            fixtures::saveOneBlueRow(editor);
             savedName = editor->_name->text();
             QTest::mouseClick(editor->_cancel, Qt::LeftButton);
             return true;
